@@ -1,0 +1,46 @@
+// The file library: every byte that the server stores or reads passes through one.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace drelkan {
+
+enum class Durability {
+    // Survives the end of the process.
+    Cached,
+    // Survives the end of the machine.
+    Synced,
+};
+
+// Paths are bytes with "/" between folders. No operation throws.
+class FileLibrary {
+public:
+    virtual ~FileLibrary() = default;
+
+    // False only when nothing is there. A file that cannot be read, or cannot even be examined, exists.
+    virtual bool exists(const std::string& path) = 0;
+    virtual std::optional<std::string> read(const std::string& path) = 0;
+    // Replaces the file whole or, answering false, not at all. Creates no folder.
+    virtual bool write(const std::string& path, std::string_view bytes, Durability durability) = 0;
+    // True when the file is gone afterwards.
+    virtual bool remove(const std::string& path) = 0;
+    virtual bool createFolders(const std::string& path) = 0;
+    // The names of the files in the folder, sorted; nothing when it cannot be listed.
+    virtual std::optional<std::vector<std::string>> list(const std::string& path) = 0;
+};
+
+// The operating system's own file functions. A write goes to a temporary name, is checked, and is renamed.
+class StandardFiles : public FileLibrary {
+public:
+    bool exists(const std::string& path) override;
+    std::optional<std::string> read(const std::string& path) override;
+    bool write(const std::string& path, std::string_view bytes, Durability durability) override;
+    bool remove(const std::string& path) override;
+    bool createFolders(const std::string& path) override;
+    std::optional<std::vector<std::string>> list(const std::string& path) override;
+};
+
+}  // namespace drelkan

@@ -1,0 +1,42 @@
+#pragma once
+
+namespace drelkan {
+
+class Chance;
+class Clock;
+class CustomCommandHooks;
+class DknCore;
+class EntryPoints;
+class Epilogue;
+class FileLibrary;
+class JsonInterface;
+class Localization;
+class Log;
+class ModuleRegistry;
+class Output;
+class Vantor;
+struct Config;
+struct CustomEventHooks;
+
+// The services that every module above the foundation stands on. One `Server` owns them all and they outlive its
+// modules. A file includes the headers of those that it uses.
+struct Core {
+    Vantor& vantor;
+    const Log& log;
+    const Clock& clock;
+    Chance& chance;
+    FileLibrary& files;
+    // A live reload replaces its contents between two events, so nobody keeps a pointer into it.
+    Config& config;
+    Epilogue& epilogue;
+    JsonInterface& jsonInterface;
+    Localization& localization;
+    Output& output;
+    CustomEventHooks& customEventHooks;
+    CustomCommandHooks& customCommandHooks;
+    EntryPoints& entryPoints;
+    DknCore& dknCore;
+    ModuleRegistry& modules;
+};
+
+}  // namespace drelkan
