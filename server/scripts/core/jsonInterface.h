@@ -1,0 +1,52 @@
+// The door to the JSON files of the data directory. Names are relative to it, with "/" between folders. A write
+// replaces a file whole or, answering false and logging nothing, not at all; it creates no folder.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "lib/files.h"
+#include "lib/table.h"
+
+namespace drelkan {
+
+class Epilogue;
+class Log;
+struct Config;
+
+class JsonInterface {
+public:
+    JsonInterface(FileLibrary& library, const Log& log, const Config& config, Epilogue& epilogue);
+
+    void setLibrary(FileLibrary& replacement) { library = &replacement; }
+    FileLibrary& ioLibrary() const { return *library; }
+
+    std::string fullPath(std::string_view fileName) const;
+    // False only when nothing is there: a file that cannot be read exists.
+    bool exists(const std::string& fileName) const;
+
+    // Nil for a file that is missing or cannot be read, and, after an error in the log, for one that is not JSON. A
+    // write that waits for the end of the entry point is done first, so this never gives stale data.
+    Value load(const std::string& fileName) const;
+    // Drops the comment lines above the first line that begins with "[" or "{".
+    static std::string_view removeHeader(std::string_view text);
+
+    // These four supersede a waiting write of the same file. A struct is stored by passing `codec::encode` of it to
+    // `writeToFile`.
+    bool writeToFile(const std::string& fileName, std::string_view text, Durability durability = Durability::Synced);
+    // Indented and synced, with the members named in `keyOrder` first.
+    bool save(const std::string& fileName, const Table& data, std::span<const std::string> keyOrder = {});
+    // Compact and not synced.
+    bool quicksave(const std::string& fileName, const Table& data);
+    // True when the file is gone afterwards.
+    bool remove(const std::string& fileName);
+
+private:
+    FileLibrary* library;
+    const Log& log;
+    const Config& config;
+    Epilogue& epilogue;
+};
+
+}  // namespace drelkan

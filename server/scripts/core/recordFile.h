@@ -1,0 +1,64 @@
+// The file of one account, cell, world or record store. A record that was never loaded or created, or whose file could
+// not be read, is never written. A write that fails is logged, and the next save tries again.
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+
+#include "lib/json.h"
+
+namespace drelkan {
+
+struct Core;
+
+// Its destructor performs a waiting write through the encoder, so declare it after everything that the encoder reads.
+class RecordFile {
+public:
+    using KeyOrder = std::span<const std::string>;
+    using Encoder = std::function<std::string(JsonLayout layout, KeyOrder keyOrder)>;
+    using Decoder = std::function<void(const Value& document)>;
+
+    // `fileName` is relative to the data directory: "player/Alice.json".
+    RecordFile(Core& core, std::string fileName, Encoder encode);
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+    ~RecordFile();
+
+    const std::string& name() const { return fileName; }
+    bool exists() const;
+    // The record was loaded from the file or created it, and has not been closed.
+    bool isOpen() const { return state == State::Open; }
+    bool isUnreadable() const { return state == State::Unreadable; }
+
+    // Writes a new file, indented and synced, and never replaces one of that name. If only the write failed, later
+    // saves try to create it again; `close` prevents that.
+    bool create(KeyOrder keyOrder = {});
+    // When the file is missing or broken, or `decode` throws `JsonError`: logs that it cannot be read, asks the host to
+    // stop with code 2, bars every later write and answers false.
+    bool load(const Decoder& decode);
+
+    // Indented and synced, at once.
+    bool save(KeyOrder keyOrder = {});
+    // Compact, once, when the outermost entry point returns, with what the record holds then.
+    void quicksave();
+    // Compact, at once: for a write that guards against paying twice.
+    bool quicksaveNow();
+
+    // Performs a waiting write and writes nothing after it, until the next `load` or `create`.
+    void close();
+
+private:
+    enum class State { Closed, Uncreated, Open, Unreadable };
+
+    bool isWritable() const { return state == State::Open || state == State::Uncreated; }
+    bool write(JsonLayout layout, KeyOrder keyOrder);
+    bool read(const Decoder& decode);
+
+    Core& core;
+    std::string fileName;
+    Encoder encode;
+    State state = State::Closed;
+};
+
+}  // namespace drelkan
