@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/registrations.h"
+
 namespace drelkan {
 
 struct EventStatus {
@@ -42,18 +44,18 @@ class Event {
 public:
     using Callback = std::function<Verdict(EventStatus&, Args...)>;
 
-    explicit Event(std::string_view name) : eventName(name) {}
+    Event(Registrations& registrations, std::string_view name) : registrations(registrations), eventName(name) {}
 
     std::string_view name() const { return eventName; }
 
     template <typename F>
     void registerValidator(F callback) {
-        validators.push_back(adapt(std::move(callback)));
+        append(validators, adapt(std::move(callback)));
     }
 
     template <typename F>
     void registerHandler(F callback) {
-        handlers.push_back(adapt(std::move(callback)));
+        append(handlers, adapt(std::move(callback)));
     }
 
     EventStatus triggerValidators(Args... args) const { return run(validators, {}, args...); }
@@ -84,15 +86,23 @@ private:
         }
     }
 
+    void append(Chain& chain, std::unique_ptr<Callback> callback) {
+        // The place stays, empty, so that neither a running chain nor another undo step loses count.
+        registrations.record([&chain, place = chain.size()] { chain[place].reset(); });
+        chain.push_back(std::move(callback));
+    }
+
     static EventStatus run(const Chain& chain, EventStatus status, Args... args) {
         // NOLINTNEXTLINE(modernize-loop-convert): the chain may grow while it runs.
         for (std::size_t i = 0; i < chain.size(); ++i) {
+            if (!chain[i]) continue;
             const Verdict verdict = (*chain[i])(status, args...);
             status = updateEventStatus(status, verdict);
         }
         return status;
     }
 
+    Registrations& registrations;
     std::string_view eventName;
     Chain validators;
     Chain handlers;
