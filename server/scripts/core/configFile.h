@@ -1,0 +1,42 @@
+// Finds the settings file and builds a complete `Config` from its bytes. No content, however broken, does worse than
+// throw a `ConfigError`.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace drelkan {
+
+class FileLibrary;
+struct Config;
+
+// The settings cannot be used. The text says why, and names the key where one is at fault.
+class ConfigError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The file is not TOML.
+class ConfigSyntaxError : public ConfigError {
+public:
+    using ConfigError::ConfigError;
+};
+
+struct ConfigFile {
+    std::string path;
+    std::string contents;
+};
+
+// The first `config.toml` that can be read: in the settings folder, or else in "server/scripts", in "scripts" or in
+// the working directory itself.
+std::optional<ConfigFile> findConfigFile(FileLibrary& files, const std::string& settingsFolder);
+
+// `hostDataPath` stands in for a `dataPath` that the file leaves out.
+Config parseConfig(const ConfigFile& file, std::string_view hostDataPath);
+
+// The settings to start with. The text of the error names the file.
+Config loadConfig(FileLibrary& files, const std::string& settingsFolder, std::string_view hostDataPath);
+
+}  // namespace drelkan
