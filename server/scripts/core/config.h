@@ -39,20 +39,17 @@ struct Config {
         std::optional<std::string> registration;
     };
 
-    struct SpawnPoint {
-        // Only `noninstancedSpawn` may leave it empty: the character then stays where the game put it.
+    struct Place {
+        // Empty leaves the character where it is. Never empty in `instancedSpawn`.
         std::string cellDescription;
+        // These two count only together. The rotation is around the x and the z axis.
         std::optional<std::array<double, 3>> position;
-        // Around the x and the z axis.
         std::optional<std::array<double, 2>> rotation;
-        std::optional<std::string> text;
-        Inventory items;
     };
 
-    struct RespawnPoint {
-        std::string cellDescription;
-        std::array<double, 3> position{};
-        std::array<double, 2> rotation{};
+    struct SpawnPoint : Place {
+        std::optional<std::string> text;
+        Inventory items;
     };
 
     // The members that the server reads itself; the clients get the whole table through `gameSettings`.
@@ -176,6 +173,9 @@ struct Config {
         int basePotionsRequired = 1;
         int levelsPerExtraPotion = 5;
         int extraPotionsPerStep = 1;
+        double potionReviveHealthFraction = 0.25;
+        double touchReviveHealthFraction = 0.10;
+        double unknownPotionReviveHealthFraction = 0.05;
         bool validatePotionRefIds = true;
         Strings restoreHealthRefIdPatterns;
     };
@@ -315,7 +315,7 @@ struct Config {
     bool useInstancedSpawn = false;
     std::optional<SpawnPoint> instancedSpawn;
     std::optional<SpawnPoint> noninstancedSpawn;
-    RespawnPoint defaultRespawn;
+    Place defaultRespawn;
     bool respawnAtImperialShrine = false;
     bool respawnAtTribunalTemple = false;
     bool playersRespawn = false;
