@@ -15,6 +15,7 @@
 #include <boost/describe.hpp>
 #include <boost/mp11/algorithm.hpp>
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -45,19 +46,24 @@ concept Map = requires {
 };
 template <typename T>
 concept List = requires(T list) {
-    list.push_back(*list.begin());
+    list.insert(list.end(), *list.begin());
 };
 template <typename T>
 concept Textual = requires(const T value) {
     T::parse(value.text());
 };
 template <typename T>
-concept KeepsUnknown = requires(T value) {
-    value.unknown;
+concept KeepsUnknown = std::same_as<decltype(T::unknown), Table>;
+
+template <typename T>
+struct IsUnknown {
+    template <typename D>
+    using fn = std::bool_constant<KeepsUnknown<T> && std::string_view(D::name) == "unknown">;
 };
 
 template <typename T>
-using Members = boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_inherited>;
+using Members = boost::mp11::mp_remove_if_q<
+    boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_inherited>, IsUnknown<T>>;
 
 bool readBoolean(const Value& in);
 double readNumber(const Value& in);
@@ -120,6 +126,8 @@ void writeMember(JsonWriter& out, std::string_view name, const void* owner) {
     const auto& member = static_cast<const T*>(owner)->*pointer;
     if constexpr (Optional<std::remove_cvref_t<decltype(member)>>) {
         if (!member) return;
+    } else if constexpr (std::is_same_v<decltype(member), const Value&>) {
+        if (member.isNil()) return;
     }
     out.key(name);
     codec::write(out, member);
@@ -132,7 +140,8 @@ void readMember(const Value& in, void* owner) {
 
 template <typename T, template <typename...> class L, typename... D>
 std::span<const Member> membersOf(L<D...>) {
-    static constexpr Member members[] = {{D::name, &writeMember<T, D::pointer>, &readMember<T, D::pointer>}...};
+    static constexpr std::array<Member, sizeof...(D)> members = {
+        Member{D::name, &writeMember<T, D::pointer>, &readMember<T, D::pointer>}...};
     return members;
 }
 
@@ -233,7 +242,7 @@ void read(const Value& in, T& value) {
             try {
                 typename T::value_type element{};
                 codec::read(entry->value, element);
-                value.push_back(std::move(element));
+                value.insert(value.end(), std::move(element));
             } catch (const JsonError& error) {
                 throw error.within(entry->key.toString());
             }

@@ -26,7 +26,7 @@ Value parseJson(std::string_view text);
 
 enum class JsonLayout { Compact, Indented };
 
-// Builds one JSON text from front to back.
+// Builds one JSON text from front to back. Throws `JsonError` rather than nest deeper than `parseJson` reads.
 class JsonWriter {
 public:
     explicit JsonWriter(JsonLayout layout);
@@ -46,6 +46,7 @@ public:
     void endArray();
     void beginObject();
     void key(std::string_view name);
+    void member(const Table::Entry& entry);
     void endObject();
 
     std::string finish();

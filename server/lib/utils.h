@@ -14,6 +14,8 @@ namespace drelkan {
 
 using Strings = std::vector<std::string>;
 
+inline constexpr std::string_view whiteSpace = " \t\n\v\f\r";
+
 // Every run of characters that are not separators; never an empty field.
 Strings split(std::string_view text, std::string_view separators = ":");
 // Cuts at every separator and keeps empty fields: n separators give n + 1 fields.
@@ -32,6 +34,8 @@ std::string prefixZeroes(std::string_view text, std::size_t desiredLength);
 std::optional<double> parseNumber(std::string_view text);
 // As `parseNumber`, but only a whole number that an int holds.
 std::optional<int> parseInteger(std::string_view text);
+// The number itself, when it is whole and fits.
+std::optional<std::int64_t> exactInteger(double number);
 // The one number formatter: "5", "0.1", never "5.000000".
 std::string formatNumber(double number);
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -25,14 +26,17 @@ public:
     RecordFile& operator=(const RecordFile&) = delete;
     ~RecordFile();
 
+    // The name, folder included, of the stored file that differs from this one in letter case at most.
+    static std::optional<std::string> findIgnoringCase(Core& core, const std::string& fileName);
+
     const std::string& name() const { return fileName; }
     bool exists() const;
     // The record was loaded from the file or created it, and has not been closed.
     bool isOpen() const { return state == State::Open; }
     bool isUnreadable() const { return state == State::Unreadable; }
 
-    // Writes a new file, indented and synced, and never replaces one of that name. If only the write failed, later
-    // saves try to create it again; `close` prevents that.
+    // Writes a new file, indented and synced, unless that name is taken in any letter case. If only the write failed,
+    // later saves try to create it again; `close` prevents that.
     bool create(KeyOrder keyOrder = {});
     // When the file is missing or broken, or `decode` throws `JsonError`: logs that it cannot be read, asks the host to
     // stop with code 2, bars every later write and answers false.

@@ -1,0 +1,101 @@
+#include "core/recordFile.h"
+
+#include "core/core.h"
+#include "core/epilogue.h"
+#include "core/jsonInterface.h"
+#include "core/log.h"
+#include "host/vantor.h"
+
+namespace drelkan {
+
+namespace {
+
+constexpr int unreadableDataExitCode = 2;
+
+}  // namespace
+
+RecordFile::RecordFile(Core& core, std::string fileName, Encoder encode)
+    : core(core), fileName(std::move(fileName)), encode(std::move(encode)) {}
+
+RecordFile::~RecordFile() {
+    close();
+}
+
+std::optional<std::string> RecordFile::findIgnoringCase(Core& core, const std::string& fileName) {
+    const std::size_t nameStart = fileName.rfind('/') + 1;
+    const std::string folder = fileName.substr(0, nameStart);
+    const std::string found =
+        core.vantor.GetCaseInsensitiveFilename(core.jsonInterface.fullPath(folder), fileName.substr(nameStart));
+    return found == "invalid" ? std::nullopt : std::optional(folder + found);
+}
+
+bool RecordFile::exists() const {
+    return core.jsonInterface.exists(fileName);
+}
+
+bool RecordFile::create(KeyOrder keyOrder) {
+    if (state == State::Closed) state = State::Uncreated;
+    return state == State::Uncreated && save(keyOrder);
+}
+
+bool RecordFile::load(const Decoder& decode) {
+    if (state != State::Unreadable && read(decode)) {
+        state = State::Open;
+        return true;
+    }
+    state = State::Unreadable;
+    core.log.error("{} cannot be read!", fileName);
+    core.vantor.StopServer(unreadableDataExitCode);
+    return false;
+}
+
+bool RecordFile::save(KeyOrder keyOrder) {
+    return write(JsonLayout::Indented, keyOrder);
+}
+
+void RecordFile::quicksave() {
+    if (isWritable()) core.epilogue.writeLater(fileName, [this] { quicksaveNow(); });
+}
+
+bool RecordFile::quicksaveNow() {
+    return write(JsonLayout::Compact, {});
+}
+
+void RecordFile::close() {
+    // Also when this record may not be written any more: no request that points to it may stay behind.
+    core.epilogue.writeNow(fileName);
+    if (state != State::Unreadable) state = State::Closed;
+}
+
+bool RecordFile::read(const Decoder& decode) {
+    const Value document = core.jsonInterface.load(fileName);
+    if (document.isNil()) return false;
+    try {
+        decode(document);
+        return true;
+    } catch (const JsonError& error) {
+        core.log.error("Could not load {} because of what it holds:\n{}", fileName, error.what());
+        return false;
+    }
+}
+
+bool RecordFile::write(JsonLayout layout, KeyOrder keyOrder) {
+    if (state == State::Uncreated && (exists() || findIgnoringCase(core, fileName))) {
+        state = State::Closed;
+        core.log.error("{} already exists and was not replaced", fileName);
+    }
+    if (!isWritable()) return false;
+    try {
+        const Durability durability = layout == JsonLayout::Indented ? Durability::Synced : Durability::Cached;
+        if (core.jsonInterface.writeToFile(fileName, encode(layout, keyOrder), durability)) {
+            state = State::Open;
+            return true;
+        }
+        core.log.error("{} cannot be written!", fileName);
+    } catch (const JsonError& error) {
+        core.log.error("{} cannot be written!\n{}", fileName, error.what());
+    }
+    return false;
+}
+
+}  // namespace drelkan
