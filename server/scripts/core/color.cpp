@@ -1,5 +1,7 @@
 #include "core/color.h"
 
+#include "lib/braces.h"
+
 namespace drelkan::color {
 namespace {
 
@@ -22,18 +24,7 @@ std::optional<std::string_view> find(std::string_view name) {
 }
 
 std::string expand(std::string_view text) {
-    constexpr auto none = std::string_view::npos;
-    std::string expanded;
-    for (std::size_t close = text.find('}'); close != none; close = text.find('}')) {
-        const std::size_t open = text.rfind('{', close);
-        if (const auto code = open == none ? std::nullopt : find(text.substr(open + 1, close - open - 1))) {
-            expanded.append(text.substr(0, open)).append(*code);
-        } else {
-            expanded.append(text.substr(0, close + 1));
-        }
-        text.remove_prefix(close + 1);
-    }
-    return expanded.append(text);
+    return fillBraces(text, find);
 }
 
 }  // namespace drelkan::color
