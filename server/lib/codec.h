@@ -5,6 +5,8 @@
 // writers left; a value that it cannot make sense of throws `JsonError`, so that the file counts as unreadable and is
 // never replaced by a poorer copy.
 //
+// A member whose name is a keyword ends in an underscore, which the document does not have.
+//
 // A type with a form of its own declares, in its namespace, either or both of
 //     void writeJson(JsonWriter&, const T&);
 //     void readJson(const Value&, T&);
@@ -138,10 +140,14 @@ void readMember(const Value& in, void* owner) {
     codec::read(in, static_cast<T*>(owner)->*pointer);
 }
 
+constexpr std::string_view storedName(std::string_view member) {
+    return member.substr(0, member.size() - (member.ends_with('_') ? 1 : 0));
+}
+
 template <typename T, template <typename...> class L, typename... D>
 std::span<const Member> membersOf(L<D...>) {
     static constexpr std::array<Member, sizeof...(D)> members = {
-        Member{D::name, &writeMember<T, D::pointer>, &readMember<T, D::pointer>}...};
+        Member{storedName(D::name), &writeMember<T, D::pointer>, &readMember<T, D::pointer>}...};
     return members;
 }
 

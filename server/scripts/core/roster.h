@@ -5,13 +5,11 @@
 #include <vector>
 
 #include "host/ids.h"
+#include "records/rank.h"
 
 namespace drelkan {
 
 enum class Language { EN, RU };
-
-// A higher rank includes the lower ones.
-enum class Rank { Player, Moderator, Admin, Owner };
 
 // What the layers below the game need to know about who is connected, at the login dialog or past it.
 class Roster {

@@ -1,0 +1,166 @@
+// The server's memory of one cell: what has changed in it, who has it loaded, and whose client simulates its actors.
+// `Save...` records an accepted packet and `Load...` sends stored state; only `...ToDrive` writes.
+#pragma once
+
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/cellPackets.h"
+#include "records/cellRecord.h"
+
+namespace drelkan {
+
+struct Game;
+
+// A description that the client gives while it is between two exteriors; no such cell exists.
+bool isTransitionalExteriorCell(std::string_view cellDescription);
+
+// Whom a stored AI package should follow now.
+struct AiTarget {
+    std::optional<Pid> pid;
+    std::optional<std::string> groupId;
+};
+
+class BaseCell {
+public:
+    using Indexes = std::span<const UniqueIndex>;
+
+    BaseCell(const BaseCell&) = delete;
+    BaseCell& operator=(const BaseCell&) = delete;
+    virtual ~BaseCell();
+
+    // Storage. Nothing is written for a cell that was neither loaded nor created.
+
+    virtual bool HasEntry() const = 0;
+    virtual bool CreateEntry() = 0;
+    // False when the file cannot be read; the host has then been asked to stop.
+    virtual bool LoadFromDrive() = 0;
+    // Readable and synced, at once. False when the write failed.
+    virtual bool SaveToDrive() = 0;
+    // Compact, and once however often an event asks for it.
+    virtual void QuicksaveToDrive() = 0;
+    // Performs a waiting write; none follows.
+    virtual void closeStorage() = 0;
+    bool Save() { return SaveToDrive(); }
+    bool Load() { return LoadFromDrive(); }
+
+    // The record.
+
+    bool ContainsPosition(double posX, double posY) const;
+    // Complete, and inside this cell.
+    bool isValidLocation(const std::optional<Location>& location) const;
+    // Any entry, the marker of an actor that has left included.
+    ObjectData* findEntry(UniqueIndex uniqueIndex);
+    const ObjectData* findEntry(UniqueIndex uniqueIndex) const;
+    // An entry with a `refId`.
+    ObjectData* findObject(UniqueIndex uniqueIndex);
+    bool ContainsObject(UniqueIndex uniqueIndex) const;
+    // Answers the entry; one that exists is left as it is.
+    ObjectData& InitializeObjectData(UniqueIndex uniqueIndex, const std::string& refId);
+    void DeleteObjectData(UniqueIndex uniqueIndex);
+    void MoveObjectData(UniqueIndex uniqueIndex, BaseCell& newCell);
+    // Gives the record the lists that the settings name beyond the server's own.
+    void EnsurePacketTables();
+    void EnsurePacketValidity();
+    bool HasFullContainerData() const { return data.loadState.hasFullContainerData; }
+    bool HasFullActorList() const { return data.loadState.hasFullActorList; }
+    void SaveLastVisit(const std::string& accountName);
+    // Forgets every object and link, as if nobody had ever been here. The visitors stay.
+    void clearState();
+
+    void AddLinkToRecord(RecordType storeType, const std::string& recordId, UniqueIndex uniqueIndex);
+    void RemoveLinkToRecord(RecordType storeType, const std::string& recordId, UniqueIndex uniqueIndex);
+    // The same for any refId: one that is not generated needs no link.
+    void linkIfGenerated(const std::string& refId, UniqueIndex uniqueIndex);
+    void unlinkIfGenerated(const std::string& refId, UniqueIndex uniqueIndex);
+    void ClearRecordLinks();
+
+    // Visitors and authority.
+
+    bool hasVisitor(Pid pid) const;
+    int GetVisitorCount() const { return static_cast<int>(visitors.size()); }
+    void AddVisitor(Pid pid);
+    void RemoveVisitor(Pid pid);
+    std::optional<Pid> GetAuthority() const { return authority; }
+    void SetAuthority(Pid pid);
+
+    std::optional<std::string> ResolveEscortGroupId(const AiPackage& ai) const;
+    AiTarget ResolveSavedAITargetPid(const AiPackage& ai, UniqueIndex actor, std::optional<Pid> excludedPid = {}) const;
+    void RefreshSavedGroupEscortTargets(std::optional<Pid> excludedPid);
+
+    // Recording objects.
+
+    void SaveObjectsByPacketType(ObjectPacketType packetType, const ObjectPacket& packet);
+    void SaveObjectsPlaced(const ObjectPacket& packet);
+    void SaveObjectsSpawned(const ObjectPacket& packet);
+    void SaveObjectsDeleted(const ObjectPacket& packet);
+    void SaveClientScriptLocals(const ObjectPacket& packet);
+    // Reads the packet from the host, decides what is really taken, and tells the sender and the observers.
+    void SaveContainers(Pid pid);
+    // Stores an item that lies in the cell, leaving out the values that a client assumes anyway.
+    ObjectData& recordPlacedObject(UniqueIndex uniqueIndex, const ObjectData& placed);
+
+    // Recording actors.
+
+    void SaveActorsByPacketType(ActorPacketType packetType, const ActorPacket& packet);
+    void SaveActorList(const ActorPacket& packet);
+    void SaveActorEquipment(const ActorPacket& packet);
+    void SaveActorSpellsActive(const ActorPacket& packet);
+    void SaveActorAI(const ActorPacket& packet);
+    void SaveActorDeath(const ActorPacket& packet);
+    // These two sample what the host knows of the cell's actors.
+    void SaveActorPositions();
+    void SaveActorStatsDynamic();
+    // Reads the packet from the host.
+    void SaveActorCellChanges(Pid pid);
+
+    // Replaying and relaying.
+
+    void LoadInitialCellData(Pid pid);
+    void LoadPersistentActorState(Pid pid);
+    void LoadMomentaryCellData(Pid pid);
+    void LoadGeneratedRecords(Pid pid);
+    // Introduces these actors to a player who has not seen them.
+    void LoadActorPackets(Pid pid, Indexes uniqueIndexes);
+    // Relays an accepted packet. An object that turns out to lie outside the cell leaves the packet.
+    void LoadObjectsByPacketType(ObjectPacketType packetType, Pid pid, ObjectPacket& packet, bool forEveryone);
+    // Sends what is stored of these objects.
+    void LoadObjectsByPacketType(ObjectPacketType packetType, Pid pid, Indexes uniqueIndexes, bool forEveryone);
+    void LoadContainers(Pid pid, Indexes uniqueIndexes);
+    void LoadActorAuthority(Pid pid);
+    // Without indexes, every container of the cell.
+    void RequestContainers(Pid pid, Indexes requestUniqueIndexes = {});
+    void RequestActorList(Pid pid);
+
+    const std::string description;
+    CellRecord data;
+
+    // In order of arrival.
+    std::vector<Pid> visitors;
+    std::optional<Pid> authority;
+    // Who was asked, while the answer is outstanding.
+    std::optional<Pid> containerRequestPid;
+    std::optional<Pid> actorListRequestPid;
+    // While true, the authority is neither chosen nor handed over.
+    bool isResetting = false;
+    // Corpses whose contents have been asked for again.
+    std::set<UniqueIndex> unusableContainerUniqueIndexes;
+
+    bool isExterior = false;
+    int gridX = 0;
+    int gridY = 0;
+
+    std::optional<Timestamp> lastActorEquipmentSave;
+    std::optional<Timestamp> lastActorCellChangeSave;
+
+protected:
+    BaseCell(Game& game, std::string cellDescription);
+
+    Game& game;
+};
+
+}  // namespace drelkan

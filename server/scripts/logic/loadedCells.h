@@ -1,0 +1,58 @@
+// The registry of the cells in memory. Descriptions that name one file name one cell. A cell that is taken out stays
+// alive until the outermost entry point returns.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lib/utils.h"
+
+namespace drelkan {
+
+class BaseCell;
+class Epilogue;
+struct Game;
+
+class LoadedCells {
+public:
+    explicit LoadedCells(Epilogue& epilogue);
+    ~LoadedCells();
+
+    BaseCell& add(std::unique_ptr<BaseCell> cell);
+    // Saves nothing, and the object writes nothing afterwards.
+    void remove(std::string_view cellDescription);
+
+    BaseCell* find(std::string_view cellDescription) const;
+    // A copy, so the registry may change during a walk.
+    std::vector<BaseCell*> all() const;
+    std::size_t size() const { return entries.size(); }
+
+private:
+    Epilogue& epilogue;
+    // By the file-safe description.
+    std::map<std::string, std::unique_ptr<BaseCell>, CiLess> entries;
+};
+
+// Holds a cell for one change: loads it if it is not loaded and, only then, saves and drops it at the end of the scope.
+// Empty when the cell's file cannot be read; the change is then abandoned.
+class TemporaryCell {
+public:
+    TemporaryCell(Game& game, const std::string& cellDescription);
+    TemporaryCell(TemporaryCell&& other) noexcept;
+    TemporaryCell& operator=(TemporaryCell&&) = delete;
+    ~TemporaryCell();
+
+    explicit operator bool() const { return cell != nullptr; }
+    BaseCell& operator*() const { return *cell; }
+    BaseCell* operator->() const { return cell; }
+
+private:
+    Game& game;
+    BaseCell* cell = nullptr;
+    bool loadedHere = false;
+};
+
+}  // namespace drelkan

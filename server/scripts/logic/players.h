@@ -1,0 +1,52 @@
+// The registry of connections, those at the login dialog included. A player who is taken out stays alive until the
+// outermost entry point returns, so a pointer from here is good for the rest of the event, even across a kick.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "core/roster.h"
+
+namespace drelkan {
+
+class BasePlayer;
+class Epilogue;
+
+class Players : public Roster {
+public:
+    explicit Players(Epilogue& epilogue);
+    ~Players() override;
+
+    // Takes the place of whoever had that pid.
+    BasePlayer& add(std::unique_ptr<BasePlayer> player);
+    void remove(Pid pid);
+
+    BasePlayer* find(Pid pid) const;
+    BasePlayer* findLoggedIn(Pid pid) const;
+    // For a timer or a queue that remembered both, since a pid passes on to the next client.
+    BasePlayer* findLoggedIn(Pid pid, std::string_view accountName) const;
+    // By the file-safe form of the name, ignoring case.
+    BasePlayer* findLoggedIn(std::string_view name) const;
+
+    // Copies in order of pid, so the registry may change during a walk.
+    std::vector<BasePlayer*> all() const;
+    std::vector<BasePlayer*> allLoggedIn() const;
+    // Somebody to attach a packet for everyone to.
+    std::optional<Pid> anyPid() const;
+    bool empty() const { return entries.empty(); }
+    std::size_t size() const { return entries.size(); }
+
+    std::vector<Pid> pids() const override;
+    std::optional<std::string> accountNameOf(Pid pid) const override;
+    std::optional<Rank> staffRankOf(Pid pid) const override;
+    std::optional<Language> languageOf(Pid pid) const override;
+    bool setLanguage(Pid pid, Language language) override;
+
+private:
+    Epilogue& epilogue;
+    std::map<Pid, std::unique_ptr<BasePlayer>> entries;
+};
+
+}  // namespace drelkan

@@ -1,0 +1,254 @@
+// One connection, or one stored account that a command needs: its record, and the state that ends with the object.
+// `Load...` sends a section of the record to the client and `Save...` takes it from a packet; only `...ToDrive` writes.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "core/roster.h"
+#include "logic/stateHelper.h"
+#include "records/playerPackets.h"
+
+namespace drelkan {
+
+// The pid of an account that was read from storage while its owner is away.
+inline constexpr Pid offlinePid{-1};
+
+// The sections that a client may still report wrongly just after its login.
+enum class ProfileSection { PlayerAttribute, PlayerSkill, PlayerStatsDynamic, PlayerEquipment };
+
+// Holds a character in the place where it was saved, for the first seconds after its login.
+struct LoginPositionGuard {
+    PlayerLocation location;
+    bool active = true;
+    int remainingTimers = 0;
+    bool sentOnce = false;
+};
+
+// A login into the account's own copy of a cell, until the client reports that it has arrived.
+struct PrivateCellLoginRestore {
+    PlayerLocation location;
+    Timestamp startedAt = 0;
+    int redirects = 0;
+};
+
+class BasePlayer : public StateHelper {
+public:
+    ~BasePlayer() override;
+
+    // Storage. Nothing is written for an account that this object has neither loaded nor created.
+
+    // Never replaces an account. When it fails, the player is told and kicked.
+    virtual bool CreateAccount() = 0;
+    // False when the account cannot be read; the host has then been asked to stop.
+    virtual bool LoadFromDrive() = 0;
+    // Readable and synced, at once. False when the write failed.
+    virtual bool SaveToDrive() = 0;
+    // Compact, at once: for a write that guards against paying twice.
+    virtual bool quicksaveNow() = 0;
+    // Looks again whether the account exists, which another connection may have changed, and updates `hasAccount`.
+    virtual bool probeAccount() = 0;
+    bool Save() { return SaveToDrive(); }
+    bool Load() { return LoadFromDrive(); }
+    bool HasAccount() const { return hasAccount; }
+    Progress& progress() override { return data; }
+
+    // The account.
+
+    bool IsLoggedIn() const { return loggedIn; }
+    bool IsServerStaff() const { return data.settings.staffRank > Rank::Player; }
+    bool IsModerator() const { return data.settings.staffRank >= Rank::Moderator; }
+    bool IsAdmin() const { return data.settings.staffRank >= Rank::Admin; }
+    bool IsServerOwner() const { return data.settings.staffRank == Rank::Owner; }
+    // "Alice (3)".
+    std::string chatName() const;
+    // The group that the account's preferences name.
+    std::optional<std::string> groupId() const;
+
+    void Message(std::string_view message) const;
+    // Ends the login. The object writes nothing more.
+    void Destroy();
+    void Kick();
+    void GenerateSaltedHash(std::string_view inputString);
+    bool isPasswordCorrect(std::string_view answer) const;
+    void ConvertPlaintextPassword();
+    void AddLinkToRecord(RecordType storeType, const std::string& recordId);
+    void RemoveLinkToRecord(RecordType storeType, const std::string& recordId);
+
+    // Login and character creation.
+
+    void Register(std::string_view clientPasswordHash);
+    void FinishLogin();
+    // False when the account could not be created.
+    bool EndCharGen();
+    void SaveLogin();
+    void SaveIpAddress();
+
+    // The character.
+
+    void LoadCharacter();
+    void SaveCharacter();
+    void LoadClass();
+    void SaveClass(const ClassPacket& packet);
+    std::optional<int> GetAttributeBase(const std::string& attributeName) const;
+    void RepairDerivedStats();
+    void LoadStatsDynamic();
+    void SaveStatsDynamic(const StatsDynamicPacket& packet);
+    double GetHealthCurrent();
+    double GetHealthBase();
+    void SetHealthCurrent(double health);
+    void SetHealthBase(double health);
+    void LoadAttributes();
+    void SaveAttributes(const AttributePacket& packet);
+    void LoadSkills();
+    void SaveSkills(const SkillPacket& packet);
+    // For a skill or level packet: true, after sending both sections again, while the character is incapacitated.
+    bool RejectRecoveryProgressPacket();
+    void LoadLevel();
+    void SaveLevel(const LevelPacket& packet);
+    void PersistXpProgress(bool force);
+    void LoadShapeshift();
+    void SaveShapeshift(const ShapeshiftPacket& packet);
+    void LoadCell();
+    void SaveCell(const CellChangePacket& packet);
+
+    // Guards against what a client reports before it has applied the stored character.
+
+    bool HasPersistentXpProgress() const;
+    bool IsStaleEmptyXpPacket(const LevelPacket& packet) const;
+    void BeginProfileLoginGuard();
+    bool IsProfileLoginGuardActive(std::optional<ProfileSection> section = {});
+    void EndProfileLoginGuard(std::optional<ProfileSection> section = {});
+    bool ProfilePacketMatchesStored(const AttributePacket& packet) const;
+    bool ProfilePacketMatchesStored(const SkillPacket& packet) const;
+    bool ProfilePacketMatchesStored(const StatsDynamicPacket& packet) const;
+    bool ProfilePacketMatchesStored(const EquipmentPacket& packet) const;
+    bool RejectStaleProfilePacket(const AttributePacket& packet);
+    bool RejectStaleProfilePacket(const SkillPacket& packet);
+    bool RejectStaleProfilePacket(const StatsDynamicPacket& packet);
+    bool RejectStaleProfilePacket(const EquipmentPacket& packet);
+
+    // Items and spells.
+
+    void LoadEquipment();
+    void SaveEquipment(const EquipmentPacket& packet);
+    void CleanInventory();
+    // Tells the client only; the caller changes `data.inventory` itself.
+    void LoadItemChanges(Inventory items, InventoryAction action);
+    void LoadInventory();
+    void SaveInventory(const InventoryPacket& packet);
+    void CleanSpellbook();
+    void LoadSpellbook();
+    void SaveSpellbook(const SpellbookPacket& packet);
+    void UpdateActiveSpellTimes();
+    void LoadSpellsActive();
+    void SaveSpellsActive(const SpellsActivePacket& packet);
+    void LoadCooldowns();
+    void SaveCooldowns(const CooldownsPacket& packet);
+    void LoadQuickKeys();
+    void SaveQuickKeys(const QuickKeysPacket& packet);
+    void LoadMarkLocation();
+    void SaveMarkLocation();
+    void LoadSelectedSpell();
+    void SaveSelectedSpell();
+
+    // The progress that is never shared.
+
+    void LoadClientScriptLocals();
+    void SaveClientScriptLocal(const std::string& scriptId, const ScriptVariables& variables);
+    // Without an id, those of every script.
+    void ClearClientScriptLocals(std::optional<std::string_view> scriptId = {});
+    void LoadAllies();
+    void LoadBooks();
+    void AddBooks();
+
+    // Death.
+
+    void ProcessDeath();
+    void Resurrect();
+    void stopResurrectTimer();
+    void DeleteSummons();
+
+    // The account's own settings; nothing stands for "default". They reach the client with `LoadSettings`.
+
+    std::optional<double> GetDifficulty() const { return data.settings.difficulty; }
+    std::optional<bool> GetConsoleAllowed() const { return data.settings.consoleAllowed; }
+    std::optional<bool> GetBedRestAllowed() const { return data.settings.bedRestAllowed; }
+    std::optional<bool> GetWildernessRestAllowed() const { return data.settings.wildernessRestAllowed; }
+    std::optional<bool> GetWaitAllowed() const { return data.settings.waitAllowed; }
+    std::optional<double> GetEnforcedLogLevel() const { return data.settings.enforcedLogLevel; }
+    std::optional<double> GetPhysicsFramerate() const { return data.settings.physicsFramerate; }
+    void SetDifficulty(std::optional<double> difficulty);
+    void SetConsoleAllowed(std::optional<bool> state);
+    void SetBedRestAllowed(std::optional<bool> state);
+    void SetWildernessRestAllowed(std::optional<bool> state);
+    void SetWaitAllowed(std::optional<bool> state);
+    void SetEnforcedLogLevel(std::optional<double> enforcedLogLevel);
+    void SetPhysicsFramerate(std::optional<double> physicsFramerate);
+    void LoadSettings();
+
+    // Special states.
+
+    void SetWerewolfState(bool state);
+    void SetScale(double scale);
+    void SetConfiscationState(bool state);
+    void LoadSpecialStates();
+    void AddCellLoaded(const std::string& cellDescription);
+    void RemoveCellLoaded(const std::string& cellDescription);
+    void RunPlayerSpecificStartupScripts();
+
+    PlayerRecord data;
+
+    const Pid pid;
+    // As the client gave it.
+    std::string name;
+    // The file-safe form of the name. Compare it ignoring case.
+    std::string accountName;
+    std::string ipAddress;
+    Language language = Language::EN;
+
+    bool hasAccount = false;
+    bool loggedIn = false;
+    // Stays true after a kick, so that the disconnection still lets go of what the player held.
+    bool hasLoggedIn = false;
+    bool isNewlyRegistered = false;
+    bool hasFinishedInitialTeleportation = false;
+    std::optional<TimerId> loginTimerId;
+    std::optional<TimerId> resurrectTimerId;
+
+    Strings cellsLoaded;
+    // The record id of each creature that this player has summoned.
+    std::map<UniqueIndex, std::string> summons;
+    std::unordered_set<std::string> generatedRecordsReceived;
+    // From the client's id of an enchantment that it has just made to the server's.
+    std::map<std::string, std::string> unresolvedEnchantments;
+    Equipment previousEquipment;
+    // The commands that the server has sent and whose echo it will accept.
+    Strings consoleCommandsQueued;
+    // The account that this staff member is confiscating from.
+    std::optional<std::string> confiscationTargetName;
+
+    Timestamp xpLoginGuardUntil = 0;
+    Timestamp xpLastQuicksaveTime = 0;
+    Timestamp profileLoginGuardUntil = 0;
+    std::set<ProfileSection> profileLoginGuardPending;
+    Timestamp positionLastQuicksaveTime = 0;
+    std::optional<LoginPositionGuard> loginPositionGuard;
+    std::optional<PrivateCellLoginRestore> privateCellLoginRestore;
+    bool deathRecoveryActive = false;
+
+protected:
+    BasePlayer(Game& game, Pid pid, const std::string& playerName);
+
+    // Performs a waiting write; none follows.
+    virtual void closeStorage() = 0;
+    // Takes over a record that a back end has read, and brings one of an older layout up to date.
+    void adopt(PlayerRecord record);
+};
+
+}  // namespace drelkan

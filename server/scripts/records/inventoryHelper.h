@@ -1,0 +1,31 @@
+// Finds, adds and removes stacks. Of a wanted item only the fields that it has are compared, so `{.refId = id}` stands
+// for any stack of that id. Counts never overflow.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "records/item.h"
+
+namespace drelkan::inventoryHelper {
+
+bool matches(const Item& stack, const Item& wanted);
+bool containsItem(const Inventory& inventory, const Item& wanted);
+// The first stack that matches.
+std::optional<std::size_t> getItemIndex(const Inventory& inventory, const Item& wanted);
+Item* findItem(Inventory& inventory, const Item& wanted);
+std::vector<std::size_t> getItemIndexes(const Inventory& inventory, std::string_view refId);
+
+// Adds the item's count to the first stack that matches, or starts a new one. Answers that stack.
+Item& addItem(Inventory& inventory, const Item& item);
+// May fill in absent fields of the two stacks.
+bool compareClosenessToItem(const Item& idealItem, Item& comparedItem, Item& otherItem);
+// Takes the item's count from the stacks of its id, closest first. What is not there is not missed.
+void removeClosestItem(Inventory& inventory, const Item& item);
+// Takes the item's count from the first stack that matches, and from no other.
+void removeExactItem(Inventory& inventory, const Item& item);
+inline constexpr auto& removeItem = removeClosestItem;
+
+}  // namespace drelkan::inventoryHelper

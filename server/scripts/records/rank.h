@@ -1,0 +1,8 @@
+#pragma once
+
+namespace drelkan {
+
+// A higher rank includes the lower ones.
+enum class Rank { Player, Moderator, Admin, Owner };
+
+}  // namespace drelkan

@@ -1,0 +1,113 @@
+// The state that all players share: the object counter, the calendar, kills, shared progress, and the weather regions.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "logic/stateHelper.h"
+#include "records/worldRecord.h"
+
+namespace drelkan {
+
+class BasePlayer;
+struct MapTile;
+
+struct RegionWeather {
+    Weather currentWeather = Weather::CLEAR;
+    Weather nextWeather = Weather::CLEAR;
+    Weather queuedWeather = Weather::CLEAR;
+    double transitionFactor = 0;
+};
+
+struct Region {
+    std::vector<Pid> visitors;
+    // Those who must get the region's next weather at once.
+    std::vector<Pid> forcedWeatherUpdatePids;
+    // Whose client reports the weather.
+    std::optional<Pid> authority;
+    std::optional<RegionWeather> weather;
+};
+
+// What an account gained from the journal and topics of a time when they were shared.
+struct LegacyMigration {
+    bool journalChanged = false;
+    bool topicsChanged = false;
+};
+
+class BaseWorld : public StateHelper {
+public:
+    static constexpr double defaultTimeScale = 30;
+
+    ~BaseWorld() override;
+
+    // Storage. Nothing is written for a world that was neither loaded nor created.
+
+    virtual bool HasEntry() const = 0;
+    // These two answer false when something stored cannot be read; the host has then been asked to stop.
+    virtual bool CreateEntry() = 0;
+    virtual bool LoadFromDrive() = 0;
+    // Readable and synced, at once. False when a write failed.
+    virtual bool SaveToDrive() = 0;
+    virtual void QuicksaveCoreVariablesToDrive() = 0;
+    virtual LegacyMigration MigrateLegacySharedProgressToPlayer(BasePlayer& player) = 0;
+    bool Save() { return SaveToDrive(); }
+    bool Load() { return LoadFromDrive(); }
+    Progress& progress() override { return data; }
+
+    bool HasRunStartupScripts() const { return coreVariables.hasRunStartupScripts; }
+    std::int64_t GetCurrentMpNum() const { return coreVariables.currentMpNum; }
+    void SetCurrentMpNum(std::int64_t currentMpNum);
+
+    // The calendar.
+
+    // Of a month from 1 to 12; there are no leap years.
+    static std::optional<int> monthLength(int month);
+    void IncrementDay();
+    double GetCurrentTimeScale() const;
+    void UpdateFrametimeMultiplier();
+    void LoadTime(Pid pid, bool forEveryone);
+    // Moves the clock to that hour of the same day. Saves and sends nothing.
+    void setHour(double hour);
+    // One second of the running clock; tells the players of each new hour.
+    void advanceClock();
+
+    // Kills and the map.
+
+    void LoadKills(Pid pid, bool forEveryone = false);
+    void SaveKills(Pid pid);
+    void SaveMapTiles(std::span<const MapTile> mapTiles);
+
+    // Regions, by their lower-case names.
+
+    int GetRegionVisitorCount(const std::string& regionName) const;
+    void AddRegionVisitor(Pid pid, const std::string& regionName);
+    void RemoveRegionVisitor(Pid pid, const std::string& regionName);
+    void AddForcedWeatherUpdatePid(Pid pid, const std::string& regionName);
+    void RemoveForcedWeatherUpdatePid(Pid pid, const std::string& regionName);
+    bool IsForcedWeatherUpdatePid(Pid pid, const std::string& regionName) const;
+    std::optional<Pid> GetRegionAuthority(const std::string& regionName) const;
+    void SetRegionAuthority(Pid pid, const std::string& regionName);
+    void LoadRegionWeather(const std::string& regionName, Pid pid, bool forEveryone, bool forceState);
+    void LoadWeather(Pid pid, bool forEveryone, bool forceState = false);
+    void SaveRegionWeather(const std::string& regionName);
+
+    CoreVariables coreVariables;
+    WorldRecord data;
+
+    // Never saved.
+    std::map<std::string, Region> storedRegions;
+    double frametimeMultiplier = 1;
+    // The running hour; the record follows it at every full hour.
+    double hourCounter = 0;
+
+protected:
+    explicit BaseWorld(Game& game);
+
+private:
+    std::optional<int> lastWholeHour;
+};
+
+}  // namespace drelkan
