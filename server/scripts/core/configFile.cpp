@@ -30,16 +30,11 @@ void checkCompleteness(const Table& document) {
 
 }  // namespace
 
-std::optional<ConfigFile> findConfigFile(FileLibrary& files, const std::string& settingsFolder) {
-    Strings folders{"server/scripts/", "scripts/", ""};
-    if (!settingsFolder.empty()) {
-        folders.insert(folders.begin(), settingsFolder.ends_with('/') ? settingsFolder : settingsFolder + "/");
-    }
-    for (const std::string& folder : folders) {
-        std::string path = folder + "config.toml";
-        if (auto contents = files.read(path)) return ConfigFile{std::move(path), std::move(*contents)};
-    }
-    return std::nullopt;
+std::optional<ConfigFile> readConfigFile(FileLibrary& files, const std::string& folder) {
+    std::string path = folder + (folder.empty() || folder.ends_with('/') ? "" : "/") + "config.toml";
+    std::optional<std::string> contents = files.read(path);
+    if (!contents) return std::nullopt;
+    return ConfigFile{std::move(path), std::move(*contents)};
 }
 
 Config parseConfig(const ConfigFile& file, std::string_view hostDataPath) {
@@ -56,7 +51,7 @@ Config parseConfig(const ConfigFile& file, std::string_view hostDataPath) {
 }
 
 Config loadConfig(FileLibrary& files, const std::string& settingsFolder, std::string_view hostDataPath) {
-    const std::optional<ConfigFile> file = findConfigFile(files, settingsFolder);
+    const std::optional<ConfigFile> file = readConfigFile(files, settingsFolder);
     if (!file) throw ConfigError(fmt::format("config.toml cannot be read in \"{}\"", settingsFolder));
     try {
         return parseConfig(*file, hostDataPath);

@@ -48,9 +48,14 @@ std::optional<ConfigFile> ConfigHotReload::read() {
     if (resolvedPath) {
         if (auto contents = core.files.read(*resolvedPath)) return ConfigFile{*resolvedPath, std::move(*contents)};
     }
-    std::optional<ConfigFile> file = findConfigFile(core.files, settingsFolder);
-    resolvedPath = file ? std::optional(file->path) : std::nullopt;
-    return file;
+    for (const char* folder : {settingsFolder.c_str(), "server/scripts", "scripts", ""}) {
+        if (std::optional<ConfigFile> file = readConfigFile(core.files, folder)) {
+            resolvedPath = file->path;
+            return file;
+        }
+    }
+    resolvedPath.reset();
+    return std::nullopt;
 }
 
 bool ConfigHotReload::install(const ConfigFile& file) {
