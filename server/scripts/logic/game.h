@@ -4,7 +4,13 @@
 
 namespace drelkan {
 
+class BanList;
+class ClientDataFiles;
+
 // What the features, the event handlers and custom scripts stand on.
-struct Game : Core {};
+struct Game : Core {
+    ClientDataFiles& clientDataFiles;
+    BanList& banList;
+};
 
 }  // namespace drelkan
