@@ -56,8 +56,9 @@ struct StandInHost::State : CallReceiver, Process {
             throw std::logic_error(fmt::format("The host does not offer {}", function.name));
         }
         if (!function.isGetter) {
-            if (observer)
+            if (observer) {
                 observer->onCall({function.name, valuesOf(arguments), audience.recipients(function, arguments)});
+            }
             answers.applySetter(function, arguments);
         }
         const Behaviour& behaviour = behaviours[function.id];

@@ -274,11 +274,12 @@ std::optional<SentPacket> PacketAssembler::onCall(const HostCall& call) {
     for (const auto [kind, role] : uses[function.id]) {
         const bool isList = *kind->clear != '\0';
         const auto [place, isNew] = lists[kind->perPlayer ? pid : std::nullopt].try_emplace(kind);
-        List& list = place->second;
-        if (role == Role::Copy || (isNew && isList && kind->perPlayer)) list = {relayOfReceived()};
-        if (role == Role::Clear || (role == Role::Field && !isList && list.packet.relayed)) list = {};
-        if (role == Role::Send) sent = kind->perPlayer && !isList ? std::exchange(list, {}).packet : list.packet;
-        build(list.packet, list.nextEntry, role, kind->perPlayer ? whole.withoutFirst() : whole);
+        SentPacket& list = place->second;
+        if (role == Role::Copy || (isNew && isList && kind->perPlayer)) list = relayOfReceived();
+        if (role == Role::Clear || (role == Role::Field && !isList && list.relayed)) list = {};
+        if (role == Role::Clear) nextEntries.erase(kind);
+        if (role == Role::Send) sent = kind->perPlayer && !isList ? std::exchange(list, {}) : list;
+        build(list, nextEntries[kind], role, kind->perPlayer && function.takesPid ? whole.withoutFirst() : whole);
     }
     if (!call.to) return std::nullopt;
     sent.function = call.name;

@@ -43,15 +43,12 @@ public:
     struct Kind;
 
 private:
-    struct List {
-        SentPacket packet;
-        Table nextEntry;
-    };
-
     SentPacket relayOfReceived() const;
 
     // By the player whose list it is, none for the shared ones, and by kind.
-    std::map<std::optional<Pid>, std::map<const Kind*, List>> lists;
+    std::map<std::optional<Pid>, std::map<const Kind*, SentPacket>> lists;
+    // The entry being filled belongs to no player until it is added: its setters may take no pid.
+    std::map<const Kind*, Table> nextEntries;
     HostEvent current;
 };
 

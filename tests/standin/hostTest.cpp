@@ -9,14 +9,18 @@ namespace {
 class StandIn : public ServerTest {
 protected:
     StandIn() {
+        start();
+        for (const Client& each : {alice, bob, carol}) each.connect();
+        events.clear();
+    }
+
+    void start() {
         host.start([this](std::string_view name, std::span<const Value> args) {
             events.emplace_back(name);
             const auto found = entryPoints.find(events.back());
             if (found != entryPoints.end()) found->second(args);
             return true;
         });
-        for (const Client& each : {alice, bob, carol}) each.connect();
-        events.clear();
     }
 
     // Runs the function as the entry point of an event from Alice in the hall.
@@ -167,11 +171,16 @@ TEST_F(StandIn, APacketAboutAPlayerHoldsItsOwnSetters) {
     vantor.SendPos(bob.pid);
     vantor.SendAttributes(bob.pid);
     vantor.PlaySpeech(bob.pid, "hello.mp3");
+    vantor.ClearFactionChanges(bob.pid);
+    vantor.SetFactionId("guild");
+    vantor.AddFaction(bob.pid);
+    vantor.SendFactionChanges(bob.pid, false, false);
 
     EXPECT_EQ(bob.lastPacket("SendCell").fields, json(R"({"SetCell": "Hall"})"));
     EXPECT_EQ(bob.lastPacket("SendPos").fields, json(R"({"SetPos": [1, 2, 3]})"));
     EXPECT_EQ(bob.lastPacket("SendAttributes").fields["SetSkillIncrease"][0], 4);
     EXPECT_EQ(bob.lastPacket("PlaySpeech").fields["path"], "hello.mp3");
+    EXPECT_THAT(bob.lastPacket("SendFactionChanges").column("SetFactionId"), ElementsAre("guild"));
 }
 
 TEST_F(StandIn, ARelayCarriesTheReceivedPacketFromItsSender) {
@@ -282,6 +291,25 @@ TEST_F(StandIn, CallingAWithheldFunctionCrashesTheScript) {
                 ThrowsMessage<ScriptCrash>(HasSubstr("RequestInventory")));
     EXPECT_THAT(events, ElementsAre("OnPlayerBook", "OnServerScriptCrash"));
     EXPECT_THROW(alice.say("Anyone?"), BadStep);
+}
+
+TEST_F(StandIn, ANewProcessKeepsOnlyTheClock) {
+    vantor.StartTimer(vantor.CreateTimer("Late", 3000));
+    vantor.StopServer(42);
+    wait(2000);
+    host.reset();
+    start();
+    wait(2000);
+
+    EXPECT_THAT(events, Not(Contains("Late")));
+    EXPECT_FALSE(alice.isConnected());
+    EXPECT_EQ(host.exitCode(), std::nullopt);
+    EXPECT_EQ(now(), startTime + 4);
+    EXPECT_EQ(vantor.GetMillisecondsSinceServerStart(), 2000);
+}
+
+TEST_F(StandIn, AMisspeltGetterIsRefused) {
+    EXPECT_THROW(alice.send("OnPlayerLevel", {}, {{"GetLevle", 2}}), BadStep);
 }
 
 TEST_F(StandIn, WithoutRecordingTheHostStillBehaves) {

@@ -62,16 +62,18 @@ TEST_F(ServerTest, ChangedSettingsHoldAtStartAndAfterALiveReload) {
     EXPECT_THAT(calls("SetGameMode"), ElementsAre(ElementsAre("After")));
 }
 
-TEST_F(ServerTest, ARestartKeepsTheClockAndDropsTheConnections) {
+TEST_F(ServerTest, TheFilesOfARestartedServerAreCountedAndCanFail) {
     startServer();
-    const Client alice = connect("Alice");
-    wait(2000);
+    forget();
     restartServer();
-
-    EXPECT_FALSE(alice.isConnected());
-    EXPECT_EQ(now(), startTime + 2);
+    EXPECT_EQ(files.reads("requiredDataFiles.json"), 1);
     EXPECT_EQ(host.exitCode(), std::nullopt);
-    EXPECT_THROW(alice.send("OnPlayerLevel", {}, {{"GetLevle", 2}}), BadStep);
+
+    files.failWrites("player/");
+    EXPECT_FALSE(files.write(dataPath("player/Alice.json"), "{}", Durability::Synced));
+    files.failReads("requiredDataFiles.json");
+    restartServer();
+    EXPECT_EQ(host.exitCode(), 2);
 }
 
 }  // namespace
