@@ -12,6 +12,7 @@
 namespace drelkan {
 
 class Value;
+struct ServerModules;
 
 // What the server takes from the program around it. All that is referred to here outlives the server.
 struct Environment {
@@ -40,8 +41,7 @@ public:
     Game& game();
 
 private:
-    struct Modules;
-    std::unique_ptr<Modules> modules;
+    std::unique_ptr<ServerModules> modules;
 };
 
 }  // namespace drelkan

@@ -1,4 +1,4 @@
-// Finds the settings file and builds a complete `Config` from its bytes. No content, however broken, does worse than
+// Reads the settings file and builds a complete `Config` from its bytes. No content, however broken, does worse than
 // throw a `ConfigError`.
 #pragma once
 
@@ -29,9 +29,8 @@ struct ConfigFile {
     std::string contents;
 };
 
-// The first `config.toml` that can be read: in the settings folder, or else in "server/scripts", in "scripts" or in
-// the working directory itself.
-std::optional<ConfigFile> findConfigFile(FileLibrary& files, const std::string& settingsFolder);
+// The `config.toml` of the folder; nothing when it cannot be read.
+std::optional<ConfigFile> readConfigFile(FileLibrary& files, const std::string& folder);
 
 // `hostDataPath` stands in for a `dataPath` that the file leaves out.
 Config parseConfig(const ConfigFile& file, std::string_view hostDataPath);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -36,26 +37,42 @@ constexpr EventStatus updateEventStatus(EventStatus status, Verdict verdict) {
             verdict.validCustomHandlers.value_or(status.validCustomHandlers)};
 }
 
+// The validators or the handlers of one event. It knows no types, so that it is compiled once for all events.
+class CallbackChain {
+public:
+    using Callback = std::function<Verdict(EventStatus&, const void* arguments)>;
+
+    explicit CallbackChain(Registrations& registrations);
+    ~CallbackChain();
+
+    void append(Callback callback);
+    EventStatus run(EventStatus status, const void* arguments) const;
+
+private:
+    Registrations& registrations;
+    // Each callback has its own allocation, so it stays in place while it makes the chain grow.
+    std::vector<std::unique_ptr<Callback>> callbacks;
+};
+
 // A callback takes the status so far (by reference, if it wants to change it in place) and the event's arguments, and
 // answers a `Verdict` or nothing. Every callback runs, in order of registration, whatever the status says. A callback
 // may raise events and register callbacks; one added to a running chain runs at that chain's end.
 template <typename... Args>
 class Event {
 public:
-    using Callback = std::function<Verdict(EventStatus&, Args...)>;
-
-    Event(Registrations& registrations, std::string_view name) : registrations(registrations), eventName(name) {}
+    Event(Registrations& registrations, std::string_view name)
+        : eventName(name), validators(registrations), handlers(registrations) {}
 
     std::string_view name() const { return eventName; }
 
     template <typename F>
     void registerValidator(F callback) {
-        append(validators, adapt(std::move(callback)));
+        validators.append(adapt(std::move(callback)));
     }
 
     template <typename F>
     void registerHandler(F callback) {
-        append(handlers, adapt(std::move(callback)));
+        handlers.append(adapt(std::move(callback)));
     }
 
     EventStatus triggerValidators(Args... args) const { return run(validators, {}, args...); }
@@ -71,41 +88,31 @@ public:
     }
 
 private:
-    // Each callback has its own allocation, so it stays in place while it makes the chain grow.
-    using Chain = std::vector<std::unique_ptr<Callback>>;
+    using Arguments = std::tuple<Args...>;
 
     template <typename F>
-    static std::unique_ptr<Callback> adapt(F callback) {
-        if constexpr (std::is_void_v<std::invoke_result_t<F&, EventStatus&, Args...>>) {
-            return adapt([callback = std::move(callback)](EventStatus& status, Args... args) mutable {
-                callback(status, args...);
-                return Verdict{};
-            });
-        } else {
-            return std::make_unique<Callback>(std::move(callback));
-        }
+    static CallbackChain::Callback adapt(F callback) {
+        return [callback = std::move(callback)](EventStatus& status, const void* arguments) mutable {
+            const auto invoke = [&](Args... args) -> Verdict {
+                if constexpr (std::is_void_v<std::invoke_result_t<F&, EventStatus&, Args&...>>) {
+                    callback(status, args...);
+                    return {};
+                } else {
+                    return callback(status, args...);
+                }
+            };
+            return std::apply(invoke, *static_cast<const Arguments*>(arguments));
+        };
     }
 
-    void append(Chain& chain, std::unique_ptr<Callback> callback) {
-        // The place stays, empty, so that neither a running chain nor another undo step loses count.
-        registrations.record([&chain, place = chain.size()] { chain[place].reset(); });
-        chain.push_back(std::move(callback));
+    static EventStatus run(const CallbackChain& chain, EventStatus status, Args... args) {
+        const Arguments arguments(args...);
+        return chain.run(status, &arguments);
     }
 
-    static EventStatus run(const Chain& chain, EventStatus status, Args... args) {
-        // NOLINTNEXTLINE(modernize-loop-convert): the chain may grow while it runs.
-        for (std::size_t i = 0; i < chain.size(); ++i) {
-            if (!chain[i]) continue;
-            const Verdict verdict = (*chain[i])(status, args...);
-            status = updateEventStatus(status, verdict);
-        }
-        return status;
-    }
-
-    Registrations& registrations;
     std::string_view eventName;
-    Chain validators;
-    Chain handlers;
+    CallbackChain validators;
+    CallbackChain handlers;
 };
 
 }  // namespace drelkan

@@ -13,7 +13,8 @@ ModuleRegistry::ModuleRegistry(ModuleCatalog catalog, Game& game, Registrations&
     : catalog(std::move(catalog)), game(game), registrations(registrations) {}
 
 ModuleRegistry::~ModuleRegistry() {
-    unloadAll();
+    // The latest first, since it may be using earlier ones.
+    while (!loaded.empty()) loaded.pop_back();
 }
 
 bool ModuleRegistry::doesModuleExist(std::string_view name) const {
@@ -56,10 +57,6 @@ Module* ModuleRegistry::prequire(std::string_view name) {
 void ModuleRegistry::reload(Module& module) {
     const Registrations::Trial neverKept(registrations);
     module.load();
-}
-
-void ModuleRegistry::unloadAll() {
-    while (!loaded.empty()) loaded.pop_back();
 }
 
 std::unique_ptr<Module> ModuleRegistry::start(const ModuleFactory& factory) {

@@ -46,12 +46,14 @@ public:
     // Loads the module unless it is loaded. Throws when there is none of that name or its loading fails; whatever it
     // had registered by then is taken back.
     Module& require(std::string_view name);
+    template <typename T>
+    T& require() {
+        return dynamic_cast<T&>(require(T::moduleName));
+    }
     // As `require`, but a failure gives null and is not logged.
     Module* prequire(std::string_view name);
     // Runs `load` of a loaded module again. Throws what that throws; the module stays in use either way.
     void reload(Module& module);
-    // Ends the modules, the latest first. The server calls this while everything that they use still stands.
-    void unloadAll();
 
 private:
     struct Loaded {

@@ -4,15 +4,10 @@
 #include "core/epilogue.h"
 #include "core/jsonInterface.h"
 #include "core/log.h"
+#include "host/exitCode.h"
 #include "host/vantor.h"
 
 namespace drelkan {
-
-namespace {
-
-constexpr int unreadableDataExitCode = 2;
-
-}  // namespace
 
 RecordFile::RecordFile(Core& core, std::string fileName, Encoder encode)
     : core(core), fileName(std::move(fileName)), encode(std::move(encode)) {}
@@ -45,7 +40,7 @@ bool RecordFile::load(const Decoder& decode) {
     }
     state = State::Unreadable;
     core.log.error("{} cannot be read!", fileName);
-    core.vantor.StopServer(unreadableDataExitCode);
+    core.vantor.StopServer(exitCode::unusableData);
     return false;
 }
 

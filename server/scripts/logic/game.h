@@ -6,6 +6,7 @@ namespace drelkan {
 
 class BanList;
 class BaseWorld;
+class ClientDataFiles;
 class ClientVariableScopes;
 class ContainerPhasing;
 class ContentFixes;
@@ -27,6 +28,7 @@ struct Game : Core {
     // Holds the defaults, and is never written, until the server's start has loaded or created it.
     BaseWorld& worldInstance;
     Storage& storage;
+    ClientDataFiles& clientDataFiles;
     BanList& banList;
     // Empty before post-initialisation.
     ClientVariableScopes& clientVariableScopes;

@@ -1,0 +1,41 @@
+// Who may not play, as banlist.json stores it. Whoever changes the lists saves them.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/recordFile.h"
+#include "lib/table.h"
+#include "lib/utils.h"
+
+namespace drelkan {
+
+struct Bans {
+    // Account names, in lower case.
+    Strings playerNames;
+    // Those banned by hand.
+    Strings ipAddresses;
+    Table unknown;
+};
+
+class BanList : public Bans {
+public:
+    // The addresses that an account has been used from; none for a name without an account.
+    using AddressLookup = std::function<Strings(const std::string& accountName)>;
+
+    explicit BanList(Core& core);
+
+    // Reads the file and has the host ban every address that it leads to. A missing file is an empty list; one that
+    // cannot be read stops the server.
+    void LoadBanList(const AddressLookup& addressesOf);
+    // Never replaces a file that has not been read.
+    bool SaveBanList();
+
+private:
+    void ban(const Strings& addresses) const;
+
+    Core& core;
+    RecordFile file;
+};
+
+}  // namespace drelkan

@@ -1,0 +1,116 @@
+#include "core/clientDataFiles.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <map>
+#include <optional>
+
+#include "core/config.h"
+#include "core/core.h"
+#include "core/jsonInterface.h"
+#include "core/log.h"
+#include "host/exitCode.h"
+#include "host/vantor.h"
+#include "lib/tableHelper.h"
+
+namespace drelkan {
+namespace {
+
+// The elements of an array, or of an object keyed by numbers. Operators write this file by hand, so anything else in
+// the place of a list is passed over.
+std::vector<const Value*> elementsOf(const Value& list) {
+    if (!list.table()) return {};
+    std::multimap<double, const Value*> byPosition;
+    for (const auto& [key, element] : *list.table()) {
+        if (const auto position = parseNumber(key.toString())) byPosition.emplace(*position, &element);
+    }
+    std::vector<const Value*> elements;
+    for (const auto& [position, element] : byPosition) elements.push_back(element);
+    return elements;
+}
+
+std::optional<std::uint64_t> parseChecksum(std::string_view text) {
+    const std::string digits = toLower(trim(text));
+    const char* begin = digits.data() + (digits.starts_with("0x") ? 2 : 0);
+    const char* end = digits.data() + digits.size();
+    std::uint64_t checksum = 0;
+    const auto [stop, error] = std::from_chars(begin, end, checksum, 16);
+    if (error != std::errc() || stop != end) return std::nullopt;
+    return checksum;
+}
+
+std::vector<std::uint64_t> parseChecksums(const Value& list) {
+    std::vector<std::uint64_t> checksums;
+    for (const Value* element : elementsOf(list)) {
+        if (!element->text()) continue;
+        if (const auto checksum = parseChecksum(*element->text())) checksums.push_back(*checksum);
+    }
+    return checksums;
+}
+
+std::string describe(const std::vector<std::uint64_t>& checksums) {
+    return checksums.empty() ? "any" : fmt::format("{:X}, \b\b", fmt::join(checksums, ", "));
+}
+
+std::vector<DataFileEntry> parseList(const Log& log, const Value& list, std::string_view label) {
+    std::vector<DataFileEntry> entries;
+    int position = 0;
+    for (const Value* element : elementsOf(list)) {
+        ++position;
+        if (!element->table()) continue;
+        for (const auto& [name, checksums] : *element->table()) {
+            entries.push_back({name.toString(), parseChecksums(checksums)});
+            const DataFileEntry& entry = entries.back();
+            log.appendInfo("- {} {}: \"{}\": [{}]", label, position, entry.name, describe(entry.checksums));
+        }
+    }
+    return entries;
+}
+
+void demand(Vantor& vantor, void (Vantor::*addRequirement)(std::string_view, const Value&),
+            const DataFileEntry& entry) {
+    if (entry.checksums.empty()) (vantor.*addRequirement)(entry.name, "");
+    for (const std::uint64_t checksum : entry.checksums) (vantor.*addRequirement)(entry.name, checksum);
+}
+
+}  // namespace
+
+void ClientDataFiles::OnRequestDataFileList() {
+    core.vantor.SetStartLocation(core.config.startLocation);
+
+    const DataFileManifest manifest = LoadDataFileManifest("requiredDataFiles.json");
+    for (const DataFileEntry& entry : manifest.content) {
+        required.push_back(entry.name);
+        demand(core.vantor, &Vantor::AddDataFileRequirement, entry);
+    }
+    for (const DataFileEntry& entry : manifest.groundcover) {
+        demand(core.vantor, &Vantor::AddGroundcoverRequirement, entry);
+    }
+}
+
+bool ClientDataFiles::contains(std::string_view name) const {
+    return tableHelper::containsCaseInsensitiveString(required, name);
+}
+
+DataFileManifest ClientDataFiles::LoadDataFileManifest(const std::string& filename) const {
+    core.log.info("Reading {}", filename);
+    const Value document = core.jsonInterface.load(filename);
+    if (document.isNil()) {
+        core.log.error("Data file list {} cannot be read!", filename);
+        core.vantor.StopServer(exitCode::unusableData);
+        return {};
+    }
+
+    // The older form is the bare content list.
+    const bool hasSections = document["content"].table() || document["groundcover"].table();
+    if (!hasSections) return {.content = parseList(core.log, document, "content")};
+    return {.content = parseList(core.log, document["content"], "content"),
+            .groundcover = parseList(core.log, document["groundcover"], "groundcover(optional)")};
+}
+
+std::vector<DataFileEntry> ClientDataFiles::LoadDataFileList(const std::string& filename) const {
+    return LoadDataFileManifest(filename).content;
+}
+
+}  // namespace drelkan

@@ -1,0 +1,187 @@
+// The top-level keys that the server itself reads.
+#include <algorithm>
+#include <utility>
+
+#include "core/configSetting.h"
+
+namespace drelkan {
+namespace {
+
+// Every other word, "auto" among them, leaves each client its own language.
+constexpr std::pair<std::string_view, Language> serverLanguageAliases[] = {
+    {"ru", Language::RU},      {"russian", Language::RU}, {"ru-ru", Language::RU}, {"en", Language::EN},
+    {"english", Language::EN}, {"en-us", Language::EN},   {"en-gb", Language::EN},
+};
+
+constexpr std::pair<std::string_view, Language> languageCodes[] = {{"EN", Language::EN}, {"RU", Language::RU}};
+
+void readLanguages(const Setting& file, Config& config) {
+    const std::string serverLanguage = file.value()["serverLanguage"].toString();
+    for (const auto& [alias, language] : serverLanguageAliases) {
+        if (ciEqual(serverLanguage, alias)) config.serverLanguage = language;
+    }
+    if (ciEqual(file.value()["defaultLanguage"].toString(), "RU")) config.defaultLanguage = Language::RU;
+}
+
+void readGreetings(const Setting& startupMessage, Config& config) {
+    for (const auto& [code, language] : languageCodes) {
+        const Setting block = startupMessage[code];
+        if (!block.value().table()) continue;
+        Config::Greeting& greeting = config.startupMessage[language];
+        block.prefer("login", greeting.login);
+        block.prefer("register", greeting.registration);
+    }
+}
+
+void readServerAndStorage(const Setting& file, Config& config) {
+    file.allow(DRELKAN_KEY(config, dataPath));
+    file.require(DRELKAN_KEY(config, gameMode));
+    file.prefer(DRELKAN_KEY(config, databaseType));
+    file.prefer(DRELKAN_KEY(config, databasePath));
+    if (config.databaseType == "sqlite3") file.require(DRELKAN_KEY(config, databasePath));
+    file.allow(DRELKAN_KEY(config, playerKeyOrder));
+    file.allow(DRELKAN_KEY(config, worldKeyOrder));
+    file.allow(DRELKAN_KEY(config, recordstoreKeyOrder));
+    file.allow(DRELKAN_KEY(config, cellKeyOrder));
+    config.rawConfigReloadInterval =
+        clampInteger(file.value()["rawConfigReloadInterval"], 1, 60, config.rawConfigReloadInterval);
+    file.require(DRELKAN_KEY(config, customScripts));
+}
+
+void readLogin(const Setting& file, Config& config) {
+    file.require(DRELKAN_KEY(config, loginTime));
+    file.require(DRELKAN_KEY(config, maxClientsPerIP));
+    file.preferNonEmpty(DRELKAN_KEY(config, startLocation));
+    readGreetings(file["startupMessage"], config);
+    file.prefer(DRELKAN_KEY(config, chatWindowInstructions));
+    file.prefer(DRELKAN_KEY(config, chatWindowInstructionsEN));
+    file.prefer(DRELKAN_KEY(config, startupScriptsInstructions));
+    file.prefer(DRELKAN_KEY(config, disallowedNameStrings));
+}
+
+void readClientRules(const Setting& file, Config& config) {
+    file.require(DRELKAN_KEY(config, difficulty));
+    file.require(DRELKAN_KEY(config, allowConsole));
+    file.require(DRELKAN_KEY(config, allowBedRest));
+    file.require(DRELKAN_KEY(config, allowWildernessRest));
+    file.require(DRELKAN_KEY(config, allowWait));
+    file.require(DRELKAN_KEY(config, enforcedLogLevel));
+    file.require(DRELKAN_KEY(config, physicsFramerate));
+    file.require(DRELKAN_KEY(config, enforceDataFiles));
+    file.require(DRELKAN_KEY(config, ignoreScriptErrors));
+    file.require(DRELKAN_KEY(config, enablePlayerCollision));
+    file.require(DRELKAN_KEY(config, enableActorCollision));
+    file.require(DRELKAN_KEY(config, enablePlacedObjectCollision));
+    file.require(DRELKAN_KEY(config, useActorCollisionForPlacedObjects));
+    file.prefer(DRELKAN_KEY(config, shareJournal));
+    file.prefer(DRELKAN_KEY(config, shareTopics));
+    file.prefer(DRELKAN_KEY(config, shareFactionRanks));
+    file.prefer(DRELKAN_KEY(config, shareFactionExpulsion));
+    file.prefer(DRELKAN_KEY(config, shareFactionReputation));
+    file.prefer(DRELKAN_KEY(config, shareBounty));
+    file.prefer(DRELKAN_KEY(config, shareReputation));
+    file.prefer(DRELKAN_KEY(config, shareMapExploration));
+    file.prefer(DRELKAN_KEY(config, shareVideos));
+}
+
+void readWorldAndSpawn(const Setting& file, Config& config) {
+    file.require(DRELKAN_KEY(config, defaultTimeTable));
+    file.require(DRELKAN_KEY(config, nightStartHour));
+    file.require(DRELKAN_KEY(config, nightEndHour));
+    file.onUnlessFalse(DRELKAN_KEY(config, passTimeWhenEmpty));
+    file.require(DRELKAN_KEY(config, worldStartupScripts));
+    file.require(DRELKAN_KEY(config, playerStartupScripts));
+    file.prefer(DRELKAN_KEY(config, useInstancedSpawn));
+    file.allow(DRELKAN_KEY(config, instancedSpawn));
+    file.allow(DRELKAN_KEY(config, noninstancedSpawn));
+    if (config.instancedSpawn && config.instancedSpawn->cellDescription.empty()) {
+        file["instancedSpawn"]["cellDescription"].refuse("the name of a cell");
+    }
+}
+
+void readDeathAndLimits(const Setting& file, Config& config) {
+    file.require(DRELKAN_KEY(config, defaultRespawn));
+    file.prefer(DRELKAN_KEY(config, respawnAtImperialShrine));
+    file.prefer(DRELKAN_KEY(config, respawnAtTribunalTemple));
+    file.onUnlessFalse(DRELKAN_KEY(config, playersRespawn));
+    file.prefer(DRELKAN_KEY(config, deathTime), 0);
+    file.require(DRELKAN_KEY(config, deathPenaltyJailDays));
+    file.onUnlessFalse(DRELKAN_KEY(config, bountyDeathPenalty));
+    file.onUnlessFalse(DRELKAN_KEY(config, bountyResetOnDeath));
+    file.require(DRELKAN_KEY(config, maxAttributeValue));
+    file.require(DRELKAN_KEY(config, maxSpeedValue));
+    file.require(DRELKAN_KEY(config, maxSkillValue));
+    file.require(DRELKAN_KEY(config, maxAcrobaticsValue));
+    file.onUnlessFalse(DRELKAN_KEY(config, ignoreModifierWithMaxSkill));
+    file.require(DRELKAN_KEY(config, bannedEquipmentItems));
+    file.prefer(DRELKAN_KEY(config, profileLoginGuardSeconds));
+}
+
+void readCellsAndActors(const Setting& file, Config& config) {
+    file.allow(DRELKAN_KEY(config, cellPacketTypes));
+    file.prefer(DRELKAN_KEY(config, actorEquipmentSaveInterval));
+    file.prefer(DRELKAN_KEY(config, actorCellChangeSaveInterval));
+    file.onUnlessFalse(DRELKAN_KEY(config, rememberActorHomes));
+    if (config.rememberActorHomes) {
+        file.require(DRELKAN_KEY(config, actorHomeReturnInterval));
+        file.require(DRELKAN_KEY(config, actorHomeReturnDelay));
+        config.actorHomeReturnInterval = std::max(config.actorHomeReturnInterval, 1.0);
+    }
+    file.require(DRELKAN_KEY(config, pingDifferenceRequiredForAuthority));
+    file.prefer(DRELKAN_KEY(config, stableCellAuthority));
+    file.onUnlessFalse(DRELKAN_KEY(config, allowOnContainerForUnloadedCells));
+    file.prefer(DRELKAN_KEY(config, enforceScriptAuthority));
+    file.prefer(DRELKAN_KEY(config, syncPlayerScriptLocals));
+    file.require(DRELKAN_KEY(config, forbiddenCells));
+    file.require(DRELKAN_KEY(config, maximumObjectScale));
+    file.require(DRELKAN_KEY(config, disallowedActivateRefIds));
+    file.require(DRELKAN_KEY(config, disallowedCreateRefIds));
+    file.require(DRELKAN_KEY(config, disallowedDeleteRefIds));
+    file.require(DRELKAN_KEY(config, disallowedLockRefIds));
+    file.require(DRELKAN_KEY(config, disallowedTrapRefIds));
+    file.require(DRELKAN_KEY(config, disallowedStateRefIds));
+    file.require(DRELKAN_KEY(config, disallowedDoorStateRefIds));
+}
+
+void readRecords(const Setting& file, Config& config) {
+    file.require(DRELKAN_KEY(config, recordStoreLoadOrder));
+    file.require(DRELKAN_KEY(config, generatedRecordIdPrefix));
+    // Every id contains the empty text, and would pass for a generated one.
+    if (config.generatedRecordIdPrefix.empty()) file["generatedRecordIdPrefix"].refuse("a text that is not empty");
+    file.require(DRELKAN_KEY(config, enchantableRecordTypes));
+    file.require(DRELKAN_KEY(config, validRecordSettings));
+    file.require(DRELKAN_KEY(config, numericalRecordSettings));
+    file.require(DRELKAN_KEY(config, minMaxRecordSettings));
+    file.require(DRELKAN_KEY(config, rgbRecordSettings));
+    file.require(DRELKAN_KEY(config, booleanRecordSettings));
+    file.require(DRELKAN_KEY(config, requiredRecordSettings));
+    file.require(DRELKAN_KEY(config, mutuallyExclusiveRecordSettings));
+    file.require(DRELKAN_KEY(config, unplaceableRecordTypes));
+    for (const auto& [type, fields] : config.validRecordSettings) {
+        file["requiredRecordSettings"].require(enumerations::storeTypeName(type), config.requiredRecordSettings[type]);
+    }
+}
+
+void readCommandsAndChat(const Setting& file, Config& config) {
+    file.prefer(DRELKAN_KEY(config, allowSuicideCommand));
+    file.prefer(DRELKAN_KEY(config, allowFixmeCommand));
+    file.require(DRELKAN_KEY(config, fixmeInterval));
+    file.require(DRELKAN_KEY(config, menuHelperFiles));
+    file.prefer(DRELKAN_KEY(config, localChatRadius), 0);
+}
+
+}  // namespace
+
+void readServerSettings(const Setting& file, Config& config) {
+    readLanguages(file, config);
+    readServerAndStorage(file, config);
+    readLogin(file, config);
+    readClientRules(file, config);
+    readWorldAndSpawn(file, config);
+    readDeathAndLimits(file, config);
+    readCellsAndActors(file, config);
+    readRecords(file, config);
+    readCommandsAndChat(file, config);
+}
+
+}  // namespace drelkan

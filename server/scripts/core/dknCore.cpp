@@ -1,0 +1,136 @@
+#include "core/dknCore.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+
+#include "core/core.h"
+#include "core/customEventHooks.h"
+#include "core/jsonInterface.h"
+#include "host/vantor.h"
+#include "lib/ascii.h"
+#include "lib/utils.h"
+
+namespace drelkan {
+namespace {
+
+std::string_view withoutLeadingSpace(std::string_view text) {
+    return text.substr(std::min(text.find_first_not_of(whiteSpace), text.size()));
+}
+
+bool isTagCharacter(char character) {
+    return isAlphanumeric(character) || isSpace(character) || character == '_' || character == '-';
+}
+
+std::string_view withoutTag(std::string_view text) {
+    const std::string_view rest = withoutLeadingSpace(text);
+    const std::size_t end = rest.find(']');
+    if (!rest.starts_with('[') || end == std::string_view::npos) return text;
+    const std::string_view tag = rest.substr(1, end - 1);
+    if (tag.empty() || !std::ranges::all_of(tag, isTagCharacter)) return text;
+    return withoutLeadingSpace(rest.substr(end + 1));
+}
+
+std::string_view withoutChangeToken(std::string_view text) {
+    if (text.size() < 5 || (text[0] != 'X' && text[0] != 'x')) return text;
+    if (!std::ranges::all_of(text.substr(1, 3), isDigit)) return text;
+    const bool hasLetter = text[4] >= 'a' && text[4] <= 'z';
+    const std::string_view rest = text.substr(hasLetter ? 5 : 4);
+    return !rest.empty() && isSpace(rest.front()) ? withoutLeadingSpace(rest) : text;
+}
+
+}  // namespace
+
+DknCore::DknCore(Core& core) : core(core) {
+    core.customEventHooks.OnServerPostInit.registerHandler([this](EventStatus) { EnsureRegisteredFiles(); });
+}
+
+std::string_view DknCore::StripLegacyTag(std::string_view message) {
+    return withoutChangeToken(withoutTag(message));
+}
+
+void DknCore::Log(LogLevel level, std::string_view message) const {
+    core.vantor.LogMessage(level, fmt::format("{} {}", LOG_TAG, StripLegacyTag(message)));
+}
+
+std::function<void(LogLevel, std::string_view)> DknCore::Logger() const {
+    return [this](LogLevel level, std::string_view message) { Log(level, message); };
+}
+
+std::string DknCore::ResolveDataPath(std::string_view relativePath) const {
+    return core.jsonInterface.fullPath(relativePath);
+}
+
+bool DknCore::FileDefinitelyExists(const std::string& relativePath) const {
+    return core.jsonInterface.exists(relativePath);
+}
+
+void DknCore::EnsureDirectory(std::string_view relativeDirectory) const {
+    core.files.createFolders(ResolveDataPath(relativeDirectory));
+}
+
+DknCore::EnsuredJson DknCore::EnsureJson(const std::string& relativePath, const Table& defaultValue,
+                                         std::string_view description) {
+    if (description.empty()) description = relativePath;
+
+    Value loaded = core.jsonInterface.load(relativePath);
+    if (Table* contents = loaded.table()) return {.data = std::move(*contents)};
+
+    if (FileDefinitelyExists(relativePath)) {
+        unreadableFiles.insert(relativePath);
+        LogError(fmt::format(
+            "Could not parse {}; the existing file was left untouched and defaults are being used for this session",
+            description));
+        return {.data = defaultValue};
+    }
+    if (!create(relativePath, defaultValue)) {
+        LogError(fmt::format("Could not create {}; continuing with in-memory defaults, changes will not persist",
+                             description));
+        return {.data = defaultValue};
+    }
+    LogInfo(fmt::format("Created missing data file {}", description));
+    return {.data = defaultValue, .created = true};
+}
+
+bool DknCore::SaveJson(const std::string& relativePath, const Table& data, std::string_view description) {
+    const auto fail = [&](std::string_view reason) {
+        LogError(fmt::format("Could not save {}{}", description.empty() ? relativePath : description, reason));
+        return false;
+    };
+    if (unreadableFiles.contains(relativePath)) {
+        return fail(
+            "; the existing file could not be parsed and stays untouched until it is repaired and the server "
+            "restarted");
+    }
+    try {
+        return core.jsonInterface.save(relativePath, data) || fail("; the data path may be read-only or missing");
+    } catch (const std::exception& error) {
+        return fail(fmt::format(": {}", error.what()));
+    }
+}
+
+void DknCore::RegisterDataFile(std::string relativePath, Table defaultValue, std::string description) {
+    registeredFiles.push_back({std::move(relativePath), std::move(defaultValue), std::move(description)});
+}
+
+void DknCore::EnsureRegisteredFiles() {
+    for (const DataFile& file : registeredFiles) EnsureJson(file.relativePath, file.defaultValue, file.description);
+}
+
+bool DknCore::create(const std::string& relativePath, const Table& contents) {
+    if (tryWrite(relativePath, contents)) return true;
+    const std::size_t lastSlash = relativePath.rfind('/');
+    if (lastSlash == std::string::npos) return false;
+    EnsureDirectory(relativePath.substr(0, lastSlash));
+    return tryWrite(relativePath, contents);
+}
+
+bool DknCore::tryWrite(const std::string& relativePath, const Table& contents) {
+    try {
+        return core.jsonInterface.save(relativePath, contents);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace drelkan

@@ -1,0 +1,31 @@
+#include "logic/clientSettings.h"
+
+#include "core/config.h"
+#include "core/core.h"
+#include "host/vantor.h"
+
+namespace drelkan {
+
+void sendGameSettings(Core& core, Pid pid) {
+    Vantor& vantor = core.vantor;
+    vantor.ClearGameSettingValues(pid);
+    for (const auto& [name, value] : core.config.gameSettings) vantor.SetGameSettingValue(pid, name, value);
+    vantor.ClearVRSettingValues(pid);
+    for (const auto& [name, value] : core.config.vrSettings) vantor.SetVRSettingValue(pid, name, value);
+    vantor.SendSettings(pid);
+}
+
+void sendServerSettings(Core& core, Pid pid) {
+    Vantor& vantor = core.vantor;
+    const Config& config = core.config;
+    vantor.SetDifficulty(pid, config.difficulty);
+    vantor.SetConsoleAllowed(pid, config.allowConsole);
+    vantor.SetBedRestAllowed(pid, config.allowBedRest);
+    vantor.SetWildernessRestAllowed(pid, config.allowWildernessRest);
+    vantor.SetWaitAllowed(pid, config.allowWait);
+    vantor.SetPhysicsFramerate(pid, config.physicsFramerate);
+    vantor.SetEnforcedLogLevel(pid, config.enforcedLogLevel);
+    sendGameSettings(core, pid);
+}
+
+}  // namespace drelkan

@@ -1,0 +1,155 @@
+#include "records/cellPackets.h"
+#include "serverModules.h"
+
+namespace drelkan {
+namespace {
+
+template <typename Target>
+struct Callback {
+    const char* name;
+    Target target;
+};
+
+constexpr Callback<void (EventHandler::*)(Pid)> playerCallbacks[] = {
+    {"OnPlayerDisconnect", &EventHandler::OnPlayerDisconnect},
+    {"OnPlayerDeath", &EventHandler::OnPlayerDeath},
+    {"OnPlayerAttribute", &EventHandler::OnPlayerAttribute},
+    {"OnPlayerLevel", &EventHandler::OnPlayerLevel},
+    {"OnPlayerShapeshift", &EventHandler::OnPlayerShapeshift},
+    {"OnPlayerCellChange", &EventHandler::OnPlayerCellChange},
+    {"OnPlayerEquipment", &EventHandler::OnPlayerEquipment},
+    {"OnPlayerInventory", &EventHandler::OnPlayerInventory},
+    {"OnPlayerSpellbook", &EventHandler::OnPlayerSpellbook},
+    {"OnPlayerSpellsActive", &EventHandler::OnPlayerSpellsActive},
+    {"OnPlayerCooldowns", &EventHandler::OnPlayerCooldowns},
+    {"OnPlayerQuickKeys", &EventHandler::OnPlayerQuickKeys},
+    {"OnPlayerJournal", &EventHandler::OnPlayerJournal},
+    {"OnPlayerFaction", &EventHandler::OnPlayerFaction},
+    {"OnPlayerTopic", &EventHandler::OnPlayerTopic},
+    {"OnPlayerBounty", &EventHandler::OnPlayerBounty},
+    {"OnPlayerReputation", &EventHandler::OnPlayerReputation},
+    {"OnPlayerBook", &EventHandler::OnPlayerBook},
+    {"OnPlayerItemUse", &EventHandler::OnPlayerItemUse},
+    {"OnPlayerMiscellaneous", &EventHandler::OnPlayerMiscellaneous},
+    {"OnPlayerEndCharGen", &EventHandler::OnPlayerEndCharGen},
+    {"OnVideoPlay", &EventHandler::OnVideoPlay},
+    {"OnRecordDynamic", &EventHandler::OnRecordDynamic},
+    {"OnWorldKillCount", &EventHandler::OnWorldKillCount},
+    {"OnWorldMap", &EventHandler::OnWorldMap},
+    {"OnWorldWeather", &EventHandler::OnWorldWeather},
+    {"OnClientScriptGlobal", &EventHandler::OnClientScriptGlobal},
+};
+
+constexpr Callback<void (EventHandler::*)(Pid, const std::string&)> cellCallbacks[] = {
+    {"OnCellLoad", &EventHandler::OnCellLoad},
+    {"OnCellUnload", &EventHandler::OnCellUnload},
+    {"OnActorAI", &EventHandler::OnActorAI},
+    {"OnActorDeath", &EventHandler::OnActorDeath},
+    {"OnActorCellChange", &EventHandler::OnActorCellChange},
+    {"OnConsoleCommand", &EventHandler::OnConsoleCommand},
+    {"OnContainer", &EventHandler::OnContainer},
+    {"OnClientScriptLocal", &EventHandler::OnClientScriptLocal},
+};
+
+constexpr Callback<ActorPacketType> actorCallbacks[] = {
+    {"OnActorList", ActorPacketType::ActorList},
+    {"OnActorEquipment", ActorPacketType::ActorEquipment},
+    {"OnActorSpellsActive", ActorPacketType::ActorSpellsActive},
+};
+
+constexpr Callback<ObjectPacketType> objectCallbacks[] = {
+    {"OnObjectActivate", ObjectPacketType::ObjectActivate},
+    {"OnObjectHit", ObjectPacketType::ObjectHit},
+    {"OnObjectPlace", ObjectPacketType::ObjectPlace},
+    {"OnObjectSpawn", ObjectPacketType::ObjectSpawn},
+    {"OnObjectDelete", ObjectPacketType::ObjectDelete},
+    {"OnObjectMove", ObjectPacketType::ObjectMove},
+    {"OnObjectRotate", ObjectPacketType::ObjectRotate},
+    {"OnObjectLock", ObjectPacketType::ObjectLock},
+    {"OnObjectDialogueChoice", ObjectPacketType::ObjectDialogueChoice},
+    {"OnObjectMiscellaneous", ObjectPacketType::ObjectMiscellaneous},
+    {"OnObjectRestock", ObjectPacketType::ObjectRestock},
+    {"OnObjectTrap", ObjectPacketType::ObjectTrap},
+    {"OnObjectScale", ObjectPacketType::ObjectScale},
+    {"OnObjectSound", ObjectPacketType::ObjectSound},
+    {"OnObjectState", ObjectPacketType::ObjectState},
+    {"OnDoorState", ObjectPacketType::DoorState},
+};
+
+void logCall(const ServerModules& server, std::string_view name, Pid pid) {
+    server.log.info("Called \"{}\" for {}", name, server.logicHandler.GetChatName(pid));
+}
+
+void addCellCallback(ServerModules& server, const char* name, std::function<void(Pid, const std::string&)> handle) {
+    server.entryPoints.add(name, [&server, name, handle = std::move(handle)](Pid pid, const std::string& cell) {
+        server.log.info("Called \"{}\" for {} and cell {}", name, server.logicHandler.GetChatName(pid), cell);
+        handle(pid, cell);
+    });
+}
+
+void addLoggedCallbacks(ServerModules& server) {
+    EventHandler& handler = server.eventHandler;
+
+    for (const auto& callback : playerCallbacks) {
+        server.entryPoints.add(callback.name, [&](Pid pid) {
+            logCall(server, callback.name, pid);
+            std::invoke(callback.target, handler, pid);
+        });
+    }
+    for (const auto& callback : cellCallbacks) {
+        addCellCallback(server, callback.name, std::bind_front(callback.target, &handler));
+    }
+    for (const auto& callback : actorCallbacks) {
+        addCellCallback(server, callback.name, [&](Pid pid, const std::string& cell) {
+            handler.OnGenericActorEvent(pid, cell, callback.target);
+        });
+    }
+    for (const auto& callback : objectCallbacks) {
+        addCellCallback(server, callback.name, [&](Pid pid, const std::string& cell) {
+            handler.OnGenericObjectEvent(pid, cell, callback.target);
+        });
+    }
+
+    server.entryPoints.add("OnPlayerConnect", [&](Pid pid) {
+        server.log.info("Called \"OnPlayerConnect\" for pid {}", pid);
+        handler.OnPlayerConnect(pid);
+    });
+    server.entryPoints.add("OnCellDeletion", [&](const std::string& cell) {
+        server.log.info("Called \"OnCellDeletion\" for cell {}", cell);
+        handler.OnCellDeletion(cell);
+    });
+    server.entryPoints.add("OnGUIAction", [&](Pid pid, int idGui, const std::string& data) {
+        logCall(server, "OnGUIAction", pid);
+        handler.OnGUIAction(pid, idGui, data);
+    });
+}
+
+// The frequent events, those whose handlers write a better line, and the timers.
+void addSilentCallbacks(ServerModules& server) {
+    EntryPoints& entryPoints = server.entryPoints;
+    EventHandler& handler = server.eventHandler;
+
+    entryPoints.add("OnPlayerSendMessage",
+                    [&](Pid pid, const std::string& message) { handler.OnPlayerSendMessage(pid, message); });
+    entryPoints.add("OnPlayerSkill", [&](Pid pid) { handler.OnPlayerSkill(pid); });
+    entryPoints.add("OnPlayerPosition", [&](Pid pid) { handler.OnPlayerPosition(pid); });
+    entryPoints.add("OnMpNumIncrement", [&](std::int64_t mpNum) { handler.OnMpNumIncrement(mpNum); });
+    entryPoints.add("OnPlayerResurrect",
+                    [&](Pid pid) { server.customEventHooks.OnPlayerResurrect.triggerHandlers({}, pid); });
+
+    entryPoints.add("OnLoginTimeExpiration",
+                    [&](Pid pid, const std::string& accountName) { handler.OnLoginTimeExpiration(pid, accountName); });
+    entryPoints.add("OnDeathTimeExpiration",
+                    [&](Pid pid, const std::string& accountName) { handler.OnDeathTimeExpiration(pid, accountName); });
+    entryPoints.add("OnObjectLoopTimeExpiration",
+                    [&](int loopIndex) { handler.OnObjectLoopTimeExpiration(loopIndex); });
+}
+
+}  // namespace
+
+void addEventEntryPoints(ServerModules& server) {
+    addLoggedCallbacks(server);
+    addSilentCallbacks(server);
+}
+
+}  // namespace drelkan

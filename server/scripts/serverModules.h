@@ -1,0 +1,123 @@
+// Everything that one server consists of. Only the files beside this one see it; a module is handed what it uses.
+#pragma once
+
+#include <functional>
+
+#include "absentFeatures.h"
+#include "chat/guiHelper.h"
+#include "core/banList.h"
+#include "core/clientDataFiles.h"
+#include "core/config.h"
+#include "core/configFile.h"
+#include "core/configHotReload.h"
+#include "core/customCommandHooks.h"
+#include "core/customEventHooks.h"
+#include "core/dknCore.h"
+#include "core/entryPoints.h"
+#include "core/epilogue.h"
+#include "core/jsonInterface.h"
+#include "core/log.h"
+#include "core/moduleRegistry.h"
+#include "customScripts.h"
+#include "events/eventHandler.h"
+#include "host/vantor.h"
+#include "locales/localization.h"
+#include "locales/translator.h"
+#include "logic/clientVariableScopes.h"
+#include "logic/game.h"
+#include "logic/loadedCells.h"
+#include "logic/logicHandler.h"
+#include "logic/packetBuilder.h"
+#include "logic/packetReader.h"
+#include "logic/players.h"
+#include "logic/recordStores.h"
+#include "logic/storage.h"
+#include "player/positionSafetyHelper.h"
+#include "serverCore.h"
+#include "serverTick.h"
+#include "world/base.h"
+
+namespace drelkan {
+
+// Something that loading does between two modules.
+struct LoadStep {
+    explicit LoadStep(const std::function<void()>& step) { step(); }
+};
+
+// The members stand in load order, which is also the order of their hooks in every event. A constructor may use the
+// members above its own; those below it, which `core` and `game` already refer to, it may only remember.
+struct ServerModules {
+    ServerModules(Vantor& vantor, Environment environment);
+
+    Vantor& vantor;
+    Environment environment;
+    FileLibrary& files;
+
+    Core core{
+        vantor,       log,    environment.clock, environment.chance, files,       config,  epilogue, jsonInterface,
+        localization, output, customEventHooks,  customCommandHooks, entryPoints, dknCore, modules};
+
+    // The foundation.
+    Log log{vantor};
+    Epilogue epilogue;
+    Registrations registrations;
+    EntryPoints entryPoints{log, registrations};
+    Config config = loadConfig(files, environment.settingsFolder, vantor.GetDataPath());
+    JsonInterface jsonInterface{files, log, config, epilogue};
+    Players players{epilogue};
+    Localization localization{core, players};
+    LoadStep dictionaries{[this] { localization.loadStandardDictionaries(); }};
+    Translator output{core, players};
+    CustomEventHooks customEventHooks{registrations};
+    CustomCommandHooks customCommandHooks{customEventHooks, players};
+    DknCore dknCore{core};
+    ClientDataFiles clientDataFiles{core};
+    BanList banList{core};
+
+    // The game layer.
+    std::unique_ptr<Storage> storage = bindStorage(game);
+    std::unique_ptr<BaseWorld> worldInstance = storage->makeWorld();
+    Game game{
+        core,           players,         loadedCells,    recordStores,         *worldInstance,
+        *storage,       clientDataFiles, banList,        clientVariableScopes, logicHandler,
+        packetBuilder,  packetReader,    absentFeatures, absentFeatures,       absentFeatures,
+        absentFeatures,
+    };
+    LoadedCells loadedCells{epilogue};
+    RecordStores recordStores;
+    ClientVariableScopes clientVariableScopes;
+    PacketBuilder packetBuilder{game};
+    PacketReader packetReader{game};
+    LogicHandler logicHandler{game};
+
+    // The features.
+    AbsentFeatures absentFeatures;
+    PositionSafetyHelper positionSafetyHelper{game};
+    GuiHelper guiHelper{game};
+
+    // The operator's scripts.
+    ModuleRegistry modules{compiledInModules(environment.modules), game, registrations};
+    LoadStep customScripts{[this] { loadCustomScripts(game); }};
+
+    // What hooks in after them.
+    ConfigHotReload configHotReload{game, environment.settingsFolder};
+
+    EventHandler eventHandler{game,
+                              {
+                                  .positionSafetyHelper = positionSafetyHelper,
+                                  .guiHelper = guiHelper,
+                              }};
+    ServerTick tick{*this};
+};
+
+// Start-up, the content-file request, shut-down and crash.
+void addLifeCycleEntryPoints(ServerModules& server);
+// One for each client event that the host reports.
+void addEventEntryPoints(ServerModules& server);
+
+// Tells the host the rules that the settings lay down.
+void applyServerRules(ServerModules& server);
+// Brings the host and the players up to date after the settings file has been reloaded.
+void applyLiveSettings(ServerModules& server);
+
+}  // namespace drelkan

@@ -1,0 +1,37 @@
+#include "serverTick.h"
+
+#include "serverModules.h"
+
+namespace drelkan {
+namespace {
+
+constexpr int tickMilliseconds = 1000;
+
+}  // namespace
+
+void ServerTick::start() {
+    server.entryPoints.add("UpdateTime", [this] { UpdateTime(); });
+    updateTimerId = server.vantor.CreateTimer("UpdateTime", tickMilliseconds);
+    server.vantor.StartTimer(updateTimerId);
+}
+
+void ServerTick::UpdateTime() {
+    pollSettings();
+    sweepStrayActors();
+    if (server.config.passTimeWhenEmpty || !server.players.empty()) server.worldInstance->advanceClock();
+    server.vantor.RestartTimer(updateTimerId, tickMilliseconds);
+}
+
+void ServerTick::pollSettings() {
+    if (--settingsCountdown > 0) return;
+    settingsCountdown = server.config.rawConfigReloadInterval;
+    if (server.configHotReload.Check()) applyLiveSettings(server);
+}
+
+void ServerTick::sweepStrayActors() {
+    if (!server.config.rememberActorHomes || --strayActorCountdown > 0) return;
+    strayActorCountdown = server.config.actorHomeReturnInterval;
+    if (!server.players.empty()) server.logicHandler.ReturnStrayActorsHome();
+}
+
+}  // namespace drelkan

@@ -1,0 +1,28 @@
+// The work that the server does by itself, once a second.
+#pragma once
+
+#include "host/ids.h"
+
+namespace drelkan {
+
+struct ServerModules;
+
+class ServerTick {
+public:
+    explicit ServerTick(ServerModules& server) : server(server) {}
+
+    void start();
+
+private:
+    void UpdateTime();
+    void pollSettings();
+    void sweepStrayActors();
+
+    ServerModules& server;
+    TimerId updateTimerId{};
+    // In ticks. Both start run out, so the first tick does their work.
+    int settingsCountdown = 0;
+    double strayActorCountdown = 0;
+};
+
+}  // namespace drelkan

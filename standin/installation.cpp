@@ -1,0 +1,89 @@
+#include "standin/installation.h"
+
+#include <toml++/toml.h>
+
+#include <sstream>
+
+#include "lib/files.h"
+#include "lib/table.h"
+#include "lib/utils.h"
+
+namespace drelkan {
+namespace {
+
+constexpr const char* dataFolders[] = {"player", "cell/backup", "world", "recordstore", "map", "custom/quests"};
+
+constexpr std::string_view requiredContent = R"([
+    {"Morrowind.esm": []},
+    {"Tribunal.esm": []},
+    {"Bloodmoon.esm": []}
+]
+)";
+
+void appendAsToml(toml::array& array, const Value& value);
+
+void setAsToml(toml::table& table, const std::string& key, const Value& value) {
+    toml::array holder;
+    appendAsToml(holder, value);
+    table.insert_or_assign(key, std::move(holder.back()));
+}
+
+void appendAsToml(toml::array& array, const Value& value) {
+    if (const auto flag = value.boolean()) return array.push_back(*flag);
+    if (const auto number = value.number()) {
+        const auto whole = saturate<std::int64_t>(*number);
+        return static_cast<double>(whole) == *number ? array.push_back(whole) : array.push_back(*number);
+    }
+    const Table* table = value.table();
+    if (!table) return array.push_back(value.toString());
+
+    if (table->length() == table->size()) {
+        toml::array elements;
+        for (const auto& [key, element] : *table) appendAsToml(elements, element);
+        return array.push_back(std::move(elements));
+    }
+    toml::table members;
+    for (const auto& [key, member] : *table) setAsToml(members, key.toString(), member);
+    array.push_back(std::move(members));
+}
+
+}  // namespace
+
+void installDataFolder(const std::string& path) {
+    StandardFiles files;
+    for (const char* folder : dataFolders) {
+        if (!files.createFolders(path + "/" + folder)) throw std::runtime_error("cannot create " + path + "/" + folder);
+    }
+    const std::string list = path + "/requiredDataFiles.json";
+    if (!files.exists(list) && !files.write(list, requiredContent, Durability::Cached)) {
+        throw std::runtime_error("cannot write " + list);
+    }
+}
+
+std::string withSetting(std::string_view settings, std::string_view key, const Value& value) {
+    toml::table root = toml::parse(settings);
+    const Strings path = splitFields(key, '.');
+    toml::table* table = &root;
+    for (const std::string& name : std::span(path).first(path.size() - 1)) {
+        if (!(*table)[name].is_table()) table->insert_or_assign(name, toml::table());
+        table = (*table)[name].as_table();
+    }
+    if (value.isNil()) {
+        table->erase(path.back());
+    } else {
+        setAsToml(*table, path.back(), value);
+    }
+    std::ostringstream text;
+    text << root << '\n';
+    return text.str();
+}
+
+int Dice::between(int lowest, int highest) {
+    highest = std::max(lowest, highest);
+    if (loaded.empty()) return std::uniform_int_distribution(lowest, highest)(generator);
+    const int roll = std::clamp(loaded.front(), lowest, highest);
+    loaded.pop_front();
+    return roll;
+}
+
+}  // namespace drelkan

@@ -1,0 +1,56 @@
+#include "standin/watchedFiles.h"
+
+#include "lib/utils.h"
+
+namespace drelkan {
+namespace {
+
+bool isAmong(const std::string& path, const std::set<std::string>& pieces) {
+    return std::ranges::any_of(pieces, [&](const std::string& piece) { return contains(path, piece); });
+}
+
+int total(const std::map<std::string, int>& counts, std::string_view piece) {
+    int sum = 0;
+    for (const auto& [path, count] : counts) sum += contains(path, piece) ? count : 0;
+    return sum;
+}
+
+}  // namespace
+
+std::optional<std::string> WatchedFiles::read(const std::string& path) {
+    ++readCounts[path];
+    return isAmong(path, failingReads) ? std::nullopt : StandardFiles::read(path);
+}
+
+bool WatchedFiles::write(const std::string& path, std::string_view bytes, Durability durability) {
+    if (isAmong(path, failingWrites)) return false;
+    if (!StandardFiles::write(path, bytes, waitsForDisk ? durability : Durability::Cached)) return false;
+    ++writeCounts[path];
+    if (durability == Durability::Synced) ++syncCounts[path];
+    return true;
+}
+
+int WatchedFiles::reads(std::string_view piece) const {
+    return total(readCounts, piece);
+}
+
+int WatchedFiles::writes(std::string_view piece) const {
+    return total(writeCounts, piece);
+}
+
+int WatchedFiles::syncedWrites(std::string_view piece) const {
+    return total(syncCounts, piece);
+}
+
+void WatchedFiles::forget() {
+    readCounts.clear();
+    writeCounts.clear();
+    syncCounts.clear();
+}
+
+void WatchedFiles::stopFailing() {
+    failingReads.clear();
+    failingWrites.clear();
+}
+
+}  // namespace drelkan

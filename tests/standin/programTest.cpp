@@ -1,0 +1,80 @@
+// The real server on the stand-in: through the program, and through the sandbox.
+
+#include <sys/wait.h>
+
+#include <filesystem>
+
+#include "core/config.h"
+#include "lib/json.h"
+#include "serverCore.h"
+#include "support/serverTest.h"
+
+namespace drelkan {
+namespace {
+
+class Program : public ServerTest {
+protected:
+    int run(std::string_view options, std::string_view script) {
+        writeText("script", script);
+        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+        const std::string command =
+            fmt::format("cd '{}' && '{}/drelkan-host' --data new/data --settings '{}' {} >out 2>errors", dataPath(),
+                        program.string(), settingsFolder(), options);
+        const int status = std::system(command.c_str());
+        return WEXITSTATUS(status);
+    }
+};
+
+TEST_F(Program, InstallsItsDataFolderAndTracesAScriptFromStandardInput) {
+    ASSERT_EQ(run("--now 1700000000 --trace <script", "{\"wait\":3000}\n"), 0) << readText("errors");
+
+    const Strings lines = split(readText("out"), "\n");
+    for (const std::string& line : lines) EXPECT_NO_THROW(parseJson(line)) << line;
+    EXPECT_EQ(std::ranges::count(lines, R"({"done":true})"), 2);
+    EXPECT_THAT(lines, Contains(HasSubstr("OnServerExit")));
+    EXPECT_TRUE(hasFile("new/data/requiredDataFiles.json"));
+    EXPECT_TRUE(hasFile("new/data/custom/quests"));
+}
+
+TEST_F(Program, ItsExitCodeSaysWhatWentWrong) {
+    EXPECT_EQ(run("script", "# A comment\n{\"event\":\"OnNothing\"}\n"), 1);
+    EXPECT_THAT(readText("errors"), StartsWith("line 2: "));
+
+    writeText("new/data/requiredDataFiles.json", "[{");
+    EXPECT_EQ(run("script", ""), 2);
+    EXPECT_EQ(readText("new/data/requiredDataFiles.json"), "[{");
+
+    setSettingsText("loginTime = = 5");
+    EXPECT_EQ(run("script", ""), 1);
+    EXPECT_THAT(readText("errors"), StartsWith("The server cannot start: "));
+}
+
+TEST_F(ServerTest, ChangedSettingsHoldAtStartAndAfterALiveReload) {
+    setSetting("gameMode", "Before");
+    setSetting("embeddedRestart.intervalHours", 1.5);
+    startServer();
+    EXPECT_THAT(calls("SetGameMode"), ElementsAre(ElementsAre("Before")));
+    EXPECT_EQ(server().core().config.embeddedRestart.intervalHours, 1.5);
+
+    forget();
+    setSetting("gameMode", "After");
+    wait(5000);
+    EXPECT_THAT(calls("SetGameMode"), ElementsAre(ElementsAre("After")));
+}
+
+TEST_F(ServerTest, TheFilesOfARestartedServerAreCountedAndCanFail) {
+    startServer();
+    forget();
+    restartServer();
+    EXPECT_EQ(files.reads("requiredDataFiles.json"), 1);
+    EXPECT_EQ(host.exitCode(), std::nullopt);
+
+    files.failWrites("player/");
+    EXPECT_FALSE(files.write(dataPath("player/Alice.json"), "{}", Durability::Synced));
+    files.failReads("requiredDataFiles.json");
+    restartServer();
+    EXPECT_EQ(host.exitCode(), 2);
+}
+
+}  // namespace
+}  // namespace drelkan

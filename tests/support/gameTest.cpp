@@ -1,0 +1,27 @@
+#include "support/gameTest.h"
+
+#include "logic/game.h"
+#include "logic/players.h"
+#include "player/base.h"
+#include "serverCore.h"
+
+namespace drelkan {
+
+Client GameTest::join(std::string name, Rank rank, const Table& answers) {
+    Client player = client(std::move(name));
+    signUp(player, answers);
+    BasePlayer* account = game().players.findLoggedIn(player.pid);
+    if (!account) throw BadStep(player.name + " could not join");
+    if (account->data.settings.staffRank != rank) {
+        account->data.settings.staffRank = rank;
+        account->quicksaveNow();
+    }
+    player.forget();
+    return player;
+}
+
+Game& GameTest::game() {
+    return server().game();
+}
+
+}  // namespace drelkan

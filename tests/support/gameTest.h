@@ -1,0 +1,36 @@
+// The fixture of the tests in which people play.
+//
+//   TEST_F(GameTest, ALockOutlivesARestart) {
+//       startServer();
+//       Client alice = join("Alice");
+//       enter(alice, "Hall");
+//       alice.send("OnObjectLock", {"Hall"}, objects({{{"GetObjectRefId", "door"}, {"GetObjectRefNum", 11}}}));
+//       restartServer();
+//       logIn(alice);
+//   }
+#pragma once
+
+#include "records/rank.h"
+#include "standin/play.h"
+#include "support/serverTest.h"
+
+namespace drelkan {
+
+struct Game;
+
+class GameTest : public ServerTest {
+protected:
+    // A new account, registered and through character creation. Its inbox is empty.
+    Client join(std::string name, Rank rank = Rank::Player, const Table& answers = {});
+    Client joinInRussian(std::string name) { return join(std::move(name), Rank::Player, {{"GetLanguage", "RU"}}); }
+
+    // The account file as it is now.
+    Value account(const Client& player) const { return readJson("player/" + player.name + ".json"); }
+    Value cellFile(std::string_view cell) const { return readJson("cell/" + std::string(cell) + ".json"); }
+    Value worldFile() const { return readJson("world/world.json"); }
+
+    // For the operations that only custom scripts call.
+    Game& game();
+};
+
+}  // namespace drelkan
