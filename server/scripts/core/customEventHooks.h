@@ -8,6 +8,7 @@
 #include "core/event.h"
 #include "host/enumerations.h"
 #include "host/ids.h"
+#include "records/progress.h"
 
 namespace drelkan {
 
@@ -15,7 +16,6 @@ class Value;
 struct ActorPacket;
 struct AttributePacket;
 struct CellChangePacket;
-struct ClientGlobal;
 struct ContainerPacket;
 struct CooldownsPacket;
 struct EquipmentPacket;
