@@ -273,6 +273,19 @@ std::string encode(const T& value, JsonLayout layout = JsonLayout::Compact,
     return out.finish();
 }
 
+// A described struct without the members of these names.
+template <typename T>
+std::string encodeWithout(const T& value, std::span<const std::string_view> omitted, JsonLayout layout,
+                          std::span<const std::string> keyOrder = {}) {
+    std::vector<detail::Member> members;
+    for (const detail::Member& member : detail::membersOf<T>(detail::Members<T>{})) {
+        if (std::ranges::find(omitted, member.name) == omitted.end()) members.push_back(member);
+    }
+    JsonWriter out(layout);
+    detail::writeStruct(out, members, &value, detail::unknownOf(value), keyOrder);
+    return out.finish();
+}
+
 // Nil gives the default. Throws `JsonError`.
 template <typename T>
 T decode(const Value& in) {

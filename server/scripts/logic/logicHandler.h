@@ -11,6 +11,7 @@
 
 #include "host/enumerations.h"
 #include "host/ids.h"
+#include "lib/searchPattern.h"
 #include "lib/utils.h"
 
 namespace drelkan {
@@ -131,7 +132,11 @@ public:
     void ReturnStrayActorsHome();
 
 private:
+    PatternCache makePatternCache() const;
+
     Game& game;
+    // For the settings that hold search patterns.
+    PatternCache patternCache = makePatternCache();
 };
 
 }  // namespace drelkan

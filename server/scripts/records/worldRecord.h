@@ -1,4 +1,4 @@
-// What the world's two files hold.
+// What the world's files hold.
 #pragma once
 
 #include <boost/describe/class.hpp>
@@ -28,5 +28,13 @@ struct WorldRecord : Progress {
     Table unknown;
 };
 BOOST_DESCRIBE_STRUCT(WorldRecord, (Progress), (time, kills))
+
+// The journal and topics of a time when they were shared, kept so that every account can inherit them.
+struct LegacySharedProgress {
+    Journal journal;
+    Strings topics;
+    Table unknown;
+};
+BOOST_DESCRIBE_STRUCT(LegacySharedProgress, (), (journal, topics))
 
 }  // namespace drelkan

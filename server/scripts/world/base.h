@@ -14,6 +14,7 @@ namespace drelkan {
 
 class BasePlayer;
 struct MapTile;
+enum class JsonLayout;
 
 struct RegionWeather {
     Weather currentWeather = Weather::CLEAR;
@@ -52,10 +53,11 @@ public:
     // Readable and synced, at once. False when a write failed.
     virtual bool SaveToDrive() = 0;
     virtual void QuicksaveCoreVariablesToDrive() = 0;
-    virtual LegacyMigration MigrateLegacySharedProgressToPlayer(BasePlayer& player) = 0;
     bool Save() { return SaveToDrive(); }
     bool Load() { return LoadFromDrive(); }
     Progress& progress() override { return data; }
+    // Gives the account what it lacks of the journal and the topics that are shared no longer.
+    LegacyMigration MigrateLegacySharedProgressToPlayer(BasePlayer& player);
 
     bool HasRunStartupScripts() const { return coreVariables.hasRunStartupScripts; }
     std::int64_t GetCurrentMpNum() const { return coreVariables.currentMpNum; }
@@ -71,7 +73,8 @@ public:
     void LoadTime(Pid pid, bool forEveryone);
     // Moves the clock to that hour of the same day. Saves and sends nothing.
     void setHour(double hour);
-    // One second of the running clock; tells the players of each new hour.
+    // One second of the clock, which stands still on an empty server unless the settings say otherwise. Tells the
+    // players of each new hour.
     void advanceClock();
 
     // Kills and the map.
@@ -106,7 +109,33 @@ public:
 protected:
     explicit BaseWorld(Game& game);
 
+    // The stored form, whichever back end keeps it.
+
+    // These two bring an older layout up to date and throw `JsonError`. The record comes first.
+    void adoptRecord(const Value& document);
+    void adoptCoreVariables(const Value& document);
+    // After a load: moves the sections that are shared no longer to the backup. True when the stored record held one.
+    bool retireUnsharedProgress(const Value& document);
+    // Leaves out the sections that are shared no longer, once the backup holds them.
+    std::string GetPersistedData(JsonLayout layout, std::span<const std::string> keyOrder = {});
+    std::string encodeCoreVariables(JsonLayout layout) const;
+
+    // Nothing when there is no backup, and nil when there is one that cannot be read.
+    virtual std::optional<Value> readLegacySharedProgress() = 0;
+    virtual bool writeLegacySharedProgress(const std::string& json) = 0;
+
 private:
+    struct LegacyBackup {
+        LegacySharedProgress progress;
+        bool isUnreadable = false;
+        bool isStale = false;
+    };
+
+    LegacyBackup& LoadLegacySharedProgress();
+    // True when the stored backup holds everything that is shared no longer.
+    bool BackupLegacySharedProgress();
+
+    std::optional<LegacyBackup> legacyBackup;
     std::optional<int> lastWholeHour;
 };
 

@@ -1,0 +1,76 @@
+// The packets about what all players share: videos, kill counts, the map, the weather and the object counter.
+#include "core/config.h"
+#include "core/customEventHooks.h"
+#include "core/log.h"
+#include "events/consoleGuard.h"
+#include "events/eventHandler.h"
+#include "host/vantor.h"
+#include "logic/game.h"
+#include "logic/logicHandler.h"
+#include "logic/packetReader.h"
+#include "logic/players.h"
+#include "world/base.h"
+
+namespace drelkan {
+
+void EventHandler::OnVideoPlay(Pid pid) {
+    if (!game.players.findLoggedIn(pid)) return;
+    Vantor& vantor = game.vantor;
+    vantor.ReadReceivedObjectList();
+    if (!readAllowedOrigin(game, pid) || !game.config.shareVideos) return;
+
+    game.log.info("Sharing VideoPlay from {}", game.logicHandler.GetChatName(pid));
+    Strings videos;
+    for (int index = 0, size = vantor.GetObjectListSize(); index < size; ++index) {
+        videos.push_back(vantor.GetVideoFilename(index));
+        game.log.appendWarn("- videoFilename {}", videos.back());
+    }
+    game.customEventHooks.OnVideoPlay.raise(pid, videos, [&] {
+        vantor.CopyReceivedObjectListToStore();
+        vantor.SendVideoPlay(true, true);
+    });
+}
+
+void EventHandler::OnWorldKillCount(Pid pid) {
+    if (!game.players.findLoggedIn(pid)) return;
+    game.customEventHooks.OnWorldKillCount.raise(pid, [&] {
+        game.worldInstance.SaveKills(pid);
+        game.vantor.CopyReceivedWorldstateToStore();
+        game.vantor.SendWorldKillCount(pid, true, true);
+    });
+}
+
+void EventHandler::OnWorldMap(Pid pid) {
+    if (!game.players.findLoggedIn(pid)) return;
+    game.vantor.ReadReceivedWorldstate();
+    std::vector<MapTile> tiles = game.packetReader.GetWorldMapTileArray();
+    game.customEventHooks.OnWorldMap.raise(pid, tiles, [&] {
+        game.worldInstance.SaveMapTiles(tiles);
+        if (!game.config.shareMapExploration) return;
+        game.vantor.CopyReceivedWorldstateToStore();
+        game.vantor.SendWorldMap(pid, true, true);
+    });
+}
+
+void EventHandler::OnWorldWeather(Pid pid) {
+    if (!game.players.findLoggedIn(pid)) return;
+    game.customEventHooks.OnWorldWeather.raise(pid, [&] {
+        BaseWorld& world = game.worldInstance;
+        game.vantor.ReadReceivedWorldstate();
+        const std::string regionName = toLower(game.vantor.GetWeatherRegion());
+        if (!world.storedRegions.contains(regionName)) return;
+
+        world.SaveRegionWeather(regionName);
+        for (const Pid otherPid : game.players.pids()) {
+            if (otherPid == pid) continue;
+            world.LoadRegionWeather(regionName, otherPid, false, world.IsForcedWeatherUpdatePid(otherPid, regionName));
+            world.RemoveForcedWeatherUpdatePid(otherPid, regionName);
+        }
+    });
+}
+
+void EventHandler::OnMpNumIncrement(std::int64_t currentMpNum) {
+    game.worldInstance.SetCurrentMpNum(currentMpNum);
+}
+
+}  // namespace drelkan

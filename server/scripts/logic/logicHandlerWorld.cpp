@@ -1,0 +1,64 @@
+// The start of the world, and the regions with their weather authorities.
+#include <algorithm>
+
+#include "core/config.h"
+#include "core/customEventHooks.h"
+#include "core/log.h"
+#include "host/vantor.h"
+#include "logic/game.h"
+#include "logic/logicHandler.h"
+#include "world/base.h"
+
+namespace drelkan {
+
+bool LogicHandler::InitializeWorld() {
+    BaseWorld& world = game.worldInstance;
+    const bool isStored = world.HasEntry();
+    if (!(isStored ? world.LoadFromDrive() : world.CreateEntry())) return false;
+
+    if (isStored || world.GetCurrentMpNum() != 0) game.vantor.SetCurrentMpNum(world.GetCurrentMpNum());
+    if (isStored) game.customEventHooks.OnWorldReload.triggerHandlers({});
+    world.setHour(world.data.time.hour);
+    return true;
+}
+
+int LogicHandler::GetLoadedRegionCount() const {
+    return static_cast<int>(std::ranges::count_if(game.worldInstance.storedRegions,
+                                                  [](const auto& entry) { return !entry.second.visitors.empty(); }));
+}
+
+void LogicHandler::LoadRegionForPlayer(Pid pid, const std::string& regionName, bool isTeleported) {
+    if (regionName.empty()) return;
+    BaseWorld& world = game.worldInstance;
+    game.log.info("Loading region {} for {}", regionName, GetChatName(pid));
+    world.AddRegionVisitor(pid, regionName);
+    world.LoadRegionWeather(regionName, pid, false, isTeleported);
+
+    const std::optional<Pid> authority = world.GetRegionAuthority(regionName);
+    if (!authority) {
+        world.SetRegionAuthority(pid, regionName);
+    } else if (isTeleported) {
+        // This client has not seen the region's weather come about, so it is in no position to report it.
+        world.AddForcedWeatherUpdatePid(pid, regionName);
+    } else if (game.vantor.GetAvgPing(pid) <
+               std::int64_t{game.vantor.GetAvgPing(*authority)} - game.config.pingDifferenceRequiredForAuthority) {
+        game.log.warn("Player {} took over authority from player {} in region {} for latency reasons", GetChatName(pid),
+                      GetChatName(*authority), regionName);
+        world.SetRegionAuthority(pid, regionName);
+    }
+}
+
+void LogicHandler::UnloadRegionForPlayer(Pid pid, const std::string& regionName) {
+    BaseWorld& world = game.worldInstance;
+    const auto entry = world.storedRegions.find(regionName);
+    if (entry == world.storedRegions.end()) return;
+    game.log.info("Unloading region {} for {}", regionName, GetChatName(pid));
+    world.RemoveRegionVisitor(pid, regionName);
+
+    Region& region = entry->second;
+    if (region.authority != pid) return;
+    region.authority.reset();
+    if (const auto successor = GetLowestPingPid(region.visitors)) world.SetRegionAuthority(*successor, regionName);
+}
+
+}  // namespace drelkan

@@ -1,0 +1,141 @@
+#include "world/base.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "core/config.h"
+#include "core/jsonInterface.h"
+#include "core/log.h"
+#include "host/vantor.h"
+#include "logic/game.h"
+#include "logic/players.h"
+#include "records/playerPackets.h"
+
+namespace drelkan {
+
+namespace {
+
+constexpr std::array monthLengths = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr int monthsPerYear = monthLengths.size();
+constexpr int longestMonth = std::ranges::max(monthLengths);
+constexpr int hoursPerDay = 24;
+// At the default time scale.
+constexpr double hoursPerSecond = 0.0083;
+
+// Staff and hand-edited files can put any number into the calendar.
+int successorOf(int number) {
+    return saturate<int>(number + 1.0);
+}
+
+int wholeHourOf(double hour) {
+    return saturate<int>(std::floor(hour));
+}
+
+}  // namespace
+
+BaseWorld::BaseWorld(Game& game) : StateHelper(game) {
+    data.time = game.config.defaultTimeTable;
+}
+
+BaseWorld::~BaseWorld() = default;
+
+void BaseWorld::SetCurrentMpNum(std::int64_t currentMpNum) {
+    coreVariables.currentMpNum = currentMpNum;
+    QuicksaveCoreVariablesToDrive();
+}
+
+std::optional<int> BaseWorld::monthLength(int month) {
+    if (month < 1 || month > monthsPerYear) return std::nullopt;
+    return monthLengths[static_cast<std::size_t>(month - 1)];
+}
+
+void BaseWorld::IncrementDay() {
+    WorldTime& time = data.time;
+    time.daysPassed = successorOf(time.daysPassed);
+    // A month that the calendar does not have runs to full length and is followed by the first.
+    if (time.day < monthLength(time.month).value_or(longestMonth)) {
+        ++time.day;
+        return;
+    }
+    time.day = 1;
+    if (time.month >= monthsPerYear) {
+        time.month = 1;
+        time.year = successorOf(time.year);
+    } else {
+        time.month = std::max(time.month + 1, 1);
+    }
+}
+
+double BaseWorld::GetCurrentTimeScale() const {
+    const bool isNight = data.time.hour >= game.config.nightStartHour || data.time.hour <= game.config.nightEndHour;
+    return isNight ? data.time.nightTimeScale : data.time.dayTimeScale;
+}
+
+void BaseWorld::UpdateFrametimeMultiplier() {
+    frametimeMultiplier = GetCurrentTimeScale() / defaultTimeScale;
+}
+
+void BaseWorld::LoadTime(Pid pid, bool forEveryone) {
+    Vantor& vantor = game.vantor;
+    vantor.SetHour(data.time.hour);
+    vantor.SetDay(data.time.day);
+    vantor.SetMonth(saturate<int>(data.time.month - 1.0));
+    vantor.SetYear(data.time.year);
+    vantor.SetDaysPassed(data.time.daysPassed);
+    vantor.SetTimeScale(GetCurrentTimeScale());
+    vantor.SendWorldTime(pid, forEveryone, false);
+}
+
+void BaseWorld::setHour(double hour) {
+    data.time.hour = hourCounter = hour;
+    // After a step back the hours in between are new again; a step forward is announced by the next second.
+    if (lastWholeHour) lastWholeHour = std::min(*lastWholeHour, wholeHourOf(hour));
+    UpdateFrametimeMultiplier();
+}
+
+void BaseWorld::advanceClock() {
+    if (!game.config.passTimeWhenEmpty && game.players.empty()) return;
+
+    hourCounter += hoursPerSecond * frametimeMultiplier;
+    if (!lastWholeHour) {
+        // Remembering 24 would let midnight go by unnoticed.
+        lastWholeHour = std::min(wholeHourOf(hourCounter), hoursPerDay - 1);
+        return;
+    }
+    if (wholeHourOf(hourCounter) <= *lastWholeHour) return;
+
+    if (hourCounter >= hoursPerDay) {
+        hourCounter -= std::floor(hourCounter);
+        game.log.info("The world time day has been incremented");
+        IncrementDay();
+    }
+    lastWholeHour = wholeHourOf(hourCounter);
+    game.log.info("The world time hour is now {}", *lastWholeHour);
+    setHour(hourCounter);
+    if (const auto pid = game.players.anyPid()) LoadTime(*pid, true);
+}
+
+void BaseWorld::LoadKills(Pid pid, bool forEveryone) {
+    game.vantor.ClearKillChanges();
+    for (const auto& [refId, total] : data.kills) game.vantor.AddKill(refId, total);
+    game.vantor.SendWorldKillCount(pid, forEveryone, false);
+}
+
+void BaseWorld::SaveKills(Pid /*pid*/) {
+    Vantor& vantor = game.vantor;
+    vantor.ReadReceivedWorldstate();
+    for (int index = 0, size = vantor.GetKillChangesSize(); index < size; ++index) {
+        data.kills[vantor.GetKillRefId(index)] = vantor.GetKillNumber(index);
+    }
+    QuicksaveToDrive();
+}
+
+void BaseWorld::SaveMapTiles(std::span<const MapTile> mapTiles) {
+    int index = 0;
+    for (const MapTile& tile : mapTiles) {
+        game.vantor.SaveMapTileImageFile(index++, game.jsonInterface.fullPath("map/" + tile.filename));
+    }
+}
+
+}  // namespace drelkan

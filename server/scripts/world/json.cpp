@@ -1,0 +1,87 @@
+#include "world/json.h"
+
+#include <utility>
+
+#include "core/config.h"
+#include "core/jsonInterface.h"
+#include "core/log.h"
+#include "logic/game.h"
+
+namespace drelkan {
+
+namespace {
+
+constexpr const char* legacySharedProgressFile = "world/legacySharedProgress.json";
+
+}  // namespace
+
+JsonWorld::JsonWorld(Game& game)
+    : BaseWorld(game),
+      coreVariablesFile(game, "world/coreVariables.json",
+                        [this](JsonLayout layout, RecordFile::KeyOrder) { return encodeCoreVariables(layout); }),
+      worldFile(game, "world/world.json", [this](JsonLayout layout, RecordFile::KeyOrder keyOrder) {
+          return GetPersistedData(layout, keyOrder);
+      }) {}
+
+bool JsonWorld::HasEntry() const {
+    return worldFile.exists();
+}
+
+bool JsonWorld::CreateEntry() {
+    // A counter that has outlived its world is kept, because the cells may still hold the objects that it numbered.
+    if (!openCoreVariables()) return false;
+    if (std::exchange(coreVariables.hasRunStartupScripts, false)) coreVariablesFile.save();
+    worldFile.create();
+    return true;
+}
+
+bool JsonWorld::LoadFromDrive() {
+    Value stored;
+    const bool isLoaded = worldFile.load([&](const Value& document) {
+        adoptRecord(document);
+        stored = document;
+    });
+    if (!isLoaded || !openCoreVariables()) {
+        worldFile.close();
+        coreVariablesFile.close();
+        return false;
+    }
+    if (retireUnsharedProgress(stored)) worldFile.quicksaveNow();
+    return true;
+}
+
+bool JsonWorld::SaveToDrive() {
+    const bool areCoreVariablesSaved = coreVariablesFile.save();
+    return worldFile.save(game.config.worldKeyOrder) && areCoreVariablesSaved;
+}
+
+void JsonWorld::QuicksaveToDrive() {
+    coreVariablesFile.quicksave();
+    worldFile.quicksave();
+}
+
+void JsonWorld::QuicksaveCoreVariablesToDrive() {
+    coreVariablesFile.quicksave();
+}
+
+bool JsonWorld::openCoreVariables() {
+    if (coreVariablesFile.exists()) {
+        return coreVariablesFile.load([this](const Value& document) { adoptCoreVariables(document); });
+    }
+    adoptCoreVariables({});
+    coreVariablesFile.create();
+    return true;
+}
+
+std::optional<Value> JsonWorld::readLegacySharedProgress() {
+    if (!game.jsonInterface.exists(legacySharedProgressFile)) return std::nullopt;
+    return game.jsonInterface.load(legacySharedProgressFile);
+}
+
+bool JsonWorld::writeLegacySharedProgress(const std::string& json) {
+    if (game.jsonInterface.writeToFile(legacySharedProgressFile, json)) return true;
+    game.log.error("{} cannot be written!", legacySharedProgressFile);
+    return false;
+}
+
+}  // namespace drelkan

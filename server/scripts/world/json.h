@@ -1,0 +1,30 @@
+// The world as JSON files under world/. If the record or the core variables cannot be read, neither is written.
+#pragma once
+
+#include "core/recordFile.h"
+#include "world/base.h"
+
+namespace drelkan {
+
+class JsonWorld final : public BaseWorld {
+public:
+    explicit JsonWorld(Game& game);
+
+    bool HasEntry() const override;
+    bool CreateEntry() override;
+    bool LoadFromDrive() override;
+    bool SaveToDrive() override;
+    void QuicksaveToDrive() override;
+    void QuicksaveCoreVariablesToDrive() override;
+
+private:
+    std::optional<Value> readLegacySharedProgress() override;
+    bool writeLegacySharedProgress(const std::string& json) override;
+    // Loads them, or rebuilds them when there is no file. False when there is one that cannot be read.
+    bool openCoreVariables();
+
+    RecordFile coreVariablesFile;
+    RecordFile worldFile;
+};
+
+}  // namespace drelkan
