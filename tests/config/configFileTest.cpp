@@ -1,0 +1,272 @@
+#include <cmath>
+#include <random>
+#include <set>
+
+#include "core/config.h"
+#include "core/configFile.h"
+#include "core/configToml.h"
+#include "lib/files.h"
+#include "standin/installation.h"
+#include "support/serverTest.h"
+
+namespace drelkan {
+namespace {
+
+using Changes = std::vector<std::pair<std::string_view, Value>>;
+
+const Value absent;
+
+std::string shippedText() {
+    return StandardFiles().read("server/scripts/config.toml").value();
+}
+
+Config parse(std::string text) {
+    return parseConfig({"config.toml", std::move(text)}, "host/data");
+}
+
+Config shippedWith(const Changes& changes) {
+    std::string text = shippedText();
+    for (const auto& [key, value] : changes) text = withSetting(text, key, value);
+    return parse(text);
+}
+
+std::string refusalOf(const Changes& changes) {
+    try {
+        shippedWith(changes);
+        return "accepted";
+    } catch (const ConfigError& error) {
+        return error.what();
+    }
+}
+
+std::string sent(const Config& config, std::string_view name) {
+    const auto setting = std::ranges::find(config.gameSettings, name, &GameSetting::name);
+    return setting == config.gameSettings.end() ? "nothing" : setting->value;
+}
+
+std::string repeated(std::string_view piece, int count) {
+    std::string text;
+    while (count-- > 0) text += piece;
+    return text;
+}
+
+TEST(ShippedSettings, TextsHaveTheirColoursAndKeepTheirPlaceholders) {
+    const Config config = parse(shippedText());
+    EXPECT_EQ(config.startupMessage.at(Language::EN).registration,
+              "#87CEEBWelcome to the server#FFFFFF\nDrelkan, #40E0D0{name}#FFFFFF\n#87CEEBPlayers online: "
+              "#40E0D0{count}#87CEEB.\nYou have #40E0D0{seconds}#87CEEB sec. to#FFFFFF register.\n");
+    EXPECT_EQ(config.rankColors.admin, "#FF0000");
+    EXPECT_EQ(config.dataPath, "host/data");
+    EXPECT_EQ(config.instancedSpawn->position, (std::array{1130.3388671875, -387.14947509766, 193.0}));
+    EXPECT_THAT(config.instancedSpawn->items, ElementsAre(Item{"chargen statssheet", 1, -1, -1, ""}));
+}
+
+TEST(ShippedSettings, EveryRecordStoreIsLoadedAndTheBuilderCanMakeWhatItRequires) {
+    const Config config = parse(shippedText());
+    std::vector<RecordType> order;
+    for (const auto& level : config.recordStoreLoadOrder) order.insert(order.end(), level.begin(), level.end());
+    EXPECT_THAT(order, testing::UnorderedElementsAreArray(enumerations::values<RecordType>()));
+    EXPECT_THAT(config.recordStoreLoadOrder.front(), Contains(RecordType::CELL));
+    for (const RecordType type : config.enchantableRecordTypes) {
+        EXPECT_TRUE(std::ranges::find(order, RecordType::ENCHANTMENT) < std::ranges::find(order, type));
+    }
+
+    EXPECT_THAT(config.validRecordSettings, SizeIs(24));
+    for (const auto& [type, required] : config.requiredRecordSettings) {
+        EXPECT_THAT(config.validRecordSettings.at(type), IsSupersetOf(required));
+    }
+}
+
+TEST(ShippedSettings, NoTwoDialogsShareAnId) {
+    std::set<double> taken{-35036, -1, 1, 2, 3, 4, 31339, 31341, 20560001, 20560002, 44332202, 44332203};
+    const Table document = parseToml({"config.toml", shippedText()});
+    for (const auto& [name, id] : *document["customMenuIds"].table()) {
+        EXPECT_TRUE(taken.insert(id.number().value()).second) << name.toString();
+    }
+}
+
+TEST(ConfigFile, LanguagesAndFriendlyFireKnowTheirAliases) {
+    const std::pair<Value, std::optional<Language>> languages[] = {
+        {"Russian", Language::RU}, {"EN-GB", Language::EN}, {"fr", std::nullopt}, {7, std::nullopt}};
+    for (const auto& [written, language] : languages) {
+        EXPECT_EQ(shippedWith({{"serverLanguage", written}}).serverLanguage, language) << written.toString();
+    }
+    EXPECT_EQ(shippedWith({{"defaultLanguage", "ru"}}).defaultLanguage, Language::RU);
+    EXPECT_EQ(shippedWith({{"defaultLanguage", "russian"}}).defaultLanguage, Language::EN);
+
+    const std::pair<Value, std::string_view> modes[] = {
+        {"ON", "enabled"}, {"false", "disabled"}, {false, "group"}, {"war", "group"}};
+    for (const auto& [written, mode] : modes) {
+        const Config config = shippedWith({{"friendlyFireMode", written}});
+        EXPECT_EQ(friendlyFireModeName(config.friendlyFireMode), mode);
+        EXPECT_EQ(sent(config, "friendly fire mode"), mode);
+    }
+}
+
+TEST(ConfigFile, ClientsGetBoundedValues) {
+    const struct {
+        Changes changes;
+        std::string_view name;
+        std::string_view value;
+    } cases[] = {
+        {{{"drelkCombatPursuitMaxActors", 2.5}}, "combat pursuit max actors", "3"},
+        {{{"drelkCombatPursuitMaxActors", 2.4}}, "combat pursuit max actors", "2"},
+        {{{"drelkCombatPursuitMaxActors", "7"}}, "combat pursuit max actors", "3"},
+        {{{"drelkCombatPursuitMaxActors", HUGE_VAL}}, "combat pursuit max actors", "100"},
+        {{{"drelkCombatPursuitMinimumChance", std::nan("")}}, "combat pursuit minimum chance", "0.1"},
+        {{{"drelkCombatPursuitGuaranteedDistance", 300}, {"drelkCombatPursuitDoorMaxDistance", 250}},
+         "combat pursuit door max distance",
+         "300"},
+        {{{"drelkActorsProcessingRange", 1000}}, "actors processing range", "4000"},
+        {{{"drelkActorsProcessingRange", 1}, {"drelkCombatPursuitMaxDistance", 0}}, "actors processing range", "800"},
+        {{{"drelkXpRateMultiplier", 0.01}, {"xpLeveling.xp gain multiplier", 3}},
+         "@Drelkan|XP Leveling|xp gain multiplier",
+         "0.05"},
+        {{{"drelkCombatMagicBias", "high"}}, "combat magic bias", "high"},
+        {{{"drelkCombatMagicBias", absent}}, "combat magic bias", "nothing"},
+    };
+    for (const auto& [changes, name, value] : cases) EXPECT_EQ(sent(shippedWith(changes), name), value) << name;
+    EXPECT_EQ(shippedWith({{"drelkXpRateMultiplier", 20}}).xpLeveling.xpGainMultiplier, 10);
+}
+
+TEST(ConfigFile, GameSettingsAreTheListedThenTheDerivedThenTheCategoriesInTheOrderOfTheFile) {
+    std::string text = replaceAll(shippedText(), "[arrowStick]\n", "[arrowStick]\nzeta = 1.5\nalpha = true\n");
+    text = replaceAll(text, "[alchemyGameplay]\n", "[alchemyGameplay]\n\"a b\" = \"c\"\n");
+    text = replaceAll(text, "drelkCombatPursuitMaxActors = 3\n", "");
+    const std::vector<GameSetting> settings = parse(text).gameSettings;
+
+    EXPECT_EQ(settings.at(0), (GameSetting{"best attack", "false"}));
+    EXPECT_EQ(settings.at(19), (GameSetting{"combat pursuit max actors", "3"}));
+    EXPECT_THAT(
+        std::vector(settings.begin() + 39, settings.end()),
+        ElementsAre(GameSetting{"friendly fire mode", "group"},
+                    GameSetting{"@Drelkan|XP Leveling|zero xp death cooldown per level", "0"},
+                    GameSetting{"@Drelkan|XP Leveling|xp gain multiplier", "1"},
+                    GameSetting{"@Drelkan|Arrow Stick|zeta", "1.5"}, GameSetting{"@Drelkan|Arrow Stick|alpha", "true"},
+                    GameSetting{"@Drelkan|Alchemy|a b", "c"}));
+}
+
+TEST(ConfigFile, TheOperatorsScriptsComeFirstAndAreNotRepeated) {
+    const Strings ids = shippedWith({{"synchronizedClientScriptIds", Table::array({"tr_m4_tt_olmsdoor_sc", "mine"})}})
+                            .synchronizedClientScriptIds;
+    EXPECT_THAT(Strings(ids.begin(), ids.begin() + 3), ElementsAre("tr_m4_tt_olmsdoor_sc", "mine", "T_ScObj_DaeWardA"));
+    EXPECT_THAT(ids, Not(Contains("TR_m4_TT_OlmsDoor_sc")));
+}
+
+TEST(ConfigFile, ReadersWithAFallbackGetAUsableValueFromAnything) {
+    const Config config = shippedWith({
+        {"rawConfigReloadInterval", 90},
+        {"startLocation", ""},
+        {"shareJournal", "true"},
+        {"passTimeWhenEmpty", 0},
+        {"syncPlayerScriptLocals", "no"},
+        {"deathTime", -3},
+        {"positionSafety.autosaveSeconds", 0},
+        {"positionSafety.loginGuardDelaysMs", Table::array({0, -5, "soon", "250", 99.9})},
+        {"deathRecovery.xp decay seconds", 60},
+        {"deathRecovery.ally revive distance", "100"},
+        {"deathRecovery.touch revive health fraction", 0},
+        {"deathRecovery.restore health refId patterns", Table::array({1, "", "salve"})},
+        {"embeddedRestart", Table{{"countdownSeconds", 2.9}, {"intervalHours", 0.1}, {"exitCode", 1e300}}},
+        {"alchemySystem", Table{{"require bottle", 1}, {"bottle refid tokens", Table()}}},
+        {"groupSystem", "off"},
+        {"customMenuIds.profileMain", "none"},
+        {"privateCellInstances", Table{{"a", Table{{"baseCellDescription", "Hut"}, {"instanceSuffix", ""}}},
+                                       {"b", Table{{"enabled", true}}},
+                                       {"c", 1}}},
+        {"mfrCompatibility", absent},
+    });
+    EXPECT_EQ(config.rawConfigReloadInterval, 60);
+    EXPECT_EQ(config.startLocation, "default");
+    EXPECT_FALSE(config.shareJournal);
+    EXPECT_TRUE(config.passTimeWhenEmpty);
+    EXPECT_TRUE(config.syncPlayerScriptLocals);
+    EXPECT_EQ(config.deathTime, 0);
+    EXPECT_EQ(config.positionSafety.autosaveSeconds, 1);
+    EXPECT_THAT(config.positionSafety.loginGuardDelaysMs, ElementsAre(250, 99));
+    EXPECT_EQ(config.deathRecovery.xpDecaySeconds, 30);
+    EXPECT_EQ(config.deathRecovery.allyReviveDistance, 100);
+    EXPECT_EQ(config.deathRecovery.touchReviveHealthFraction, 0.01);
+    EXPECT_THAT(config.deathRecovery.restoreHealthRefIdPatterns, ElementsAre("salve"));
+    EXPECT_EQ(config.embeddedRestart.countdownSeconds, 5);
+    EXPECT_EQ(config.embeddedRestart.intervalHours, 0.25);
+    EXPECT_EQ(config.embeddedRestart.commandName, "shutdown");
+    EXPECT_FALSE(config.alchemySystem.requireBottle);
+    EXPECT_THAT(config.alchemySystem.bottleRefidTokens, IsEmpty());
+    EXPECT_EQ(config.groupSystem.inviteLifetimeSeconds, 120);
+    EXPECT_EQ(config.customMenuIds.profileMain, 9040);
+    EXPECT_EQ(config.privateCellInstances.at("a").instanceSuffix, " - Instance for ");
+    EXPECT_FALSE(config.privateCellInstances.at("b").enabled);
+    EXPECT_FALSE(config.privateCellInstances.contains("c"));
+    EXPECT_FALSE(config.mfrCompatibility.enabled);
+}
+
+TEST(ConfigFile, ForcedGlobalsTakeTheFormOfTheirType) {
+    const Table written = json(R"([{"id": "a", "type": "float", "value": -1.5}, {"value": 1},
+                                   {"id": "b", "type": "long", "value": -1.5}, {"id": "c", "type": "?", "value": "x"}])");
+    using testing::FieldsAre;
+    EXPECT_THAT(shippedWith({{"mfrCompatibility.fullContentGlobals", written}}).mfrCompatibility.fullContentGlobals,
+                ElementsAre(FieldsAre("a", VariableType::FLOAT, -1.5), FieldsAre("b", VariableType::LONG, -2),
+                            FieldsAre("c", VariableType::SHORT, 0)));
+}
+
+TEST(ConfigFile, TheFirstFailingCheckGivesTheReason) {
+    const std::pair<Changes, std::string_view> cases[] = {
+        {{{"loginTime", absent}, {"difficulty", absent}, {"defaultRespawn", absent}, {"vrSettings", 1}},
+         "required table config.vrSettings is missing (file may still be mid-save)"},
+        {{{"loginTime", absent}, {"allowConsole", "true"}},
+         "required scalar settings are incomplete (file may still be mid-save)"},
+        {{{"loginTime", absent}}, "required setting config.loginTime is missing"},
+        {{{"loginTime", "60"}}, "setting config.loginTime must be a number"},
+        {{{"maximumObjectScale", std::nan("")}}, "setting config.maximumObjectScale must be a number"},
+        {{{"forbiddenCells", "Hut"}}, "setting config.forbiddenCells must be a list"},
+        {{{"forbiddenCells", Table::array({"Hut", 2})}}, "setting config.forbiddenCells[2] must be a text"},
+        {{{"rankColors", absent}}, "required setting config.rankColors is missing"},
+        {{{"customMenuIds.menuHelper", absent}}, "required setting config.customMenuIds.menuHelper is missing"},
+        {{{"requiredRecordSettings.npc", absent}}, "required setting config.requiredRecordSettings.npc is missing"},
+        {{{"actorHomeReturnDelay", absent}}, "required setting config.actorHomeReturnDelay is missing"},
+        {{{"actorHomeReturnDelay", absent}, {"rememberActorHomes", false}}, "accepted"},
+        {{{"generatedRecordIdPrefix", ""}}, "setting config.generatedRecordIdPrefix must be a text that is not empty"},
+        {{{"defaultTimeTable.month", 13}}, "setting config.defaultTimeTable.month must be a number from 1 to 12"},
+        {{{"instancedSpawn.position", Table::array({1, 2})}},
+         "setting config.instancedSpawn.position must be a list of 3 numbers"},
+        {{{"recordStoreLoadOrder", json(R"([["cell"], ["Spell"]])")}},
+         "setting config.recordStoreLoadOrder[2][1] must be a record type in lower case, such as \"spell\""},
+    };
+    for (const auto& [changes, reason] : cases) EXPECT_EQ(refusalOf(changes), reason);
+    EXPECT_THAT([] { parse("# nothing\n"); }, ThrowsMessage<ConfigError>("config did not produce a table"));
+}
+
+TEST(ConfigFile, AbsurdNestingIsASyntaxErrorButDotsAndBracketsInTextsAreNotNesting) {
+    const std::string dotted = repeated("a.", 200'000) + "a";
+    for (const std::string& line : {dotted + " = 1", "[" + dotted + "]", "x = " + repeated("[", 200'000),
+                                    "x = " + repeated("{a=", 200'000), R"(x = ["\\", '\', """a"""", {)" + dotted}) {
+        EXPECT_THAT([&] { parse("# it's\n" + line); },
+                    ThrowsMessage<ConfigSyntaxError>("config.toml:2: nested too deeply"));
+    }
+    const std::string noise = repeated(".[{", 100);
+    EXPECT_NO_THROW(parse(fmt::format("# {0}\nx = [\"\\\"{0}\", '{0}', '''\n'{0}''', {1}]\n{2}", noise,
+                                      repeated("1.5, ", 100), shippedText())));
+}
+
+TEST(ConfigFile, ADamagedFileIsAcceptedOrRefusedAndNothingElse) {
+    const std::string shipped = shippedText();
+    std::minstd_rand random(1);
+    for (int round = 0; round < 200; ++round) {
+        std::string text = shipped;
+        const std::size_t at = random() % text.size();
+        if (round % 2 == 0) {
+            text.resize(at);
+        } else {
+            text[at] = static_cast<char>(random());
+        }
+        try {
+            parse(text);
+        } catch (const ConfigError& error) {
+            EXPECT_STRNE(error.what(), "");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace drelkan
