@@ -39,7 +39,6 @@ void OnServerInit(ServerModules& server) {
         if (!server.logicHandler.InitializeWorld()) return;
         server.configHotReload.Initialize();
         if (!loadRecordStores(server)) return;
-        server.worldInstance->setHour(server.worldInstance->data.time.hour);
         server.tick.start();
         loadBanList(server);
         server.vantor.SetDataFileEnforcementState(server.config.enforceDataFiles);

@@ -13,6 +13,7 @@ namespace drelkan {
 
 bool LogicHandler::InitializeWorld() {
     BaseWorld& world = game.worldInstance;
+    world.data.time = game.config.defaultTimeTable;
     const bool isStored = world.HasEntry();
     if (!(isStored ? world.LoadFromDrive() : world.CreateEntry())) return false;
 

@@ -34,9 +34,7 @@ int wholeHourOf(double hour) {
 
 }  // namespace
 
-BaseWorld::BaseWorld(Game& game) : StateHelper(game) {
-    data.time = game.config.defaultTimeTable;
-}
+BaseWorld::BaseWorld(Game& game) : StateHelper(game) {}
 
 BaseWorld::~BaseWorld() = default;
 

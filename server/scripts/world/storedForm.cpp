@@ -74,7 +74,6 @@ void BaseWorld::adoptRecord(const Value& document) {
     // A clock from before there were time scales ran at the default one, day and night.
     if (document["time"].table()) record.time.dayTimeScale = record.time.nightTimeScale = defaultTimeScale;
     codec::read(current, record);
-    tableHelper::fixNumericalKeys(record.customVariables);
     data = std::move(record);
 }
 
