@@ -25,7 +25,7 @@ public:
     void InitializeDefaultHandlers();
 
     // Connections and dialogs.
-    void OnPlayerConnect(Pid pid, const std::string& playerName);
+    void OnPlayerConnect(Pid pid);
     void OnPlayerDisconnect(Pid pid);
     void OnGUIAction(Pid pid, int idGui, const std::string& data);
     void OnPlayerEndCharGen(Pid pid);

@@ -2,11 +2,13 @@
 
 namespace drelkan {
 
+class GuiHelper;
 class PositionSafetyHelper;
 
 // The modules that the event handlers call by name. The rest attach themselves through the event bus.
 struct Features {
     PositionSafetyHelper& positionSafetyHelper;
+    GuiHelper& guiHelper;
 };
 
 }  // namespace drelkan

@@ -88,6 +88,11 @@ public:
     bool EndCharGen();
     void SaveLogin();
     void SaveIpAddress();
+    void stopLoginTimer();
+    // After a refused login: the connection holds a blank record again and cannot write the account.
+    void forgetRecord();
+    // This player's own copy of the cell where new characters start, if the settings ask for one.
+    std::optional<std::string> instancedSpawnCell() const;
 
     // The character.
 
@@ -213,10 +218,13 @@ public:
     Language language = Language::EN;
 
     bool hasAccount = false;
+    // The client was asked for the account's password, so an attempt to register it is an attack.
+    bool hadAccountAtConnection = false;
     bool loggedIn = false;
     // Stays true after a kick, so that the disconnection still lets go of what the player held.
     bool hasLoggedIn = false;
     bool isNewlyRegistered = false;
+    bool drelkJoinAnnounced = false;
     bool hasFinishedInitialTeleportation = false;
     std::optional<TimerId> loginTimerId;
     std::optional<TimerId> resurrectTimerId;
@@ -249,6 +257,8 @@ protected:
     virtual void closeStorage() = 0;
     // Takes over a record that a back end has read, and brings one of an older layout up to date.
     void adopt(PlayerRecord record);
+    // What follows a `CreateAccount` that failed.
+    void abandonAccountCreation();
 };
 
 }  // namespace drelkan

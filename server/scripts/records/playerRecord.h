@@ -104,6 +104,7 @@ struct PlayerLocation : Place {
     bool hasRotation = true;
 };
 BOOST_DESCRIBE_STRUCT(PlayerLocation, (Place), (regionName))
+void writeJson(JsonWriter& out, const PlayerLocation& location);
 void readJson(const Value& in, PlayerLocation& location);
 
 struct LevelStats {
