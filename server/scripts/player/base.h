@@ -238,6 +238,8 @@ public:
     Equipment previousEquipment;
     // The commands that the server has sent and whose echo it will accept.
     Strings consoleCommandsQueued;
+    // How often the client has disabled each object again after the first time.
+    std::map<UniqueIndex, int> stateSpam;
     // The account that this staff member is confiscating from.
     std::optional<std::string> confiscationTargetName;
 
