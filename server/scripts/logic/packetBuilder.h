@@ -50,6 +50,9 @@ public:
     void AddClientScriptLocal(UniqueIndex uniqueIndex, const ObjectData& object);
     bool AddPlayerClientScriptLocal(Pid pid, const std::string& scriptId, const ScriptVariables& variables);
 
+    void addActorAt(UniqueIndex uniqueIndex, const Location& location);
+    // The list's cell is the one that the client believes the actor to be in.
+    void addActorCellChange(UniqueIndex uniqueIndex, std::string_view destination, const Location& location);
     void AddAIActor(UniqueIndex uniqueIndex, std::optional<Pid> targetPid, const AiPackage& ai);
     void AddActorSpellsActive(UniqueIndex uniqueIndex, const SpellsActive& spellsActive, SpellbookAction action);
 

@@ -43,6 +43,10 @@ struct Summon {
     Timestamp startTime = 0;
     Agent summoner;
     Table unknown;
+
+    double secondsLeft(Timestamp now) const {
+        return static_cast<double>(startTime) - static_cast<double>(now) + duration;
+    }
 };
 BOOST_DESCRIBE_STRUCT(Summon, (), (effectId, spellId, duration, startTime, summoner))
 
@@ -108,6 +112,9 @@ struct AiPackage {
 
     // Only in packets.
     std::optional<Pid> targetPid;
+
+    // The packages of a companion, which outlast fights and errands.
+    bool isFollowOrEscort() const { return action == AiAction::FOLLOW || action == AiAction::ESCORT; }
 };
 BOOST_DESCRIBE_STRUCT(AiPackage, (),
                       (action, targetPlayer, targetUniqueIndex, groupId, posX, posY, posZ, distance, duration,

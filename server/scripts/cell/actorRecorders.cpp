@@ -1,0 +1,196 @@
+// Keeps what must outlive the client that simulates a cell's actors. Only a list of actors makes new entries.
+#include "cell/actorLootRepair.h"
+#include "cell/actorMoves.h"
+#include "cell/base.h"
+#include "core/config.h"
+#include "core/log.h"
+#include "host/vantor.h"
+#include "logic/game.h"
+#include "logic/logicHandler.h"
+#include "logic/packetBuilder.h"
+
+namespace drelkan {
+namespace {
+
+// For changes that come in bursts. Those that are passed over reach the file with the cell's next save.
+void quicksaveIfDue(BaseCell& cell, std::optional<Timestamp>& lastSave, double interval, Timestamp now) {
+    if (lastSave && static_cast<double>(now - *lastSave) < interval) return;
+    cell.QuicksaveToDrive();
+    lastSave = now;
+}
+
+UniqueIndex readUniqueIndex(Vantor& vantor, int index) {
+    return {vantor.GetActorRefNum(index), vantor.GetActorMpNum(index)};
+}
+
+Location readLocation(Vantor& vantor, int index) {
+    return {vantor.GetActorPosX(index), vantor.GetActorPosY(index), vantor.GetActorPosZ(index),
+            vantor.GetActorRotX(index), vantor.GetActorRotY(index), vantor.GetActorRotZ(index)};
+}
+
+ActorStats readStats(Vantor& vantor, int index) {
+    return {.healthBase = vantor.GetActorHealthBase(index),
+            .healthCurrent = vantor.GetActorHealthCurrent(index),
+            .healthModified = vantor.GetActorHealthModified(index),
+            .magickaBase = vantor.GetActorMagickaBase(index),
+            .magickaCurrent = vantor.GetActorMagickaCurrent(index),
+            .magickaModified = vantor.GetActorMagickaModified(index),
+            .fatigueBase = vantor.GetActorFatigueBase(index),
+            .fatigueCurrent = vantor.GetActorFatigueCurrent(index),
+            .fatigueModified = vantor.GetActorFatigueModified(index)};
+}
+
+// Visits the actors that both the host and the record know to be in the cell.
+template <typename Visit>
+void sampleActors(Vantor& vantor, BaseCell& cell, Visit visit) {
+    vantor.ReadCellActorList(cell.description);
+    const int size = vantor.GetActorListSize();
+    for (int index = 0; index < size; ++index) {
+        const UniqueIndex uniqueIndex = readUniqueIndex(vantor, index);
+        if (ObjectData* actor = cell.findObject(uniqueIndex)) visit(index, uniqueIndex, *actor);
+    }
+}
+
+void removeOldestInstance(SpellsActive& spells, const std::string& spellId) {
+    const auto spell = spells.find(spellId);
+    if (spell == spells.end()) return;
+    std::vector<SpellInstance>& instances = spell->second;
+    if (!instances.empty()) instances.erase(instances.begin());
+    if (instances.empty()) spells.erase(spell);
+}
+
+void applySpellChanges(SpellsActive& spells, const PacketActor& changes, Timestamp now) {
+    const std::optional<SpellbookAction> action = changes.spellActiveChangesAction;
+    if (action == SpellbookAction::SET) spells.clear();
+    for (const auto& [spellId, instances] : changes.spellsActive) {
+        if (action == SpellbookAction::REMOVE) {
+            removeOldestInstance(spells, spellId);
+        } else if (action == SpellbookAction::SET || action == SpellbookAction::ADD) {
+            for (const SpellInstance& instance : instances) addSpellInstance(spells, spellId, instance, now);
+        }
+    }
+}
+
+}  // namespace
+
+void BaseCell::SaveActorsByPacketType(ActorPacketType packetType, const ActorPacket& packet) {
+    switch (packetType) {
+        case ActorPacketType::ActorList: return SaveActorList(packet);
+        case ActorPacketType::ActorEquipment: return SaveActorEquipment(packet);
+        case ActorPacketType::ActorSpellsActive: return SaveActorSpellsActive(packet);
+        case ActorPacketType::ActorAI: return SaveActorAI(packet);
+        case ActorPacketType::ActorDeath: return SaveActorDeath(packet);
+    }
+}
+
+void BaseCell::SaveActorList(const ActorPacket& packet) {
+    for (const auto& [uniqueIndex, received] : packet.actors) {
+        InitializeObjectData(uniqueIndex, received.refId);
+        game.log.appendInfo("- {}, refId: {}", uniqueIndex, received.refId);
+        data.packets.actorList.push_back(uniqueIndex);
+    }
+    if (actorListRequestPid) {
+        actorListRequestPid.reset();
+        data.loadState.hasFullActorList = true;
+        game.log.appendInfo("- {} is now recorded as having a full actor list", description);
+    }
+    QuicksaveToDrive();
+}
+
+void BaseCell::SaveActorPositions() {
+    sampleActors(game.vantor, *this, [&](int index, UniqueIndex uniqueIndex, ObjectData& actor) {
+        if (!game.vantor.DoesActorHavePosition(index)) return;
+        Location location = readLocation(game.vantor, index);
+        if (!location.isComplete()) return;
+        actor.location = std::move(location);
+        data.packets.position.push_back(uniqueIndex);
+    });
+}
+
+void BaseCell::SaveActorStatsDynamic() {
+    sampleActors(game.vantor, *this, [&](int index, UniqueIndex uniqueIndex, ObjectData& actor) {
+        if (!game.vantor.DoesActorHaveStatsDynamic(index)) return;
+        actor.stats = readStats(game.vantor, index);
+        data.packets.statsDynamic.push_back(uniqueIndex);
+    });
+}
+
+void BaseCell::SaveActorEquipment(const ActorPacket& packet) {
+    for (const auto& [uniqueIndex, received] : packet.actors) {
+        game.log.appendInfo("- {}", uniqueIndex);
+        ObjectData* actor = findObject(uniqueIndex);
+        if (!actor) continue;
+        actor->equipment = received.equipment;
+        data.packets.equipment.push_back(uniqueIndex);
+    }
+    quicksaveIfDue(*this, lastActorEquipmentSave, game.config.actorEquipmentSaveInterval, game.clock.now());
+}
+
+void BaseCell::SaveActorSpellsActive(const ActorPacket& packet) {
+    for (const auto& [uniqueIndex, received] : packet.actors) {
+        game.log.appendInfo("- {}", uniqueIndex);
+        ObjectData* actor = findObject(uniqueIndex);
+        if (!actor) continue;
+        SpellsActive& spells = actor->spellsActive ? *actor->spellsActive : actor->spellsActive.emplace();
+        applySpellChanges(spells, received, game.clock.now());
+        if (spells.empty()) {
+            data.packets.spellsActive.erase(uniqueIndex);
+        } else {
+            data.packets.spellsActive.push_back(uniqueIndex);
+        }
+    }
+    QuicksaveToDrive();
+}
+
+void BaseCell::SaveActorAI(const ActorPacket& packet) {
+    for (const auto& [uniqueIndex, received] : packet.actors) {
+        ObjectData* actor = findObject(uniqueIndex);
+        if (!actor || !received.ai) continue;
+        // Every other package is a passing mood of the client that simulates the actor.
+        if (received.ai->isFollowOrEscort()) {
+            actor->ai = *received.ai;
+            data.packets.ai.push_back(uniqueIndex);
+            game.log.appendInfo("- Persisted authored ActorAI {} for {}", static_cast<int>(received.ai->action),
+                                uniqueIndex);
+            QuicksaveToDrive();
+        } else if (received.ai->action == AiAction::CANCEL && actor->ai) {
+            actor->ai.reset();
+            data.packets.ai.erase(uniqueIndex);
+            QuicksaveToDrive();
+        }
+    }
+}
+
+void BaseCell::SaveActorDeath(const ActorPacket& packet) {
+    for (const auto& [uniqueIndex, received] : packet.actors) {
+        ObjectData* actor = findObject(uniqueIndex);
+        if (!actor) continue;
+        actor->deathState = received.deathState;
+        if (received.killer.pid || !received.killerName.empty()) actor->killer = received.killer;
+        data.packets.death.push_back(uniqueIndex);
+        if (actorLootRepair::Repair(game, *this, uniqueIndex) > 0) {
+            game.packetBuilder.UpdateContainerForRelevantPlayers(*this, uniqueIndex);
+        }
+    }
+    QuicksaveToDrive();
+}
+
+void BaseCell::SaveActorCellChanges(Pid pid) {
+    Vantor& vantor = game.vantor;
+    vantor.ReadReceivedActorList();
+    game.log.info("Saving ActorCellChange from {} about {}", game.logicHandler.GetChatName(pid), description);
+
+    ActorMoves moves(game, *this, pid);
+    const int size = vantor.GetActorListSize();
+    for (int index = 0; index < size; ++index) {
+        BaseCell* destination =
+            moves.apply(readUniqueIndex(vantor, index), vantor.GetActorCell(index), readLocation(vantor, index));
+        if (destination && isInteriorTransition(*this, *destination)) {
+            quicksaveIfDue(*destination, destination->lastActorCellChangeSave, game.config.actorCellChangeSaveInterval,
+                           game.clock.now());
+        }
+    }
+    QuicksaveToDrive();
+}
+
+}  // namespace drelkan
