@@ -14,6 +14,8 @@
 
 namespace drelkan {
 
+class JsonWriter;
+
 // Objects in the order in which they were recorded, each once. Finding and removing one take constant time.
 class PacketList {
 public:
@@ -42,6 +44,8 @@ private:
     std::list<UniqueIndex> order;
     std::unordered_map<UniqueIndex, std::list<UniqueIndex>::iterator> positions;
 };
+void writeJson(JsonWriter& out, const PacketList& list);
+void readJson(const Value& in, PacketList& list);
 
 // For each kind of state, the objects that have some to replay.
 struct PacketLists {

@@ -1,0 +1,57 @@
+#include "cell/json.h"
+
+#include <fmt/format.h>
+
+#include "core/config.h"
+#include "core/log.h"
+#include "core/output.h"
+#include "lib/codec.h"
+#include "lib/fileHelper.h"
+#include "logic/game.h"
+#include "logic/players.h"
+
+namespace drelkan {
+
+namespace {
+
+std::string fileNameOf(std::string_view cellDescription) {
+    return fmt::format("cell/{}.json", fileHelper::fixFilename(cellDescription));
+}
+
+}  // namespace
+
+JsonCell::JsonCell(Game& game, const std::string& cellDescription)
+    : JsonCell(game, cellDescription, RecordFile::findIgnoringCase(game, fileNameOf(cellDescription))) {}
+
+JsonCell::JsonCell(Game& game, const std::string& cellDescription, const std::optional<std::string>& storedFile)
+    : BaseCell(game, cellDescription),
+      entryName(fileHelper::fixFilename(cellDescription)),
+      hasEntry(storedFile.has_value()),
+      file(game, storedFile.value_or(fileNameOf(cellDescription)),
+           [this](JsonLayout layout, RecordFile::KeyOrder keyOrder) { return codec::encode(data, layout, keyOrder); }) {
+}
+
+bool JsonCell::CreateEntry() {
+    hasEntry = file.create(game.config.cellKeyOrder);
+    if (hasEntry) {
+        game.log.info("Successfully created JSON file for cell {}", entryName);
+        return true;
+    }
+    file.close();
+    if (const std::optional<Pid> anybody = game.players.anyPid()) {
+        game.output.SendMessage(*anybody, fmt::format("Failed to create JSON file for {}\n", entryName), true);
+    }
+    return false;
+}
+
+bool JsonCell::LoadFromDrive() {
+    if (!file.load([this](const Value& document) { data = codec::decode<CellRecord>(document); })) return false;
+    EnsurePacketTables();
+    return true;
+}
+
+bool JsonCell::SaveToDrive() {
+    return file.save(game.config.cellKeyOrder);
+}
+
+}  // namespace drelkan

@@ -1,0 +1,32 @@
+// A cell that is kept in a JSON file under cell/. A stored file is found whatever the letter case of its name.
+#pragma once
+
+#include "cell/base.h"
+#include "core/recordFile.h"
+
+namespace drelkan {
+
+class JsonCell : public BaseCell {
+public:
+    // The object knows whether its file exists; it has not read it yet.
+    JsonCell(Game& game, const std::string& cellDescription);
+
+    bool HasEntry() const override { return hasEntry; }
+    // When it fails, everyone is told and this object saves nothing.
+    bool CreateEntry() override;
+    bool LoadFromDrive() override;
+    bool SaveToDrive() override;
+    void QuicksaveToDrive() override { file.quicksave(); }
+    void closeStorage() override { file.close(); }
+
+    // The file-safe description.
+    const std::string entryName;
+
+private:
+    JsonCell(Game& game, const std::string& cellDescription, const std::optional<std::string>& storedFile);
+
+    bool hasEntry;
+    RecordFile file;
+};
+
+}  // namespace drelkan

@@ -1,0 +1,138 @@
+// Who has a cell loaded, whose client simulates it, and whom its escorts follow.
+#include "cell/base.h"
+#include "core/log.h"
+#include "host/vantor.h"
+#include "lib/tableHelper.h"
+#include "logic/game.h"
+#include "logic/logicHandler.h"
+#include "logic/packetBuilder.h"
+#include "logic/players.h"
+#include "logic/ports.h"
+#include "player/base.h"
+
+namespace drelkan {
+
+namespace {
+
+// A client keeps what it was sent of a cell until it disconnects.
+bool hasVisitedSinceLogin(const BasePlayer& player, const CellRecord& record) {
+    const auto visit = record.lastVisit.find(player.accountName);
+    return visit != record.lastVisit.end() && visit->second >= player.data.timestamps.lastLogin;
+}
+
+double squaredDistance(Vantor& vantor, Pid pid, const ObjectData* actor) {
+    if (!actor || !actor->location) return 0;
+    const double x = vantor.GetPosX(pid) - actor->location->posX.value_or(0);
+    const double y = vantor.GetPosY(pid) - actor->location->posY.value_or(0);
+    const double z = vantor.GetPosZ(pid) - actor->location->posZ.value_or(0);
+    return x * x + y * y + z * z;
+}
+
+bool isEscort(const ObjectData* actor) {
+    return actor && actor->ai && (actor->ai->action == AiAction::FOLLOW || actor->ai->action == AiAction::ESCORT);
+}
+
+AiPackage orderToWait() {
+    AiPackage order;
+    order.action = AiAction::CANCEL;
+    order.shouldRepeat = false;
+    return order;
+}
+
+}  // namespace
+
+bool BaseCell::hasVisitor(Pid pid) const {
+    return tableHelper::containsValue(visitors, pid);
+}
+
+void BaseCell::AddVisitor(Pid pid) {
+    BasePlayer* player = game.players.find(pid);
+    if (!player || hasVisitor(pid)) return;
+    visitors.push_back(pid);
+    player->AddCellLoaded(description);
+
+    LoadGeneratedRecords(pid);
+    if (hasVisitedSinceLogin(*player, data)) {
+        LoadPersistentActorState(pid);
+    } else {
+        game.contentFixes.FixCell(pid, description);
+        LoadInitialCellData(pid);
+    }
+    LoadMomentaryCellData(pid);
+
+    if (!HasFullContainerData() && !containerRequestPid) {
+        game.log.appendInfo("- Requesting containers");
+        RequestContainers(pid);
+    }
+    if (!HasFullActorList() && !actorListRequestPid) {
+        game.log.appendInfo("- Requesting actor list");
+        RequestActorList(pid);
+    }
+}
+
+void BaseCell::RemoveVisitor(Pid pid) {
+    if (std::erase(visitors, pid) == 0) return;
+    if (BasePlayer* player = game.players.find(pid)) {
+        player->RemoveCellLoaded(description);
+        SaveLastVisit(player->accountName);
+    }
+    if (containerRequestPid == pid) containerRequestPid.reset();
+    if (actorListRequestPid == pid) actorListRequestPid.reset();
+    RefreshSavedGroupEscortTargets(pid);
+}
+
+void BaseCell::SetAuthority(Pid pid) {
+    authority = pid;
+    game.log.info("Authority of cell {} is now {}", description, game.logicHandler.GetChatName(pid));
+    LoadActorAuthority(pid);
+}
+
+std::optional<std::string> BaseCell::ResolveEscortGroupId(const AiPackage& ai) const {
+    if (ai.groupId) return ai.groupId;
+    const BasePlayer* target = ai.targetPlayer ? game.players.findLoggedIn(*ai.targetPlayer) : nullptr;
+    return target ? target->groupId() : std::nullopt;
+}
+
+AiTarget BaseCell::ResolveSavedAITargetPid(const AiPackage& ai, UniqueIndex actor,
+                                           std::optional<Pid> excludedPid) const {
+    const std::optional<std::string> groupId = ResolveEscortGroupId(ai);
+    const BasePlayer* target = ai.targetPlayer ? game.players.findLoggedIn(*ai.targetPlayer) : nullptr;
+    if (target && target->pid != excludedPid && hasVisitor(target->pid)) return {target->pid, groupId};
+    if (!groupId) return {};
+
+    std::optional<std::pair<double, Pid>> nearest;
+    for (const Pid pid : visitors) {
+        const BasePlayer* member = game.players.findLoggedIn(pid);
+        if (pid == excludedPid || !member || member->groupId() != groupId) continue;
+        const std::pair candidate(squaredDistance(game.vantor, pid, findEntry(actor)), pid);
+        if (!nearest || candidate < *nearest) nearest = candidate;
+    }
+    return {nearest ? std::optional(nearest->second) : std::nullopt, groupId};
+}
+
+void BaseCell::RefreshSavedGroupEscortTargets(std::optional<Pid> excludedPid) {
+    if (visitors.empty() || data.packets.ai.empty()) return;
+
+    game.packetBuilder.beginActorList(visitors.front(), description);
+    bool hasOrders = false;
+    for (const UniqueIndex uniqueIndex : data.packets.ai) {
+        const ObjectData* actor = findEntry(uniqueIndex);
+        if (!isEscort(actor)) continue;
+        const AiTarget target = ResolveSavedAITargetPid(*actor->ai, uniqueIndex, excludedPid);
+        if (target.pid) {
+            game.packetBuilder.AddAIActor(uniqueIndex, target.pid, *actor->ai);
+            game.log.appendInfo("- Group escort {} now follows {}", uniqueIndex,
+                                game.logicHandler.GetChatName(*target.pid));
+        } else if (target.groupId) {
+            game.packetBuilder.AddAIActor(uniqueIndex, std::nullopt, orderToWait());
+            game.log.appendInfo("- Group escort {} is waiting for a group member in {}", uniqueIndex, description);
+        } else {
+            // An escort without a group follows its player out of the cell undisturbed.
+            continue;
+        }
+        hasOrders = true;
+    }
+    if (hasOrders) game.vantor.SendActorAI(true, false);
+}
+
+}  // namespace drelkan
