@@ -54,6 +54,7 @@ void OnServerPostInit(ServerModules& server) {
         server.eventHandler.InitializeDefaultHandlers();
         applyServerRules(server);
     });
+    server.restartHelper.Initialize();
 }
 
 void OnServerExit(ServerModules& server, const Value& errorState) {

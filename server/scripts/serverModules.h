@@ -35,6 +35,7 @@
 #include "player/positionSafetyHelper.h"
 #include "serverCore.h"
 #include "serverTick.h"
+#include "upkeep/restartHelper.h"
 #include "world/base.h"
 
 namespace drelkan {
@@ -93,6 +94,7 @@ struct ServerModules {
     // The features.
     AbsentFeatures absentFeatures;
     PositionSafetyHelper positionSafetyHelper{game};
+    RestartHelper restartHelper{game};
     GuiHelper guiHelper{game};
 
     // The operator's scripts.
