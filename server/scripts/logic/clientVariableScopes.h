@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,6 +28,7 @@ public:
 
 private:
     std::array<Strings, 8> lists;
+    std::map<std::string, Scope, CiLess> scopeById;
 };
 
 }  // namespace drelkan

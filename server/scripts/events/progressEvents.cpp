@@ -1,0 +1,131 @@
+// The packets about what a player has achieved. What is shared goes to the world and on to the other players; the rest
+// stays in the sender's account.
+#include "core/config.h"
+#include "core/customEventHooks.h"
+#include "core/log.h"
+#include "events/eventHandler.h"
+#include "host/vantor.h"
+#include "logic/clientVariableScopes.h"
+#include "logic/game.h"
+#include "logic/packetReader.h"
+#include "logic/players.h"
+#include "player/base.h"
+#include "world/base.h"
+
+namespace drelkan {
+
+namespace {
+
+struct Section {
+    bool Config::*isShared;
+    void (StateHelper::*save)(Pid);
+    void (Vantor::*send)(Pid, bool sendToOtherPlayers, bool skipAttachedPlayer);
+};
+
+constexpr Section topics{&Config::shareTopics, &StateHelper::SaveTopics, &Vantor::SendTopicChanges};
+constexpr Section reputation{&Config::shareReputation, &StateHelper::SaveReputation, &Vantor::SendReputation};
+// In the order of `FactionAction`.
+constexpr Section factionSections[] = {
+    {&Config::shareFactionRanks, &StateHelper::SaveFactionRanks, &Vantor::SendFactionChanges},
+    {&Config::shareFactionExpulsion, &StateHelper::SaveFactionExpulsion, &Vantor::SendFactionChanges},
+    {&Config::shareFactionReputation, &StateHelper::SaveFactionReputation, &Vantor::SendFactionChanges},
+};
+
+StateHelper& holderOf(Game& game, BasePlayer& sender, bool isShared) {
+    if (isShared) return game.worldInstance;
+    return sender;
+}
+
+void saveAndRelay(Game& game, BasePlayer& sender, const Section& section) {
+    const bool isShared = game.config.*section.isShared;
+    (holderOf(game, sender, isShared).*section.save)(sender.pid);
+    if (isShared) (game.vantor.*section.send)(sender.pid, true, true);
+}
+
+// A bounty packet changes only the player that it is about, so a relay would not do.
+void spreadBounty(Game& game, Pid senderPid) {
+    const int bounty = game.vantor.GetBounty(senderPid);
+    for (const Pid otherPid : game.players.pids()) {
+        if (otherPid == senderPid) continue;
+        game.vantor.SetBounty(otherPid, bounty);
+        game.vantor.SendBounty(otherPid);
+    }
+}
+
+void saveAndRelay(Game& game, BasePlayer& sender, const ClientGlobals& globals) {
+    ClientGlobals shared;
+    ClientGlobals personal;
+    Strings ids;
+    for (const auto& [id, global] : globals) {
+        (game.clientVariableScopes.isShared(id, game.config) ? shared : personal).emplace(id, global);
+        ids.push_back(id);
+    }
+    if (!personal.empty()) sender.SaveClientScriptGlobal(personal);
+    if (shared.empty()) return;
+
+    game.worldInstance.SaveClientScriptGlobal(shared);
+    game.vantor.CopyReceivedWorldstateToStore();
+    game.vantor.SendClientScriptGlobal(sender.pid, true, true);
+    game.log.info("Synchronized ClientScriptGlobal from {} about {}", sender.chatName(), join(ids, ", "));
+}
+
+}  // namespace
+
+void EventHandler::OnPlayerJournal(Pid pid) {
+    BasePlayer* player = game.players.findLoggedIn(pid);
+    if (!player) return;
+    auto packet = game.packetReader.GetPlayerPacketTables<JournalPacket>(pid);
+    game.customEventHooks.OnPlayerJournal.raise(pid, packet, [&] {
+        holderOf(game, *player, game.config.shareJournal).SaveJournal(packet);
+        if (game.config.shareJournal) game.vantor.SendJournalChanges(pid, true, true);
+    });
+}
+
+void EventHandler::OnPlayerFaction(Pid pid) {
+    BasePlayer* player = game.players.findLoggedIn(pid);
+    if (!player) return;
+    const FactionAction action = game.vantor.GetFactionChangesAction(pid);
+    game.customEventHooks.OnPlayerFaction.raise(pid, action, [&] {
+        if (enumerations::nameOf(action)) saveAndRelay(game, *player, factionSections[static_cast<int>(action)]);
+    });
+}
+
+void EventHandler::OnPlayerTopic(Pid pid) {
+    BasePlayer* player = game.players.findLoggedIn(pid);
+    if (!player) return;
+    game.customEventHooks.OnPlayerTopic.raise(pid, [&] { saveAndRelay(game, *player, topics); });
+}
+
+void EventHandler::OnPlayerBounty(Pid pid) {
+    BasePlayer* player = game.players.findLoggedIn(pid);
+    if (!player) return;
+    game.customEventHooks.OnPlayerBounty.raise(pid, [&] {
+        holderOf(game, *player, game.config.shareBounty).SaveBounty(pid);
+        if (game.config.shareBounty) spreadBounty(game, pid);
+    });
+}
+
+void EventHandler::OnPlayerReputation(Pid pid) {
+    BasePlayer* player = game.players.findLoggedIn(pid);
+    if (!player) return;
+    game.customEventHooks.OnPlayerReputation.raise(pid, [&] { saveAndRelay(game, *player, reputation); });
+}
+
+void EventHandler::OnPlayerBook(Pid pid) {
+    BasePlayer* player = game.players.findLoggedIn(pid);
+    if (!player) return;
+    game.customEventHooks.OnPlayerBook.raise(pid, [&] { player->AddBooks(); });
+}
+
+void EventHandler::OnClientScriptGlobal(Pid pid) {
+    BasePlayer* player = game.players.findLoggedIn(pid);
+    if (!player) {
+        game.vantor.Kick(pid);
+        return;
+    }
+    game.vantor.ReadReceivedWorldstate();
+    ClientGlobals globals = game.packetReader.GetClientScriptGlobalPacketTable();
+    game.customEventHooks.OnClientScriptGlobal.raise(pid, globals, [&] { saveAndRelay(game, *player, globals); });
+}
+
+}  // namespace drelkan

@@ -1,0 +1,218 @@
+#include "logic/stateHelper.h"
+
+#include "core/jsonInterface.h"
+#include "host/vantor.h"
+#include "lib/patterns.h"
+#include "lib/tableHelper.h"
+#include "logic/clientVariableScopes.h"
+#include "logic/game.h"
+#include "records/playerPackets.h"
+
+namespace drelkan {
+
+namespace {
+
+constexpr std::string_view packageQuest = "a1_1_findspymaster";
+constexpr int packageDeliveredIndex = 14;
+
+void addJournalItem(Vantor& vantor, Pid pid, JournalItem& item) {
+    if (item.type != JournalItemType::ENTRY) {
+        vantor.AddJournalIndex(pid, item.quest, item.index);
+        return;
+    }
+    if (!item.actorRefId) item.actorRefId = "player";
+    if (const auto& date = item.timestamp) {
+        vantor.AddJournalEntryWithTimestamp(pid, item.quest, item.index, *item.actorRefId, date->daysPassed,
+                                            date->month, date->day);
+    } else {
+        vantor.AddJournalEntry(pid, item.quest, item.index, *item.actorRefId);
+    }
+}
+
+template <typename T>
+void sendFactions(Vantor& vantor, Pid pid, FactionAction action, const std::map<std::string, T>& factions,
+                  void (Vantor::*setValue)(T)) {
+    vantor.ClearFactionChanges(pid);
+    vantor.SetFactionChangesAction(pid, action);
+    for (const auto& [factionId, value] : factions) {
+        vantor.SetFactionId(factionId);
+        (vantor.*setValue)(value);
+        vantor.AddFaction(pid);
+    }
+    vantor.SendFactionChanges(pid, false, false);
+}
+
+template <typename T>
+void readFactions(Vantor& vantor, Pid pid, std::map<std::string, T>& factions, T (Vantor::*getValue)(Pid, int)) {
+    for (int index = 0, size = vantor.GetFactionChangesSize(pid); index < size; ++index) {
+        factions[vantor.GetFactionId(pid, index)] = (vantor.*getValue)(pid, index);
+    }
+}
+
+void addGlobal(Vantor& vantor, std::string_view id, const ClientGlobal& global) {
+    if (global.variableType == VariableType::FLOAT) {
+        vantor.AddClientGlobalFloat(id, global.floatValue.value_or(0));
+    } else if (global.variableType == VariableType::SHORT || global.variableType == VariableType::LONG) {
+        vantor.AddClientGlobalInteger(id, global.intValue.value_or(0), global.variableType);
+    }
+}
+
+const ClientGlobal* findIgnoringCase(const ClientGlobals& globals, std::string_view id) {
+    for (const auto& [storedId, global] : globals) {
+        if (ciEqual(storedId, id)) return &global;
+    }
+    return nullptr;
+}
+
+ClientGlobal zeroLike(const ClientGlobal* stored) {
+    const bool keepsType =
+        stored && (stored->variableType == VariableType::FLOAT || stored->variableType == VariableType::LONG);
+    return {.variableType = keepsType ? stored->variableType : VariableType::SHORT};
+}
+
+}  // namespace
+
+void StateHelper::LoadJournal(Pid pid) {
+    game.vantor.ClearJournalChanges(pid);
+    for (JournalItem& item : progress().journal) addJournalItem(game.vantor, pid, item);
+    game.vantor.SendJournalChanges(pid, false, false);
+}
+
+void StateHelper::LoadFactionRanks(Pid pid) {
+    sendFactions(game.vantor, pid, FactionAction::RANK, progress().factionRanks, &Vantor::SetFactionRank);
+}
+
+void StateHelper::LoadFactionExpulsion(Pid pid) {
+    sendFactions(game.vantor, pid, FactionAction::EXPULSION, progress().factionExpulsion,
+                 &Vantor::SetFactionExpulsionState);
+}
+
+void StateHelper::LoadFactionReputation(Pid pid) {
+    sendFactions(game.vantor, pid, FactionAction::REPUTATION, progress().factionReputation,
+                 &Vantor::SetFactionReputation);
+}
+
+void StateHelper::LoadTopics(Pid pid) {
+    game.vantor.ClearTopicChanges(pid);
+    for (const std::string& topicId : progress().topics) game.vantor.AddTopic(pid, topicId);
+    game.vantor.SendTopicChanges(pid, false, false);
+}
+
+void StateHelper::LoadBounty(Pid pid) {
+    game.vantor.SetBounty(pid, progress().fame.bounty);
+    game.vantor.SendBounty(pid);
+}
+
+void StateHelper::LoadReputation(Pid pid) {
+    game.vantor.SetReputation(pid, progress().fame.reputation);
+    game.vantor.SendReputation(pid, false, false);
+}
+
+void StateHelper::LoadClientScriptVariables(Pid pid) {
+    const ClientGlobals& globals = progress().clientVariables.globals;
+    game.vantor.ClearClientGlobals();
+    for (const auto& [id, global] : globals) addGlobal(game.vantor, id, global);
+    if (!globals.empty()) game.vantor.SendClientScriptGlobal(pid, false, false);
+}
+
+void StateHelper::LoadDestinationOverrides(Pid pid) {
+    const auto& overrides = progress().destinationOverrides;
+    game.vantor.ClearDestinationOverrides();
+    for (const auto& [oldCell, newCell] : overrides) game.vantor.AddDestinationOverride(oldCell, newCell);
+    if (!overrides.empty()) game.vantor.SendWorldDestinationOverride(pid);
+}
+
+void StateHelper::LoadMap(Pid pid) {
+    Vantor& vantor = game.vantor;
+    vantor.ClearMapChanges();
+    bool hasTiles = false;
+    for (const std::string& cellDescription : progress().mapExplored) {
+        const auto position = patterns::exteriorCell(cellDescription);
+        const std::string path = game.jsonInterface.fullPath("map/" + cellDescription + ".png");
+        if (!position || !vantor.DoesFilePathExist(path)) continue;
+        vantor.LoadMapTileImageFile(position->x, position->y, path);
+        hasTiles = true;
+    }
+    if (hasTiles) vantor.SendWorldMap(pid, false, false);
+}
+
+void StateHelper::SaveJournal(const JournalPacket& packet) {
+    Progress& record = progress();
+    for (const JournalItem& item : packet.journal) {
+        if (!enumerations::nameOf(item.type)) continue;
+        record.journal.push_back(item);
+        if (item.quest == packageQuest && item.index >= packageDeliveredIndex) {
+            record.customVariables.set("deliveredCaiusPackage", true);
+        }
+    }
+    QuicksaveToDrive();
+}
+
+void StateHelper::SaveFactionRanks(Pid pid) {
+    readFactions(game.vantor, pid, progress().factionRanks, &Vantor::GetFactionRank);
+    QuicksaveToDrive();
+}
+
+void StateHelper::SaveFactionExpulsion(Pid pid) {
+    readFactions(game.vantor, pid, progress().factionExpulsion, &Vantor::GetFactionExpulsionState);
+    QuicksaveToDrive();
+}
+
+void StateHelper::SaveFactionReputation(Pid pid) {
+    readFactions(game.vantor, pid, progress().factionReputation, &Vantor::GetFactionReputation);
+    QuicksaveToDrive();
+}
+
+void StateHelper::SaveTopics(Pid pid) {
+    for (int index = 0, size = game.vantor.GetTopicChangesSize(pid); index < size; ++index) {
+        tableHelper::insertValueIfMissing(progress().topics, game.vantor.GetTopicId(pid, index));
+    }
+    QuicksaveToDrive();
+}
+
+void StateHelper::SaveBounty(Pid pid) {
+    progress().fame.bounty = game.vantor.GetBounty(pid);
+    QuicksaveToDrive();
+}
+
+void StateHelper::SaveReputation(Pid pid) {
+    progress().fame.reputation = game.vantor.GetReputation(pid);
+    QuicksaveToDrive();
+}
+
+void StateHelper::SaveClientScriptGlobal(const ClientGlobals& variables) {
+    for (const auto& [id, global] : variables) progress().clientVariables.globals[id] = global;
+    QuicksaveToDrive();
+}
+
+void StateHelper::SaveMapExploration(Pid pid) {
+    if (!game.vantor.IsInExterior(pid)) return;
+    tableHelper::insertValueIfMissing(progress().mapExplored, game.vantor.GetCell(pid));
+}
+
+void StateHelper::ClearFactionExpulsionForLogin(Pid pid, bool clearStoredState) {
+    std::map<std::string, bool> pardons;
+    for (const auto& [factionId, isExpelled] : progress().factionExpulsion) pardons[factionId] = false;
+    if (!pardons.empty()) {
+        sendFactions(game.vantor, pid, FactionAction::EXPULSION, pardons, &Vantor::SetFactionExpulsionState);
+    }
+    if (!clearStoredState) return;
+    progress().factionExpulsion.clear();
+    QuicksaveToDrive();
+}
+
+void StateHelper::ClearFactionExpulsionGlobalsForLogin(Pid pid, StateHelper& worldState, bool clearStoredState) {
+    const Strings& ids = game.clientVariableScopes.globals(ClientVariableScopes::Scope::FactionExpulsion);
+    ClientGlobals& ownGlobals = progress().clientVariables.globals;
+    game.vantor.ClearClientGlobals();
+    for (const std::string& id : ids) {
+        const ClientGlobal* stored = findIgnoringCase(ownGlobals, id);
+        if (!stored) stored = findIgnoringCase(worldState.progress().clientVariables.globals, id);
+        addGlobal(game.vantor, id, zeroLike(stored));
+        if (clearStoredState) std::erase_if(ownGlobals, [&](const auto& entry) { return ciEqual(entry.first, id); });
+    }
+    if (!ids.empty()) game.vantor.SendClientScriptGlobal(pid, false, false);
+    if (clearStoredState) QuicksaveToDrive();
+}
+
+}  // namespace drelkan

@@ -1,0 +1,139 @@
+// A character's magic: the spells that it knows, those in effect on it, cooldowns, the Mark and the selected spell.
+#include <cmath>
+
+#include "core/log.h"
+#include "host/vantor.h"
+#include "lib/tableHelper.h"
+#include "logic/game.h"
+#include "logic/logicHandler.h"
+#include "logic/packetBuilder.h"
+#include "logic/recordStores.h"
+#include "player/base.h"
+#include "recordstore/base.h"
+
+namespace drelkan {
+
+namespace {
+
+void age(SpellInstance& instance, Timestamp now) {
+    // A clock that was set back gives no time back.
+    const double elapsed = std::max(0.0, static_cast<double>(now) - static_cast<double>(instance.startTime));
+    for (ActiveEffect& effect : instance.effects) effect.timeLeft -= elapsed;
+    std::erase_if(instance.effects, [](const ActiveEffect& effect) { return effect.timeLeft <= 0; });
+}
+
+}  // namespace
+
+void BasePlayer::CleanSpellbook() {
+    const BaseRecordStore* store = game.recordStores.find(RecordType::SPELL);
+    std::erase_if(data.spellbook, [&](const std::string& spellId) {
+        return game.logicHandler.IsGeneratedRecord(spellId) &&
+               !(store && store->data.generatedRecords.contains(spellId));
+    });
+}
+
+void BasePlayer::LoadSpellbook() {
+    game.vantor.ClearSpellbookChanges(pid);
+    game.vantor.SetSpellbookChangesAction(pid, SpellbookAction::SET);
+    for (const std::string& spellId : data.spellbook) game.vantor.AddSpell(pid, spellId);
+    game.vantor.SendSpellbookChanges(pid);
+}
+
+void BasePlayer::SaveSpellbook(const SpellbookPacket& packet) {
+    if (!enumerations::nameOf(packet.action)) return;
+    Strings& spellbook = data.spellbook;
+    if (packet.action == SpellbookAction::SET) spellbook.clear();
+
+    for (const std::string& spellId : packet.spellbook) {
+        if (packet.action != SpellbookAction::REMOVE) {
+            if (tableHelper::insertValueIfMissing(spellbook, spellId)) {
+                game.log.info("Adding spellbook spell {} to {}", spellId, chatName());
+            }
+        } else if (const auto known = std::ranges::find(spellbook, spellId); known != spellbook.end()) {
+            game.log.info("Removing spellbook spell {} from {}", spellId, chatName());
+            spellbook.erase(known);
+            if (game.logicHandler.IsGeneratedRecord(spellId)) RemoveLinkToRecord(RecordType::SPELL, spellId);
+        }
+    }
+}
+
+void BasePlayer::UpdateActiveSpellTimes() {
+    for (auto& [spellId, instances] : data.spellsActive) {
+        for (SpellInstance& instance : instances) age(instance, game.clock.now());
+        std::erase_if(instances, [](const SpellInstance& instance) { return instance.effects.empty(); });
+    }
+    std::erase_if(data.spellsActive, [](const auto& spell) { return spell.second.empty(); });
+}
+
+void BasePlayer::LoadSpellsActive() {
+    if (data.spellsActive.empty()) return;
+    // The client counts the time that is left from now on, and so must the next ageing.
+    for (auto& [spellId, instances] : data.spellsActive) {
+        for (SpellInstance& instance : instances) instance.startTime = game.clock.now();
+    }
+    game.packetBuilder.AddPlayerSpellsActive(pid, data.spellsActive, SpellbookAction::SET);
+    game.vantor.SendSpellsActiveChanges(pid, true, false);
+}
+
+void BasePlayer::SaveSpellsActive(const SpellsActivePacket& packet) {
+    if (!enumerations::nameOf(packet.action)) return;
+    if (packet.action == SpellbookAction::SET) data.spellsActive.clear();
+
+    for (const auto& [spellId, instances] : packet.spellsActive) {
+        if (packet.action != SpellbookAction::REMOVE) {
+            for (const SpellInstance& instance : instances) {
+                game.log.info("Adding instance of active spell {} to {}", spellId, chatName());
+                addSpellInstance(data.spellsActive, spellId, instance, game.clock.now());
+            }
+        } else if (const auto stored = data.spellsActive.find(spellId); stored != data.spellsActive.end()) {
+            game.log.info("Removing active spell {} from {}", spellId, chatName());
+            if (!stored->second.empty()) stored->second.erase(stored->second.begin());
+        }
+    }
+}
+
+void BasePlayer::LoadCooldowns() {
+    if (data.cooldowns.empty()) return;
+    game.vantor.ClearCooldownChanges(pid);
+    for (const Cooldown& cooldown : data.cooldowns) {
+        game.vantor.AddCooldownSpell(pid, cooldown.spellId, cooldown.startDay, cooldown.startHour);
+    }
+    game.vantor.SendCooldownChanges(pid);
+}
+
+void BasePlayer::SaveCooldowns(const CooldownsPacket& packet) {
+    data.cooldowns.insert(data.cooldowns.end(), packet.cooldowns.begin(), packet.cooldowns.end());
+}
+
+void BasePlayer::LoadMarkLocation() {
+    const Place& mark = data.miscellaneous.markLocation;
+    game.vantor.SetMarkCell(pid, mark.cell);
+    game.vantor.SetMarkPos(pid, mark.posX, mark.posY, mark.posZ);
+    game.vantor.SetMarkRot(pid, mark.rotX, mark.rotZ);
+    game.vantor.SendMarkLocation(pid);
+}
+
+void BasePlayer::SaveMarkLocation() {
+    Vantor& vantor = game.vantor;
+    Place mark{.cell = vantor.GetMarkCell(pid),
+               .posX = vantor.GetMarkPosX(pid),
+               .posY = vantor.GetMarkPosY(pid),
+               .posZ = vantor.GetMarkPosZ(pid),
+               .rotX = vantor.GetMarkRotX(pid),
+               .rotZ = vantor.GetMarkRotZ(pid)};
+    for (const double number : {mark.posX, mark.posY, mark.posZ, mark.rotX, mark.rotZ}) {
+        if (!std::isfinite(number)) return;
+    }
+    data.miscellaneous.markLocation = std::move(mark);
+}
+
+void BasePlayer::LoadSelectedSpell() {
+    game.vantor.SetSelectedSpellId(pid, data.miscellaneous.selectedSpell);
+    game.vantor.SendSelectedSpell(pid);
+}
+
+void BasePlayer::SaveSelectedSpell() {
+    data.miscellaneous.selectedSpell = game.vantor.GetSelectedSpellId(pid);
+}
+
+}  // namespace drelkan
