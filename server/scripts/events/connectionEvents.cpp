@@ -1,0 +1,200 @@
+// A client's arrival, up to the password dialog, and its departure.
+#include "chat/guiHelper.h"
+#include "core/color.h"
+#include "core/config.h"
+#include "core/customEventHooks.h"
+#include "core/log.h"
+#include "events/eventHandler.h"
+#include "events/presence.h"
+#include "host/vantor.h"
+#include "lib/time.h"
+#include "locales/localization.h"
+#include "logic/game.h"
+#include "logic/logicHandler.h"
+#include "logic/packetBuilder.h"
+#include "logic/packetReader.h"
+#include "logic/players.h"
+#include "logic/recordStores.h"
+#include "logic/storage.h"
+#include "player/base.h"
+#include "player/positionSafetyHelper.h"
+#include "recordstore/base.h"
+#include "world/base.h"
+
+namespace drelkan {
+
+namespace {
+
+constexpr std::size_t longestName = 35;
+
+// What a client must know before it is sent to any cell.
+void sendFirstRecords(Game& game, const BasePlayer& player) {
+    const Config& config = game.config;
+    if (const std::optional<std::string> ownCell = player.instancedSpawnCell()) {
+        game.vantor.ClearRecords();
+        game.vantor.SetRecordType(RecordType::CELL);
+        game.packetBuilder.AddRecordByType(*ownCell, {{"baseId", config.instancedSpawn->cellDescription}},
+                                           RecordType::CELL);
+        game.vantor.SendRecordDynamic(player.pid, false, false);
+    }
+    if (config.recordStoreLoadOrder.empty()) return;
+    for (const RecordType type : config.recordStoreLoadOrder.front()) {
+        if (BaseRecordStore* store = game.recordStores.find(type)) store->loadPermanentRecords(player.pid);
+    }
+}
+
+void sendServerRules(Game& game, Pid pid) {
+    const Config& config = game.config;
+    Vantor& vantor = game.vantor;
+    vantor.SetDifficulty(pid, config.difficulty);
+    vantor.SetConsoleAllowed(pid, config.allowConsole);
+    vantor.SetBedRestAllowed(pid, config.allowBedRest);
+    vantor.SetWildernessRestAllowed(pid, config.allowWildernessRest);
+    vantor.SetWaitAllowed(pid, config.allowWait);
+    vantor.SetPhysicsFramerate(pid, config.physicsFramerate);
+    vantor.SetEnforcedLogLevel(pid, config.enforcedLogLevel);
+    vantor.SendSettings(pid);
+
+    game.logicHandler.SendClientScriptDisables(pid, false);
+    game.logicHandler.SendClientScriptSettings(pid, false);
+
+    vantor.SetPlayerCollisionState(config.enablePlayerCollision);
+    vantor.SetActorCollisionState(config.enableActorCollision);
+    vantor.SetPlacedObjectCollisionState(config.enablePlacedObjectCollision);
+    vantor.UseActorCollisionForPlacedObjects(config.useActorCollisionForPlacedObjects);
+    game.logicHandler.SendConfigCollisionOverrides(pid, false);
+}
+
+// Adds the player to those who share its address or, when they are too many already, kicks it.
+bool admitAtAddress(Game& game, const BasePlayer& player, std::vector<Pid>& housemates) {
+    if (!housemates.empty()) {
+        const std::string names = join(game.logicHandler.GetChatNames(housemates), ", ");
+        player.Message(fmt::format("{}[IP] {}{}\n", color::Grey, names, color::Default));
+    }
+    const int limit = game.config.maxClientsPerIP;
+    if (std::ssize(housemates) < limit) {
+        housemates.push_back(player.pid);
+        return true;
+    }
+    game.localization.Message(player.pid, "core", "max_ip_clients", {{"name", player.chatName()}, {"max", limit}});
+    game.vantor.Kick(player.pid);
+    game.players.remove(player.pid);
+    return false;
+}
+
+void askForPassword(Game& game, const GuiHelper& guiHelper, BasePlayer& player) {
+    const double loginTime = game.config.loginTime;
+    player.HasAccount() ? guiHelper.ShowLogin(player.pid) : guiHelper.ShowRegister(player.pid);
+    game.localization.Message(player.pid, "core", player.HasAccount() ? "welcome_login" : "welcome_register",
+                              {{"name", player.name}, {"seconds", loginTime}, {"count", game.players.size()}});
+
+    const Value arguments[] = {static_cast<int>(player.pid), player.accountName};
+    player.loginTimerId =
+        game.vantor.CreateTimerEx("OnLoginTimeExpiration", time::timerDelay(time::seconds(loginTime)), "is", arguments);
+    game.vantor.StartTimer(*player.loginTimerId);
+}
+
+void endSession(Game& game, BasePlayer& player) {
+    Timestamps& timestamps = player.data.timestamps;
+    timestamps.lastDisconnect = game.clock.now();
+    timestamps.lastSessionDuration = timestamps.lastDisconnect - timestamps.lastLogin;
+    player.UpdateActiveSpellTimes();
+}
+
+void releaseConfiscationTarget(Game& game, const BasePlayer& player) {
+    if (!player.confiscationTargetName) return;
+    if (BasePlayer* target = game.logicHandler.GetPlayerByName(*player.confiscationTargetName)) {
+        target->SetConfiscationState(false);
+        target->QuicksaveToDrive();
+    }
+}
+
+void saveLastState(Game& game, PositionSafetyHelper& positionSafetyHelper, BasePlayer& player) {
+    positionSafetyHelper.FlushCachedPosition(player.pid);
+    player.SaveStatsDynamic(game.packetReader.GetPlayerPacketTables<StatsDynamicPacket>(player.pid));
+    game.log.info("Saving player {}", player.chatName());
+    player.SaveToDrive();
+}
+
+void leaveCellsAndRegion(Game& game, const BasePlayer& player) {
+    const Pid pid = player.pid;
+    // Unloading a cell takes it off the player's list.
+    const Strings cells = player.cellsLoaded;
+    for (const std::string& cell : cells) {
+        game.customEventHooks.OnCellUnload.raise(pid, cell, [&] { game.logicHandler.UnloadCellForPlayer(pid, cell); });
+    }
+    const std::string& regionName = player.data.location.regionName;
+    if (!regionName.empty()) game.logicHandler.UnloadRegionForPlayer(pid, regionName);
+}
+
+// A kick has ended the login already: that player lets go of everything too, but its account is not written.
+void leaveWorld(Game& game, PositionSafetyHelper& positionSafetyHelper, BasePlayer& player) {
+    if (player.IsLoggedIn()) endSession(game, player);
+    player.DeleteSummons();
+    releaseConfiscationTarget(game, player);
+    if (player.IsLoggedIn()) saveLastState(game, positionSafetyHelper, player);
+    leaveCellsAndRegion(game, player);
+    player.Destroy();
+    game.players.remove(player.pid);
+}
+
+void saveEmptyWorld(Game& game) {
+    game.worldInstance.SaveToDrive();
+    for (BaseRecordStore* store : game.recordStores.all()) {
+        store->DeleteUnlinkedRecords();
+        store->SaveToDrive();
+    }
+}
+
+}  // namespace
+
+void EventHandler::OnPlayerConnect(Pid pid) {
+    const std::string name = game.vantor.GetName(pid).substr(0, longestName);
+    if (refuseDisallowedName(game, pid, name) || refuseTakenName(game, pid, name)) return;
+    game.log.appendInfo("- New player is named {}", name);
+
+    BasePlayer& player = game.players.add(game.storage.makePlayer(pid, name));
+    player.hadAccountAtConnection = player.HasAccount();
+    player.language = game.localization.GetClientLanguage(pid);
+    game.log.appendInfo("- Client language flag: {}", languageCode(player.language));
+    game.log.appendInfo("- Effective server message language: {}", languageCode(game.localization.GetLanguage(pid)));
+
+    const auto& event = game.customEventHooks.OnPlayerConnect;
+    const EventStatus status = event.triggerValidators(pid);
+    // A validator may have kicked the client.
+    if (status.validDefaultHandler && game.players.find(pid)) {
+        sendFirstRecords(game, player);
+        sendServerRules(game, pid);
+        game.worldInstance.LoadTime(pid, false);
+        player.ipAddress = game.vantor.GetIP(pid);
+        if (!admitAtAddress(game, player, pidsByIpAddress[player.ipAddress])) return;
+        askForPassword(game, features.guiHelper, player);
+    }
+    event.triggerHandlers(status, pid);
+}
+
+void EventHandler::OnLoginTimeExpiration(Pid pid, const std::string& accountName) {
+    if (game.players.accountNameOf(pid) != accountName) return;
+    game.customEventHooks.OnLoginTimeExpiration.raise(pid, [&] { game.logicHandler.AuthCheck(pid); });
+}
+
+void EventHandler::OnPlayerDisconnect(Pid pid) {
+    // The host may have forgotten the address by now, and the player may be gone from the registry.
+    for (auto& [address, pids] : pidsByIpAddress) std::erase(pids, pid);
+    std::erase_if(pidsByIpAddress, [](const auto& entry) { return entry.second.empty(); });
+
+    if (BasePlayer* player = game.players.find(pid)) {
+        announcePlayerLeft(game, *player);
+        player->stopLoginTimer();
+        player->stopResurrectTimer();
+        if (player->hasLoggedIn) {
+            game.customEventHooks.OnPlayerDisconnect.raise(
+                pid, [&] { leaveWorld(game, features.positionSafetyHelper, *player); });
+        } else {
+            game.players.remove(pid);
+        }
+    }
+    if (game.players.empty()) saveEmptyWorld(game);
+}
+
+}  // namespace drelkan

@@ -1,0 +1,183 @@
+// The answers to the server's own dialogs, and the end of character creation. An answer may be a password, so none is
+// ever logged.
+#include "chat/guiHelper.h"
+#include "core/banList.h"
+#include "core/color.h"
+#include "core/config.h"
+#include "core/customEventHooks.h"
+#include "core/log.h"
+#include "events/eventHandler.h"
+#include "events/presence.h"
+#include "host/vantor.h"
+#include "lib/tableHelper.h"
+#include "locales/localization.h"
+#include "logic/game.h"
+#include "logic/logicHandler.h"
+#include "logic/players.h"
+#include "player/base.h"
+#include "records/inventoryHelper.h"
+#include "recordstore/base.h"
+#include "world/base.h"
+
+namespace drelkan {
+
+namespace {
+
+// The event's handlers never hear of an answer that was rejected.
+enum class Answer { Accepted, Rejected };
+
+void welcome(Game& game, const BasePlayer& player, std::string_view successKey) {
+    Localization& localization = game.localization;
+    const std::string_view chatKeyHint = localization.GetLanguage(player.pid) == Language::RU
+                                             ? ": нажмите — быстрый ввод в чат; удерживайте — меню игрока]\n"
+                                             : ": tap — quick chat input; hold — Player Menu]\n";
+    player.Message(fmt::format("{}{}[{}Y{}{}", localization.Get(player.pid, "core", successKey), color::SkyBlue,
+                               color::Turquoise, color::SkyBlue, chatKeyHint));
+    if (!game.worldInstance.HasRunStartupScripts()) localization.Message(player.pid, "core", "startup_welcome");
+}
+
+Answer answerLogin(Game& game, const GuiHelper& guiHelper, BasePlayer& player, const std::string& answer) {
+    const Pid pid = player.pid;
+    if (refuseTakenName(game, pid, player.name)) return Answer::Rejected;
+    if (!player.probeAccount()) {
+        player.hadAccountAtConnection = false;
+        guiHelper.ShowRegister(pid);
+        return Answer::Rejected;
+    }
+    if (!player.LoadFromDrive()) return Answer::Rejected;
+    if (!player.isPasswordCorrect(answer)) {
+        player.forgetRecord();
+        game.localization.Message(pid, "core", "incorrect_password");
+        guiHelper.ShowLogin(pid);
+        return Answer::Rejected;
+    }
+    if (tableHelper::containsValue(game.banList.playerNames, toLower(player.accountName))) {
+        player.forgetRecord();
+        game.localization.Message(pid, "core", "account_banned", {{"name", player.accountName}});
+        game.vantor.BanAddress(game.vantor.GetIP(pid));
+        return Answer::Accepted;
+    }
+
+    player.stopLoginTimer();
+    player.FinishLogin();
+    // A handler of the login may have kicked the player.
+    if (player.IsLoggedIn()) welcome(game, player, "login_success");
+    announcePlayerJoined(game, player);
+    return Answer::Accepted;
+}
+
+void banImpostor(Game& game, const BasePlayer& player) {
+    game.log.error("Warning! {} replied to login for existing account with registration attempt and has been banned",
+                   player.chatName());
+    const std::string address = game.vantor.GetIP(player.pid);
+    tableHelper::insertValueIfMissing(game.banList.ipAddresses, address);
+    game.banList.SaveBanList();
+    game.vantor.BanAddress(address);
+}
+
+Answer answerRegistration(Game& game, const GuiHelper& guiHelper, BasePlayer& player, const std::string& answer) {
+    const Pid pid = player.pid;
+    if (player.hadAccountAtConnection) {
+        banImpostor(game, player);
+        return Answer::Rejected;
+    }
+    if (refuseTakenName(game, pid, player.name)) return Answer::Rejected;
+    if (player.probeAccount()) {
+        guiHelper.ShowLogin(pid);
+        return Answer::Rejected;
+    }
+    if (answer.empty()) {
+        game.localization.Message(pid, "core", "password_empty");
+        guiHelper.ShowRegister(pid);
+        return Answer::Rejected;
+    }
+
+    player.stopLoginTimer();
+    game.log.info("Registration password accepted for {}; starting character generation", player.chatName());
+    player.Register(answer);
+    welcome(game, player, "register_success");
+    return Answer::Accepted;
+}
+
+void handOver(Game& game, BasePlayer& receiver, const Item& item) {
+    if (BaseRecordStore* store = game.logicHandler.storeOfGeneratedRecord(item.refId)) {
+        store->LoadGeneratedRecords(receiver.pid, std::span(&item.refId, 1));
+        receiver.AddLinkToRecord(store->storeType, item.refId);
+    }
+    Item unpoisoned = item;
+    unpoisoned.poisonId.reset();
+    unpoisoned.poisonCharges.reset();
+    inventoryHelper::addItem(receiver.data.inventory, unpoisoned);
+    receiver.LoadItemChanges({unpoisoned}, InventoryAction::ADD);
+    receiver.QuicksaveToDrive();
+}
+
+void confiscate(Game& game, BasePlayer& staffMember, BasePlayer& target, int line) {
+    Inventory& inventory = target.data.inventory;
+    const Item item = inventory[line];
+    handOver(game, staffMember, item);
+
+    Equipment& equipment = target.data.equipment;
+    const Item wanted{.refId = item.refId, .charge = item.charge};
+    const auto worn = std::ranges::find_if(
+        equipment, [&](const auto& slot) { return inventoryHelper::matches(slot.second, wanted); });
+    if (worn != equipment.end()) equipment.erase(worn);
+    inventory.erase(inventory.begin() + line);
+
+    staffMember.Message(fmt::format("You've confiscated {} from {}\n", item.refId, target.accountName));
+    if (target.IsLoggedIn()) target.LoadItemChanges({item}, InventoryAction::REMOVE);
+}
+
+void answerConfiscation(Game& game, BasePlayer& staffMember, const std::string& answer) {
+    BasePlayer* target = game.logicHandler.GetPlayerByName(*staffMember.confiscationTargetName);
+    staffMember.confiscationTargetName.reset();
+    const int line = parseInteger(answer).value_or(-1);
+    if (target && line >= 0 && line < std::ssize(target->data.inventory)) {
+        confiscate(game, staffMember, *target, line);
+    } else {
+        staffMember.Message("Invalid item index\n");
+    }
+    if (!target) return;
+    target->SetConfiscationState(false);
+    target->QuicksaveToDrive();
+}
+
+Answer answerDialog(Game& game, const Features& features, BasePlayer& player, int idGui, const std::string& answer) {
+    if (player.IsLoggedIn()) {
+        if (idGui == game.config.customMenuIds.confiscate && player.confiscationTargetName) {
+            answerConfiscation(game, player, answer);
+        }
+    } else if (!player.hasLoggedIn) {
+        if (idGui == GuiHelper::LOGIN) return answerLogin(game, features.guiHelper, player, answer);
+        if (idGui == GuiHelper::REGISTER) return answerRegistration(game, features.guiHelper, player, answer);
+    }
+    return Answer::Accepted;
+}
+
+}  // namespace
+
+void EventHandler::OnGUIAction(Pid pid, int idGui, const std::string& data) {
+    if (!game.players.find(pid)) return;
+    const auto& event = game.customEventHooks.OnGUIAction;
+    const EventStatus status = event.triggerValidators(pid, idGui, data);
+    // A validator may have kicked the client.
+    BasePlayer* player = status.validDefaultHandler ? game.players.find(pid) : nullptr;
+    if (player && answerDialog(game, features, *player, idGui, data) == Answer::Rejected) return;
+    event.triggerHandlers(status, pid, idGui, data);
+}
+
+void EventHandler::OnPlayerEndCharGen(Pid pid) {
+    BasePlayer* player = game.players.findLoggedIn(pid);
+    if (!player || !player->isNewlyRegistered || player->HasAccount()) return;
+
+    const CustomEventHooks& hooks = game.customEventHooks;
+    const EventStatus status = hooks.OnPlayerEndCharGen.triggerValidators(pid);
+    if (status.validDefaultHandler) {
+        if (!player->IsLoggedIn() || !player->EndCharGen()) return;
+        announcePlayerJoined(game, *player);
+    }
+    hooks.OnPlayerEndCharGen.triggerHandlers(status, pid);
+    hooks.OnPlayerAuthentified.triggerHandlers(status, pid);
+}
+
+}  // namespace drelkan

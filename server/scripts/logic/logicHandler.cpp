@@ -1,0 +1,75 @@
+// The counts, the origins of packets, and what every client is told of the settings.
+#include "logic/logicHandler.h"
+
+#include "core/config.h"
+#include "core/log.h"
+#include "host/vantor.h"
+#include "logic/clientVariableScopes.h"
+#include "logic/game.h"
+#include "logic/loadedCells.h"
+#include "logic/packetBuilder.h"
+#include "logic/players.h"
+#include "world/base.h"
+
+namespace drelkan {
+
+LogicHandler::LogicHandler(Game& game)
+    : game(game), patterns([&game](const std::string& line) { game.log.warn("{}", line); }) {}
+
+int LogicHandler::GetConnectedPlayerCount() const {
+    return static_cast<int>(game.players.allLoggedIn().size());
+}
+
+int LogicHandler::GetLoadedCellCount() const {
+    return static_cast<int>(game.loadedCells.size());
+}
+
+int LogicHandler::GetLoadedRegionCount() const {
+    const auto isVisited = [](const auto& entry) { return !entry.second.visitors.empty(); };
+    return static_cast<int>(std::ranges::count_if(game.worldInstance.storedRegions, isVisited));
+}
+
+bool LogicHandler::DoesPacketOriginRequireLoadedCell(PacketOrigin origin) {
+    return origin == PacketOrigin::CLIENT_GAMEPLAY;
+}
+
+bool LogicHandler::IsPacketFromConsole(PacketOrigin origin) {
+    return origin == PacketOrigin::CLIENT_CONSOLE;
+}
+
+bool LogicHandler::IsPacketFromClientScript(PacketOrigin origin) {
+    return origin == PacketOrigin::CLIENT_SCRIPT_LOCAL || origin == PacketOrigin::CLIENT_SCRIPT_GLOBAL;
+}
+
+void LogicHandler::SendClientScriptDisables(Pid pid, bool forEveryone) {
+    const Strings& scriptIds = game.config.disabledClientScriptIds;
+    game.vantor.ClearRecords();
+    game.vantor.SetRecordType(RecordType::SCRIPT);
+    for (const std::string& id : scriptIds) {
+        const Table emptyScript{{"scriptText", fmt::format("begin {0}\nend {0}\n", id)}};
+        game.packetBuilder.AddRecordByType(id, emptyScript, RecordType::SCRIPT);
+    }
+    if (!scriptIds.empty()) game.vantor.SendRecordDynamic(pid, forEveryone, false);
+}
+
+void LogicHandler::SendClientScriptSettings(Pid pid, bool forEveryone) {
+    using enum ClientVariableScopes::Scope;
+    Vantor& vantor = game.vantor;
+    vantor.ClearSynchronizedClientScriptIds();
+    for (const std::string& id : game.config.synchronizedClientScriptIds) vantor.AddSynchronizedClientScriptId(id);
+    vantor.ClearSynchronizedClientGlobalIds();
+    for (const auto scope : {Personal, Quest, Kills, FactionRanks, FactionExpulsion, Worldwide}) {
+        for (const std::string& id : game.clientVariableScopes.globals(scope)) {
+            vantor.AddSynchronizedClientGlobalId(toLower(id));
+        }
+    }
+    vantor.SendClientScriptSettings(pid, forEveryone, false);
+}
+
+void LogicHandler::SendConfigCollisionOverrides(Pid pid, bool forEveryone) {
+    game.vantor.ClearEnforcedCollisionRefIds();
+    for (const std::string& refId : game.config.enforcedCollisionRefIds) game.vantor.AddEnforcedCollisionRefId(refId);
+    game.vantor.SendWorldCollisionOverride(pid, forEveryone, false);
+}
+
+}  // namespace drelkan

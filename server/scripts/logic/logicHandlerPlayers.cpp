@@ -1,0 +1,154 @@
+// Who a player is, whether they may play, and what staff can do to them.
+#include <fmt/format.h>
+
+#include "core/banList.h"
+#include "core/config.h"
+#include "core/controlLine.h"
+#include "core/epilogue.h"
+#include "core/log.h"
+#include "core/output.h"
+#include "host/vantor.h"
+#include "lib/fileHelper.h"
+#include "lib/tableHelper.h"
+#include "locales/localization.h"
+#include "logic/game.h"
+#include "logic/logicHandler.h"
+#include "logic/players.h"
+#include "logic/storage.h"
+#include "player/base.h"
+
+namespace drelkan {
+
+namespace {
+
+std::string banKey(std::string_view name) {
+    return toLower(fileHelper::fixFilename(name));
+}
+
+}  // namespace
+
+std::string LogicHandler::GetChatName(Pid pid) const {
+    const BasePlayer* player = game.players.find(pid);
+    return player ? player->chatName() : fmt::format("Unlogged player ({})", pid);
+}
+
+Strings LogicHandler::GetChatNames(std::span<const Pid> pids) const {
+    Strings names;
+    for (const Pid pid : pids) names.push_back(GetChatName(pid));
+    return names;
+}
+
+BasePlayer* LogicHandler::CheckPlayerValidity(std::optional<Pid> requester, std::string_view typedPid) const {
+    const std::optional<int> number = parseInteger(typedPid);
+    BasePlayer* target = number ? game.players.findLoggedIn(Pid{*number}) : nullptr;
+    if (!target && requester) {
+        game.output.SendMessage(
+            *requester, parseNumber(typedPid) ? "That player is not logged in!\n" : "Please specify the player ID.\n");
+    }
+    return target;
+}
+
+std::optional<Pid> LogicHandler::GetLowestPingPid(std::span<const Pid> pids) const {
+    if (pids.empty()) return std::nullopt;
+    return std::ranges::min(pids, {}, [this](Pid pid) { return game.vantor.GetAvgPing(pid); });
+}
+
+bool LogicHandler::IsNameAllowed(std::string_view name) {
+    // Some lines begin with a name, and clients would obey them.
+    return !isControlLine(trim(name)) && !patterns.matchesAny(name, game.config.disallowedNameStrings);
+}
+
+bool LogicHandler::IsPlayerNameLoggedIn(std::string_view name) const {
+    const auto isNamesake = [name](const BasePlayer* player) { return ciEqual(player->name, name); };
+    return game.players.findLoggedIn(name) || std::ranges::any_of(game.players.allLoggedIn(), isNamesake);
+}
+
+bool LogicHandler::IsPlayerAllowedConsole(Pid pid) const {
+    const BasePlayer* player = game.players.findLoggedIn(pid);
+    return player && (player->IsAdmin() || player->GetConsoleAllowed().value_or(game.config.allowConsole));
+}
+
+BasePlayer* LogicHandler::GetPlayerByName(std::string_view name) {
+    if (BasePlayer* online = game.players.findLoggedIn(name)) return online;
+    std::unique_ptr<BasePlayer> stored = game.storage.makePlayer(offlinePid, std::string(name));
+    if (!stored->HasAccount() || !stored->LoadFromDrive()) return nullptr;
+    BasePlayer* account = stored.get();
+    game.epilogue.retire(std::move(stored));
+    return account;
+}
+
+void LogicHandler::PrintPlayerPosition(Pid requester, std::string_view typedPid) const {
+    const BasePlayer* target = CheckPlayerValidity(requester, typedPid);
+    if (!target) return;
+    Vantor& vantor = game.vantor;
+    const Pid pid = target->pid;
+    game.output.SendMessage(requester,
+                            fmt::format("{} is in {} at [{} {} {}]\n", target->chatName(), vantor.GetCell(pid),
+                                        formatNumber(vantor.GetPosX(pid)), formatNumber(vantor.GetPosY(pid)),
+                                        formatNumber(vantor.GetPosZ(pid))));
+}
+
+void LogicHandler::BanPlayer(Pid requester, const std::string& name) {
+    Strings& bannedNames = game.banList.playerNames;
+    const std::string key = banKey(name);
+    if (tableHelper::containsValue(bannedNames, key)) {
+        return game.output.SendMessage(requester, name + " was already banned.\n");
+    }
+    const BasePlayer* account = GetPlayerByName(name);
+    if (!account) return game.output.SendMessage(requester, name + " does not have an account on this server.\n");
+
+    bannedNames.push_back(key);
+    game.banList.SaveBanList();
+    game.output.SendMessage(requester, "All IP addresses stored for " + name + " are now banned.\n");
+    for (const std::string& address : account->data.ipAddresses) game.vantor.BanAddress(address);
+}
+
+void LogicHandler::UnbanPlayer(Pid requester, const std::string& name) {
+    if (std::erase(game.banList.playerNames, banKey(name)) == 0) {
+        return game.output.SendMessage(requester, name + " is not banned.\n");
+    }
+    game.banList.SaveBanList();
+
+    const BasePlayer* account = GetPlayerByName(name);
+    if (!account) {
+        return game.output.SendMessage(
+            requester, name + " does not have an account on this server, but has been removed from the ban list.\n");
+    }
+    game.output.SendMessage(requester, "All IP addresses stored for " + name + " are now unbanned.\n");
+    for (const std::string& address : account->data.ipAddresses) game.vantor.UnbanAddress(address);
+}
+
+void LogicHandler::TeleportToPlayer(Pid requester, std::string_view typedOrigin, std::string_view typedTarget) {
+    const BasePlayer* origin = CheckPlayerValidity(requester, typedOrigin);
+    const BasePlayer* target = origin ? CheckPlayerValidity(requester, typedTarget) : nullptr;
+    if (!target) return;
+    if (origin == target) return game.output.SendMessage(requester, "You can't teleport to yourself.\n");
+
+    Vantor& vantor = game.vantor;
+    const Pid from = origin->pid;
+    const Pid to = target->pid;
+    const std::string cell = vantor.GetCell(to);
+    vantor.SetCell(from, cell);
+    vantor.SendCell(from);
+    vantor.SetPos(from, vantor.GetPosX(to), vantor.GetPosY(to), vantor.GetPosZ(to));
+    vantor.SetRot(from, vantor.GetRotX(to), vantor.GetRotZ(to));
+    vantor.SendPos(from);
+
+    origin->Message(fmt::format("You have been teleported to {}'s location. ({})\n", target->name, cell));
+    target->Message(fmt::format("Teleporting {} to your location.\n", origin->name));
+}
+
+bool LogicHandler::AuthCheck(Pid pid) {
+    BasePlayer* player = game.players.find(pid);
+    if (!player) {
+        game.log.info("Player with pid {} does not exist but auth check was called with pid.", pid);
+        return false;
+    }
+    if (player->IsLoggedIn()) return true;
+    game.localization.Message(pid, "core", "auth_failed", {{"name", player->chatName()}});
+    player->Kick();
+    game.players.remove(pid);
+    return false;
+}
+
+}  // namespace drelkan

@@ -1,0 +1,59 @@
+#include "player/json.h"
+
+#include "core/config.h"
+#include "core/log.h"
+#include "lib/codec.h"
+#include "logic/game.h"
+
+namespace drelkan {
+
+JsonPlayer::JsonPlayer(Game& game, Pid pid, const std::string& playerName) : BasePlayer(game, pid, playerName) {
+    probeAccount();
+}
+
+bool JsonPlayer::probeAccount() {
+    const std::string ownName = "player/" + accountName + ".json";
+    const std::optional<std::string> storedName = RecordFile::findIgnoringCase(game, ownName);
+    const std::string fileName = storedName.value_or(ownName);
+    if (!file || file->name() != fileName) {
+        file.emplace(game, fileName, [this](JsonLayout layout, RecordFile::KeyOrder keyOrder) {
+            return codec::encode(data, layout, keyOrder);
+        });
+    }
+    hasAccount = storedName.has_value();
+    return hasAccount;
+}
+
+bool JsonPlayer::CreateAccount() {
+    hasAccount = file->create();
+    if (!hasAccount) {
+        abandonAccountCreation();
+        return false;
+    }
+    game.log.info("Successfully created JSON file for player {}", accountName);
+    return true;
+}
+
+bool JsonPlayer::LoadFromDrive() {
+    return file->load([this](const Value& document) { adopt(codec::decode<PlayerRecord>(document)); });
+}
+
+bool JsonPlayer::SaveToDrive() {
+    if (!hasAccount || !file->isOpen()) return false;
+    game.log.info("Saving player {}", chatName());
+    return file->save(game.config.playerKeyOrder);
+}
+
+void JsonPlayer::QuicksaveToDrive() {
+    if (hasAccount) file->quicksave();
+}
+
+bool JsonPlayer::quicksaveNow() {
+    return hasAccount && file->quicksaveNow();
+}
+
+void JsonPlayer::closeStorage() {
+    file->close();
+}
+
+}  // namespace drelkan
