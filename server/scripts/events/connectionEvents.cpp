@@ -9,6 +9,7 @@
 #include "host/vantor.h"
 #include "lib/time.h"
 #include "locales/localization.h"
+#include "logic/clientSettings.h"
 #include "logic/game.h"
 #include "logic/logicHandler.h"
 #include "logic/packetBuilder.h"
@@ -46,13 +47,7 @@ void sendFirstRecords(Game& game, const BasePlayer& player) {
 void sendServerRules(Game& game, Pid pid) {
     const Config& config = game.config;
     Vantor& vantor = game.vantor;
-    vantor.SetDifficulty(pid, config.difficulty);
-    vantor.SetConsoleAllowed(pid, config.allowConsole);
-    vantor.SetBedRestAllowed(pid, config.allowBedRest);
-    vantor.SetWildernessRestAllowed(pid, config.allowWildernessRest);
-    vantor.SetWaitAllowed(pid, config.allowWait);
-    vantor.SetPhysicsFramerate(pid, config.physicsFramerate);
-    vantor.SetEnforcedLogLevel(pid, config.enforcedLogLevel);
+    setServerSettings(game, pid);
     vantor.SendSettings(pid);
 
     game.logicHandler.SendClientScriptDisables(pid, false);

@@ -15,7 +15,7 @@ void sendGameSettings(Core& core, Pid pid) {
     vantor.SendSettings(pid);
 }
 
-void sendServerSettings(Core& core, Pid pid) {
+void setServerSettings(Core& core, Pid pid) {
     Vantor& vantor = core.vantor;
     const Config& config = core.config;
     vantor.SetDifficulty(pid, config.difficulty);
@@ -25,6 +25,10 @@ void sendServerSettings(Core& core, Pid pid) {
     vantor.SetWaitAllowed(pid, config.allowWait);
     vantor.SetPhysicsFramerate(pid, config.physicsFramerate);
     vantor.SetEnforcedLogLevel(pid, config.enforcedLogLevel);
+}
+
+void sendServerSettings(Core& core, Pid pid) {
+    setServerSettings(core, pid);
     sendGameSettings(core, pid);
 }
 

@@ -2,7 +2,6 @@
 #include "logic/logicHandler.h"
 
 #include "core/config.h"
-#include "core/log.h"
 #include "host/vantor.h"
 #include "logic/clientVariableScopes.h"
 #include "logic/game.h"
@@ -13,8 +12,7 @@
 
 namespace drelkan {
 
-LogicHandler::LogicHandler(Game& game)
-    : game(game), patterns([&game](const std::string& line) { game.log.warn("{}", line); }) {}
+LogicHandler::LogicHandler(Game& game) : game(game) {}
 
 int LogicHandler::GetConnectedPlayerCount() const {
     return static_cast<int>(game.players.allLoggedIn().size());

@@ -55,7 +55,7 @@ std::optional<Pid> LogicHandler::GetLowestPingPid(std::span<const Pid> pids) con
 
 bool LogicHandler::IsNameAllowed(std::string_view name) {
     // Some lines begin with a name, and clients would obey them.
-    return !isControlLine(trim(name)) && !patterns.matchesAny(name, game.config.disallowedNameStrings);
+    return !isControlLine(trim(name)) && !patternCache.matchesAny(name, game.config.disallowedNameStrings);
 }
 
 bool LogicHandler::IsPlayerNameLoggedIn(std::string_view name) const {
