@@ -8,7 +8,6 @@
 #include "logic/loadedCells.h"
 #include "logic/packetBuilder.h"
 #include "logic/players.h"
-#include "world/base.h"
 
 namespace drelkan {
 
@@ -20,11 +19,6 @@ int LogicHandler::GetConnectedPlayerCount() const {
 
 int LogicHandler::GetLoadedCellCount() const {
     return static_cast<int>(game.loadedCells.size());
-}
-
-int LogicHandler::GetLoadedRegionCount() const {
-    const auto isVisited = [](const auto& entry) { return !entry.second.visitors.empty(); };
-    return static_cast<int>(std::ranges::count_if(game.worldInstance.storedRegions, isVisited));
 }
 
 bool LogicHandler::DoesPacketOriginRequireLoadedCell(PacketOrigin origin) {
