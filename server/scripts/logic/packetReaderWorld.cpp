@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "host/vantor.h"
+#include "lib/finite.h"
 #include "logic/game.h"
 #include "logic/packetReader.h"
 #include "player/base.h"
@@ -9,12 +10,8 @@ namespace drelkan {
 
 namespace {
 
-double finiteOrZero(double number) {
-    return std::isfinite(number) ? number : 0;
-}
-
 double readWeight(Vantor& vantor, int index) {
-    return finiteOrZero(std::floor(vantor.GetRecordWeight(index) * 100) / 100);
+    return finiteOr(std::floor(vantor.GetRecordWeight(index) * 100) / 100);
 }
 
 Table GetRecordPacketEffectArray(Vantor& vantor, int index) {

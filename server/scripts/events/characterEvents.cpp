@@ -1,0 +1,207 @@
+// The packets in which a client reports on its own character. One from anybody who is not logged in is ignored.
+#include "cell/base.h"
+#include "core/config.h"
+#include "core/customEventHooks.h"
+#include "core/log.h"
+#include "core/output.h"
+#include "events/eventHandler.h"
+#include "host/vantor.h"
+#include "lib/finite.h"
+#include "lib/tableHelper.h"
+#include "logic/game.h"
+#include "logic/loadedCells.h"
+#include "logic/logicHandler.h"
+#include "logic/packetReader.h"
+#include "logic/players.h"
+#include "logic/ports.h"
+#include "player/base.h"
+#include "player/positionSafetyHelper.h"
+#include "world/base.h"
+
+namespace drelkan {
+
+namespace {
+
+// The road of a packet that changes one section of the sender's record. `save` takes the player and the packet.
+template <typename Packet, typename Save>
+void OnGenericPlayerEvent(Game& game, Pid pid, const Event<Pid, Packet&>& event, Save save) {
+    BasePlayer* player = game.players.findLoggedIn(pid);
+    if (!player) return;
+    if (std::same_as<Packet, SkillPacket> && player->RejectRecoveryProgressPacket()) return;
+
+    auto packet = game.packetReader.GetPlayerPacketTables<Packet>(pid);
+    if constexpr (requires { packet.action; }) {
+        if (!enumerations::nameOf(packet.action)) return;
+    }
+    if constexpr (requires { player->RejectStaleProfilePacket(packet); }) {
+        if (player->RejectStaleProfilePacket(packet)) return;
+    }
+    event.raise(pid, packet, [&] { std::invoke(save, *player, packet); });
+}
+
+void turnBack(Game& game, BasePlayer& player) {
+    PlayerLocation& location = player.data.location;
+    location.posX = finiteOr(game.vantor.GetPreviousCellPosX(player.pid), location.posX);
+    location.posY = finiteOr(game.vantor.GetPreviousCellPosY(player.pid), location.posY);
+    location.posZ = finiteOr(game.vantor.GetPreviousCellPosZ(player.pid), location.posZ);
+    location.hasPosition = true;
+    player.LoadCell();
+    game.output.MessageBox(player.pid, Output::noticeId, "You are forbidden from entering that area.");
+}
+
+void changeRegion(Game& game, BasePlayer& player, const std::string& previousCell) {
+    const std::string region = toLower(game.vantor.GetRegion(player.pid));
+    if (!region.empty()) {
+        // Whoever walks still has the cell behind them loaded.
+        const bool isTeleported =
+            !player.hasFinishedInitialTeleportation || !tableHelper::containsValue(player.cellsLoaded, previousCell);
+        game.log.info("{} has {} to region {}\n", player.chatName(), isTeleported ? "teleported" : "walked", region);
+        game.logicHandler.LoadRegionForPlayer(player.pid, region, isTeleported);
+    }
+    std::string& storedRegion = player.data.location.regionName;
+    if (!storedRegion.empty() && storedRegion != region)
+        game.logicHandler.UnloadRegionForPlayer(player.pid, storedRegion);
+    storedRegion = region;
+    player.hasFinishedInitialTeleportation = true;
+}
+
+void enterCell(Game& game, BasePlayer& player, const CellChangePacket& packet) {
+    const Pid pid = player.pid;
+    player.SaveCell(packet);
+    player.SaveStatsDynamic(game.packetReader.GetPlayerPacketTables<StatsDynamicPacket>(pid));
+    player.QuicksaveToDrive();
+
+    if (const BaseCell* cell = game.loadedCells.find(packet.location.cell)) {
+        game.logicHandler.ExchangeGeneratedRecords(pid, cell->visitors);
+    }
+    if (game.config.shareMapExploration) {
+        game.worldInstance.SaveMapExploration(pid);
+        game.worldInstance.QuicksaveToDrive();
+    }
+}
+
+}  // namespace
+
+void EventHandler::OnPlayerAttribute(Pid pid) {
+    OnGenericPlayerEvent(game, pid, game.customEventHooks.OnPlayerAttribute, &BasePlayer::SaveAttributes);
+}
+
+void EventHandler::OnPlayerSkill(Pid pid) {
+    OnGenericPlayerEvent(game, pid, game.customEventHooks.OnPlayerSkill, &BasePlayer::SaveSkills);
+}
+
+void EventHandler::OnPlayerShapeshift(Pid pid) {
+    OnGenericPlayerEvent(game, pid, game.customEventHooks.OnPlayerShapeshift, &BasePlayer::SaveShapeshift);
+}
+
+void EventHandler::OnPlayerEquipment(Pid pid) {
+    OnGenericPlayerEvent(game, pid, game.customEventHooks.OnPlayerEquipment, &BasePlayer::SaveEquipment);
+}
+
+void EventHandler::OnPlayerInventory(Pid pid) {
+    OnGenericPlayerEvent(game, pid, game.customEventHooks.OnPlayerInventory, &BasePlayer::SaveInventory);
+}
+
+void EventHandler::OnPlayerSpellbook(Pid pid) {
+    OnGenericPlayerEvent(game, pid, game.customEventHooks.OnPlayerSpellbook, &BasePlayer::SaveSpellbook);
+}
+
+void EventHandler::OnPlayerCooldowns(Pid pid) {
+    OnGenericPlayerEvent(game, pid, game.customEventHooks.OnPlayerCooldowns, &BasePlayer::SaveCooldowns);
+}
+
+void EventHandler::OnPlayerQuickKeys(Pid pid) {
+    OnGenericPlayerEvent(game, pid, game.customEventHooks.OnPlayerQuickKeys, &BasePlayer::SaveQuickKeys);
+}
+
+void EventHandler::OnPlayerSpellsActive(Pid pid) {
+    OnGenericPlayerEvent(game, pid, game.customEventHooks.OnPlayerSpellsActive,
+                         [&](BasePlayer& player, const SpellsActivePacket& packet) {
+                             player.SaveSpellsActive(packet);
+                             game.vantor.SendSpellsActiveChanges(pid, true, true);
+                         });
+}
+
+void EventHandler::OnPlayerLevel(Pid pid) {
+    BasePlayer* player = game.players.findLoggedIn(pid);
+    if (!player || player->RejectRecoveryProgressPacket()) return;
+
+    auto packet = game.packetReader.GetPlayerPacketTables<LevelPacket>(pid);
+    if (player->IsStaleEmptyXpPacket(packet)) {
+        game.log.appendWarn("[XP] Ignored stale empty PlayerLevel during login sync for {}", player->chatName());
+        player->LoadLevel();
+        return;
+    }
+    const EventStatus status =
+        game.customEventHooks.OnPlayerLevel.raise(pid, packet, [&] { player->SaveLevel(packet); });
+
+    if (!player->IsLoggedIn()) return;
+    if (status.validDefaultHandler) {
+        game.vantor.SendLevel(pid);
+    } else {
+        player->LoadLevel();
+    }
+}
+
+void EventHandler::OnPlayerItemUse(Pid pid) {
+    const BasePlayer* player = game.players.findLoggedIn(pid);
+    if (!player) return;
+    const std::string refId = game.vantor.GetUsedItemRefId(pid);
+    game.customEventHooks.OnPlayerItemUse.raise(pid, refId, [&] {
+        game.log.info("{} used inventory item {}", player->chatName(), refId);
+        game.vantor.SendItemUse(pid);
+    });
+}
+
+void EventHandler::OnPlayerMiscellaneous(Pid pid) {
+    BasePlayer* player = game.players.findLoggedIn(pid);
+    if (!player) return;
+    const MiscellaneousChange change = game.vantor.GetMiscellaneousChangeType(pid);
+    if (change == MiscellaneousChange::MARK_LOCATION) {
+        game.customEventHooks.OnPlayerMarkLocation.raise(pid, [&] { player->SaveMarkLocation(); });
+    } else if (change == MiscellaneousChange::SELECTED_SPELL) {
+        game.customEventHooks.OnPlayerSelectedSpell.raise(pid, [&] { player->SaveSelectedSpell(); });
+    }
+}
+
+void EventHandler::OnPlayerPosition(Pid pid) {
+    features.positionSafetyHelper.CacheCurrentPosition(pid);
+}
+
+void EventHandler::OnPlayerCellChange(Pid pid) {
+    BasePlayer* player = game.players.findLoggedIn(pid);
+    if (!player) return;
+
+    auto packet = game.packetReader.GetPlayerPacketTables<CellChangePacket>(pid);
+    if (tableHelper::containsValue(game.config.forbiddenCells, packet.location.cell)) {
+        turnBack(game, *player);
+        return;
+    }
+    const std::string previousCell = player->data.location.cell;
+    const EventStatus status = game.customEventHooks.OnPlayerCellChange.raise(pid, packet, previousCell, [&] {
+        // A player whom a validator has kicked must not become the visitor of a region.
+        if (!player->IsLoggedIn()) return;
+        if (game.vantor.IsChangingRegion(pid)) changeRegion(game, *player, previousCell);
+        enterCell(game, *player, packet);
+    });
+    if (status.validDefaultHandler && player->IsLoggedIn())
+        game.privateCells.NotifyIfInside(*player, packet.location.cell);
+}
+
+void EventHandler::OnPlayerDeath(Pid pid) {
+    BasePlayer* player = game.players.findLoggedIn(pid);
+    if (!player) return;
+    game.customEventHooks.OnPlayerDeath.raise(pid, [&] {
+        player->ProcessDeath();
+        if (BaseCell* cell = game.loadedCells.find(game.vantor.GetCell(pid))) cell->RefreshSavedGroupEscortTargets(pid);
+    });
+}
+
+void EventHandler::OnDeathTimeExpiration(Pid pid, const std::string& accountName) {
+    BasePlayer* player = game.players.findLoggedIn(pid, accountName);
+    if (!player) return;
+    player->resurrectTimerId.reset();
+    game.customEventHooks.OnDeathTimeExpiration.raise(pid, [&] { player->Resurrect(); });
+}
+
+}  // namespace drelkan

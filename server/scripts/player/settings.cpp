@@ -1,0 +1,111 @@
+// An account's own settings, and the special states of its character.
+#include "core/config.h"
+#include "core/log.h"
+#include "core/output.h"
+#include "host/vantor.h"
+#include "lib/tableHelper.h"
+#include "logic/clientSettings.h"
+#include "logic/game.h"
+#include "logic/logicHandler.h"
+#include "player/base.h"
+
+namespace drelkan {
+
+namespace {
+
+constexpr const char* confiscationFlag = "isConfiscationTarget";
+
+void applyConfiscationState(Game& game, BasePlayer& player, bool state) {
+    if (!state) player.data.customVariables.erase(confiscationFlag);
+    game.logicHandler.RunConsoleCommandOnPlayer(player.pid, "tm");
+    game.logicHandler.RunConsoleCommandOnPlayer(player.pid, state ? "disableplayercontrols" : "enableplayercontrols");
+    game.output.MessageBox(
+        player.pid, Output::noticeId,
+        state ? "You are immobilized while an item is being confiscated from you" : "You are free to move again");
+}
+
+}  // namespace
+
+void BasePlayer::SetDifficulty(std::optional<double> difficulty) {
+    data.settings.difficulty = difficulty;
+    const int effective = saturate<int>(difficulty.value_or(game.config.difficulty));
+    game.vantor.SetDifficulty(pid, effective);
+    game.log.info("Set difficulty to {} for {}", effective, chatName());
+}
+
+void BasePlayer::SetConsoleAllowed(std::optional<bool> state) {
+    data.settings.consoleAllowed = state;
+    game.vantor.SetConsoleAllowed(pid, state.value_or(game.config.allowConsole));
+}
+
+void BasePlayer::SetBedRestAllowed(std::optional<bool> state) {
+    data.settings.bedRestAllowed = state;
+    game.vantor.SetBedRestAllowed(pid, state.value_or(game.config.allowBedRest));
+}
+
+void BasePlayer::SetWildernessRestAllowed(std::optional<bool> state) {
+    data.settings.wildernessRestAllowed = state;
+    game.vantor.SetWildernessRestAllowed(pid, state.value_or(game.config.allowWildernessRest));
+}
+
+void BasePlayer::SetWaitAllowed(std::optional<bool> state) {
+    data.settings.waitAllowed = state;
+    game.vantor.SetWaitAllowed(pid, state.value_or(game.config.allowWait));
+}
+
+void BasePlayer::SetEnforcedLogLevel(std::optional<double> enforcedLogLevel) {
+    data.settings.enforcedLogLevel = enforcedLogLevel;
+    const int effective = saturate<int>(enforcedLogLevel.value_or(game.config.enforcedLogLevel));
+    game.vantor.SetEnforcedLogLevel(pid, effective);
+    game.log.info("Set enforced log level to {} for {}", effective, chatName());
+}
+
+void BasePlayer::SetPhysicsFramerate(std::optional<double> physicsFramerate) {
+    data.settings.physicsFramerate = physicsFramerate;
+    const double effective = physicsFramerate.value_or(game.config.physicsFramerate);
+    game.vantor.SetPhysicsFramerate(pid, effective);
+    game.log.info("Set physics framerate to {} for {}", formatNumber(effective), chatName());
+}
+
+void BasePlayer::LoadSettings() {
+    const PlayerSettings& settings = data.settings;
+    SetDifficulty(settings.difficulty);
+    SetConsoleAllowed(settings.consoleAllowed);
+    SetBedRestAllowed(settings.bedRestAllowed);
+    SetWildernessRestAllowed(settings.wildernessRestAllowed);
+    SetWaitAllowed(settings.waitAllowed);
+    SetEnforcedLogLevel(settings.enforcedLogLevel);
+    SetPhysicsFramerate(settings.physicsFramerate);
+    sendGameSettings(game, pid);
+}
+
+void BasePlayer::SetConfiscationState(bool state) {
+    data.customVariables.set(confiscationFlag, state);
+    if (loggedIn) applyConfiscationState(game, *this, state);
+}
+
+void BasePlayer::LoadSpecialStates() {
+    // The login calls this before the player counts as logged in.
+    const Value& flag = data.customVariables[confiscationFlag];
+    if (!flag.isNil()) applyConfiscationState(game, *this, flag.isSet());
+}
+
+void BasePlayer::AddCellLoaded(const std::string& cellDescription) {
+    tableHelper::insertValueIfMissing(cellsLoaded, cellDescription);
+}
+
+void BasePlayer::RemoveCellLoaded(const std::string& cellDescription) {
+    if (const auto entry = std::ranges::find(cellsLoaded, cellDescription); entry != cellsLoaded.end()) {
+        cellsLoaded.erase(entry);
+    }
+}
+
+void BasePlayer::RunPlayerSpecificStartupScripts() {
+    game.log.info("Running player-specific startup scripts for {}:", chatName());
+    for (const std::string& scriptId : game.config.playerStartupScripts) {
+        game.log.appendInfo("- {}", scriptId);
+        game.logicHandler.RunConsoleCommandOnPlayer(pid, "startscript " + scriptId);
+    }
+}
+
+}  // namespace drelkan
