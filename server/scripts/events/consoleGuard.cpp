@@ -15,16 +15,21 @@ constexpr const char* consoleKickMessage =
 
 }  // namespace
 
-std::optional<PacketOrigin> readAllowedOrigin(Game& game, Pid sender) {
-    const PacketOrigin origin = game.vantor.GetObjectListOrigin();
-    game.log.appendInfo("- packetOrigin was {}", enumerations::nameOf(origin).value_or("unknown"));
-    if (!LogicHandler::IsPacketFromConsole(origin) || game.logicHandler.IsPlayerAllowedConsole(sender)) return origin;
+bool admitOrigin(Game& game, Pid sender, PacketOrigin origin) {
+    if (!LogicHandler::IsPacketFromConsole(origin) || game.logicHandler.IsPlayerAllowedConsole(sender)) return true;
 
     // The disconnection may run inside the kick and take the name with it.
     const std::string chatName = game.logicHandler.GetChatName(sender);
     game.vantor.Kick(sender);
     game.output.SendMessage(sender, chatName + consoleKickMessage, true);
-    return std::nullopt;
+    return false;
+}
+
+std::optional<PacketOrigin> readAllowedOrigin(Game& game, Pid sender) {
+    const PacketOrigin origin = game.vantor.GetObjectListOrigin();
+    game.log.appendInfo("- packetOrigin was {}", enumerations::nameOf(origin).value_or("unknown"));
+    if (!admitOrigin(game, sender, origin)) return std::nullopt;
+    return origin;
 }
 
 }  // namespace drelkan

@@ -1,0 +1,169 @@
+// The bookkeeping that follows object events and deaths, and the echoes that a client waits for before it acts.
+#include "cell/base.h"
+#include "core/customEventHooks.h"
+#include "core/log.h"
+#include "events/eventHandler.h"
+#include "events/objectLists.h"
+#include "host/vantor.h"
+#include "logic/game.h"
+#include "logic/loadedCells.h"
+#include "logic/logicHandler.h"
+#include "logic/players.h"
+#include "player/base.h"
+#include "world/base.h"
+
+namespace drelkan {
+namespace {
+
+// How often a client may disable one object again before the object is taken from it, and before it is kicked.
+constexpr int stateSpamToDelete = 5;
+constexpr int stateSpamToKick = 25;
+
+void requestContainers(Game& game, Pid pid, const std::string& cellDescription, BaseCell::Indexes containers) {
+    // A request that names none would have this client's view replace every container of the cell.
+    if (containers.empty()) return;
+    if (BaseCell* cell = game.loadedCells.find(cellDescription)) cell->RequestContainers(pid, containers);
+}
+
+// The handlers that act on refused packets too: the sender's client has already done what they report.
+
+void countKills(Game& game, EventStatus&, Pid pid, const std::string& cellDescription, ActorPacket& packet) {
+    BaseCell* cell = game.loadedCells.find(cellDescription);
+    game.vantor.ClearKillChanges();
+    for (const auto& [uniqueIndex, actor] : packet.actors) {
+        int& total = game.worldInstance.data.kills[actor.refId];
+        total = saturate<int>(total + 1.0);
+        game.worldInstance.QuicksaveToDrive();
+        game.vantor.AddKill(actor.refId, total);
+        if (cell) cell->unusableContainerUniqueIndexes.insert(uniqueIndex);
+    }
+    game.vantor.SendWorldKillCount(pid, true, false);
+    requestContainers(game, pid, cellDescription, indexesOf(packet.actors));
+}
+
+void requestPlacedContainers(Game& game, EventStatus&, Pid pid, const std::string& cellDescription,
+                             ObjectPacket& packet) {
+    std::vector<UniqueIndex> containers;
+    for (const auto& [uniqueIndex, object] : packet.objects) {
+        if (object.hasContainer) containers.push_back(uniqueIndex);
+    }
+    requestContainers(game, pid, cellDescription, containers);
+}
+
+void requestSpawnedContainers(Game& game, EventStatus&, Pid pid, const std::string& cellDescription,
+                              ObjectPacket& packet) {
+    requestContainers(game, pid, cellDescription, indexesOf(packet.objects));
+}
+
+// Some of the game's scripts disable their object on every frame.
+void stopStateSpam(Game& game, EventStatus&, Pid pid, const std::string& cellDescription, ObjectPacket& packet) {
+    BasePlayer* player = game.players.findLoggedIn(pid);
+    if (!player) return;
+    for (const auto& [uniqueIndex, object] : packet.objects) {
+        if (object.state != false) continue;
+        const auto [counter, isFirst] = player->stateSpam.try_emplace(uniqueIndex, 0);
+        if (isFirst) continue;
+
+        const int repeats = ++counter->second;
+        if (repeats >= stateSpamToKick) {
+            player->Kick();
+            game.log.appendInfo("- Kicked player {} for continuing state spam", player->chatName());
+            return;
+        }
+        if (repeats >= stateSpamToDelete) {
+            game.logicHandler.DeleteObjectForPlayer(pid, cellDescription, uniqueIndex);
+            game.log.appendInfo("- Deleting state spam object");
+        }
+    }
+}
+
+// The handlers of accepted packets.
+
+std::string nameOfAgent(const Game& game, std::optional<Pid> pid, const std::optional<std::string>& refId,
+                        std::optional<UniqueIndex> uniqueIndex) {
+    if (pid) return game.logicHandler.GetChatName(*pid);
+    return fmt::format("{} {}", refId.value_or(""), uniqueIndex.value_or(UniqueIndex{}));
+}
+
+// Calls `visit` with each entry and its name: an object's index or a player's chat name.
+template <typename Visit>
+void forEachTarget(const Game& game, const ObjectPacket& packet, Visit visit) {
+    for (const auto& [uniqueIndex, object] : packet.objects) visit(uniqueIndex.text(), object);
+    for (const auto& [pid, target] : packet.players) visit(game.logicHandler.GetChatName(pid), target);
+}
+
+void echoActivation(Game& game, const ObjectPacket& packet) {
+    forEachTarget(game, packet, [&](const std::string& name, const PacketObject& target) {
+        game.log.appendInfo(
+            "- {} has been activated by {}", name,
+            nameOfAgent(game, target.activatingPid, target.activatingRefId, target.activatingUniqueIndex));
+    });
+    game.vantor.CopyReceivedObjectListToStore();
+    game.vantor.SendObjectActivate(false, false);
+}
+
+void logHits(Game& game, const ObjectPacket& packet) {
+    const auto describe = [&](const PacketObject& target) {
+        return nameOfAgent(game, target.hittingPid, target.hittingRefId, target.hittingUniqueIndex) +
+               (target.hit.success ? " has successfully hit" : " has missed hitting");
+    };
+    for (const auto& [uniqueIndex, object] : packet.objects) {
+        game.log.appendInfo("- {} {}", describe(object), labelOf(object));
+    }
+    for (const auto& [pid, target] : packet.players) {
+        game.log.appendVerbose("- {} {}", describe(target), game.logicHandler.GetChatName(pid));
+    }
+}
+
+void relaySound(Game& game, const ObjectPacket& packet) {
+    forEachTarget(game, packet, [&](const std::string& name, const PacketObject& target) {
+        game.log.appendInfo("- {} played sound {}", name, target.soundId);
+    });
+    game.vantor.CopyReceivedObjectListToStore();
+    game.vantor.SendObjectSound(true, true);
+}
+
+// What the restock changes reaches the others as a container packet of its own.
+void echoRestock(Game& game, const ObjectPacket& packet) {
+    for (const auto& [uniqueIndex, object] : packet.objects) {
+        game.log.appendInfo("- Accepting restock request for {}", labelOf(object));
+    }
+    game.vantor.CopyReceivedObjectListToStore();
+    game.vantor.SendObjectRestock(false, false);
+}
+
+void echoDialogueChoice(Game& game, const ObjectPacket& packet) {
+    for (const auto& [uniqueIndex, object] : packet.objects) {
+        const DialogueChoice type = object.dialogueChoiceType.value_or(DialogueChoice::TOPIC);
+        game.log.appendInfo("- Accepting dialogue choice type {} for {}",
+                            enumerations::nameOf(type).value_or("unknown"), labelOf(object));
+        if (type == DialogueChoice::TOPIC) game.log.appendInfo("- topic was {}", object.dialogueTopic.value_or(""));
+    }
+    game.vantor.CopyReceivedObjectListToStore();
+    game.vantor.SendObjectDialogueChoice(false, false);
+}
+
+void whenAccepted(Game& game, CellEvent<ObjectPacket&>& event, void (*handle)(Game&, const ObjectPacket&)) {
+    event.registerHandler([&game, handle](EventStatus& status, Pid, const std::string&, ObjectPacket& packet) {
+        if (status.validDefaultHandler) handle(game, packet);
+    });
+}
+
+}  // namespace
+
+void EventHandler::InitializeDefaultHandlers() {
+    CustomEventHooks& hooks = game.customEventHooks;
+
+    hooks.OnActorDeath.registerHandler(std::bind_front(countKills, std::ref(game)));
+    hooks.OnObjectPlace.registerHandler(std::bind_front(requestPlacedContainers, std::ref(game)));
+    hooks.OnObjectSpawn.registerHandler(std::bind_front(requestSpawnedContainers, std::ref(game)));
+    hooks.OnObjectState.registerHandler(std::bind_front(stopStateSpam, std::ref(game)));
+
+    whenAccepted(game, hooks.OnObjectActivate, echoActivation);
+    whenAccepted(game, hooks.OnObjectHit, logHits);
+    whenAccepted(game, hooks.OnObjectSound, relaySound);
+    whenAccepted(game, hooks.OnObjectRestock, echoRestock);
+    whenAccepted(game, hooks.OnObjectDialogueChoice, echoDialogueChoice);
+}
+
+}  // namespace drelkan

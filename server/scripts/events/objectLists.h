@@ -1,0 +1,24 @@
+// How the event handlers name and list the entries of a packet.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "records/cellPackets.h"
+
+namespace drelkan {
+
+// "iron dagger 120-0".
+inline std::string labelOf(const PacketObject& object) {
+    return fmt::format("{} {}", object.refId.value_or(""), object.uniqueIndex);
+}
+
+template <typename Entry>
+std::vector<UniqueIndex> indexesOf(const std::map<UniqueIndex, Entry>& entries) {
+    std::vector<UniqueIndex> indexes;
+    for (const auto& [uniqueIndex, entry] : entries) indexes.push_back(uniqueIndex);
+    return indexes;
+}
+
+}  // namespace drelkan
