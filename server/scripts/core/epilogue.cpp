@@ -84,7 +84,7 @@ void Epilogue::writeAll() {
 }
 
 void Epilogue::retire(std::shared_ptr<void> object) {
-    if (depth > 0) retired.push_back(std::move(object));
+    retired.push_back(std::move(object));
 }
 
 void Epilogue::finish() {
