@@ -78,6 +78,7 @@ void sendProgress(Game& game, BasePlayer& player) {
     holder(config.shareBounty).LoadBounty(pid);
     holder(config.shareReputation).LoadReputation(pid);
     world.LoadKills(pid);
+    player.LoadSpecialStates();
     holder(config.shareMapExploration).LoadMap(pid);
 
     player.LoadClientScriptVariables(pid);
@@ -189,8 +190,6 @@ void BasePlayer::FinishLogin() {
 
     BeginProfileLoginGuard();
     loggedIn = hasLoggedIn = true;
-    // Only a player who is logged in can be immobilised or freed.
-    LoadSpecialStates();
     game.privateCells.NotifyIfInside(*this, data.location.cell);
     reveal(game, *this);
     for (const std::string& allyName : data.alliedPlayers) {
