@@ -10,6 +10,7 @@
 #include "logic/ports.h"
 #include "logic/recordStores.h"
 #include "player/base.h"
+#include "player/placement.h"
 #include "records/inventoryHelper.h"
 #include "recordstore/base.h"
 #include "world/base.h"
@@ -134,16 +135,7 @@ void spawn(Game& game, BasePlayer& player) {
     const auto& point = ownCell ? game.config.instancedSpawn : game.config.noninstancedSpawn;
     if (!point || point->cellDescription.empty()) return;
 
-    Vantor& vantor = game.vantor;
-    vantor.SetCell(player.pid, ownCell.value_or(point->cellDescription));
-    vantor.SendCell(player.pid);
-    if (point->position && point->rotation) {
-        const auto [x, y, z] = *point->position;
-        const auto [rotX, rotZ] = *point->rotation;
-        vantor.SetPos(player.pid, x, y, z);
-        vantor.SetRot(player.pid, rotX, rotZ);
-        vantor.SendPos(player.pid);
-    }
+    sendToPlace(game.vantor, player.pid, {ownCell.value_or(point->cellDescription), point->position, point->rotation});
     if (point->text) game.output.MessageBox(player.pid, Output::noticeId, *point->text);
     if (point->items.empty()) return;
     for (const Item& item : point->items) inventoryHelper::addItem(player.data.inventory, item);
