@@ -24,6 +24,7 @@ constexpr std::string_view veteran = R"({
 TEST_F(LoggingIn, TheAccountReachesTheClientInItsFixedOrder) {
     storeAccount("Alice", veteran);
     startServer();
+    writeText("map/1, 1.png", "tile");
     game().worldInstance.data.kills["rat"] = 3;
     Client alice = connect("Alice");
     EXPECT_THAT(callOrder({"SendSettings", "SendClientScriptSettings", "SendWorldCollisionOverride", "SendWorldTime",
