@@ -16,6 +16,7 @@
 #include "logic/players.h"
 #include "logic/storage.h"
 #include "player/base.h"
+#include "player/placement.h"
 
 namespace drelkan {
 
@@ -130,9 +131,9 @@ void LogicHandler::TeleportToPlayer(Pid requester, std::string_view typedOrigin,
     const std::string cell = vantor.GetCell(to);
     vantor.SetCell(from, cell);
     vantor.SendCell(from);
-    vantor.SetPos(from, vantor.GetPosX(to), vantor.GetPosY(to), vantor.GetPosZ(to));
-    vantor.SetRot(from, vantor.GetRotX(to), vantor.GetRotZ(to));
-    vantor.SendPos(from);
+    sendTransform(
+        vantor, from,
+        {cell, vantor.GetPosX(to), vantor.GetPosY(to), vantor.GetPosZ(to), vantor.GetRotX(to), vantor.GetRotZ(to)});
 
     origin->Message(fmt::format("You have been teleported to {}'s location. ({})\n", target->name, cell));
     target->Message(fmt::format("Teleporting {} to your location.\n", origin->name));

@@ -71,7 +71,7 @@ public:
     std::optional<std::string> groupId() const;
 
     void Message(std::string_view message) const;
-    // Ends the login. The object writes nothing more.
+    // Ends the login and its timer. The object writes nothing more.
     void Destroy();
     void Kick();
     void GenerateSaltedHash(std::string_view inputString);

@@ -10,6 +10,7 @@
 #include "logic/ports.h"
 #include "logic/recordStores.h"
 #include "player/base.h"
+#include "player/placement.h"
 #include "records/inventoryHelper.h"
 #include "recordstore/base.h"
 #include "world/base.h"
@@ -78,6 +79,7 @@ void sendProgress(Game& game, BasePlayer& player) {
     holder(config.shareBounty).LoadBounty(pid);
     holder(config.shareReputation).LoadReputation(pid);
     world.LoadKills(pid);
+    player.LoadSpecialStates();
     holder(config.shareMapExploration).LoadMap(pid);
 
     player.LoadClientScriptVariables(pid);
@@ -133,16 +135,7 @@ void spawn(Game& game, BasePlayer& player) {
     const auto& point = ownCell ? game.config.instancedSpawn : game.config.noninstancedSpawn;
     if (!point || point->cellDescription.empty()) return;
 
-    Vantor& vantor = game.vantor;
-    vantor.SetCell(player.pid, ownCell.value_or(point->cellDescription));
-    vantor.SendCell(player.pid);
-    if (point->position && point->rotation) {
-        const auto [x, y, z] = *point->position;
-        const auto [rotX, rotZ] = *point->rotation;
-        vantor.SetPos(player.pid, x, y, z);
-        vantor.SetRot(player.pid, rotX, rotZ);
-        vantor.SendPos(player.pid);
-    }
+    sendToPlace(game.vantor, player.pid, {ownCell.value_or(point->cellDescription), point->position, point->rotation});
     if (point->text) game.output.MessageBox(player.pid, Output::noticeId, *point->text);
     if (point->items.empty()) return;
     for (const Item& item : point->items) inventoryHelper::addItem(player.data.inventory, item);
@@ -189,8 +182,6 @@ void BasePlayer::FinishLogin() {
 
     BeginProfileLoginGuard();
     loggedIn = hasLoggedIn = true;
-    // Only a player who is logged in can be immobilised or freed.
-    LoadSpecialStates();
     game.privateCells.NotifyIfInside(*this, data.location.cell);
     reveal(game, *this);
     for (const std::string& allyName : data.alliedPlayers) {

@@ -1,0 +1,187 @@
+#include "accounts/fixture.h"
+
+namespace drelkan {
+namespace {
+
+using Registration = AccountTest;
+
+Table spawnPoint() {
+    return json(R"({"cellDescription": "Dock", "position": [1, 2, 3], "rotation": [0, 1.5], "text": "Wake up.",
+                    "items": [{"refId": "gold_001", "count": 25}]})");
+}
+
+TEST_F(Registration, TheAccountIsCreatedWhenCharacterCreationEnds) {
+    startServer();
+    Client bob = joinInRussian("Bob");
+    watch(hooks().OnPlayerFinishLogin);
+    watch(hooks().OnPlayerEndCharGen);
+    watch(hooks().OnPlayerAuthentified);
+
+    Client alice = connect("Alice", {{"GetRace", "nord"}});
+    EXPECT_EQ(alice.lastDialog().id, registerDialog);
+    alice.answer("");
+    EXPECT_THAT(alice.chatText(), EndsWith("Password can not be empty.\n"));
+    EXPECT_THAT(alice.dialogs(), SizeIs(2));
+
+    forget();
+    alice.answer("hunter2");
+    EXPECT_THAT(calls("SetCharGenStage"), ElementsAre(Values{1, 1, 5}));
+    EXPECT_THAT(alice.chatText(), StartsWith("You have successfully registered.\n[Y: tap — quick chat input;"));
+    wait(120'000);
+    EXPECT_TRUE(alice.isConnected());
+    EXPECT_FALSE(hasFile("player/Alice.json"));
+    EXPECT_THAT(bob.chat(), IsEmpty());
+
+    alice.send("OnPlayerEndCharGen");
+    const Value stored = account(alice);
+    const std::string salt = stored["login"]["passwordSalt"].toString();
+    EXPECT_THAT(salt, SizeIs(64));
+    EXPECT_EQ(stored["login"]["passwordHash"], sha256("hunter2" + salt));
+    EXPECT_THAT(stored, Holds(json(R"({"login": {"name": "Alice"}, "character": {"race": "nord"},
+        "settings": {"staffRank": 0, "consoleAllowed": "default"}, "ipAddresses": ["10.0.0.2"],
+        "attributes": {"Luck": {"base": 1}}, "timestamps": {"creation": 1700000000}})")));
+    EXPECT_EQ(bob.chatText(), "Alice (1) зашёл(ла) на сервер.\n");
+    EXPECT_THAT(raised, ElementsAre("OnPlayerEndCharGen", "OnPlayerAuthentified"));
+    EXPECT_THAT(logLines(), Not(Contains(HasSubstr("hunter2"))));
+}
+
+TEST_F(Registration, ANewCharacterStartsOnceInItsOwnCopyOfTheSpawnCell) {
+    setSetting("instancedSpawn", spawnPoint());
+    startServer();
+    Client alice = connect("Alice");
+    EXPECT_THAT(calls("SetRecordName"), Contains(Values{"Dock - Instance for Alice"}));
+    EXPECT_THAT(calls("SetRecordBaseId"), Contains(Values{"Dock"}));
+    alice.answer(usualPassword);
+    forget();
+
+    alice.send("OnPlayerEndCharGen");
+    EXPECT_THAT(calls("SetCell"), ElementsAre(Values{0, "Dock - Instance for Alice"}));
+    EXPECT_THAT(calls("SetPos"), ElementsAre(Values{0, 1, 2, 3}));
+    EXPECT_EQ(alice.lastDialog().label, "Wake up.");
+    EXPECT_THAT(
+        callOrder({"SendJournalChanges", "SendCell", "SendInventoryChanges", "SetPlayerVisible", "SendEquipment"}),
+        ElementsAre("SendCell", "SendInventoryChanges", "SetPlayerVisible", "SendEquipment"));
+
+    forget();
+    alice.send("OnPlayerEndCharGen");
+    EXPECT_THAT(callOrder(), IsEmpty());
+    alice.disconnect();
+    logIn(alice);
+    alice.send("OnPlayerEndCharGen");
+    alice.disconnect();
+    EXPECT_THAT(account(alice)["inventory"], Holds(json(R"([{"refId": "gold_001", "count": 25}])")));
+}
+
+TEST_F(Registration, ASharedSpawnPointWithoutARotationSetsOnlyTheCell) {
+    setSetting("useInstancedSpawn", false);
+    setSetting("noninstancedSpawn", json(R"({"cellDescription": "Dock", "position": [1, 2, 3]})"));
+    startServer();
+    join("Alice");
+    EXPECT_THAT(calls("SetCell"), ElementsAre(Values{0, "Dock"}));
+    EXPECT_THAT(calls("SetPos"), IsEmpty());
+}
+
+TEST_F(Registration, NoFileIsLeftByWhoeverDoesNotFinish) {
+    startServer();
+    Client bob = join("Bob");
+    std::optional<EventStatus> heard;
+    hooks().OnPlayerEndCharGen.registerValidator([](EventStatus&, Pid) { return makeEventStatus(false, {}); });
+    hooks().OnPlayerAuthentified.registerHandler([&](EventStatus& status, Pid) { heard = status; });
+
+    Client alice = client("Alice");
+    signUp(alice);
+    EXPECT_EQ(heard, (EventStatus{false, true}));
+    alice.disconnect();
+    EXPECT_FALSE(hasFile("player/Alice.json"));
+    EXPECT_THAT(bob.chat(), IsEmpty());
+}
+
+TEST_P(KickTest, AnAccountThatCannotBeCreatedEndsTheRegistration) {
+    startServer();
+    Client bob = join("Bob");
+    watch(hooks().OnPlayerAuthentified);
+
+    files.failWrites("player/Alice");
+    signUp(client("Alice"));
+    files.stopFailing();
+    EXPECT_THAT(bob.chat(), ElementsAre("Failed to create JSON file for Alice"));
+
+    Client carol = connect("Carol");
+    carol.answer(usualPassword);
+    writeText("player/CAROL.json", "{}");
+    forget();
+    carol.send("OnPlayerEndCharGen");
+    EXPECT_FALSE(carol.isConnected());
+    EXPECT_THAT(calls("SetPlayerVisible"), IsEmpty());
+    EXPECT_THAT(raised, IsEmpty());
+
+    stopServer();
+    EXPECT_FALSE(hasFile("player/Alice.json"));
+    EXPECT_FALSE(hasFile("player/Carol.json"));
+    EXPECT_EQ(readText("player/CAROL.json"), "{}");
+}
+
+TEST_P(KickTest, OfTwoClientsAtTheDialogOnlyTheFirstGetsTheName) {
+    storeAccount("Bob");
+    startServer();
+    for (const std::string name : {"Alice", "Bob"}) {
+        Client first = connect(name);
+        Client second = connect(toUpper(name));
+        first.answer(usualPassword);
+        second.answer(usualPassword);
+        EXPECT_TRUE(isLoggedIn(first));
+        EXPECT_FALSE(second.isConnected());
+        EXPECT_THAT(first.chatText(), HasSubstr(toUpper(name) + " (" + valueOf(second.pid).toString() +
+                                                ") joined and tried to use an existing player's name.\n"));
+    }
+    EXPECT_THAT(calls("BanAddress"), IsEmpty());
+}
+
+TEST_F(Registration, AnAccountThatAppearedMeanwhileIsLoggedIntoNotReplaced) {
+    startServer();
+    Client late = connect("alice");
+    join("Alice").disconnect();
+    const std::string before = readText("player/Alice.json");
+
+    late.answer("mine now");
+    late.send("OnGUIAction", {registerDialog, "mine now"});
+    EXPECT_EQ(late.lastDialog().id, loginDialog);
+    EXPECT_THAT(calls("BanAddress"), IsEmpty());
+    EXPECT_EQ(readText("player/Alice.json"), before);
+
+    late.answer(usualPassword);
+    EXPECT_TRUE(isLoggedIn(late));
+    late.disconnect();
+    EXPECT_FALSE(hasFile("player/alice.json"));
+}
+
+TEST_F(Registration, ALoginAnswerWithoutAnAccountLeadsToRegistration) {
+    storeAccount("Bob");
+    startServer();
+    const Client clients[] = {connect("Alice"), connect("Bob")};
+    removeFile("player/Bob.json");
+    for (const Client& player : clients) {
+        player.forget();
+        player.send("OnGUIAction", {loginDialog, "anything"});
+        EXPECT_EQ(player.lastDialog().id, registerDialog);
+        player.answer(usualPassword);
+        EXPECT_TRUE(isLoggedIn(player));
+    }
+    EXPECT_EQ(host.exitCode(), std::nullopt);
+}
+
+TEST_F(Registration, RegisteringOverAnAccountBansTheAddress) {
+    storeAccount("Alice");
+    startServer();
+    watch(hooks().OnGUIAction);
+    Client thief = connect("Alice", {{"GetIP", "6.6.6.6"}});
+    thief.send("OnGUIAction", {registerDialog, "mine now"});
+
+    EXPECT_FALSE(isLoggedIn(thief));
+    EXPECT_THAT(calls("BanAddress"), ElementsAre(Values{"6.6.6.6"}));
+    EXPECT_EQ(readJson("banlist.json")["ipAddresses"], Table::array({"6.6.6.6"}));
+    EXPECT_THAT(raised, IsEmpty());
+}
+
+}  // namespace
+}  // namespace drelkan

@@ -1,0 +1,139 @@
+#include "accounts/fixture.h"
+#include "core/config.h"
+
+namespace drelkan {
+namespace {
+
+class Staff : public AccountTest {
+protected:
+    void beginConfiscation(const Client& staffMember, const Client& target) {
+        live(staffMember).confiscationTargetName = target.name;
+        live(target).SetConfiscationState(true);
+    }
+
+    void pick(const Client& staffMember, const Value& line) {
+        staffMember.send("OnGUIAction", {game().config.customMenuIds.confiscate, line});
+    }
+};
+
+TEST_F(Staff, ABanCoversEveryAddressOfTheAccountUntilItIsLifted) {
+    storeAccount("Dr, No", R"({"ipAddresses": ["1.1.1.1", "2.2.2.2"]})");
+    startServer();
+    Client admin = join("Admin", Rank::Admin);
+    connect("Dr. No");
+
+    inEvent([&](LogicHandler& logic) {
+        for (const char* name : {"Dr. No", "DR. NO", "Nobody"}) logic.BanPlayer(admin.pid, name);
+    });
+    EXPECT_EQ(readJson("banlist.json")["playerNames"], Table::array({"dr, no"}));
+    EXPECT_THAT(calls("BanAddress"), ElementsAre(Values{"1.1.1.1"}, Values{"2.2.2.2"}));
+
+    inEvent([&](LogicHandler& logic) {
+        for (const char* name : {"Dr. No", "Dr. No"}) logic.UnbanPlayer(admin.pid, name);
+    });
+    EXPECT_EQ(readJson("banlist.json")["playerNames"], Table());
+    EXPECT_EQ(calls("UnbanAddress"), calls("BanAddress"));
+    EXPECT_THAT(admin.chat(),
+                ElementsAre("All IP addresses stored for Dr. No are now banned.\n", "DR. NO was already banned.\n",
+                            "Nobody does not have an account on this server.\n",
+                            "All IP addresses stored for Dr. No are now unbanned.\n", "Dr. No is not banned.\n"));
+}
+
+TEST_F(Staff, ATeleportNeedsTwoDifferentPlayersWhoAreLoggedIn) {
+    startServer();
+    Client alice = join("Alice");
+    Client bob = join("Bob");
+    connect("Waiting");
+    bob.set({{"GetCell", "Hall"}, {"GetPosX", 1.5}, {"GetPosY", -2}, {"GetPosZ", 3}, {"GetRotZ", 1}});
+    forget();
+
+    inEvent([&](LogicHandler& logic) {
+        for (const char* target : {"Bob", "-1", "2", "1e30", "0", "1"}) logic.TeleportToPlayer(alice.pid, "0", target);
+        logic.PrintPlayerPosition(bob.pid, "0");
+    });
+    const std::string absent = "That player is not logged in!\n";
+    EXPECT_THAT(alice.chat(), ElementsAre("Please specify the player ID.\n", absent, absent, absent,
+                                          "You can't teleport to yourself.\n",
+                                          "You have been teleported to Bob's location. (Hall)\n"));
+    EXPECT_THAT(bob.chat(),
+                ElementsAre("Teleporting Alice to your location.\n", "Alice (0) is in Hall at [1.5 -2 3]\n"));
+}
+
+TEST_F(Staff, TheConsoleRightFollowsRankThenAccountThenServer) {
+    startServer();
+    Client admin = join("Admin", Rank::Admin);
+    Client alice = join("Alice", Rank::Moderator);
+    Client waiting = connect("Waiting");
+    const LogicHandler& logic = game().logicHandler;
+    live(admin).SetConsoleAllowed(false);
+    for (const bool serverAllows : {false, true}) {
+        game().config.allowConsole = serverAllows;
+        EXPECT_TRUE(logic.IsPlayerAllowedConsole(admin.pid));
+        EXPECT_FALSE(logic.IsPlayerAllowedConsole(waiting.pid));
+        live(alice).SetConsoleAllowed(std::nullopt);
+        EXPECT_EQ(logic.IsPlayerAllowedConsole(alice.pid), serverAllows);
+        live(alice).SetConsoleAllowed(!serverAllows);
+        EXPECT_EQ(logic.IsPlayerAllowedConsole(alice.pid), !serverAllows);
+    }
+}
+
+TEST_F(Staff, AConfiscatedItemChangesHandsWithItsRecordButWithoutItsPoison) {
+    writeText("recordstore/weapon.json", R"({"generatedRecords": {"$drelk_weapon_1": {"baseId": "axe"}},
+                                             "recordLinks": {"$drelk_weapon_1": {"players": ["Bob"]}}})");
+    storeAccount("Bob", R"({"inventory": [{"refId": "bread"}, {"refId": "$drelk_weapon_1", "poisonId": "bane"}],
+                            "equipment": {"16": {"refId": "$drelk_weapon_1"}}})");
+    startServer();
+    Client admin = join("Admin", Rank::Admin);
+    Client bob = returning("Bob");
+    beginConfiscation(admin, bob);
+    forget();
+
+    pick(admin, 1);
+    pick(admin, 0);
+    EXPECT_THAT(admin.inbox().order, ElementsAre("SendRecordDynamic", "SendInventoryChanges", "SendMessage"));
+    EXPECT_EQ(admin.chatText(), "You've confiscated $drelk_weapon_1 from Bob\n");
+    EXPECT_THAT(bob.entries("SendInventoryChanges"), SizeIs(1));
+    EXPECT_EQ(bob.lastDialog().label, "You are free to move again");
+    EXPECT_THAT(account(bob), Holds(json(R"({"inventory": [{"refId": "bread"}], "equipment": {}})")));
+    EXPECT_THAT(readText("player/Admin.json"), AllOf(HasSubstr("$drelk_weapon_1"), Not(HasSubstr("bane"))));
+    EXPECT_THAT(readJson("recordstore/weapon.json")["recordLinks"]["$drelk_weapon_1"],
+                Holds(json(R"({"players": ["Bob", "Admin"]})")));
+}
+
+TEST_F(Staff, APickThatNamesNoItemTakesNothingAndFreesTheTarget) {
+    storeAccount("Bob", R"({"inventory": [{"refId": "bread"}]})");
+    startServer();
+    Client admin = join("Admin", Rank::Admin);
+    Client bob = returning("Bob");
+    for (const char* line : {"1", "-1", "0.5", "first", "", "18446744073709551615"}) {
+        beginConfiscation(admin, bob);
+        pick(admin, line);
+        EXPECT_EQ(admin.chat().back(), "Invalid item index\n") << line;
+        EXPECT_EQ(bob.lastDialog().label, "You are free to move again");
+    }
+
+    beginConfiscation(admin, bob);
+    bob.disconnect();
+    removeFile("player/Bob.json");
+    pick(admin, 0);
+    EXPECT_EQ(admin.chat().back(), "Invalid item index\n");
+    EXPECT_FALSE(hasFile("player/Bob.json"));
+}
+
+TEST_F(Staff, LeavingDoesNotEscapeAConfiscationUntilTheStaffMemberLeavesToo) {
+    startServer();
+    Client admin = join("Admin", Rank::Admin);
+    Client bob = join("Bob");
+    beginConfiscation(admin, bob);
+    bob.disconnect();
+    logIn(bob);
+    EXPECT_THAT(bob.lastDialog().label, StartsWith("You are immobilized"));
+
+    bob.disconnect();
+    admin.disconnect();
+    logIn(bob);
+    EXPECT_EQ(bob.lastDialog().label, "You are free to move again");
+}
+
+}  // namespace
+}  // namespace drelkan
