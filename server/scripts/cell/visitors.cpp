@@ -29,7 +29,7 @@ double squaredDistance(Vantor& vantor, Pid pid, const ObjectData* actor) {
 }
 
 bool isEscort(const ObjectData* actor) {
-    return actor && actor->ai && (actor->ai->action == AiAction::FOLLOW || actor->ai->action == AiAction::ESCORT);
+    return actor && actor->ai && actor->ai->isFollowOrEscort();
 }
 
 AiPackage orderToWait() {
