@@ -1,4 +1,5 @@
-// Runs the benchmarks and then judges their ratios. Exits with 1 when one is over its bound or could not be measured.
+// Runs the benchmarks and then judges their ratios. Exits with 1 when a benchmark reports an error, or a ratio is over
+// its bound or could not be measured.
 
 #include <benchmark/benchmark.h>
 #include <fmt/core.h>
@@ -26,11 +27,12 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) remember(run);
+            anyError = anyError || run.error_occurred;
         }
     }
 
     bool reportRatios(bool everyBenchmarkRan) const {
-        bool allHold = true;
+        bool allHold = !anyError;
         fmt::print("\n{:>9} {:>7}\n", "ratio", "bound");
         for (const Ratio& ratio : declaredRatios()) {
             if (seconds.contains(ratio.numerator) && seconds.contains(ratio.denominator)) {
@@ -57,6 +59,7 @@ private:
     }
 
     std::map<std::string, double> seconds;
+    bool anyError = false;
 };
 
 }  // namespace

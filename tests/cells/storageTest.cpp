@@ -1,0 +1,153 @@
+#include <cmath>
+
+#include "cellTest.h"
+
+namespace drelkan {
+namespace {
+
+class CellStorage : public CellTest {};
+
+TEST_F(CellStorage, ACellOutlivesItsLastVisitorUntilTheHostDropsIt) {
+    setSetting("cellPacketTypes", Table::array({"delete", "place", "banner"}));
+    startServer();
+    Client alice = join("Alice");
+    alice.loadCell("Vault: No. 2/b");
+    EXPECT_THAT(cellFile("Vault; No, 2_b"),
+                Holds({{"entry", Table{{"description", "Vault: No. 2/b"}, {"creationTime", now()}}}}));
+    EXPECT_EQ(cellFile("Vault; No, 2_b")["packets"].table()->size(), 23);
+
+    lockDoor(alice, "Vault: No. 2/b");
+    alice.unloadCell("Vault: No. 2/b");
+    EXPECT_TRUE(logic().IsCellLoaded("Vault: No. 2/b"));
+    EXPECT_THAT(storedObject("Vault; No, 2_b", "11-0"), Holds({{"lockLevel", 50}}));
+
+    forget();
+    send("OnCellDeletion", {"Vault: No. 2/b"});
+    EXPECT_FALSE(logic().IsCellLoaded("Vault: No. 2/b"));
+    EXPECT_EQ(files.syncedWrites("cell/"), 1);
+    EXPECT_THAT(readText("cell/Vault; No, 2_b.json"), HasSubstr("\n"));
+}
+
+TEST_F(CellStorage, AFileOfAnOlderWriterIsCompletedAndLosesNothing) {
+    writeText("cell/Hall.json", R"({
+        "entry": {"description": "Hall"}, "lastVisit": [], "recordLinks": [], "weathering": {"moss": 3},
+        "objectData": {
+            "0-1": {"refId": "007", "count": 3.0, "engraving": "mine",
+                    "location": {"posX": 1, "posY": 2, "posZ": 3, "rotX": 0, "rotY": 0, "rotZ": 0}},
+            "0-2": {"refId": "lost", "location": {"posX": "far", "posY": 2, "posZ": 3, "rotX": 0, "rotY": 0, "rotZ": 0}},
+            "5-0": {"refId": "guard", "equipment": {"0": {"refId": "helm"}, "18": {"refId": "arrow", "count": 9}}}},
+        "packets": {"place": [null, "0-2", "0-1", "0-1", "0-9"], "lock": {}, "equipment": {"3": "5-0"}}})");
+    startServer();
+    Client alice = join("Alice");
+    alice.loadCell("Hall");
+    EXPECT_THAT(alice.entries("SendObjectPlace"),
+                ElementsAre(Holds({{"SetObjectRefId", "007"}, {"SetObjectCount", 3}})));
+
+    stopServer();
+    const Value stored = cellFile("Hall");
+    EXPECT_EQ(stored["packets"].table()->size(), 22);
+    EXPECT_EQ(stored["packets"]["place"], Table::array({"0-1"}));
+    EXPECT_EQ(stored["packets"]["equipment"], Table::array({"5-0"}));
+    EXPECT_EQ(stored["weathering"]["moss"], 3);
+    EXPECT_EQ(stored["objectData"]["0-1"]["engraving"], "mine");
+    EXPECT_THAT(readText("cell/Hall.json"), AllOf(HasSubstr("helm"), HasSubstr("\"18\"")));
+}
+
+TEST_F(CellStorage, AnUnreadableFileStopsTheServerAndIsNeverWritten) {
+    for (const std::string_view broken : {R"({"objectData": {"0-1": {"refId": "app)", "", R"({"objectData": 5})"}) {
+        SCOPED_TRACE(broken);
+        writeText("cell/Hall.json", broken);
+        startServer();
+        Client alice = join("Alice" + std::to_string(broken.size()));
+        forget();
+
+        asScript([&] {
+            logic().LoadCellForPlayer(alice.pid, "Hall");
+            logic().ResetCell(alice.pid, "Hall");
+            logic().DeleteObjectForEveryone("Hall", {7, 0});
+            EXPECT_FALSE(logic().CreateObjectAtLocation("Hall", {0, 0, 0, 0, 0, 0}, {"apple"}, Creation::Place));
+        });
+        EXPECT_EQ(host.exitCode(), 2);
+        EXPECT_THAT(logLines(LogLevel::ERROR), Contains("cell/Hall.json cannot be read!"));
+        EXPECT_THAT(callOrder({"SendCellReset", "SendObjectPlace", "SendActorAuthority"}), IsEmpty());
+
+        stopServer();
+        EXPECT_EQ(readText("cell/Hall.json"), broken);
+    }
+}
+
+TEST_F(CellStorage, EveryoneHearsOfAFileThatCannotBeCreatedAndTheNextLoadTriesAgain) {
+    startServer();
+    Client alice = join("Alice");
+    Client bob = join("Bob");
+    files.failWrites("cell/");
+    alice.loadCell("Hall");
+    EXPECT_THAT(bob.chatText(), HasSubstr("Failed to create JSON file for Hall"));
+
+    files.stopFailing();
+    drop(alice, "Hall", 1);
+    alice.unloadCell("Hall");
+    send("OnCellDeletion", {"Hall"});
+    EXPECT_FALSE(hasFile("cell/Hall.json"));
+
+    alice.loadCell("Hall");
+    EXPECT_TRUE(hasFile("cell/Hall.json"));
+}
+
+TEST_F(CellStorage, DescriptionsThatDifferInLetterCaseShareOneCellAndOneFile) {
+    startServer();
+    Client alice = join("Alice");
+    Client bob = join("Bob");
+    alice.loadCell("Hall");
+    bob.loadCell("HALL");
+    drop(alice, "Hall", 1);
+    drop(bob, "HALL", 2);
+    EXPECT_EQ(logic().GetLoadedCellCount(), 1);
+
+    restartServer();
+    logIn(bob);
+    bob.loadCell("hall");
+    drop(bob, "hall", 3);
+    EXPECT_EQ(files.list(dataPath("cell")), Strings{"Hall.json"});
+    EXPECT_EQ(cellFile("Hall")["packets"]["place"], Table::array({"0-1", "0-2", "0-3"}));
+}
+
+TEST_F(CellStorage, AnExteriorKeepsOnlyWhatLiesInsideItAndAPrivateCopyIsNeverOne) {
+    const struct {
+        const char* cell;
+        double posX;
+        bool isKept;
+    } cases[] = {
+        {"Hall", 1e6, true},
+        {"Hall", NAN, false},
+        {"0, 0", 8191.5, true},
+        {"0, 0", 8192, false},
+        {"0, 0", -0.5, false},
+        {"-1,0", -0.5, true},
+        {"Coast 3, 0", 10, false},
+        {"Coast 3, 0", 3 * 8192, true},
+        {"Seyda Neen, Census and Excise Office - Instance for Bob1,2", 10, true},
+        {"Den of Bob1,2", 10, true},
+    };
+    setSetting("privateCellInstances.den", Table{{"baseCellDescription", "Den"}, {"instanceSuffix", " of "}});
+    startServer();
+    Client alice = join("Alice");
+    int mpNum = 0;
+    for (const auto& [cell, posX, isKept] : cases) {
+        alice.loadCell(cell);
+        drop(alice, cell, ++mpNum, posX);
+        EXPECT_EQ(storedObject(cell, "0-" + std::to_string(mpNum)).isSet(), isKept) << cell << " at " << posX;
+    }
+}
+
+TEST(TransitionalCell, IsTwoIntegersOfWhichOneIsTheLowest) {
+    for (const char* description : {"-2147483648, -2147483648", " -2147483648 , 5 ", "5,-2147483648"}) {
+        EXPECT_TRUE(isTransitionalExteriorCell(description)) << description;
+    }
+    for (const char* description : {"-2147483647, 0", "Hall -2147483648, 0", "-2147483648", "-2147483648, 1, 2"}) {
+        EXPECT_FALSE(isTransitionalExteriorCell(description)) << description;
+    }
+}
+
+}  // namespace
+}  // namespace drelkan
