@@ -18,7 +18,7 @@ void ServerTick::start() {
 void ServerTick::UpdateTime() {
     pollSettings();
     sweepStrayActors();
-    if (server.config.passTimeWhenEmpty || !server.players.empty()) server.worldInstance->advanceClock();
+    server.worldInstance->advanceClock();
     server.vantor.RestartTimer(updateTimerId, tickMilliseconds);
 }
 

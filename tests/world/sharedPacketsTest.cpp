@@ -1,0 +1,96 @@
+#include "core/customEventHooks.h"
+#include "logic/game.h"
+#include "support/gameTest.h"
+
+namespace drelkan {
+namespace {
+
+class SharedPackets : public GameTest {
+protected:
+    const Table kills = json(R"({"GetKillChangesSize": 2, "GetKillRefId": ["rat", "007"], "GetKillNumber": [3, 1]})");
+    const Table tiles = json(R"({"GetMapChangesSize": 2, "GetMapTileCellX": [-3, 0], "GetMapTileCellY": [7, -1]})");
+    const Table video = json(R"({"GetObjectListSize": 1, "GetVideoFilename": ["intro.bik"]})");
+};
+
+TEST_F(SharedPackets, AReportedKillTotalReplacesTheStoredOneAndOutlivesAPowerCut) {
+    writeText("world/world.json", R"({"kills": {"rat": 7, "crab": 2}})");
+    startServer();
+    const Client alice = join("Alice");
+    const Client bob = join("Bob");
+    forget();
+
+    alice.send("OnWorldKillCount", {}, kills);
+    EXPECT_TRUE(bob.lastPacket("SendWorldKillCount").relayed);
+    EXPECT_THAT(alice.packets(), IsEmpty());
+
+    killServer();
+    startServer();
+    logIn(bob);
+    EXPECT_THAT(bob.entries("SendWorldKillCount"),
+                UnorderedElementsAre(Table{{"refId", "rat"}, {"number", 3}}, Table{{"refId", "crab"}, {"number", 2}},
+                                     Table{{"refId", "007"}, {"number", 1}}));
+}
+
+TEST_F(SharedPackets, MapTilesAreAlwaysWrittenAndTilesAndVideosArePassedOnOnlyWhenShared) {
+    for (const bool isShared : {false, true}) {
+        SCOPED_TRACE(isShared);
+        setSetting("shareMapExploration", isShared);
+        setSetting("shareVideos", isShared);
+        startServer();
+        const Client sender = join(isShared ? "Alice" : "Bob");
+        const Client other = join(isShared ? "Carol" : "Dave");
+        forget();
+
+        sender.send("OnWorldMap", {}, tiles);
+        sender.send("OnVideoPlay", {"Hall"}, video);
+        EXPECT_THAT(calls("SaveMapTileImageFile"),
+                    ElementsAre(Values{0, dataPath("map/-3, 7.png")}, Values{1, dataPath("map/0, -1.png")}));
+        EXPECT_EQ(other.inbox().order, (isShared ? Strings{"SendWorldMap", "SendVideoPlay"} : Strings{}));
+        EXPECT_THAT(sender.packets(), IsEmpty());
+        stopServer();
+    }
+}
+
+TEST_F(SharedPackets, AVideoFromAForbiddenConsoleCostsTheConnection) {
+    setSetting("shareVideos", true);
+    host.setKickTiming(KickTiming::InsideKick);
+    startServer();
+    const Client alice = join("Alice");
+    const Client bob = join("Bob");
+    Table fromConsole = video;
+    fromConsole.set("GetObjectListOrigin", 1);
+
+    alice.send("OnVideoPlay", {"Hall"}, fromConsole);
+    EXPECT_FALSE(alice.isConnected());
+    EXPECT_THAT(bob.chatText(), HasSubstr("Alice (0) has been kicked for using the console"));
+    EXPECT_THAT(bob.packets("SendVideoPlay"), IsEmpty());
+}
+
+TEST_F(SharedPackets, NothingComesOfAStrangersPacketOrOfOneThatAValidatorRefuses) {
+    setSetting("shareVideos", true);
+    startServer();
+    const Client alice = join("Alice");
+    const Client stranger = connect("Stranger");
+    const auto sendAll = [&](const Client& client) {
+        forget();
+        client.send("OnWorldKillCount", {}, kills);
+        client.send("OnWorldMap", {}, tiles);
+        client.send("OnVideoPlay", {"Hall"}, video);
+        client.send("OnRecordDynamic", {}, {{"GetRecordType", 22}, {"GetRecordCount", 1}});
+        EXPECT_THAT(callOrder({"SendWorldKillCount", "SaveMapTileImageFile", "SendVideoPlay", "SendRecordDynamic"}),
+                    IsEmpty());
+        EXPECT_EQ(files.writes(), 0);
+    };
+    sendAll(stranger);
+
+    const auto refuse = [](auto&&...) { return makeEventStatus(false, false); };
+    CustomEventHooks& hooks = game().customEventHooks;
+    hooks.OnWorldKillCount.registerValidator(refuse);
+    hooks.OnWorldMap.registerValidator(refuse);
+    hooks.OnVideoPlay.registerValidator(refuse);
+    hooks.OnRecordDynamic.registerValidator(refuse);
+    sendAll(alice);
+}
+
+}  // namespace
+}  // namespace drelkan
