@@ -1,7 +1,6 @@
-#include <cmath>
-
 #include "core/log.h"
 #include "host/vantor.h"
+#include "lib/finite.h"
 #include "lib/tableHelper.h"
 #include "logic/game.h"
 #include "logic/logicHandler.h"
@@ -86,9 +85,8 @@ void BaseWorld::SaveRegionWeather(const std::string& regionName) {
     Region* region = findRegion(storedRegions, regionName);
     if (!region) return;
     Vantor& vantor = game.vantor;
-    const double transitionFactor = vantor.GetWeatherTransitionFactor();
     region->weather = {vantor.GetWeatherCurrent(), vantor.GetWeatherNext(), vantor.GetWeatherQueued(),
-                       std::isfinite(transitionFactor) ? transitionFactor : 0};
+                       finiteOr(vantor.GetWeatherTransitionFactor())};
 }
 
 }  // namespace drelkan
