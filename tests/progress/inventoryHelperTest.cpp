@@ -48,6 +48,13 @@ TEST(InventoryHelper, AddsToTheFirstMatchOrStartsAStack) {
                     Item{.refId = "dart", .count = 4, .poisonId = "venom", .poisonCharges = 0}));
 }
 
+TEST(InventoryHelper, CountsNeverOverflow) {
+    Inventory inventory = {{"gold", INT64_MAX - 1}, {"debt", INT64_MIN}};
+    addItem(inventory, {"gold", 5});
+    removeClosestItem(inventory, {"debt", INT64_MAX});
+    EXPECT_THAT(countsOf(inventory), ElementsAre(INT64_MAX));
+}
+
 TEST(InventoryHelper, RanksByIdentityAndThenByCharges) {
     struct Case {
         const char* why;

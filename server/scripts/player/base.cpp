@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 #include "core/output.h"
 #include "host/vantor.h"
 #include "lib/fileHelper.h"
@@ -44,6 +46,7 @@ void BasePlayer::adopt(PlayerRecord record) {
     data = std::move(record);
     if (data.login.passwordHash.empty()) ConvertPlaintextPassword();
     data.login.password.reset();
+    if (const auto oldBounty = std::exchange(data.stats.bounty, std::nullopt)) data.fame.bounty = *oldBounty;
 }
 
 void BasePlayer::forgetRecord() {
