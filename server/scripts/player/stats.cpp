@@ -33,6 +33,11 @@ struct CapRules {
 template <typename Statistic>
 void storeWithinCaps(BasePlayer& player, Vantor& vantor, std::map<std::string, Statistic>& stored,
                      const std::map<std::string, Statistic>& reported, const CapRules& rules) {
+    // An old file may lack the whole section.
+    if (stored.empty()) {
+        for (const auto& report : reported) stored.try_emplace(report.first);
+    }
+
     Strings excessiveBases;
     Strings excessiveModifiers;
     for (auto& [name, statistic] : stored) {

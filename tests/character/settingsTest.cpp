@@ -1,0 +1,59 @@
+#include "fixture.h"
+
+namespace drelkan {
+namespace {
+
+class PlayerStates : public CharacterTest {
+protected:
+    static Values consoleCommands(const Client& player) {
+        Values commands;
+        for (const SentPacket& packet : player.packets("SendConsoleCommand")) {
+            commands.push_back(packet.fields["SetObjectListConsoleCommand"]);
+        }
+        return commands;
+    }
+};
+
+TEST_F(PlayerStates, AnAccountsOwnSettingsOverruleTheServers) {
+    setSetting("difficulty", 20);
+    setSetting("allowWait", true);
+    setSetting("allowBedRest", true);
+    Client alice =
+        returning(json(R"({"settings": {"difficulty": 50, "waitAllowed": false, "bedRestAllowed": "default"}})"));
+    EXPECT_THAT(alice.lastPacket("SendSettings").fields,
+                Holds({{"SetDifficulty", 50}, {"SetWaitAllowed", false}, {"SetBedRestAllowed", true}}));
+    EXPECT_THAT(logLines(), Contains("Set difficulty to 50 for Alice (0)"));
+
+    alice.forget();
+    live(alice).SetDifficulty({});
+    live(alice).SetPhysicsFramerate(30);
+    EXPECT_THAT(alice.packets(), IsEmpty());
+    live(alice).LoadSettings();
+    EXPECT_THAT(alice.lastPacket("SendSettings").fields, Holds({{"SetDifficulty", 20}, {"SetPhysicsFramerate", 30}}));
+    EXPECT_THAT(accountAfterLeaving(alice)["settings"],
+                Holds({{"difficulty", "default"}, {"physicsFramerate", 30}, {"waitAllowed", false}}));
+}
+
+TEST_F(PlayerStates, AConfiscationOutlivesADisconnectionAndSoDoesItsEnd) {
+    Client alice = newcomer();
+    live(alice).SetConfiscationState(true);
+    alice.disconnect();
+    logIn(alice);
+    EXPECT_THAT(consoleCommands(alice), IsSupersetOf({"tm", "disableplayercontrols"}));
+    EXPECT_EQ(alice.lastDialog().label, "You are immobilized while an item is being confiscated from you");
+
+    Table stored = *accountAfterLeaving(alice).table();
+    stored.subtable("customVariables").set("isConfiscationTarget", false);
+    writeJson("player/Alice.json", stored);
+    logIn(alice);
+    EXPECT_THAT(consoleCommands(alice), IsSupersetOf({"tm", "enableplayercontrols"}));
+    EXPECT_TRUE(accountAfterLeaving(alice)["customVariables"]["isConfiscationTarget"].isNil());
+}
+
+TEST_F(PlayerStates, StartUpScriptsRunAtEveryLogin) {
+    setSetting("playerStartupScripts", Table::array({"Greeter"}));
+    EXPECT_THAT(consoleCommands(returning({})), Contains("startscript Greeter").Times(1));
+}
+
+}  // namespace
+}  // namespace drelkan
