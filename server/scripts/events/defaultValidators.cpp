@@ -90,9 +90,8 @@ bool isBeyondActivation(const Game& game, const BaseCell& cell, const PacketObje
 }
 
 Verdict refuseIgnoredGlobals(const Game& game, EventStatus&, Pid, const ClientGlobals& variables) {
-    const Strings& ignored = game.clientVariableScopes.globals(ClientVariableScopes::Scope::Ignored);
     for (const auto& [id, variable] : variables) {
-        if (!tableHelper::containsValue(ignored, id)) continue;
+        if (!game.clientVariableScopes.isIgnored(id)) continue;
         game.log.appendInfo(
             "- Ignoring attempt at setting global variable {} because it is listed as an ignored variable in "
             "clientVariableScopes",

@@ -1,0 +1,157 @@
+#include "objects/hall.h"
+
+namespace drelkan {
+namespace {
+
+using enum ContainerAction;
+
+class Containers : public Hall {
+protected:
+    void fillChest(const std::vector<Table>& items) { change(alice, SET, holding(chest, items)); }
+
+    const Table chest = preexisting("chest", 9);
+};
+
+TEST_F(Containers, TwoPlayersCannotTakeTheSameArrows) {
+    open();
+    fillChest({item("arrow", 1), item("apple", 1), item("arrow", 2)});
+    EXPECT_THAT(contentsSeenBy(bob), ElementsAre(Stack("arrow", 3), Stack("apple", 1)));
+
+    forget();
+    EXPECT_EQ(take(alice, chest, item("arrow", 2)), 2);
+    EXPECT_THAT(receiversOf("SendContainer"), ElementsAre("Alice", "Alice", "Bob"));
+    EXPECT_EQ(files.writes("cell/"), 1);
+    EXPECT_EQ(take(bob, chest, item("arrow", 2)), 1);
+    EXPECT_THAT(logLines(),
+                Contains("- Clamped container REMOVE for arrow from 2 to 1 (personal phase/shared availability)"));
+    EXPECT_EQ(take(bob, chest, item("arrow", 1)), 0);
+    EXPECT_THAT(contentsSeenBy(alice), ElementsAre(Stack("apple", 1)));
+
+    killServer();
+    bobReturns();
+    EXPECT_THAT(contentsSeenBy(bob), ElementsAre(Stack("apple", 1)));
+    EXPECT_EQ(take(bob, chest, item("apple", 1)), 1);
+}
+
+TEST_F(Containers, TakingAllIsAnsweredItemByItemInOnePacket) {
+    open();
+    const Table sack = preexisting("sack", 10);
+    reply(alice, {holding(chest, {item("arrow", 3)}), holding(sack, {item("apple", 2), item("pear", 4)})});
+    forget();
+    tell(bob, "OnContainer",
+         {holding(chest, {item("arrow", 5)}), holding(sack, {item("plum", 1), item("pear", 4)}),
+          holding(chest, {item("arrow", 5)})},
+         {{"GetObjectListAction", static_cast<int>(REMOVE)}});
+
+    const SentPacket answer = bob.packets("SendContainer").at(0);
+    EXPECT_TRUE(answer.relayed);
+    EXPECT_EQ(answer.fields["SetContainerItemActionCountByIndex"],
+              (Table{{0, Table{{0, 3}}}, {1, Table{{0, 0}, {1, 4}}}, {2, Table{{0, 0}}}}));
+    EXPECT_THAT(alice.packets("SendContainer"), SizeIs(2));
+    EXPECT_EQ(files.writes("cell/"), 1);
+}
+
+TEST_F(Containers, ItemsStackOnlyWithTheirLikes) {
+    open();
+    fillChest({item("gem", 1)});
+    for (const char* difference : {R"({"GetContainerItemCharge":40})", R"({"GetContainerItemEnchantmentCharge":7.25})",
+                                   R"({"GetContainerItemSoul":"rat"})", R"({"GetContainerItemPoisonId":"bile"})",
+                                   R"({"GetContainerItemPoisonCharges":2})", R"({"GetContainerItemRefId":"Gem"})"}) {
+        SCOPED_TRACE(difference);
+        const Table other = item("gem", 2, json(difference));
+        EXPECT_EQ(take(bob, chest, other), 0);
+        change(bob, ADD, holding(chest, {other, other}));
+        EXPECT_THAT(contentsSeenBy(alice), ElementsAre(Stack("gem", 1), testing::Pair(_, 4)));
+        EXPECT_EQ(take(bob, chest, with(other, {{"GetContainerItemActionCount", 9}})), 4);
+    }
+}
+
+TEST_F(Containers, NoCountTurnsTakingIntoGivingOrWrapsAround) {
+    open();
+    fillChest({item("gold", 10)});
+    EXPECT_EQ(take(bob, chest, item("gold", -5)), 0);
+    change(bob, ADD, holding(chest, {item("gold", -5)}));
+    EXPECT_THAT(contentsSeenBy(alice), ElementsAre(Stack("gold", 10)));
+
+    change(bob, ADD, holding(chest, {item("gold", 9e18), item("gold", 9e18)}));
+    bobReturns();
+    EXPECT_THAT(contentsSeenBy(bob), ElementsAre(testing::Pair("gold", testing::Ge(9e18))));
+}
+
+TEST_F(Containers, AScriptIsToldThatItsRemovalIsDone) {
+    open();
+    fillChest({});
+    EXPECT_EQ(take(bob, chest, item("key", 2), from(PacketOrigin::CLIENT_SCRIPT_LOCAL)), 2);
+    EXPECT_EQ(take(bob, chest, item("key", 2), from(PacketOrigin::CLIENT_SCRIPT_GLOBAL)), 0);
+}
+
+TEST_F(Containers, NothingChangesHandsUntilThePlayerWhoWasAskedHasReported) {
+    open(false);
+    const auto isLocked = [&] {
+        forget();
+        change(bob, ADD, holding(chest, {item("apple", 1)}));
+        return bob.chatText() == "That container is still synchronizing. Please try again in a moment.\n" &&
+               receiversOf("SendContainer").empty();
+    };
+    EXPECT_TRUE(isLocked());
+    reply(bob, {holding(chest, {item("arrow", 3)})});
+    EXPECT_THAT(contentsSeenBy(alice), ElementsAre(Stack("arrow", 3)));
+    EXPECT_TRUE(isLocked());
+
+    alice.unloadCell("Hall");
+    enter(carol, "Hall");
+    EXPECT_EQ(carol.lastPacket("SendContainer").fields["SetObjectListAction"], static_cast<int>(REQUEST));
+    reply(alice, {});
+    EXPECT_TRUE(isLocked());
+    reply(carol, {});
+    EXPECT_EQ(cellFile("Hall")["loadState"]["hasFullContainerData"], true);
+    EXPECT_FALSE(isLocked());
+    EXPECT_THAT(contentsSeenBy(carol), ElementsAre(Stack("arrow", 3), Stack("apple", 1)));
+}
+
+TEST_F(Containers, AnUnloadedCellTakesAPlayersChangeOnlyWhenTheSettingsAllowIt) {
+    const Table packet =
+        objects({holding(chest, {item("apple", 1)})}, {{"GetObjectListAction", static_cast<int>(ADD)}});
+    open();
+    bob.send("OnContainer", {"Vault"}, packet);
+    EXPECT_FALSE(hasFile("cell/Vault.json"));
+
+    bob.send("OnContainer", {"Vault"}, with(packet, from(PacketOrigin::CLIENT_DIALOGUE)));
+    setSetting("allowOnContainerForUnloadedCells", true);
+    bobReturns();
+    bob.send("OnContainer", {"Vault"}, packet);
+    EXPECT_EQ(cellFile("Vault")["objectData"]["9-0"]["inventory"][1]["count"], 2);
+}
+
+TEST_F(Containers, WhoeverPlacesOneIsAskedWhatIsInIt) {
+    open();
+    tell(bob, "OnObjectPlace", {created("cup", 1)});
+    tell(bob, "OnObjectPlace", {created("cup", 2), created("urn", 3, {{"DoesObjectHaveContainer", true}})});
+
+    EXPECT_THAT(receiversOf("SendContainer"), ElementsAre("Bob"));
+    EXPECT_THAT(bob.lastPacket("SendContainer").column("SetObjectRefId"), ElementsAre("urn"));
+}
+
+TEST_F(Containers, AGeneratedRecordStaysLinkedWhileAnyStackOrObjectUsesIt) {
+    const std::string id = "$drelk_weapon_1";
+    writeJson("recordstore/weapon.json", Table{{"generatedRecords", Table{{id, Table{{"baseId", "sword"}}}}}});
+    open();
+    const auto users = [&] { return record()["recordLinks"]["weapon"][id]; };
+    const auto linkedCells = [&] { return readJson("recordstore/weapon.json")["recordLinks"][id]["cells"]; };
+    const Table worn = item(id, 1, {{"GetContainerItemCharge", 40}});
+
+    change(alice, ADD, holding(chest, {item(id, 1), worn}));
+    tell(alice, "OnObjectPlace", {created(id, 1)});
+    take(bob, chest, worn);
+    EXPECT_EQ(users(), json(R"(["9-0", "0-1"])"));
+    take(bob, chest, item(id, 1));
+    EXPECT_EQ(users(), json(R"(["0-1"])"));
+    EXPECT_EQ(linkedCells()[1], "Hall");
+
+    tell(bob, "OnObjectDelete", {created(id, 1)});
+    EXPECT_TRUE(users().isNil());
+    EXPECT_TRUE(linkedCells()[1].isNil());
+}
+
+}  // namespace
+}  // namespace drelkan

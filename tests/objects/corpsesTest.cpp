@@ -1,0 +1,140 @@
+#include "core/customEventHooks.h"
+#include "logic/game.h"
+#include "objects/hall.h"
+
+namespace drelkan {
+namespace {
+
+class Corpses : public Hall {
+protected:
+    static Table actor(std::string_view refId, int refNum) {
+        return {{"GetActorRefId", refId}, {"GetActorRefNum", refNum}, {"GetActorDeathState", 1}};
+    }
+    static Table charged(std::string_view refId, int charge, double enchantmentCharge = -1) {
+        return item(refId, 1,
+                    {{"GetContainerItemCharge", charge}, {"GetContainerItemEnchantmentCharge", enchantmentCharge}});
+    }
+
+    // Each item is its refId and its charge, from the first slot on.
+    void equipGuard(const std::vector<std::pair<std::string, int>>& items) {
+        Table entry = with(actor("guard", 7),
+                           {{"GetActorEquipmentItemCount", 1}, {"GetActorEquipmentItemEnchantmentCharge", -1}});
+        for (const auto& [refId, charge] : items) {
+            entry.subtable("GetActorEquipmentItemRefId").append(refId);
+            entry.subtable("GetActorEquipmentItemCharge").append(charge);
+        }
+        alice.send("OnActorList", {"Hall"}, actors({actor("guard", 7)}));
+        alice.send("OnActorEquipment", {"Hall"}, actors({entry}));
+    }
+
+    // Each stack as its refId and its two charges.
+    Strings lootOf(std::string_view uniqueIndex) {
+        Strings loot;
+        const Value inventory = stored(uniqueIndex)["inventory"];
+        for (const auto& [position, stack] : *inventory.table()) {
+            loot.push_back(fmt::format("{} {} {}", stack["refId"].toString(), stack["charge"].toString(),
+                                       stack["enchantmentCharge"].toString()));
+        }
+        return loot;
+    }
+
+    const Table guard = preexisting("guard", 7);
+};
+
+TEST_F(Corpses, KillsAreCountedForEveryoneEvenWhenTheDeathIsRefused) {
+    open();
+    alice.send("OnActorDeath", {"Hall"}, actors({actor("rat", 1), actor("rat", 2), actor("guard", 7)}));
+    EXPECT_THAT(receiversOf("SendWorldKillCount"), ElementsAre("Alice", "Bob", "Carol"));
+    EXPECT_EQ(files.writes("world/world.json"), 1);
+
+    game().customEventHooks.OnActorDeath.registerValidator([](auto&...) { return makeEventStatus(false, false); });
+    alice.send("OnActorDeath", {"Hall"}, actors({actor("rat", 3)}));
+    EXPECT_THAT(carol.lastPacket("SendWorldKillCount").entries, ElementsAre(json(R"({"refId":"rat", "number":3})")));
+    EXPECT_THAT(alice.lastPacket("SendContainer").column("SetObjectRefNum"), ElementsAre(3));
+    EXPECT_EQ(worldFile()["kills"], json(R"({"rat":3, "guard":1})"));
+}
+
+TEST_F(Corpses, NobodyLootsOrRemovesOneBeforeItsContentsAreReported) {
+    open();
+    const Table chest = preexisting("chest", 9);
+    reply(alice, {holding(guard, {item("gold", 50)}), holding(chest, {item("gold", 5)})});
+    alice.send("OnActorDeath", {"Hall"}, actors({actor("guard", 7)}));
+    forget();
+
+    tell(bob, "OnContainer", {holding(chest, {item("gold", 5)}), holding(guard, {item("gold", 50)})},
+         {{"GetObjectListAction", static_cast<int>(ContainerAction::REMOVE)}});
+    tell(bob, "OnObjectDelete", {guard});
+    EXPECT_EQ(bob.chatText(), "That container is currently unusable for synchronization reasons.\n");
+    EXPECT_THAT(logLines(), Contains("Rejected Container from Bob (1) about guard 7-0"));
+    EXPECT_THAT(receiversOf(""), IsEmpty());
+    EXPECT_EQ(take(bob, chest, item("gold", 5)), 5);
+
+    reply(alice, {holding(guard, {item("gold", 20)})});
+    EXPECT_EQ(take(bob, guard, item("gold", 50)), 20);
+    tell(bob, "OnObjectDelete", {guard});
+    EXPECT_THAT(receiversOf("SendObjectDelete"), SizeIs(3));
+}
+
+TEST_F(Corpses, AnActorKeepsAsManyCopiesAsItWears) {
+    struct Case {
+        const char* rule;
+        std::vector<std::pair<std::string, int>> worn;
+        std::vector<Table> reported;
+        Strings kept;
+    };
+    const Case cases[] = {
+        {"nothing worn, nothing repaired",
+         {},
+         {charged("sword", 8), charged("sword", 5)},
+         {"sword 8 -1", "sword 5 -1"}},
+        {"the worn copy stays",
+         {{"Sword", 500}},
+         {charged("sword", 800), charged("SWORD", 500), charged("sword", 300)},
+         {"SWORD 500 -1"}},
+        {"or else the most worn",
+         {{"sword", 450}},
+         {charged("sword", 800), charged("sword", 300), charged("sword", 500)},
+         {"sword 300 -1"}},
+        {"one for each slot",
+         {{"ring", -1}, {"ring", -1}},
+         {charged("ring", -1, 30), charged("ring", -1, 10), charged("ring", -1, 20)},
+         {"ring -1 10", "ring -1 20"}},
+        {"other loot and stacks without a condition stay",
+         {{"sword", 500}},
+         {charged("axe", 1), charged("sword", -1), charged("sword", 500), charged("axe", 2), charged("sword", 1)},
+         {"axe 1 -1", "sword -1 -1", "sword 500 -1", "axe 2 -1"}},
+    };
+    open();
+    for (const Case& each : cases) {
+        equipGuard(each.worn);
+        reply(alice, {holding(guard, each.reported)});
+        EXPECT_EQ(lootOf("7-0"), each.kept) << each.rule;
+        EXPECT_THAT(contentsSeenBy(bob), SizeIs(each.kept.size())) << each.rule;
+    }
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                Contains("Repaired duplicated actor loot in Hall 7-0: kept 2 legitimate equipped copy/copies of ring "
+                         "from 3 charged entries (expected slots 2)"));
+}
+
+TEST_F(Corpses, WithoutTheEquipmentMatchEveryActorIsRepairedButNoChest) {
+    setSetting("actorLootRepair.requireEquipmentMatch", false);
+    open();
+    equipGuard({});
+    const std::vector<Table> swords{charged("sword", 8), charged("sword", 5)};
+    reply(alice, {holding(guard, swords), holding(preexisting("chest", 9), swords)});
+
+    bobReturns();
+    EXPECT_THAT(lootOf("7-0"), ElementsAre("sword 5 -1"));
+    EXPECT_THAT(lootOf("9-0"), SizeIs(2));
+}
+
+TEST_F(Corpses, TheRepairCanBeSwitchedOff) {
+    setSetting("actorLootRepair.enabled", false);
+    open();
+    equipGuard({{"sword", 5}});
+    reply(alice, {holding(guard, {charged("sword", 8), charged("sword", 5)})});
+    EXPECT_THAT(lootOf("7-0"), SizeIs(2));
+}
+
+}  // namespace
+}  // namespace drelkan

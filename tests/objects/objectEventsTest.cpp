@@ -1,0 +1,301 @@
+#include <cmath>
+
+#include "core/customEventHooks.h"
+#include "logic/game.h"
+#include "logic/loadedCells.h"
+#include "logic/players.h"
+#include "objects/hall.h"
+#include "player/base.h"
+#include "records/cellPackets.h"
+
+namespace drelkan {
+namespace {
+
+using ObjectEvents = Hall;
+
+const Strings everyone{"Alice", "Bob", "Carol"};
+const Strings observers{"Alice", "Bob"};
+
+TEST_F(ObjectEvents, EachChangeIsRelayedStoredAndShownAgainAfterARestart) {
+    struct Case {
+        std::string packet;
+        const char* reported;
+        const char* stored;
+        const char* shown;
+        Strings receivers = everyone;
+    };
+    const Case cases[] = {
+        {"ObjectLock", R"({"GetObjectLockLevel":50})", R"({"lockLevel":50})", R"({"SetObjectLockLevel":50})"},
+        {"ObjectTrap", "{}", "{}", R"({"SetObjectDisarmState":true})"},
+        {"ObjectScale", R"({"GetObjectScale":2.5})", R"({"scale":2.5})", R"({"SetObjectScale":2.5})"},
+        {"ObjectState", R"({"GetObjectState":false})", R"({"state":false})", R"({"SetObjectState":false})"},
+        {"DoorState", R"({"GetObjectDoorState":2})", R"({"doorState":2})", R"({"SetObjectDoorState":2})"},
+        {"ObjectDelete", "{}", "{}", "{}"},
+        {"ObjectMiscellaneous",
+         R"({"GetObjectGoldPool":400, "GetObjectLastGoldRestockHour":9.5, "GetObjectLastGoldRestockDay":3})",
+         R"({"goldPool":400, "lastGoldRestockHour":9.5, "lastGoldRestockDay":3})",
+         R"({"SetObjectGoldPool":400, "SetObjectLastGoldRestockHour":9.5, "SetObjectLastGoldRestockDay":3})"},
+        {"ObjectMove", R"({"GetObjectPosX":1, "GetObjectPosY":2, "GetObjectPosZ":3})",
+         R"({"location":{"posX":1, "posY":2, "posZ":3}})", R"({"SetObjectPosition":[1, 2, 3]})", observers},
+        {"ObjectRotate", R"({"GetObjectRotX":4, "GetObjectRotY":5, "GetObjectRotZ":6})",
+         R"({"location":{"rotX":4, "rotY":5, "rotZ":6}})", R"({"SetObjectRotation":[4, 5, 6]})", observers},
+    };
+    setSetting("objectGrabPermissions.enabled", false);
+    open();
+
+    int refNum = 0;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.packet);
+        tell(bob, "On" + each.packet, {preexisting("thing", ++refNum, json(each.reported))});
+        EXPECT_EQ(receiversOf("Send" + each.packet), each.receivers);
+        EXPECT_THAT(alice.entries("Send" + each.packet), ElementsAre(Holds(json(each.shown))));
+    }
+    EXPECT_EQ(files.writes("cell/"), 0);
+
+    bobReturns();
+    refNum = 0;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.packet);
+        EXPECT_EQ(stored(fmt::format("{}-0", ++refNum)), with(json(each.stored), {{"refId", "thing"}}));
+        EXPECT_THAT(bob.entries("Send" + each.packet),
+                    ElementsAre(Holds(with(json(each.shown), {{"SetObjectRefNum", refNum}}))));
+    }
+}
+
+TEST_F(ObjectEvents, DroppedItemsAreSavedAtOnceWithOnlyWhatIsSpecialAboutThem) {
+    open();
+    const Table special = json(R"({"GetObjectCount":5, "GetObjectCharge":80, "GetObjectEnchantmentCharge":12.5,
+        "GetObjectSoul":"rat", "GetObjectPoisonId":"bile", "GetObjectPoisonCharges":2, "GetObjectGoldValue":25,
+        "IsObjectDroppedByPlayer":true, "GetObjectPosX":7, "GetObjectRotZ":1.5})");
+    tell(alice, "OnObjectPlace", {created("dagger", 1, special), created("cup", 2, {{"GetObjectPoisonCharges", 5}})});
+
+    EXPECT_EQ(receiversOf("SendObjectPlace"), everyone);
+    EXPECT_EQ(files.writes("cell/"), 1);
+    EXPECT_EQ(cellFile("Hall")["objectData"], json(R"({
+        "0-1": {"refId":"dagger", "count":5, "charge":80, "enchantmentCharge":12.5, "soul":"rat", "poisonId":"bile",
+                "poisonCharges":2, "goldValue":25, "droppedByPlayer":true,
+                "location":{"posX":7, "posY":0, "posZ":0, "rotX":0, "rotY":0, "rotZ":1.5}},
+        "0-2": {"refId":"cup", "droppedByPlayer":false,
+                "location":{"posX":0, "posY":0, "posZ":0, "rotX":0, "rotY":0, "rotZ":0}}})"));
+
+    tell(bob, "OnObjectMove", {created("dagger", 1, {{"GetObjectPosX", 9}})});
+    tell(bob, "OnObjectDelete", {created("cup", 2)});
+    bobReturns();
+    EXPECT_THAT(bob.entries("SendObjectPlace"), ElementsAre(Holds(json(R"({"SetObjectRefId":"dagger",
+        "SetObjectCount":5, "SetObjectPosition":[9, 0, 0], "SetObjectRotation":[0, 0, 1.5]})"))));
+    EXPECT_THAT(bob.packets("SendObjectDelete"), IsEmpty());
+}
+
+TEST_F(ObjectEvents, NothingIsPutOutsideItsCellOrAtCoordinatesThatAreNoNumbers) {
+    setSetting("objectGrabPermissions.enabled", false);
+    open();
+    enter(alice, "0, 0");
+    const std::vector<Table> three{created("inside", 1, {{"GetObjectPosX", 8191}}),
+                                   created("outside", 2, {{"GetObjectPosX", 8192}}),
+                                   created("nowhere", 3, {{"GetObjectPosZ", NAN}})};
+    alice.send("OnObjectSpawn", {"0, 0"}, objects(three));
+    alice.send("OnObjectMove", {"0, 0"}, objects({created("inside", 1, {{"GetObjectPosY", INFINITY}})}));
+    alice.send("OnObjectRotate", {"0, 0"}, objects({created("inside", 1, {{"GetObjectRotZ", NAN}})}));
+    alice.send("OnObjectPlace", {"0, 0"}, objects({three[1], three[2]}));
+
+    EXPECT_THAT(bob.packets(), ElementsAre(testing::Field(&SentPacket::entries, SizeIs(1))));
+    EXPECT_THAT(alice.lastPacket("SendContainer").column("SetObjectMpNum"), ElementsAre(1));
+    EXPECT_EQ(cellFile("0, 0")["objectData"], json(R"({"0-1": {"refId":"inside",
+        "location":{"posX":8191, "posY":0, "posZ":0, "rotX":0, "rotY":0, "rotZ":0}}})"));
+}
+
+TEST_F(ObjectEvents, ASummonIsRecordedWithItsSummonerAndForgottenWhenDeleted) {
+    open();
+    const Table summon = json(R"({"GetObjectSummonState":true, "GetObjectSummonDuration":60,
+        "GetObjectSummonEffectId":102, "GetObjectSummonSpellId":"call imp"})");
+    tell(bob, "OnObjectSpawn",
+         {created("imp", 1, with(summon, {{"DoesObjectHavePlayerSummoner", true}, {"GetObjectSummonerPid", 1}})),
+          created("imp", 2, with(summon, {{"GetObjectSummonerRefId", "mage"}, {"GetObjectSummonerRefNum", 8}}))});
+
+    EXPECT_EQ(receiversOf("SendObjectSpawn"), everyone);
+    EXPECT_EQ(stored("0-1")["summon"], with(json(R"({"effectId":102, "spellId":"call imp", "duration":60,
+        "summoner":{"playerName":"Bob"}})"),
+                                            {{"startTime", now()}}));
+    EXPECT_EQ(stored("0-2")["summon"]["summoner"], json(R"({"refId":"mage", "uniqueIndex":"8-0"})"));
+    EXPECT_THAT(record()["packets"], Holds(json(R"({"spawn":["0-1", "0-2"], "actorList":["0-1", "0-2"]})")));
+    const auto& summons = game().players.find(bob.pid)->summons;
+    EXPECT_THAT(summons, ElementsAre(testing::Pair(UniqueIndex{0, 1}, "imp")));
+
+    tell(bob, "OnObjectDelete", {created("imp", 1)});
+    EXPECT_THAT(summons, IsEmpty());
+    EXPECT_TRUE(stored("0-1").isNil());
+}
+
+TEST_F(ObjectEvents, AnActorDeletedAwayFromHomeStaysDeletedAtHome) {
+    writeText("cell/Hall.json", R"({"objectData":{"7-0":{"refId":"guard", "cellChangeFrom":"Gate"}},
+        "packets":{"cellChangeFrom":["7-0"]}})");
+    writeText("cell/Gate.json",
+              R"({"objectData":{"7-0":{"cellChangeTo":"Hall"}}, "packets":{"cellChangeTo":["7-0"]}})");
+    open();
+    tell(alice, "OnObjectDelete", {preexisting("guard", 7)});
+
+    EXPECT_TRUE(stored("7-0").isNil());
+    EXPECT_THAT(cellFile("Gate"), Holds(json(R"({"packets":{"delete":["7-0"], "cellChangeTo":[]}})")));
+    EXPECT_EQ(cellFile("Gate")["objectData"], json(R"({"7-0":{"refId":"guard"}})"));
+    EXPECT_FALSE(game().loadedCells.find("Gate"));
+}
+
+TEST_F(ObjectEvents, OnlyScriptsReachACellThatNobodyHasLoaded) {
+    open();
+    alice.send("OnObjectPlace", {"Vault"}, objects({created("cup", 1)}));
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                ElementsAre("Invalid ObjectPlace from Alice (0) used impossible packetOrigin for unloaded Vault"));
+    alice.send("OnObjectPlace", {"Vault"}, objects({}, from(PacketOrigin::CLIENT_SCRIPT_LOCAL)));
+    EXPECT_FALSE(hasFile("cell/Vault.json"));
+
+    alice.send("OnObjectLock", {"Vault"},
+               objects({preexisting("door", 4, {{"GetObjectLockLevel", 30}})},
+                       with(from(PacketOrigin::CLIENT_SCRIPT_GLOBAL), {{"GetObjectListClientScript", "alarm"}})));
+    EXPECT_EQ(receiversOf("SendObjectLock"), everyone);
+    EXPECT_THAT(logLines(), IsSupersetOf({"- packetOrigin was CLIENT_SCRIPT_GLOBAL", "- clientScript was alarm",
+                                          "Accepted ObjectLock from Alice (0) about Vault for objects: door 4-0",
+                                          "- 4-0, refId: door, lockLevel: 30"}));
+    EXPECT_EQ(cellFile("Vault")["objectData"]["4-0"]["lockLevel"], 30);
+    EXPECT_FALSE(game().loadedCells.find("Vault"));
+}
+
+TEST_F(ObjectEvents, ApprovalsGoBackToTheSenderAndSoundsToTheOthersUnlessRefused) {
+    struct Case {
+        std::string packet;
+        CellEvent<ObjectPacket&> CustomEventHooks::*event;
+        std::vector<Table> entries;
+        Strings receivers;
+        Strings log;
+    };
+    const Case cases[] = {
+        {"ObjectActivate",
+         &CustomEventHooks::OnObjectActivate,
+         {preexisting("lever", 3, {{"DoesObjectHavePlayerActivating", true}}),
+          target(bob, {{"GetObjectActivatingRefId", "guard"}, {"GetObjectActivatingRefNum", 7}})},
+         {"Alice"},
+         {"- 3-0 has been activated by Alice (0)", "- Bob (1) has been activated by guard 7-0"}},
+        {"ObjectRestock",
+         &CustomEventHooks::OnObjectRestock,
+         {preexisting("trader", 3)},
+         {"Alice"},
+         {"- Accepting restock request for trader 3-0"}},
+        {"ObjectDialogueChoice",
+         &CustomEventHooks::OnObjectDialogueChoice,
+         {preexisting("trader", 3, {{"GetObjectDialogueChoiceTopic", "rumors"}}),
+          preexisting("smith", 4, {{"GetObjectDialogueChoiceType", 9}})},
+         {"Alice"},
+         {"- Accepting dialogue choice type TOPIC for trader 3-0", "- topic was rumors",
+          "- Accepting dialogue choice type REPAIR for smith 4-0"}},
+        {"ObjectSound",
+         &CustomEventHooks::OnObjectSound,
+         {preexisting("bell", 3, {{"GetObjectSoundId", "toll"}})},
+         {"Bob", "Carol"},
+         {"- 3-0 played sound toll"}},
+        {"ObjectHit",
+         &CustomEventHooks::OnObjectHit,
+         {preexisting("rat", 3, {{"DoesObjectHavePlayerHitting", true}, {"GetObjectHitSuccess", true}}),
+          target(Client(*this, Pid{9}, "Nobody")),
+          target(bob, {{"GetObjectHittingRefId", "rat"}, {"GetObjectHittingRefNum", 3}})},
+         {},
+         {"Accepted ObjectHit from Alice (0) about Hall for objects: rat 3-0players: Bob (1)",
+          "- Alice (0) has successfully hit rat 3-0", "- rat 3-0 has missed hitting Bob (1)"}},
+    };
+    open();
+
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.packet);
+        tell(alice, "On" + each.packet, each.entries);
+        EXPECT_EQ(receiversOf(""), each.receivers);
+        EXPECT_EQ(receiversOf("Send" + each.packet), each.receivers);
+        EXPECT_THAT(logLines(), IsSupersetOf(each.log));
+        forget();
+
+        (game().customEventHooks.*each.event).registerValidator([](auto&...) { return makeEventStatus(false, {}); });
+        tell(alice, "On" + each.packet, each.entries);
+        EXPECT_THAT(receiversOf(""), IsEmpty());
+        EXPECT_THAT(logLines(), Not(Contains(each.log.back())));
+    }
+    EXPECT_EQ(record()["objectData"], Table());
+}
+
+TEST_F(ObjectEvents, AValidatorsCorrectionIsWhatIsStoredAndRelayed) {
+    open();
+    game().customEventHooks.OnObjectLock.registerValidator(
+        [](EventStatus&, Pid, const std::string&, ObjectPacket& packet) {
+            packet.objects.at({4, 0}).lockLevel = 100;
+        });
+    tell(alice, "OnObjectLock", {preexisting("door", 4, {{"GetObjectLockLevel", 999}})});
+
+    EXPECT_THAT(bob.lastPacket("SendObjectLock").column("SetObjectLockLevel"), ElementsAre(100));
+    EXPECT_EQ(stored("4-0")["lockLevel"], 100);
+}
+
+// Each variable is its type, its index and its value.
+Table locals(std::string_view scriptId, const std::vector<std::tuple<VariableType, int, double>>& variables) {
+    std::vector<Table> entries;
+    for (const auto& [type, index, value] : variables) {
+        entries.push_back(
+            {{"GetClientLocalVariableType", static_cast<int>(type)},
+             {"GetClientLocalInternalIndex", index},
+             {type == VariableType::FLOAT ? "GetClientLocalFloatValue" : "GetClientLocalIntValue", value}});
+    }
+    return listOf("GetClientLocalsSize", entries, {{"GetObjectClientScriptId", scriptId}});
+}
+
+TEST_F(ObjectEvents, ScriptLocalsAreMergedUntilTheScriptChanges) {
+    using enum VariableType;
+    open();
+    tell(alice, "OnClientScriptLocal",
+         {preexisting("lever", 3, locals("Gate", {{SHORT, 2, 5}, {SHORT, 4, 1}, {FLOAT, 0, 1.5}, {STRING, 1, 0}}))});
+    forget();
+    tell(alice, "OnClientScriptLocal", {preexisting("lever", 3, locals("GATE", {{SHORT, 2, 6}}))});
+    EXPECT_EQ(receiversOf("SendClientScriptLocal"), everyone);
+    EXPECT_THAT(carol.entries("SendClientScriptLocal"), ElementsAre(Holds(json(R"({
+        "AddClientLocalInteger":[{"internalIndex":2, "value":6}, {"internalIndex":4, "value":1}],
+        "AddClientLocalFloat":[{"internalIndex":0, "value":1.5}]})"))));
+
+    tell(alice, "OnClientScriptLocal", {preexisting("lever", 3, locals("bridge", {{LONG, 0, 7}}))});
+    EXPECT_THAT(
+        logLines(LogLevel::WARN),
+        ElementsAre("Clearing saved script locals for 3-0 in Hall because its script changed from GATE to bridge"));
+    bobReturns();
+    const Table replayed = bob.entries("SendClientScriptLocal").at(0);
+    EXPECT_EQ(replayed["AddClientLocalInteger"], json(R"([{"internalIndex":0, "value":7, "type":1}])"));
+    EXPECT_FALSE(replayed.contains("AddClientLocalFloat"));
+}
+
+TEST_F(ObjectEvents, APlayerSpeaksForItsOwnScriptsAndOnlyTheAuthorityForACells) {
+    setSetting("allowConsole", true);
+    open();
+    game().players.find(bob.pid)->SetConsoleAllowed(true);
+    const Table values = locals("Curse", {{VariableType::SHORT, 0, 1}});
+    const std::vector<Table> entries{target(alice, values), target(bob, values), preexisting("lever", 3, values)};
+
+    bob.send("OnClientScriptLocal", {"Vault"}, objects(entries));
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                ElementsAre("Rejected ClientScriptLocal from Bob (1) about another player's scripts",
+                            "Invalid ClientScriptLocal from Bob (1) for unloaded Vault"));
+    EXPECT_EQ(account(bob)["clientVariables"]["locals"]["curse"]["scriptId"], "Curse");
+    EXPECT_THAT(game().players.find(alice.pid)->data.clientVariables.locals, IsEmpty());
+
+    tell(bob, "OnClientScriptLocal", entries);
+    EXPECT_THAT(receiversOf("SendClientScriptLocal"), IsEmpty());
+    EXPECT_TRUE(stored("3-0").isNil());
+
+    tell(bob, "OnClientScriptLocal", entries, from(PacketOrigin::CLIENT_CONSOLE));
+    EXPECT_EQ(stored("3-0")["clientScriptId"], "Curse");
+}
+
+TEST_F(ObjectEvents, TheSettingsCanOpenACellsScriptsToAllAndKeepACharactersUnsaved) {
+    setSetting("enforceScriptAuthority", false);
+    setSetting("syncPlayerScriptLocals", false);
+    open();
+    const Table values = locals("Curse", {{VariableType::SHORT, 0, 1}});
+    tell(bob, "OnClientScriptLocal", {target(bob, values), preexisting("lever", 3, values)});
+
+    EXPECT_EQ(receiversOf("SendClientScriptLocal"), everyone);
+    EXPECT_THAT(game().players.find(bob.pid)->data.clientVariables.locals, IsEmpty());
+}
+
+}  // namespace
+}  // namespace drelkan
