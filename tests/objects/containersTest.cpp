@@ -28,6 +28,7 @@ TEST_F(Containers, TwoPlayersCannotTakeTheSameArrows) {
     EXPECT_THAT(contentsSeenBy(alice), ElementsAre(Stack("apple", 1)));
 
     killServer();
+    startServer();
     bobReturns();
     EXPECT_THAT(contentsSeenBy(bob), ElementsAre(Stack("apple", 1)));
     EXPECT_EQ(take(bob, chest, item("apple", 1)), 1);
