@@ -6,6 +6,8 @@
 
 namespace drelkan {
 
+GuiHelper::GuiHelper(Game& game) : game(game) {}
+
 void GuiHelper::ShowLogin(Pid pid) const {
     game.output.PasswordDialog(pid, LOGIN, game.localization.Get(pid, "core", "login_dialog_title"), "");
 }
