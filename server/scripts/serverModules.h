@@ -5,6 +5,7 @@
 
 #include "absentFeatures.h"
 #include "chat/guiHelper.h"
+#include "commands/commandHandler.h"
 #include "core/banList.h"
 #include "core/clientDataFiles.h"
 #include "core/config.h"
@@ -93,9 +94,14 @@ struct ServerModules {
 
     // The features.
     AbsentFeatures absentFeatures;
+    CommandHandler commandHandler{game,
+                                  {
+                                      .guiHelper = guiHelper,
+                                  }};
     PositionSafetyHelper positionSafetyHelper{game};
     RestartHelper restartHelper{game};
     GuiHelper guiHelper{game};
+    LoadStep defaultCommands{[this] { commandHandler.registerDefaultCommands(); }};
 
     // The operator's scripts.
     ModuleRegistry modules{compiledInModules(environment.modules), game, registrations};
@@ -106,6 +112,7 @@ struct ServerModules {
 
     EventHandler eventHandler{game,
                               {
+                                  .commandHandler = commandHandler,
                                   .positionSafetyHelper = positionSafetyHelper,
                                   .guiHelper = guiHelper,
                               }};

@@ -1,7 +1,8 @@
-// The chat lines that no validator has claimed: the client's styled messages and plain talk.
+// The chat lines that no validator has claimed: the client's styled messages, built-in commands and plain talk.
 #include <fmt/format.h>
 
 #include "chat/chatText.h"
+#include "commands/commandHandler.h"
 #include "core/color.h"
 #include "core/config.h"
 #include "core/customEventHooks.h"
@@ -128,7 +129,9 @@ void EventHandler::OnPlayerSendMessage(Pid pid, const std::string& message) {
     game.customEventHooks.OnPlayerSendMessage.raise(pid, message, [&] {
         if (message.starts_with(envelopePrefix)) {
             processDrelkStructuredChat(game, *player, message);
-        } else if (!message.starts_with('/')) {
+        } else if (message.starts_with('/')) {
+            features.commandHandler.ProcessCommand(pid, split(message.substr(1), " "));
+        } else {
             game.output.SendMessage(pid, plainLine(game, *player, escapeDrelkChatText(message, game.config)), true);
         }
     });
