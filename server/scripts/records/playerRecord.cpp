@@ -38,6 +38,24 @@ void readStatistic(const Value& in, Statistic& statistic) {
     in.table() ? codec::readMembers(in, statistic) : codec::read(in, statistic.base);
 }
 
+template <typename T>
+void readOrKeepDefault(const Value& in, T& value) {
+    try {
+        if (!in.isNil()) value = codec::decode<T>(in);
+    } catch (const JsonError&) {
+        // A damaged statistic is not worth locking its owner out.
+    }
+}
+
+void readOrKeepDefault(const Value& in, std::map<std::string, Place>& places) {
+    if (!in.table()) return;
+    for (const auto& [name, stored] : *in.table()) {
+        Place place;
+        readOrKeepDefault(stored, place);
+        if (!place.cell.empty()) places[name.toString()] = std::move(place);
+    }
+}
+
 }  // namespace
 
 void writeJson(JsonWriter& out, const PlayerSettings& settings) {
@@ -97,6 +115,15 @@ void readJson(const Value& in, Spellbook& spellbook) {
         // Old files wrap each id in an object.
         codec::read(entry.table() ? entry["spellId"] : entry, spellbook.emplace_back());
     }
+}
+
+void readJson(const Value& in, Profile& profile) {
+    if (!in.table()) return;
+    profile.unknown = *in.table();
+    boost::mp11::mp_for_each<boost::describe::describe_members<Profile, boost::describe::mod_public>>([&](auto member) {
+        readOrKeepDefault(in[member.name], profile.*member.pointer);
+        profile.unknown.erase(member.name);
+    });
 }
 
 }  // namespace drelkan

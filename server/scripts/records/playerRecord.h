@@ -198,6 +198,23 @@ struct Shapeshift {
 };
 BOOST_DESCRIBE_STRUCT(Shapeshift, (), (scale, isWerewolf, creatureRefId, displayCreatureName, werewolfHealthBase))
 
+// Reading it never fails: a member that makes no sense has its default.
+struct Profile {
+    // Of the connections that have ended.
+    std::int64_t playSeconds = 0;
+    int deaths = 0;
+    int arrests = 0;
+    // By "A", "B" and "C". Each names a cell.
+    std::map<std::string, Place> returnSlots;
+    Timestamp lastReturn = 0;
+    bool returnUnlocked = false;
+    std::optional<Timestamp> lastArrestSignal;
+    Table unknown;
+};
+BOOST_DESCRIBE_STRUCT(Profile, (),
+                      (playSeconds, deaths, arrests, returnSlots, lastReturn, returnUnlocked, lastArrestSignal))
+void readJson(const Value& in, Profile& profile);
+
 struct PlayerRecord : Progress {
     Login login;
     Timestamps timestamps;
@@ -223,11 +240,14 @@ struct PlayerRecord : Progress {
     std::map<std::string, Strings> recordLinks;
     // Account names.
     Strings alliedPlayers;
+    std::optional<Profile> profile;
     Table unknown;
+
+    Profile& ensureProfile() { return profile ? *profile : profile.emplace(); }
 };
 BOOST_DESCRIBE_STRUCT(PlayerRecord, (Progress),
                       (login, timestamps, settings, character, customClass, location, stats, miscellaneous, attributes,
                        skills, equipment, inventory, spellbook, spellsActive, cooldowns, quickKeys, shapeshift, books,
-                       ipAddresses, recordLinks, alliedPlayers))
+                       ipAddresses, recordLinks, alliedPlayers, profile))
 
 }  // namespace drelkan
