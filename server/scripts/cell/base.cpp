@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "cell/entryCursor.h"
 #include "core/config.h"
 #include "lib/patterns.h"
 #include "lib/tableHelper.h"
@@ -152,9 +153,11 @@ void BaseCell::EnsurePacketTables() {
 }
 
 void BaseCell::EnsurePacketValidity() {
+    EntryCursor entries(data);
     for (PacketList* list : data.packets.all()) {
-        for (const UniqueIndex uniqueIndex : list->snapshot()) {
-            if (!findEntry(uniqueIndex)) list->erase(uniqueIndex);
+        for (auto next = list->begin(); next != list->end();) {
+            const UniqueIndex uniqueIndex = *next++;
+            if (!entries.find(uniqueIndex)) list->erase(uniqueIndex);
         }
     }
 }

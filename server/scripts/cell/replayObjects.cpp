@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "cell/actorLootRepair.h"
+#include "cell/entryCursor.h"
 #include "cell/replay.h"
 #include "host/vantor.h"
 #include "logic/game.h"
@@ -149,14 +151,19 @@ void CellReplay::sendObjects(ObjectPacketType packetType, bool forEveryone) {
     if (!kind) return;
 
     PacketList& list = cell.data.packets.*kind->list;
+    EntryCursor stored(cell.data);
     std::vector<Entry> entries;
     for (const UniqueIndex uniqueIndex : chooseFrom(list)) {
-        ObjectData* object = cell.findEntry(uniqueIndex);
+        ObjectData* object = stored.find(uniqueIndex);
         const Fate fate = object ? kind->judge({game, cell, *object}) : Fate::Unlist;
         if (fate == Fate::Send) entries.push_back({uniqueIndex, object});
         if (fate == Fate::Unlist && !only) list.erase(uniqueIndex);
         // An actor that is being introduced as it crosses the border may well stand outside already.
         if (fate == Fate::Expire || (fate == Fate::Discard && !only)) cell.DeleteObjectData(uniqueIndex);
+        // A full packet goes at once, while its objects are still in the processor's cache.
+        if (entries.size() == kind->entriesPerPacket) {
+            send(game, cell, *kind, std::exchange(entries, {}), pid, forEveryone);
+        }
     }
     send(game, cell, *kind, entries, pid, forEveryone);
 }
