@@ -34,6 +34,7 @@
 #include "logic/recordStores.h"
 #include "logic/storage.h"
 #include "player/positionSafetyHelper.h"
+#include "quests/serverQuestSystem.h"
 #include "serverCore.h"
 #include "serverTick.h"
 #include "upkeep/restartHelper.h"
@@ -80,10 +81,10 @@ struct ServerModules {
     std::unique_ptr<Storage> storage = bindStorage(game);
     std::unique_ptr<BaseWorld> worldInstance = storage->makeWorld();
     Game game{
-        core,           players,         loadedCells,    recordStores,         *worldInstance,
-        *storage,       clientDataFiles, banList,        clientVariableScopes, logicHandler,
-        packetBuilder,  packetReader,    absentFeatures, absentFeatures,       absentFeatures,
-        absentFeatures,
+        core,           players,         loadedCells,       recordStores,         *worldInstance,
+        *storage,       clientDataFiles, banList,           clientVariableScopes, logicHandler,
+        packetBuilder,  packetReader,    serverQuestSystem, absentFeatures,       absentFeatures,
+        absentFeatures, absentFeatures,
     };
     LoadedCells loadedCells{epilogue};
     RecordStores recordStores;
@@ -108,6 +109,7 @@ struct ServerModules {
     LoadStep customScripts{[this] { loadCustomScripts(game); }};
 
     // What hooks in after them.
+    ServerQuestSystem serverQuestSystem{game};
     ConfigHotReload configHotReload{game, environment.settingsFolder};
 
     EventHandler eventHandler{game,

@@ -18,6 +18,7 @@ class Players;
 class PrivateCells;
 class RecordStores;
 class RecoveryWindow;
+class ServerQuestSystem;
 class Storage;
 
 // What the game layer, the features, the event handlers and custom scripts stand on.
@@ -36,6 +37,9 @@ struct Game : Core {
     LogicHandler& logicHandler;
     PacketBuilder& packetBuilder;
     PacketReader& packetReader;
+
+    // For custom scripts, in their hooks: it is loaded after them.
+    ServerQuestSystem& serverQuestSystem;
 
     // Features, as far as the game layer needs them.
     ContainerPhasing& containerPhasing;

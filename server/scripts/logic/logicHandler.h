@@ -24,6 +24,7 @@ struct Game;
 struct Item;
 struct Location;
 struct ObjectToCreate;
+struct Place;
 
 // An item is placed, an actor is spawned.
 enum class Creation { Place, Spawn };
@@ -71,6 +72,8 @@ public:
     void BanPlayer(Pid requester, const std::string& name);
     void UnbanPlayer(Pid requester, const std::string& name);
     void TeleportToPlayer(Pid requester, std::string_view typedOrigin, std::string_view typedTarget);
+    // The record follows when the client reports the change of cell.
+    void TeleportToCell(Pid pid, const Place& destination);
     // Kicks and forgets a connection that has not logged in.
     bool AuthCheck(Pid pid);
 

@@ -129,14 +129,17 @@ void LogicHandler::TeleportToPlayer(Pid requester, std::string_view typedOrigin,
     const Pid from = origin->pid;
     const Pid to = target->pid;
     const std::string cell = vantor.GetCell(to);
-    vantor.SetCell(from, cell);
-    vantor.SendCell(from);
-    sendTransform(
-        vantor, from,
-        {cell, vantor.GetPosX(to), vantor.GetPosY(to), vantor.GetPosZ(to), vantor.GetRotX(to), vantor.GetRotZ(to)});
+    TeleportToCell(from, {cell, vantor.GetPosX(to), vantor.GetPosY(to), vantor.GetPosZ(to), vantor.GetRotX(to),
+                          vantor.GetRotZ(to)});
 
     origin->Message(fmt::format("You have been teleported to {}'s location. ({})\n", target->name, cell));
     target->Message(fmt::format("Teleporting {} to your location.\n", origin->name));
+}
+
+void LogicHandler::TeleportToCell(Pid pid, const Place& destination) {
+    game.vantor.SetCell(pid, destination.cell);
+    game.vantor.SendCell(pid);
+    sendTransform(game.vantor, pid, destination);
 }
 
 bool LogicHandler::AuthCheck(Pid pid) {

@@ -1,0 +1,155 @@
+#include "quests/definitions.h"
+
+#include <fmt/format.h>
+
+#include "core/core.h"
+#include "core/dknCore.h"
+#include "core/jsonInterface.h"
+#include "lib/codec.h"
+#include "locales/localization.h"
+#include "quests/text.h"
+
+namespace drelkan::quests {
+namespace {
+
+constexpr const char* QUEST_DIR = "custom/quests/";
+constexpr const char* INDEX_PATH = "custom/quests/index.json";
+
+std::string pathOf(const std::string& id) {
+    return QUEST_DIR + id + ".json";
+}
+
+Table summaryOf(const Quest& quest) {
+    return {{"id", quest.id},           {"name", quest.name},     {"status", quest.status},
+            {"version", quest.version}, {"author", quest.author}, {"updatedAt", quest.updatedAt}};
+}
+
+}  // namespace
+
+Definitions::Definitions(Core& core, std::function<void()> afterChange)
+    : core(core), afterChange(std::move(afterChange)) {}
+
+void Definitions::LoadAll() {
+    entries.clear();
+    const Value index = core.jsonInterface.load(INDEX_PATH);
+    const Table* listed = index["quests"].table();
+    if (!listed) {
+        SaveIndex();
+        core.dknCore.LogWarn("Quest index missing or invalid; created an empty index");
+        return;
+    }
+
+    for (const auto& [position, element] : *listed) {
+        const std::string id = normalizeId(toText(element.table() ? element["id"] : element));
+        if (validQuestId(id)) load(id);
+    }
+    SaveIndex();
+    afterChange();
+    core.dknCore.LogInfo(fmt::format("Loaded {} server quest definition(s)", entries.size()));
+}
+
+void Definitions::load(const std::string& id) {
+    try {
+        const Value document = core.jsonInterface.load(pathOf(id));
+        if (!document.table()) throw JsonError("not a table");
+        Quest quest = decodeQuest(document, core.clock.now());
+        // The id names the file at the next save, and a copied file still holds that of its original.
+        quest.id = id;
+
+        const Entry& entry = enter(std::move(quest));
+        if (entry.quest.isPublished() && !entry.validation.errors.empty()) {
+            core.dknCore.LogError(fmt::format("Published quest {} is runtime-disabled by {} validation error(s)", id,
+                                              entry.validation.errors.size()));
+        }
+    } catch (const JsonError& error) {
+        core.dknCore.LogError(fmt::format("Failed to load quest {}: {}", id, error.what()));
+    }
+}
+
+const Definitions::Entry& Definitions::enter(Quest quest) {
+    Entry& entry = entries[quest.id];
+    Validation validation = ValidateQuest(quest, core.config);
+    return entry = {std::move(quest), std::move(validation)};
+}
+
+Outcome Definitions::SaveQuest(const Quest& quest, std::string_view actor, std::string_view action) {
+    Quest stamped = quest;
+    normalizeQuest(stamped);
+    if (!validQuestId(stamped.id)) return Outcome::failure("Invalid quest id");
+    stamped.updatedAt = core.clock.now();
+    appendAudit(stamped, stamped.updatedAt, actor, action);
+
+    const Quest& registered = enter(std::move(stamped)).quest;
+    if (Outcome saved = saveJson(pathOf(registered.id), [&] { return encodeQuest(registered); }); !saved) return saved;
+    SaveIndex();
+    afterChange();
+    return {};
+}
+
+void Definitions::SaveIndex() {
+    Table summaries;
+    for (const auto& [id, entry] : entries) summaries.append(summaryOf(entry.quest));
+    const Table index{
+        {"schemaVersion", SCHEMA_VERSION}, {"quests", std::move(summaries)}, {"updatedAt", core.clock.now()}};
+    saveJson(INDEX_PATH, [&] { return codec::encode(index, JsonLayout::Indented); });
+}
+
+Outcome Definitions::saveJson(const std::string& path, const std::function<std::string()>& encode) {
+    std::string reason = "the file could not be written";
+    try {
+        core.dknCore.EnsureDirectory(QUEST_DIR);
+        if (core.jsonInterface.writeToFile(path, encode())) return {};
+    } catch (const JsonError& error) {
+        reason = error.what();
+    }
+    Outcome failed = Outcome::failure(fmt::format("Could not save {}: {}", path, reason));
+    core.dknCore.LogError(failed.reason);
+    return failed;
+}
+
+Quest* Definitions::find(std::string_view id) {
+    const auto found = entries.find(normalizeId(id));
+    return found == entries.end() ? nullptr : &found->second.quest;
+}
+
+std::vector<Quest*> Definitions::all() {
+    std::vector<Quest*> quests;
+    for (auto& [id, entry] : entries) quests.push_back(&entry.quest);
+    return quests;
+}
+
+std::vector<const Quest*> Definitions::live() const {
+    std::vector<const Quest*> quests;
+    for (const auto& [id, entry] : entries) {
+        if (entry.isLive()) quests.push_back(&entry.quest);
+    }
+    return quests;
+}
+
+bool Definitions::isTaken(const std::string& id) const {
+    return entries.contains(id) || core.jsonInterface.exists(pathOf(id));
+}
+
+const Validation& Definitions::validationOf(const Quest& quest) const {
+    return entries.at(quest.id).validation;
+}
+
+const Validation& Definitions::revalidate(const Quest& quest) {
+    return entries.at(quest.id).validation = ValidateQuest(quest, core.config);
+}
+
+bool Definitions::isLive(const Quest& quest) const {
+    return entries.at(quest.id).isLive();
+}
+
+const Quest& Definitions::GetLocalizedQuest(Language language, const Quest& quest) {
+    const std::string_view code = languageCode(language);
+    const Value& block = quest.translations[code];
+    if (code == quest.sourceLanguage || !block.table()) return quest;
+
+    std::optional<Quest>& translated = entries.at(quest.id).translated;
+    if (!translated) translated = translate(quest, block);
+    return *translated;
+}
+
+}  // namespace drelkan::quests

@@ -1,0 +1,72 @@
+// The definitions in memory, which are the truth between two loads, with their files and the index that lists them.
+// A pointer to a definition is good until the next `LoadAll`. Loading never writes a definition's file.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/roster.h"
+#include "quests/outcome.h"
+#include "quests/quest.h"
+#include "quests/validation.h"
+
+namespace drelkan {
+struct Core;
+}
+
+namespace drelkan::quests {
+
+class Definitions {
+public:
+    // `afterChange` follows every load and every save that was written.
+    Definitions(Core& core, std::function<void()> afterChange);
+
+    void LoadAll();
+    // Normalises, stamps, audits, registers, validates and writes. When only the write fails, the change stays in
+    // memory and reaches the file with the next save.
+    Outcome SaveQuest(const Quest& quest, std::string_view actor, std::string_view action);
+
+    // Normalises the id.
+    Quest* find(std::string_view id);
+    // In order of id.
+    std::vector<Quest*> all();
+    // Those that players are offered, in order of id.
+    std::vector<const Quest*> live() const;
+    // Also true for a file that could not be loaded or that the index does not list.
+    bool isTaken(const std::string& id) const;
+
+    // What follows takes a registered definition.
+
+    // The result of its last save, load or `revalidate`.
+    const Validation& validationOf(const Quest& quest) const;
+    const Validation& revalidate(const Quest& quest);
+    // Published, and without errors.
+    bool isLive(const Quest& quest) const;
+    // The quest as a reader of that language sees it, good until its next save.
+    const Quest& GetLocalizedQuest(Language language, const Quest& quest);
+
+private:
+    struct Entry {
+        Quest quest;
+        Validation validation;
+        // In the language that is not the quest's own; made at first use.
+        std::optional<Quest> translated;
+
+        bool isLive() const { return quest.isPublished() && validation.errors.empty(); }
+    };
+
+    void load(const std::string& id);
+    const Entry& enter(Quest quest);
+    void SaveIndex();
+    Outcome saveJson(const std::string& path, const std::function<std::string()>& encode);
+
+    Core& core;
+    std::function<void()> afterChange;
+    std::map<std::string, Entry> entries;
+};
+
+}  // namespace drelkan::quests

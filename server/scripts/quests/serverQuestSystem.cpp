@@ -1,0 +1,59 @@
+#include "quests/serverQuestSystem.h"
+
+#include "core/config.h"
+#include "core/customEventHooks.h"
+#include "core/dknCore.h"
+#include "logic/game.h"
+#include "logic/players.h"
+#include "quests/requirements.h"
+
+namespace drelkan {
+
+ServerQuestSystem::ServerQuestSystem(Game& game)
+    : game(game),
+      definitions(game, [this] { runtime.SyncAll(); }),
+      runtime(game, definitions),
+      edits(game, definitions) {
+    Initialize();
+}
+
+void ServerQuestSystem::Initialize() {
+    if (!game.config.serverQuests.enabled) {
+        game.dknCore.LogInfo("Server quest system disabled by config");
+        return;
+    }
+    definitions.LoadAll();
+    registerHooks();
+    game.dknCore.LogInfo("quest hand-in resync + journal injection + Quest Studio autofit initialized");
+}
+
+void ServerQuestSystem::registerHooks() {
+    CustomEventHooks& hooks = game.customEventHooks;
+
+    hooks.OnPlayerAuthentified.registerHandler([this](EventStatus, Pid pid) {
+        if (BasePlayer* player = activePlayer(pid)) quests::ensurePlayerData(*player);
+    });
+    hooks.OnPlayerFinishLogin.registerHandler([this](EventStatus, Pid pid) {
+        if (BasePlayer* player = activePlayer(pid)) onPlayerFinishLogin(*player);
+    });
+
+    hooks.OnPlayerDisconnect.registerHandler([this](EventStatus, Pid pid) { forget(pid); });
+    // A player who was kicked leaves without that event.
+    hooks.OnPlayerConnect.registerHandler([this](EventStatus, Pid pid) { forget(pid); });
+}
+
+BasePlayer* ServerQuestSystem::activePlayer(Pid pid) const {
+    return game.config.serverQuests.enabled ? game.players.findLoggedIn(pid) : nullptr;
+}
+
+void ServerQuestSystem::onPlayerFinishLogin(BasePlayer& player) {
+    runtime.SyncPlayer(player);
+    // The inventory of a login comes from the record, and the client may hold something else.
+    quests::requestInventoryResync(game, player);
+}
+
+void ServerQuestSystem::forget(Pid pid) {
+    edits.dropEditorState(pid);
+}
+
+}  // namespace drelkan

@@ -1,0 +1,33 @@
+// Quests that staff write on the running server. This class owns the parts and hooks them in. When the settings have
+// it switched off at the start, nothing is loaded or registered.
+#pragma once
+
+#include "quests/definitions.h"
+#include "quests/edits.h"
+#include "quests/runtime.h"
+
+namespace drelkan {
+
+class ServerQuestSystem {
+    Game& game;
+
+public:
+    explicit ServerQuestSystem(Game& game);
+    ServerQuestSystem(const ServerQuestSystem&) = delete;
+
+    quests::Definitions definitions;
+    quests::Runtime runtime;
+    quests::Edits edits;
+
+private:
+    void Initialize();
+    void registerHooks();
+
+    // Null also while the settings have the quests switched off.
+    BasePlayer* activePlayer(Pid pid) const;
+    void onPlayerFinishLogin(BasePlayer& player);
+    // Drops what is remembered by pid, which passes on to the next client.
+    void forget(Pid pid);
+};
+
+}  // namespace drelkan

@@ -1,0 +1,41 @@
+#include "quests/text.h"
+
+#include "lib/ascii.h"
+
+namespace drelkan::quests {
+
+std::string normalizeId(std::string_view text) {
+    return join(split(toLower(text), whiteSpace), "_");
+}
+
+bool validId(std::string_view id) {
+    return !id.empty() && std::ranges::all_of(id, [](char character) {
+        return (character >= 'a' && character <= 'z') || isDigit(character) || contains("_.-", {&character, 1});
+    });
+}
+
+bool validQuestId(std::string_view id) {
+    return validId(id) && id != "index";
+}
+
+Strings splitPipe(std::string_view text) {
+    Strings parts = splitFields(text, '|');
+    for (std::string& part : parts) part = trim(part);
+    return parts;
+}
+
+Value parseValue(std::string_view text) {
+    if (text == "true" || text == "false") return text == "true";
+    if (const auto number = parseNumber(text)) return *number;
+    return text;
+}
+
+std::string toText(const Value& value) {
+    return value.isNil() ? "" : value.toString();
+}
+
+const Value& either(const Value& first, const Value& second) {
+    return first.isNil() ? second : first;
+}
+
+}  // namespace drelkan::quests
