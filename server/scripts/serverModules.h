@@ -106,6 +106,7 @@ struct ServerModules {
 
     // The operator's scripts.
     ModuleRegistry modules{compiledInModules(environment.modules), game, registrations};
+    LoadStep publishedFeatures{[this] { modules.publish(positionSafetyHelper, restartHelper, guiHelper); }};
     LoadStep customScripts{[this] { loadCustomScripts(game); }};
 
     // What hooks in after them.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 namespace drelkan {
@@ -55,6 +56,17 @@ public:
     // Runs `load` of a loaded module again. Throws what that throws; the module stays in use either way.
     void reload(Module& module);
 
+    // The server's own features, as custom scripts reach them: `game.modules.feature<GroupHelper>()`. Throws for one
+    // that was not published.
+    template <typename T>
+    T& feature() const {
+        return *static_cast<T*>(features.at(typeid(T)));
+    }
+    template <typename... T>
+    void publish(T&... published) {
+        (features.emplace(typeid(T), &published), ...);
+    }
+
 private:
     struct Loaded {
         std::string name;
@@ -69,6 +81,7 @@ private:
     // In the order in which they finished loading, so each comes after those that it required.
     std::vector<Loaded> loaded;
     std::vector<std::string_view> loading;
+    std::map<std::type_index, void*> features;
 };
 
 }  // namespace drelkan
