@@ -131,6 +131,10 @@ void addSilentCallbacks(ServerModules& server) {
 
     entryPoints.add("OnPlayerSendMessage",
                     [&](Pid pid, const std::string& message) { handler.OnPlayerSendMessage(pid, message); });
+    entryPoints.add("OnLauncherGlobalChat", [&](const std::string& author, const Value& userId, const Value& level,
+                                                const Value& colorRgb, const std::string& text) {
+        server.coreChat.SendLauncherGlobal(author, userId, level, colorRgb, text);
+    });
     entryPoints.add("OnPlayerSkill", [&](Pid pid) { handler.OnPlayerSkill(pid); });
     entryPoints.add("OnPlayerPosition", [&](Pid pid) { handler.OnPlayerPosition(pid); });
     entryPoints.add("OnMpNumIncrement", [&](std::int64_t mpNum) { handler.OnMpNumIncrement(mpNum); });

@@ -4,7 +4,10 @@
 #include <functional>
 
 #include "absentFeatures.h"
+#include "chat/chatColorHelper.h"
+#include "chat/coreChat.h"
 #include "chat/guiHelper.h"
+#include "chat/playerListHelper.h"
 #include "commands/commandHandler.h"
 #include "core/banList.h"
 #include "core/clientDataFiles.h"
@@ -100,9 +103,12 @@ struct ServerModules {
                                       .guiHelper = guiHelper,
                                   }};
     PositionSafetyHelper positionSafetyHelper{game};
+    ChatColorHelper chatColorHelper{game, coreChat};
+    PlayerListHelper playerListHelper{game, guiHelper};
     RestartHelper restartHelper{game};
     GuiHelper guiHelper{game};
     LoadStep defaultCommands{[this] { commandHandler.registerDefaultCommands(); }};
+    CoreChat coreChat{game};
 
     // The operator's scripts.
     ModuleRegistry modules{compiledInModules(environment.modules), game, registrations};
@@ -117,6 +123,7 @@ struct ServerModules {
                               {
                                   .commandHandler = commandHandler,
                                   .positionSafetyHelper = positionSafetyHelper,
+                                  .chatColorHelper = chatColorHelper,
                                   .guiHelper = guiHelper,
                               }};
     ServerTick tick{*this};

@@ -8,6 +8,7 @@ using StyledChat = AccountTest;
 
 TEST_F(StyledChat, ScopeStyleAndModeDecideTheLineAndWhoHearsIt) {
     setSetting("localChatRadius", 500);
+    setSetting("chatNameColors.enabled", false);
     setSetting("rankColors.admin", "#123456");
     startServer();
     Client alice = join("Alice", Rank::Admin);

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "lib/utils.h"
+
 namespace drelkan {
 
 struct Config;
@@ -13,5 +15,17 @@ struct Config;
 std::string_view truncateUtf8(std::string_view text, std::size_t maxBytes);
 // Doubles every "#", so that the text carries no colour code, unless the settings allow those.
 std::string escapeDrelkChatText(std::string_view text, const Config& config);
+std::string withoutColorCodes(std::string_view text);
+
+struct FormattedMessage {
+    std::string text;
+    // What stood in triple parentheses, each behind the colour that it had there.
+    Strings fragments;
+    std::string_view lastColor;
+};
+
+// Resolves the inline colours ("\r"), the emphasis ("*text*") and the pop-up fragments ("(((text)))"), in time linear
+// in the message's length. Whatever is not closed stays as typed. `firstColor` must outlive the result.
+FormattedMessage formatMessage(std::string_view message, std::string_view firstColor);
 
 }  // namespace drelkan

@@ -1,6 +1,7 @@
 // The chat lines that no validator has claimed: the client's styled messages, built-in commands and plain talk.
 #include <fmt/format.h>
 
+#include "chat/chatColorHelper.h"
 #include "chat/chatText.h"
 #include "commands/commandHandler.h"
 #include "core/color.h"
@@ -61,8 +62,13 @@ std::optional<std::string_view> faultOf(const Envelope& envelope) {
     return std::nullopt;
 }
 
-std::string colouredName(const BasePlayer& player) {
-    return std::string(color::White) + player.chatName();
+struct Speaker {
+    const BasePlayer& player;
+    std::string colouredName;
+};
+
+Speaker speakerOf(const BasePlayer& player, const ChatColorHelper& chatColorHelper) {
+    return {player, chatColorHelper.GetColor(player.pid) + player.chatName()};
 }
 
 std::string rankPrefix(const BasePlayer& player, const Config::RankColors& colors) {
@@ -72,9 +78,9 @@ std::string rankPrefix(const BasePlayer& player, const Config::RankColors& color
     return "";
 }
 
-std::string plainLine(const Game& game, const BasePlayer& speaker, std::string_view escapedText) {
-    return fmt::format("{}{}{}: {}\n", rankPrefix(speaker, game.config.rankColors), colouredName(speaker), color::White,
-                       escapedText);
+std::string plainLine(const Game& game, const Speaker& speaker, std::string_view escapedText) {
+    return fmt::format("{}{}{}: {}\n", rankPrefix(speaker.player, game.config.rankColors), speaker.colouredName,
+                       color::White, escapedText);
 }
 
 std::string getDrelkChatTag(const Envelope& envelope) {
@@ -85,15 +91,15 @@ std::string getDrelkChatTag(const Envelope& envelope) {
     return tag;
 }
 
-std::string buildDrelkChatMessage(const Game& game, const BasePlayer& speaker, const Envelope& envelope) {
+std::string buildDrelkChatMessage(const Game& game, const Speaker& speaker, const Envelope& envelope) {
     const std::string tag = getDrelkChatTag(envelope);
     const std::string text = escapeDrelkChatText(truncateUtf8(envelope.text, longestText), game.config);
     if (envelope.style == "me") {
-        return fmt::format("{}{}* {} {}{}\n", tag, color::Yellow, colouredName(speaker), color::White, text);
+        return fmt::format("{}{}* {} {}{}\n", tag, color::Yellow, speaker.colouredName, color::White, text);
     }
     if (envelope.style == "do") {
         return fmt::format("{}{}* {}{}{} (({}{}))\n", tag, color::Yellow, color::White, text, color::Grey,
-                           colouredName(speaker), color::Grey);
+                           speaker.colouredName, color::Grey);
     }
     return tag + plainLine(game, speaker, text);
 }
@@ -107,15 +113,16 @@ bool isDrelkLocalChatRecipient(Vantor& vantor, Pid origin, Pid target, double ra
     return dx * dx + dy * dy + dz * dz <= radius * radius;
 }
 
-void processDrelkStructuredChat(Game& game, const BasePlayer& speaker, std::string_view line) {
+void processDrelkStructuredChat(Game& game, const Speaker& speaker, std::string_view line) {
     const Envelope envelope = parseEnvelope(line);
-    if (const auto fault = faultOf(envelope)) return speaker.Message(fmt::format("{}{}", color::Red, *fault));
+    if (const auto fault = faultOf(envelope)) return speaker.player.Message(fmt::format("{}{}", color::Red, *fault));
 
     const std::string message = buildDrelkChatMessage(game, speaker, envelope);
-    if (!envelope.isLocal()) return game.output.SendMessage(speaker.pid, message, true);
+    if (!envelope.isLocal()) return game.output.SendMessage(speaker.player.pid, message, true);
     const double radius = std::max(0.0, game.config.localChatRadius);
     for (const BasePlayer* listener : game.players.allLoggedIn()) {
-        if (isDrelkLocalChatRecipient(game.vantor, speaker.pid, listener->pid, radius)) listener->Message(message);
+        if (isDrelkLocalChatRecipient(game.vantor, speaker.player.pid, listener->pid, radius))
+            listener->Message(message);
     }
 }
 
@@ -128,11 +135,12 @@ void EventHandler::OnPlayerSendMessage(Pid pid, const std::string& message) {
 
     game.customEventHooks.OnPlayerSendMessage.raise(pid, message, [&] {
         if (message.starts_with(envelopePrefix)) {
-            processDrelkStructuredChat(game, *player, message);
+            processDrelkStructuredChat(game, speakerOf(*player, features.chatColorHelper), message);
         } else if (message.starts_with('/')) {
             features.commandHandler.ProcessCommand(pid, split(message.substr(1), " "));
         } else {
-            game.output.SendMessage(pid, plainLine(game, *player, escapeDrelkChatText(message, game.config)), true);
+            const Speaker speaker = speakerOf(*player, features.chatColorHelper);
+            game.output.SendMessage(pid, plainLine(game, speaker, escapeDrelkChatText(message, game.config)), true);
         }
     });
 }

@@ -2,6 +2,7 @@
 
 namespace drelkan {
 
+class ChatColorHelper;
 class CommandHandler;
 class GuiHelper;
 class PositionSafetyHelper;
@@ -10,6 +11,7 @@ class PositionSafetyHelper;
 struct Features {
     CommandHandler& commandHandler;
     PositionSafetyHelper& positionSafetyHelper;
+    ChatColorHelper& chatColorHelper;
     GuiHelper& guiHelper;
 };
 

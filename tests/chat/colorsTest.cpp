@@ -1,0 +1,96 @@
+#include <set>
+
+#include "chat/fixture.h"
+
+namespace drelkan {
+namespace {
+
+class NicknameColors : public ChatTest {
+protected:
+    Value storedColor(const Client& player) const { return account(player)["customVariables"]["chatColor"]; }
+
+    static Strings stateOf(const Client& player) {
+        return splitFields(player.hiddenLines("@@DKN_COLOR@@").at(0), '\t');
+    }
+};
+
+TEST_F(NicknameColors, ANewCharacterIsDrawnOneAndItsMenuHearsOfItBeforeTheRoster) {
+    startServer();
+    Client boris = connect("Boris", {{"GetLanguage", "RU"}});
+    boris.answer(usualPassword);
+    loadDice({40});
+    boris.send("OnPlayerEndCharGen");
+    EXPECT_EQ(storedColor(boris), Value(color::DarkLightSkyBlue));
+    EXPECT_THAT(boris.hiddenLines(), Contains(StartsWith("@@DKN_PLAYERS@@")));
+    const std::string lines = drelkan::join(boris.hiddenLines(), "");
+    EXPECT_LT(lines.find("@@DKN_COLOR@@"), lines.find("@@DKN_PLAYERS@@"));
+    EXPECT_THAT(stateOf(boris),
+                ElementsAre("@@DKN_COLOR@@STATE", "40", StartsWith("#87CEEB^Небесно-голубой;"), "0", "2", "0\n"));
+
+    std::set<std::string> parts;
+    for (const std::string& part : split(stateOf(boris)[2], ";^")) parts.insert(part);
+    EXPECT_THAT(parts, SizeIs(80)) << "forty distinct codes and forty distinct names";
+
+    for (const char* line : {"/rp", "/sh", "/popup"}) boris.say(line);
+    says(boris, "/nickcolor");
+    EXPECT_THAT(stateOf(boris), ElementsAre(_, "40", _, "1", "4", "1\n"));
+    reconnectWith(boris, R"({"customVariables": {"chatColor": "#010203"}})");
+    EXPECT_THAT(stateOf(boris), ElementsAre(_, "0", _, "1", "2", "1\n"));
+}
+
+TEST_F(NicknameColors, OnlyAnEntryOfThePaletteCanBePicked) {
+    startServer();
+    Client alice = join("Alice");
+    alice.say("/chatcolor MENU");
+    EXPECT_EQ(alice.lastDialog().id, 31339);
+    alice.choose("[5] ▊ Pink");
+    EXPECT_THAT(boxes(alice), Contains(color::expand("{Pink}Selected color: [5] Pink{Default}")));
+
+    for (const std::string word : {"41", "-1", "1.5", "pink", "2147483647", "1e99"}) {
+        SCOPED_TRACE(word);
+        says(alice, "/chatcolor " + word);
+        alice.send("OnGUIAction", {31339, word});
+        EXPECT_EQ(stateOf(alice).at(1), "5");
+        EXPECT_THAT(alice.chat(), IsEmpty());
+        EXPECT_THAT(alice.dialogs(), IsEmpty());
+        EXPECT_EQ(storedColor(alice), Value(color::Pink));
+    }
+}
+
+TEST_F(NicknameColors, NothingIsStoredForAConnectionAtThePasswordDialog) {
+    startServer();
+    Client alice = guest("Alice");
+    alice.disconnect();
+    const std::string before = readText("player/Alice.json");
+    alice.connect();
+    Client stranger = connect("Stranger");
+    alice.answer("wrong");
+    forget();
+
+    for (const Client& player : {alice, stranger}) {
+        player.send("OnGUIAction", {31339, "4"});
+        EXPECT_THAT(player.dialogs(), IsEmpty());
+    }
+    EXPECT_EQ(files.writes(), 0);
+    EXPECT_EQ(readText("player/Alice.json"), before);
+
+    loadDice({7});
+    stranger.answer(usualPassword);
+    stranger.send("OnPlayerEndCharGen");
+    EXPECT_EQ(storedColor(stranger), Value(color::Khaki));
+}
+
+TEST_F(NicknameColors, SwitchedOffTheyAreOnlyHandedOutByTheRolePlayChat) {
+    setSetting("chatNameColors.enabled", false);
+    startServer();
+    Client alice = join("Alice");
+    Client bob = join("Bob");
+    EXPECT_TRUE(storedColor(bob).isNil());
+    loadDice({5, 7});
+    says(alice, "/// hi");
+    EXPECT_THAT(bob.chat(), ElementsAre(HasSubstr(color::expand("{Pink}Alice"))));
+    EXPECT_EQ(storedColor(bob), Value(color::Khaki));
+}
+
+}  // namespace
+}  // namespace drelkan
