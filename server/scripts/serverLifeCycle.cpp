@@ -50,6 +50,7 @@ void OnServerPostInit(ServerModules& server) {
     server.log.info("Called \"OnServerPostInit\"");
     server.customEventHooks.OnServerPostInit.raise([&] {
         server.clientVariableScopes.load(server.clientDataFiles.names());
+        server.speechHelper.loadCollections();
         server.eventHandler.InitializeDefaultValidators();
         server.eventHandler.InitializeDefaultHandlers();
         applyServerRules(server);

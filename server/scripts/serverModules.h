@@ -4,10 +4,12 @@
 #include <functional>
 
 #include "absentFeatures.h"
+#include "chat/animHelper.h"
 #include "chat/chatColorHelper.h"
 #include "chat/coreChat.h"
 #include "chat/guiHelper.h"
 #include "chat/playerListHelper.h"
+#include "chat/speechHelper.h"
 #include "commands/commandHandler.h"
 #include "core/banList.h"
 #include "core/clientDataFiles.h"
@@ -101,18 +103,23 @@ struct ServerModules {
     CommandHandler commandHandler{game,
                                   {
                                       .guiHelper = guiHelper,
+                                      .animHelper = animHelper,
+                                      .speechHelper = speechHelper,
                                   }};
     PositionSafetyHelper positionSafetyHelper{game};
     ChatColorHelper chatColorHelper{game, coreChat};
     PlayerListHelper playerListHelper{game, guiHelper};
     RestartHelper restartHelper{game};
     GuiHelper guiHelper{game};
+    AnimHelper animHelper{game};
+    SpeechHelper speechHelper{game};
     LoadStep defaultCommands{[this] { commandHandler.registerDefaultCommands(); }};
     CoreChat coreChat{game};
 
     // The operator's scripts.
     ModuleRegistry modules{compiledInModules(environment.modules), game, registrations};
-    LoadStep publishedFeatures{[this] { modules.publish(positionSafetyHelper, restartHelper, guiHelper); }};
+    LoadStep publishedFeatures{
+        [this] { modules.publish(positionSafetyHelper, restartHelper, guiHelper, animHelper, speechHelper); }};
     LoadStep customScripts{[this] { loadCustomScripts(game); }};
 
     // What hooks in after them.

@@ -13,14 +13,18 @@
 
 namespace drelkan {
 
+class AnimHelper;
 class BasePlayer;
 class GuiHelper;
+class SpeechHelper;
 struct CommandMemory;
 struct Game;
 
 // The modules that deeds call by name.
 struct CommandModules {
     GuiHelper& guiHelper;
+    AnimHelper& animHelper;
+    SpeechHelper& speechHelper;
 };
 
 // One typed line. Its words count from 1, the command word being the first.

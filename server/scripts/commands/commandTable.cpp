@@ -10,6 +10,10 @@ using enum Rank;
 std::span<const Command> builtInCommands() {
     static const std::vector<Command> table = {
         // Records, speech and animation.
+        {{"storerecord"},                          Admin,     3, &storeRecord},
+        {{"createrecord"},                         Admin,     2, &createRecord},
+        {{"anim", "a"},                            Player,    2, &animate},
+        {{"speech", "s"},                          Player,    1, &speak},
 
         // Menus.
     };

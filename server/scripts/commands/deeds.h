@@ -14,6 +14,12 @@ Deed setExterior, suicide, fix, fixMe;
 DeedOnPlayer setRace, setHead, setHair, setPlayerModel, setAttribute, setSkill, setMomentum, setScale, setWerewolf,
     disguise, useCreatureName;
 
+// expressionCommands.cpp
+Deed animate, speak;
+
+// recordDraft.cpp, recordCreation.cpp
+Deed storeRecord, createRecord;
+
 // settingCommands.cpp
 DeedOnPlayer setDifficulty, setPhysicsFramerate, setLogLevel, setConsole, setBedRest, setWildernessRest, setWait;
 
