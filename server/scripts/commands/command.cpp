@@ -43,6 +43,15 @@ void CommandCall::reply(std::string_view message) const {
     issuer.Message(message);
 }
 
+void CommandCall::replyAndTell(const BasePlayer& target, std::string_view toIssuer, std::string_view toTarget) const {
+    reply(toIssuer);
+    if (&target != &issuer) target.Message(toTarget);
+}
+
+void CommandCall::replyUsage(std::string_view form) const {
+    reply(fmt::format("Not a valid argument. Use {}\n", form));
+}
+
 void CommandCall::announce(std::string_view message) const {
     game.output.SendMessage(issuer.pid, message, true);
 }

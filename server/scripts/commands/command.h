@@ -49,6 +49,10 @@ struct CommandCall {
     BasePlayer* player(std::size_t position) const;
 
     void reply(std::string_view message) const;
+    // The target hears nothing when it is the issuer.
+    void replyAndTell(const BasePlayer& target, std::string_view toIssuer, std::string_view toTarget) const;
+    // `form` is what should have been typed: "/setext <x> <y>".
+    void replyUsage(std::string_view form) const;
     // To everyone.
     void announce(std::string_view message) const;
     // The answer to a command that does not exist, which also hides those above the issuer's rank.

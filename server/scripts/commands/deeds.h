@@ -7,7 +7,10 @@ namespace drelkan::deeds {
 
 // staffCommands.cpp
 Deed teleport, teleportTo, getPosition, ban, unban, banlist, ipaddresses;
-DeedOnPlayer kick, addAdmin, removeAdmin, addModerator, removeModerator, confiscate;
+DeedOnPlayer kick, addAdmin, removeAdmin, addModerator, removeModerator;
+
+// confiscation.cpp
+DeedOnPlayer confiscate;
 
 // characterCommands.cpp
 Deed setExterior, suicide, fix, fixMe;

@@ -1,5 +1,6 @@
 // A client's arrival, up to the password dialog, and its departure.
 #include "chat/guiHelper.h"
+#include "commands/confiscation.h"
 #include "core/color.h"
 #include "core/config.h"
 #include "core/customEventHooks.h"
@@ -94,14 +95,6 @@ void endSession(Game& game, BasePlayer& player) {
     timestamps.lastDisconnect = game.clock.now();
     timestamps.lastSessionDuration = timestamps.lastDisconnect - timestamps.lastLogin;
     player.UpdateActiveSpellTimes();
-}
-
-void releaseConfiscationTarget(Game& game, const BasePlayer& player) {
-    if (!player.confiscationTargetName) return;
-    if (BasePlayer* target = game.logicHandler.GetPlayerByName(*player.confiscationTargetName)) {
-        target->SetConfiscationState(false);
-        target->QuicksaveToDrive();
-    }
 }
 
 void saveLastState(Game& game, PositionSafetyHelper& positionSafetyHelper, BasePlayer& player) {

@@ -1,0 +1,12 @@
+// A confiscation freezes its target until the staff member picks an item, turns to somebody else or leaves.
+#pragma once
+
+namespace drelkan {
+
+class BasePlayer;
+struct Game;
+
+// Frees whoever this staff member is confiscating from, even while they are away.
+void releaseConfiscationTarget(Game& game, BasePlayer& staffMember);
+
+}  // namespace drelkan

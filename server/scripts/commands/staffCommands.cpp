@@ -1,0 +1,142 @@
+// Keeping order: finding and fetching players, ranks, kicks and bans.
+#include <fmt/format.h>
+
+#include "commands/deeds.h"
+#include "core/banList.h"
+#include "host/vantor.h"
+#include "lib/tableHelper.h"
+#include "logic/game.h"
+#include "logic/logicHandler.h"
+#include "logic/players.h"
+#include "player/base.h"
+
+namespace drelkan::deeds {
+
+namespace {
+
+void changeRank(const CommandCall& call, BasePlayer& target, Rank rank, std::string_view news) {
+    call.announce(fmt::format("{} was {}!\n", target.name, news));
+    target.data.settings.staffRank = rank;
+    target.QuicksaveToDrive();
+}
+
+bool meansAccount(std::string_view keyword) {
+    return keyword == "name" || keyword == "player";
+}
+
+void banAddress(const CommandCall& call, const std::string& address) {
+    BanList& banList = call.game.banList;
+    if (!tableHelper::insertValueIfMissing(banList.ipAddresses, address)) {
+        return call.reply(address + " was already banned.\n");
+    }
+    banList.SaveBanList();
+    call.reply(address + " is now banned.\n");
+    call.game.vantor.BanAddress(address);
+}
+
+void unbanAddress(const CommandCall& call, const std::string& address) {
+    BanList& banList = call.game.banList;
+    if (std::erase(banList.ipAddresses, address) == 0) return call.reply(address + " is not banned.\n");
+    banList.SaveBanList();
+    call.reply(address + " is now unbanned.\n");
+    call.game.vantor.UnbanAddress(address);
+}
+
+std::string listing(std::string_view heading, const Strings& entries) {
+    return fmt::format("{}:\n{}\n", heading, join(entries, ", "));
+}
+
+}  // namespace
+
+void teleport(const CommandCall& call) {
+    LogicHandler& logicHandler = call.game.logicHandler;
+    const Pid here = call.issuer.pid;
+    if (call.word(2) != "all") return logicHandler.TeleportToPlayer(here, call.word(2), fmt::to_string(here));
+    for (const BasePlayer* player : call.game.players.allLoggedIn()) {
+        if (player->pid != here) logicHandler.TeleportToPlayer(here, fmt::to_string(player->pid), fmt::to_string(here));
+    }
+}
+
+void teleportTo(const CommandCall& call) {
+    call.game.logicHandler.TeleportToPlayer(call.issuer.pid, fmt::to_string(call.issuer.pid), call.word(2));
+}
+
+void getPosition(const CommandCall& call) {
+    call.game.logicHandler.PrintPlayerPosition(call.issuer.pid, call.word(2));
+}
+
+void kick(const CommandCall& call, BasePlayer& target) {
+    if (target.IsAdmin()) return call.reply("You cannot kick an Admin from the server.\n");
+    if (target.IsModerator() && !call.issuer.IsAdmin()) {
+        return call.reply("You cannot kick a fellow Moderator from the server.\n");
+    }
+    call.announce(fmt::format("{} was kicked from the server by {}.\n", target.chatName(), call.issuer.chatName()));
+    target.Kick();
+}
+
+void addAdmin(const CommandCall& call, BasePlayer& target) {
+    if (target.IsAdmin()) return call.reply(target.name + " is already an Admin.\n");
+    changeRank(call, target, Rank::Admin, "promoted to Admin");
+}
+
+void removeAdmin(const CommandCall& call, BasePlayer& target) {
+    if (target.IsServerOwner())
+        return call.reply("Cannot demote " + target.name + " because they are a Server Owner.\n");
+    if (!target.IsAdmin()) return call.reply(target.name + " is not an Admin.\n");
+    changeRank(call, target, Rank::Moderator, "demoted from Admin to Moderator");
+}
+
+void addModerator(const CommandCall& call, BasePlayer& target) {
+    if (target.IsAdmin()) return call.reply(target.name + " is already an Admin.\n");
+    if (target.IsModerator()) return call.reply(target.name + " is already a Moderator.\n");
+    changeRank(call, target, Rank::Moderator, "promoted to Moderator");
+}
+
+void removeModerator(const CommandCall& call, BasePlayer& target) {
+    if (target.IsAdmin()) return call.reply("Cannot demote " + target.name + " because they are an Admin.\n");
+    if (!target.IsModerator()) return call.reply(target.name + " is not a Moderator.\n");
+    changeRank(call, target, Rank::Player, "demoted from Moderator");
+}
+
+void ban(const CommandCall& call) {
+    LogicHandler& logicHandler = call.game.logicHandler;
+    if (call.has(3)) {
+        if (call.word(2) == "ip") return banAddress(call, call.word(3));
+        if (meansAccount(call.word(2))) return logicHandler.BanPlayer(call.issuer.pid, call.textFrom(3));
+    }
+    if (const BasePlayer* target = call.number(2) ? call.player(2) : nullptr) {
+        return logicHandler.BanPlayer(call.issuer.pid, target->name);
+    }
+    call.reply("Invalid input for ban.\n");
+}
+
+void unban(const CommandCall& call) {
+    if (call.word(2) == "ip") return unbanAddress(call, call.word(3));
+    if (meansAccount(call.word(2))) return call.game.logicHandler.UnbanPlayer(call.issuer.pid, call.textFrom(3));
+    call.reply("Invalid input for unban.\n");
+}
+
+void banlist(const CommandCall& call) {
+    const Bans& bans = call.game.banList;
+    const std::string& kind = call.word(2);
+    if (kind == "names" || kind == "name" || kind == "players") {
+        if (bans.playerNames.empty()) return call.reply("No player names have been banned.\n");
+        return call.reply(listing("The following player names are banned", bans.playerNames));
+    }
+    if (ciEqual(kind, "ips") || ciEqual(kind, "ip")) {
+        if (bans.ipAddresses.empty()) return call.reply("No IP addresses have been banned.\n");
+        return call.reply(listing("The following IP addresses unattached to players are banned", bans.ipAddresses));
+    }
+    call.reply("Please specify whether you want the banlist for IPs or for names.\n");
+}
+
+void ipaddresses(const CommandCall& call) {
+    const std::string name = call.textFrom(2);
+    const BasePlayer* account = call.game.logicHandler.GetPlayerByName(name);
+    if (!account) return call.reply("Player " + name + " does not exist.\n");
+    if (account->data.ipAddresses.empty()) return;
+    call.reply(
+        listing("Player " + account->accountName + " has used the following IP addresses", account->data.ipAddresses));
+}
+
+}  // namespace drelkan::deeds
