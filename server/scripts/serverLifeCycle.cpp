@@ -36,6 +36,7 @@ void OnServerInit(ServerModules& server) {
     checkHostVersion(server);
 
     server.customEventHooks.OnServerInit.raise([&] {
+        server.friendlyFire.Initialize();
         if (!server.logicHandler.InitializeWorld()) return;
         server.configHotReload.Initialize();
         if (!loadRecordStores(server)) return;

@@ -38,8 +38,11 @@
 #include "logic/players.h"
 #include "logic/recordStores.h"
 #include "logic/storage.h"
+#include "party/groupHelper.h"
+#include "party/groupMapHelper.h"
 #include "player/positionSafetyHelper.h"
 #include "quests/serverQuestSystem.h"
+#include "rules/friendlyFire.h"
 #include "serverCore.h"
 #include "serverTick.h"
 #include "upkeep/restartHelper.h"
@@ -107,8 +110,11 @@ struct ServerModules {
                                       .speechHelper = speechHelper,
                                   }};
     PositionSafetyHelper positionSafetyHelper{game};
+    FriendlyFire friendlyFire{game};
+    GroupHelper groupHelper{game, groupMapHelper};
     ChatColorHelper chatColorHelper{game, coreChat};
     PlayerListHelper playerListHelper{game, guiHelper};
+    GroupMapHelper groupMapHelper{game, groupHelper};
     RestartHelper restartHelper{game};
     GuiHelper guiHelper{game};
     AnimHelper animHelper{game};
@@ -118,8 +124,10 @@ struct ServerModules {
 
     // The operator's scripts.
     ModuleRegistry modules{compiledInModules(environment.modules), game, registrations};
-    LoadStep publishedFeatures{
-        [this] { modules.publish(positionSafetyHelper, restartHelper, guiHelper, animHelper, speechHelper); }};
+    LoadStep publishedFeatures{[this] {
+        modules.publish(positionSafetyHelper, friendlyFire, groupHelper, groupMapHelper, restartHelper, guiHelper,
+                        animHelper, speechHelper);
+    }};
     LoadStep customScripts{[this] { loadCustomScripts(game); }};
 
     // What hooks in after them.
@@ -130,6 +138,7 @@ struct ServerModules {
                               {
                                   .commandHandler = commandHandler,
                                   .positionSafetyHelper = positionSafetyHelper,
+                                  .groupHelper = groupHelper,
                                   .chatColorHelper = chatColorHelper,
                                   .guiHelper = guiHelper,
                               }};

@@ -79,6 +79,7 @@ void applyServerRules(ServerModules& server) {
 }
 
 void applyLiveSettings(ServerModules& server) {
+    server.friendlyFire.applyReloadedMode();
     applyServerRules(server);
     for (const BasePlayer* player : server.players.allLoggedIn()) {
         sendServerSettings(server.core, player->pid);

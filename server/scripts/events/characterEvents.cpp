@@ -14,6 +14,7 @@
 #include "logic/packetReader.h"
 #include "logic/players.h"
 #include "logic/ports.h"
+#include "party/groupHelper.h"
 #include "player/base.h"
 #include "player/positionSafetyHelper.h"
 #include "world/base.h"
@@ -127,6 +128,7 @@ void EventHandler::OnPlayerLevel(Pid pid) {
     if (!player || player->RejectRecoveryProgressPacket()) return;
 
     auto packet = game.packetReader.GetPlayerPacketTables<LevelPacket>(pid);
+    const bool hadSignals = features.groupHelper.PreprocessPlayerLevel(pid, packet);
     if (player->IsStaleEmptyXpPacket(packet)) {
         game.log.appendWarn("[XP] Ignored stale empty PlayerLevel during login sync for {}", player->chatName());
         player->LoadLevel();
@@ -137,7 +139,9 @@ void EventHandler::OnPlayerLevel(Pid pid) {
 
     if (!player->IsLoggedIn()) return;
     if (status.validDefaultHandler) {
+        if (hadSignals) features.groupHelper.RebuildOutgoingXpKeysIfNeeded(pid);
         game.vantor.SendLevel(pid);
+        if (hadSignals) features.groupHelper.ProcessPendingXp(pid);
     } else {
         player->LoadLevel();
     }

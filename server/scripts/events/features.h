@@ -4,6 +4,7 @@ namespace drelkan {
 
 class ChatColorHelper;
 class CommandHandler;
+class GroupHelper;
 class GuiHelper;
 class PositionSafetyHelper;
 
@@ -11,6 +12,7 @@ class PositionSafetyHelper;
 struct Features {
     CommandHandler& commandHandler;
     PositionSafetyHelper& positionSafetyHelper;
+    GroupHelper& groupHelper;
     ChatColorHelper& chatColorHelper;
     GuiHelper& guiHelper;
 };

@@ -14,6 +14,7 @@
 #include "core/config.h"
 #include "host/ids.h"
 #include "party/groupRegistry.h"
+#include "party/membership.h"
 #include "party/partyFile.h"
 
 namespace drelkan {
@@ -25,9 +26,6 @@ struct Game;
 struct JournalPacket;
 struct LevelPacket;
 struct ObjectPacket;
-
-// What a member can choose to exchange with the others.
-enum class Sharing { Journal, Topics };
 
 class GroupHelper {
 public:
@@ -150,6 +148,7 @@ private:
     void admit(Group& group, BasePlayer& player);
     void depart(Group& group, const std::string& accountName);
     const Invitation* pendingInvitation(const BasePlayer& player);
+    BasePlayer* findByTypedName(std::string_view typedName) const;
 
     // groupPanel.cpp
     void notify(const BasePlayer& player, const Outcome& outcome) const;
@@ -176,6 +175,7 @@ private:
     void noteSummons(const ObjectPacket& spawned);
     bool refuseFriendlyHit(Pid pid, const std::string& cellDescription, const ObjectPacket& packet);
     void stopCombat(const std::string& cellDescription, UniqueIndex summon, Pid pid);
+    bool isSweepOn() const;
     void armSweep() const;
     void sweepSummons();
 

@@ -1,12 +1,13 @@
 #include "quests/rewards.h"
 
 #include "core/config.h"
-#include "core/controlLine.h"
+#include "core/moduleRegistry.h"
 #include "core/output.h"
 #include "host/vantor.h"
 #include "lib/tableHelper.h"
 #include "logic/game.h"
 #include "logic/logicHandler.h"
+#include "party/groupHelper.h"
 #include "player/base.h"
 #include "quests/messages.h"
 #include "quests/questState.h"
@@ -119,7 +120,7 @@ Outcome awardExperience(Game& game, BasePlayer& player, const Reward& reward) {
     const double rate = reward.scaled == Value(false) ? 1 : game.config.xpLeveling.xpGainMultiplier;
     const double amount = numberOf(either(reward.amount, reward.value)) * rate;
     if (amount <= 0) return {};
-    player.Message(ControlLine("XP").fixed(amount, 6).flag(false).text("quest").text("Server quest reward").line());
+    game.modules.feature<GroupHelper>().AwardServerQuestXp(player.pid, amount, "Server quest reward");
     return {};
 }
 

@@ -27,6 +27,7 @@ extern const Topic connection;
 extern const Topic gameplay;
 extern const Topic commands;
 extern const Topic menus;
+extern const Topic party;
 extern const Topic help;
 
 extern const Rows rules;

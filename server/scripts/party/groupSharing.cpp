@@ -1,0 +1,115 @@
+// What members have in common: allies, journal entries and dialogue topics.
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <set>
+
+#include "core/dknCore.h"
+#include "lib/tableHelper.h"
+#include "logic/game.h"
+#include "logic/players.h"
+#include "party/groupHelper.h"
+#include "player/base.h"
+
+namespace drelkan {
+namespace {
+
+auto identityOf(const JournalItem& item) {
+    return std::tuple(item.type, toLower(item.quest), item.index);
+}
+
+// Appends, once, each addition whose identity the list lacks. Answers whether there was one.
+template <typename T, typename Identify>
+bool appendMissing(std::vector<T>& list, const std::vector<T>& additions, Identify identify) {
+    std::set<std::remove_cvref_t<std::invoke_result_t<Identify, const T&>>> known;
+    for (const T& entry : list) known.insert(identify(entry));
+    const std::size_t sizeBefore = list.size();
+    for (const T& addition : additions) {
+        if (known.insert(identify(addition)).second) list.push_back(addition);
+    }
+    return list.size() > sizeBefore;
+}
+
+void mergeJournal(BasePlayer& target, const Journal& entries) {
+    if (!appendMissing(target.data.journal, entries, identityOf)) return;
+    target.QuicksaveToDrive();
+    target.LoadJournal(target.pid);
+}
+
+void mergeTopics(BasePlayer& target, const Strings& topics) {
+    if (!appendMissing(target.data.topics, topics, std::identity())) return;
+    target.QuicksaveToDrive();
+    target.LoadTopics(target.pid);
+}
+
+}  // namespace
+
+void GroupHelper::mirrorAllies(const Group& group) const {
+    Strings accountNames;
+    for (const auto& [accountName, member] : group.members) accountNames.push_back(accountName);
+    for (BasePlayer* member : onlineMembers(group)) setGroupAllies(*member, accountNames);
+}
+
+void GroupHelper::setGroupAllies(BasePlayer& player, Strings accountNames) const {
+    using tableHelper::containsCaseInsensitiveString;
+    if (!settings.nativeAllies) return;
+    std::erase_if(accountNames, [&](const auto& name) { return name.empty() || ciEqual(name, player.accountName); });
+    std::ranges::sort(accountNames);
+
+    const Strings formerAllies = membership::nativeAllies(player);
+    Strings& allies = player.data.alliedPlayers;
+    const std::size_t dropped = std::erase_if(allies, [&](const std::string& ally) {
+        return containsCaseInsensitiveString(formerAllies, ally) && !containsCaseInsensitiveString(accountNames, ally);
+    });
+    if (appendMissing(allies, accountNames, toLower) || dropped > 0) player.QuicksaveToDrive();
+    membership::setNativeAllies(player, accountNames);
+
+    try {
+        player.LoadAllies();
+    } catch (const std::exception& error) {
+        game.dknCore.LogError(fmt::format("could not publish party allies for pid {}: {}", player.pid, error.what()));
+    }
+}
+
+std::vector<BasePlayer*> GroupHelper::participants(const Group& group, Sharing sharing) const {
+    std::vector<BasePlayer*> members = onlineMembers(group);
+    std::erase_if(members, [&](const BasePlayer* member) { return !membership::shares(*member, sharing); });
+    return members;
+}
+
+// The other participants, if the player is one.
+std::vector<BasePlayer*> GroupHelper::partnersOf(Pid pid, Sharing sharing) {
+    const Group* group = GetPlayerGroup(pid);
+    if (!group) return {};
+    std::vector<BasePlayer*> partners = participants(*group, sharing);
+    if (std::erase(partners, game.players.find(pid)) == 0) return {};
+    return partners;
+}
+
+void GroupHelper::SyncJournalChanges(Pid pid, const JournalPacket& packet) {
+    // The sender's own journal does not keep an entry of an unknown type either.
+    Journal entries = packet.journal;
+    std::erase_if(entries, [](const JournalItem& item) { return !enumerations::nameOf(item.type); });
+    for (BasePlayer* partner : partnersOf(pid, Sharing::Journal)) mergeJournal(*partner, entries);
+}
+
+void GroupHelper::SyncTopics(Pid pid) {
+    for (BasePlayer* partner : partnersOf(pid, Sharing::Topics)) {
+        mergeTopics(*partner, game.players.find(pid)->data.topics);
+    }
+}
+
+void GroupHelper::reconcile(const Group& group, Sharing sharing) const {
+    const std::vector<BasePlayer*> members = participants(group, sharing);
+    if (sharing == Sharing::Journal) {
+        Journal entries;
+        for (const BasePlayer* member : members) appendMissing(entries, member->data.journal, identityOf);
+        for (BasePlayer* member : members) mergeJournal(*member, entries);
+    } else {
+        Strings topics;
+        for (const BasePlayer* member : members) appendMissing(topics, member->data.topics, toLower);
+        for (BasePlayer* member : members) mergeTopics(*member, topics);
+    }
+}
+
+}  // namespace drelkan

@@ -1,0 +1,37 @@
+#include "party/partyFile.h"
+
+#include <fmt/core.h>
+
+#include "core/dknCore.h"
+#include "lib/json.h"
+
+namespace drelkan {
+
+void PartyFile::load(const Value& defaults, const std::function<void(const Value&)>& read) {
+    try {
+        read(dknCore.EnsureJson(path, *defaults.table()).data);
+        isLoaded = true;
+    } catch (const JsonError& error) {
+        dknCore.LogError(fmt::format(
+            "Could not parse {}; the existing file was left untouched and defaults are being used for this session: {}",
+            path, error.what()));
+    }
+}
+
+void PartyFile::save(const Value& contents) {
+    if (isLoaded) dknCore.SaveJson(path, *contents.table());
+}
+
+Table withoutMisfits(const Value& in, std::initializer_list<const char*> numbers,
+                     std::initializer_list<const char*> tables) {
+    Table fitting = in.table() ? *in.table() : Table();
+    for (const char* name : numbers) {
+        if (!in[name].toNumber()) fitting.erase(name);
+    }
+    for (const char* name : tables) {
+        if (!in[name].table()) fitting.erase(name);
+    }
+    return fitting;
+}
+
+}  // namespace drelkan

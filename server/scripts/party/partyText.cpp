@@ -1,0 +1,31 @@
+#include "party/partyText.h"
+
+#include "chat/chatText.h"
+#include "lib/utils.h"
+#include "quests/transport.h"
+
+namespace drelkan {
+namespace {
+
+// Every run of spaces, control characters and separators becomes one space.
+std::string blankOut(std::string_view text, std::string_view separators, std::size_t maxBytes) {
+    std::string cleaned;
+    for (const char byte : text) {
+        const bool isBlank =
+            static_cast<unsigned char>(byte) <= ' ' || byte == '\x7f' || separators.find(byte) != separators.npos;
+        if (!isBlank || !cleaned.ends_with(' ')) cleaned += isBlank ? ' ' : byte;
+    }
+    return std::string(truncateUtf8(cleaned, maxBytes));
+}
+
+}  // namespace
+
+std::string cleanName(std::string_view name, std::size_t maxBytes) {
+    return blankOut(trim(name), ";^", maxBytes);
+}
+
+std::string decodeFreeText(std::string_view word, std::size_t maxBytes) {
+    return blankOut(quests::percentDecode(word), "|", maxBytes);
+}
+
+}  // namespace drelkan
