@@ -1,0 +1,208 @@
+#include "host/vantor.h"
+#include "logic/players.h"
+#include "party/fixture.h"
+#include "player/base.h"
+
+namespace drelkan {
+namespace {
+
+class Groups : public PartyTest {
+protected:
+    bool allied(const Client& one, const Client& other) { return game().vantor.ArePlayersAllied(one.pid, other.pid); }
+};
+
+Table journal(std::string quest, int index) {
+    return {{"GetJournalChangesSize", 1}, {"GetJournalItemQuest", quest}, {"GetJournalItemIndex", index}};
+}
+
+TEST_F(Groups, AnInvitationFillsThePanelsTheAlliesAndTheFiles) {
+    startWithWolves();
+    enter(bob, "Cave");
+    alice.say("/groupui INVITE  carol");
+    EXPECT_EQ(panel(carol), "0|0|1|1|1||||Alice|Wolves|Alice^1^0^1;Bob^1^0^0");
+    EXPECT_EQ(carol.lastDialog().label,
+              "Alice invites you to group 'Wolves'.\nAccept invitation?\nExpires in: 120 sec.");
+    EXPECT_EQ(panel(alice), "1|1|1|1|0|Wolves|Alice|Alice^1^1^1;Bob^1^0^0|||Bob^1^1^0;Carol^0^0^1");
+
+    carol.choose("Yes");
+    EXPECT_THAT(carol.chat(), ElementsAre("#40E0D0[Group] #FFFFFFJoined group: Wolves\n"));
+    EXPECT_EQ(alice.lastDialog().label, "Carol accepted the group invitation.");
+    EXPECT_THAT(panel(bob), StartsWith("1|0|1|1|0|Wolves|Alice|Alice^1^0^1;Bob^1^1^0;Carol^1^0^0|"));
+    EXPECT_TRUE(allied(bob, carol) && allied(carol, alice));
+    EXPECT_THAT(groups().GetGroupMembers(carol.pid, true), ElementsAre(alice.pid, carol.pid));
+    EXPECT_THAT(wolves(), Holds(json(R"({"leader": "Alice", "members": {"Carol": {"joinedAt": 1700000000}}})")));
+    EXPECT_EQ(account(carol)["customVariables"]["drelkanGroup"],
+              Value(json(R"({"id": "1700000000-1", "journalSync": true, "topicSync": true,
+                             "nativeAllies": ["Alice", "Bob"]})")));
+
+    carol.disconnect();
+    EXPECT_FALSE(allied(bob, carol));
+}
+
+TEST_F(Groups, EveryRefusalIsExplainedInBothLanguagesAndChangesNothing) {
+    startWithWolves();
+    const std::string before = readText(registryFile);
+    const std::tuple<Client, const char*, const char*> refusals[] = {
+        {bob, "create Bears", "You are already in a group"},
+        {carol, "create B", "Group name must contain at least 2 characters"},
+        {carol, "invite Bob", "Create a group first"},
+        {bob, "invite Carol", "Only the group leader can invite players"},
+        {alice, "invite", "Player not found or offline"},
+        {alice, "invite alice", "You cannot invite yourself"},
+        {alice, "invite Bob", "That player is already in a group"},
+        {bob, "accept", "Leave your current group first"},
+        {carol, "accept", "The invitation has expired"},
+        {carol, "decline", "There is no pending invitation"},
+        {carol, "leave", "You are not in a group"},
+        {carol, "journal", "You are not in a group"},
+        {bob, "disband", "Only the leader can disband the group"},
+        {bob, "kick Alice", "Only the leader can remove members"},
+        {alice, "kick Carol", "Group member not found"},
+        {alice, "kick Alice", "Transfer leadership before removing the leader"},
+        {bob, "leader Bob", "Only the leader can transfer leadership"},
+        {alice, "promote Carol", "Choose an online group member"},
+        {alice, "leader Alice", "You are already the leader"},
+        {alice, "dance", "Unknown group action"},
+    };
+    for (const auto& [player, action, message] : refusals) {
+        const std::string command = std::string("/group ") + action;
+        player.set({{"GetLanguage", "EN"}});
+        EXPECT_EQ(reply(player, command), std::string("[Group] ") + message + "\n");
+        EXPECT_THAT(player.chat(), ElementsAre(StartsWith("#FF0000")));
+        player.set({{"GetLanguage", "RU"}});
+        EXPECT_THAT(reply(player, command), testing::MatchesRegex("\\[Группа\\] [^A-Za-z]+"));
+    }
+    EXPECT_EQ(readText(registryFile), before);
+}
+
+TEST_F(Groups, RussianNoticesKeepTheNames) {
+    startWithWolves();
+    for (const Client& player : {alice, carol}) player.set({{"GetLanguage", "RU"}});
+    EXPECT_EQ(reply(alice, "/group invite Carol"), "[Группа] Приглашение отправлено игроку Carol\n");
+    EXPECT_EQ(carol.lastDialog().detail, "Да;Нет");
+    carol.choose("Нет");
+    EXPECT_EQ(alice.lastDialog().label, "Carol отказался от приглашения в группу.");
+    EXPECT_EQ(reply(alice, "/group kick Bob"), "[Группа] Игрок Bob исключён из группы\n");
+    EXPECT_EQ(reply(carol, "/group create  a;^b\\c"), "[Группа] Группа создана: a b\\c\n");
+    EXPECT_THAT(panel(carol), HasSubstr("|a b\\\\c|"));
+}
+
+TEST_F(Groups, AnInvitationOutlastsALogoutButNotItsTimeOrItsGroup) {
+    startWithWolves();
+    const Client dave = join("Dave");
+    dave.say("/group create " + std::string(40, 'x'));
+    alice.say("/group invite Carol");
+    wait(120'000);
+    EXPECT_THAT(reply(dave, "/group invite Carol"), HasSubstr("a pending invitation from another group"));
+    carol.disconnect();
+    logIn(carol);
+    EXPECT_THAT(carol.lastDialog().label, EndsWith("Expires in: 0 sec."));
+    wait(1000);
+    carol.answer(0);
+    EXPECT_THAT(carol.chatText(), EndsWith("The invitation has expired\n"));
+
+    dave.say("/group invite Carol");
+    EXPECT_THAT(panel(carol), HasSubstr("|Dave|" + std::string(32, 'x') + "|"));
+    EXPECT_EQ(reply(dave, "/group disband"), "[Group] The group was disbanded\n");
+    EXPECT_EQ(reply(carol, "/group accept"), "[Group] The group no longer exists\n");
+}
+
+TEST_F(Groups, ForgedAnswersAndCommandsChangeNothing) {
+    startWithWolves();
+    const std::string before = readText(registryFile);
+    carol.send("OnGUIAction", {20560001, "0"});
+    alice.say("/group invite Carol");
+    carol.disconnect();
+    carol.connect();
+    carol.send("OnGUIAction", {20560001, "0"});
+    carol.say("/group accept");
+    EXPECT_EQ(readText(registryFile), before);
+}
+
+TEST_F(Groups, TheLeadPassesToAnOnlineMemberFirstAndTheLastOneEndsTheGroup) {
+    startWithWolves();
+    recruit(carol);
+    bob.disconnect();
+    alice.say("/group leave");
+    EXPECT_EQ(wolves()["leader"], Value("Carol"));
+    EXPECT_FALSE(allied(alice, carol) || allied(carol, alice));
+    carol.say("/group leave");
+    EXPECT_EQ(wolves()["leader"], Value("Bob"));
+    logIn(bob);
+    bob.say("/group leave");
+    EXPECT_EQ(readJson(registryFile), Value(json(R"({"version": 1, "nextId": 2, "groups": []})")));
+}
+
+TEST_F(Groups, WhoeverWasRemovedWhileAwayLosesOnlyTheGroupsAllies) {
+    startWithWolves();
+    game().players.find(bob.pid)->data.alliedPlayers.push_back("Carol");
+    bob.disconnect();
+    EXPECT_EQ(reply(alice, "/group kick bob"), "[Group] Bob removed from the group\n");
+    restartServer();
+    logIn(bob);
+    EXPECT_THAT(panel(bob), StartsWith("0|0|"));
+    EXPECT_EQ(account(bob)["alliedPlayers"], Value(Table::array({"Carol"})));
+    EXPECT_TRUE(account(bob)["customVariables"]["drelkanGroup"]["id"].isNil());
+}
+
+TEST_F(Groups, TheSpellingOfALoginDoesNotMatter) {
+    startWithWolves();
+    restartServer();
+    logIn(bob);
+    logIn(alice, {{"GetName", "aLICE"}});
+    EXPECT_THAT(panel(alice), StartsWith("1|1|1|1|0|Wolves|aLICE|"));
+    EXPECT_TRUE(allied(bob, alice));
+    alice.say("/group promote Bob");
+    bob.say("/group leader alice");
+    EXPECT_THAT(wolves(), Holds(json(R"({"leader": "Alice", "members": {"Alice": {"name": "aLICE"}}})")));
+    EXPECT_EQ(wolves()["members"].table()->size(), 2U);
+}
+
+TEST_F(Groups, AFileThatCannotBeReadIsLeftAloneAndItsRepairRestoresTheMembers) {
+    startWithWolves();
+    const std::string sound = readText(registryFile);
+    for (const char* broken : {R"({"groups": {"1-1": )", R"({"groups": {"1-1": {"members": 7}}})"}) {
+        stopServer();
+        writeText(registryFile, broken);
+        writeText(markerFile, "{nonsense");
+        startServer();
+        logIn(bob);
+        EXPECT_EQ(reply(bob, "/group create Bears"), "[Group] Group created: Bears\n");
+        bob.say("/gmark add 0 Hall 0 0 1 1");
+        EXPECT_THAT(bob.hiddenLines("@@DKN_GMARK@@ADD"), SizeIs(1));
+        EXPECT_EQ(readText(registryFile), broken);
+        EXPECT_EQ(readText(markerFile), "{nonsense");
+    }
+    stopServer();
+    writeText(registryFile, sound);
+    startServer();
+    logIn(bob);
+    EXPECT_EQ(account(bob)["customVariables"]["drelkanGroup"]["id"], Value(wolvesId));
+}
+
+TEST_F(Groups, JournalAndTopicsReachThoseWhoShareAndTheOthersCatchUp) {
+    startWithWolves();
+    recruit(carol);
+    carol.say("/group journal");
+    EXPECT_EQ(reply(carol, "/group topics"), "[Group] Topics synchronization disabled\n");
+    alice.send("OnPlayerJournal", {}, journal("Rats", 10));
+    alice.send("OnPlayerJournal", {}, journal("RATS", 10));
+    alice.send("OnPlayerTopic", {}, {{"GetTopicChangesSize", 1}, {"GetTopicId", "rumours"}});
+    carol.send("OnPlayerJournal", {}, journal("Secret", 5));
+    EXPECT_THAT(bob.packets("SendJournalChanges"), SizeIs(1));
+    EXPECT_EQ(account(bob)["journal"].table()->size(), 1U);
+    EXPECT_EQ(account(bob)["topics"], Value(Table::array({"rumours"})));
+    EXPECT_THAT(carol.packets("SendJournalChanges"), IsEmpty());
+    EXPECT_THAT(carol.packets("SendTopicChanges"), IsEmpty());
+
+    bob.disconnect();
+    carol.say("/group journal");
+    carol.say("/group topics");
+    EXPECT_EQ(account(carol)["journal"][2]["quest"], Value("Rats"));
+    EXPECT_EQ(account(carol)["topics"], Value(Table::array({"rumours"})));
+    logIn(bob);
+    EXPECT_EQ(account(bob)["journal"][2]["quest"], Value("Secret"));
+}
+
+}  // namespace
+}  // namespace drelkan
