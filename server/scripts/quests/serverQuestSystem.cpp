@@ -1,6 +1,7 @@
 #include "quests/serverQuestSystem.h"
 
 #include "core/config.h"
+#include "core/controlLine.h"
 #include "core/customEventHooks.h"
 #include "core/dknCore.h"
 #include "logic/game.h"
@@ -13,7 +14,9 @@ ServerQuestSystem::ServerQuestSystem(Game& game)
     : game(game),
       definitions(game, [this] { runtime.SyncAll(); }),
       runtime(game, definitions),
-      edits(game, definitions) {
+      edits(game, definitions),
+      studio(game, definitions, edits),
+      chatCommands(game, *this) {
     Initialize();
 }
 
@@ -23,6 +26,7 @@ void ServerQuestSystem::Initialize() {
         return;
     }
     definitions.LoadAll();
+    chatCommands.registerCommands();
     registerHooks();
     game.dknCore.LogInfo("quest hand-in resync + journal injection + Quest Studio autofit initialized");
 }
@@ -30,6 +34,9 @@ void ServerQuestSystem::Initialize() {
 void ServerQuestSystem::registerHooks() {
     CustomEventHooks& hooks = game.customEventHooks;
 
+    hooks.OnGUIAction.registerHandler([this](EventStatus, Pid pid, int idGui, const std::string& data) {
+        if (BasePlayer* player = activePlayer(pid)) onGuiAction(*player, idGui, data);
+    });
     hooks.OnPlayerAuthentified.registerHandler([this](EventStatus, Pid pid) {
         if (BasePlayer* player = activePlayer(pid)) quests::ensurePlayerData(*player);
     });
@@ -44,6 +51,10 @@ void ServerQuestSystem::registerHooks() {
 
 BasePlayer* ServerQuestSystem::activePlayer(Pid pid) const {
     return game.config.serverQuests.enabled ? game.players.findLoggedIn(pid) : nullptr;
+}
+
+void ServerQuestSystem::onGuiAction(BasePlayer& player, int idGui, const std::string& data) {
+    if (idGui == questTransportGuiId) return studio.handleQuestStudioCommand(player, data);
 }
 
 void ServerQuestSystem::onPlayerFinishLogin(BasePlayer& player) {

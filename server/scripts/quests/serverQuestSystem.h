@@ -2,9 +2,11 @@
 // it switched off at the start, nothing is loaded or registered.
 #pragma once
 
+#include "quests/chatCommands.h"
 #include "quests/definitions.h"
 #include "quests/edits.h"
 #include "quests/runtime.h"
+#include "quests/studio.h"
 
 namespace drelkan {
 
@@ -18,6 +20,8 @@ public:
     quests::Definitions definitions;
     quests::Runtime runtime;
     quests::Edits edits;
+    quests::Studio studio;
+    quests::ChatCommands chatCommands;
 
 private:
     void Initialize();
@@ -25,6 +29,7 @@ private:
 
     // Null also while the settings have the quests switched off.
     BasePlayer* activePlayer(Pid pid) const;
+    void onGuiAction(BasePlayer& player, int idGui, const std::string& data);
     void onPlayerFinishLogin(BasePlayer& player);
     // Drops what is remembered by pid, which passes on to the next client.
     void forget(Pid pid);
