@@ -26,6 +26,7 @@ constexpr Callback<void (EventHandler::*)(Pid)> playerCallbacks[] = {
     {"OnPlayerJournal", &EventHandler::OnPlayerJournal},
     {"OnPlayerFaction", &EventHandler::OnPlayerFaction},
     {"OnPlayerTopic", &EventHandler::OnPlayerTopic},
+    {"OnPlayerQuestIndex", &EventHandler::OnPlayerQuestIndex},
     {"OnPlayerBounty", &EventHandler::OnPlayerBounty},
     {"OnPlayerReputation", &EventHandler::OnPlayerReputation},
     {"OnPlayerBook", &EventHandler::OnPlayerBook},

@@ -39,6 +39,7 @@ void OnServerInit(ServerModules& server) {
         server.friendlyFire.Initialize();
         if (!server.logicHandler.InitializeWorld()) return;
         server.configHotReload.Initialize();
+        server.questIndexStore.OnServerStart();
         if (!loadRecordStores(server)) return;
         server.tick.start();
         loadBanList(server);
@@ -56,6 +57,7 @@ void OnServerPostInit(ServerModules& server) {
         server.eventHandler.InitializeDefaultHandlers();
         applyServerRules(server);
     });
+    server.contentFixer.forceMfrGlobals();
     server.restartHelper.Initialize();
 }
 

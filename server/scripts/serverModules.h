@@ -27,6 +27,9 @@
 #include "customScripts.h"
 #include "events/eventHandler.h"
 #include "host/vantor.h"
+#include "instancing/privateCellInstances.h"
+#include "instancing/questIndexStore.h"
+#include "instancing/questItemPhasing.h"
 #include "locales/localization.h"
 #include "locales/translator.h"
 #include "logic/clientVariableScopes.h"
@@ -45,6 +48,7 @@
 #include "rules/friendlyFire.h"
 #include "serverCore.h"
 #include "serverTick.h"
+#include "upkeep/contentFixer.h"
 #include "upkeep/restartHelper.h"
 #include "world/base.h"
 
@@ -89,10 +93,23 @@ struct ServerModules {
     std::unique_ptr<Storage> storage = bindStorage(game);
     std::unique_ptr<BaseWorld> worldInstance = storage->makeWorld();
     Game game{
-        core,           players,         loadedCells,       recordStores,         *worldInstance,
-        *storage,       clientDataFiles, banList,           clientVariableScopes, logicHandler,
-        packetBuilder,  packetReader,    serverQuestSystem, absentFeatures,       absentFeatures,
-        absentFeatures, absentFeatures,
+        core,
+        players,
+        loadedCells,
+        recordStores,
+        *worldInstance,
+        *storage,
+        clientDataFiles,
+        banList,
+        clientVariableScopes,
+        logicHandler,
+        packetBuilder,
+        packetReader,
+        serverQuestSystem,
+        questItemPhasing,
+        contentFixer,
+        privateCellInstances,
+        absentFeatures,
     };
     LoadedCells loadedCells{epilogue};
     RecordStores recordStores;
@@ -103,12 +120,16 @@ struct ServerModules {
 
     // The features.
     AbsentFeatures absentFeatures;
+    ContentFixer contentFixer{game, configHotReload};
+    QuestIndexStore questIndexStore{game};
+    QuestItemPhasing questItemPhasing{game, questIndexStore};
     CommandHandler commandHandler{game,
                                   {
                                       .guiHelper = guiHelper,
                                       .animHelper = animHelper,
                                       .speechHelper = speechHelper,
                                   }};
+    PrivateCellInstances privateCellInstances{game};
     PositionSafetyHelper positionSafetyHelper{game};
     FriendlyFire friendlyFire{game};
     GroupHelper groupHelper{game, groupMapHelper};
@@ -125,8 +146,8 @@ struct ServerModules {
     // The operator's scripts.
     ModuleRegistry modules{compiledInModules(environment.modules), game, registrations};
     LoadStep publishedFeatures{[this] {
-        modules.publish(positionSafetyHelper, friendlyFire, groupHelper, groupMapHelper, restartHelper, guiHelper,
-                        animHelper, speechHelper);
+        modules.publish(contentFixer, questIndexStore, questItemPhasing, privateCellInstances, positionSafetyHelper,
+                        friendlyFire, groupHelper, groupMapHelper, restartHelper, guiHelper, animHelper, speechHelper);
     }};
     LoadStep customScripts{[this] { loadCustomScripts(game); }};
 
@@ -136,6 +157,9 @@ struct ServerModules {
 
     EventHandler eventHandler{game,
                               {
+                                  .questIndexStore = questIndexStore,
+                                  .questItemPhasing = questItemPhasing,
+                                  .privateCellInstances = privateCellInstances,
                                   .commandHandler = commandHandler,
                                   .positionSafetyHelper = positionSafetyHelper,
                                   .groupHelper = groupHelper,

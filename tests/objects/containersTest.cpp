@@ -1,4 +1,4 @@
-#include "objects/hall.h"
+#include "support/hall.h"
 
 namespace drelkan {
 namespace {

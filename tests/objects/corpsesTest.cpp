@@ -1,6 +1,6 @@
 #include "core/customEventHooks.h"
 #include "logic/game.h"
-#include "objects/hall.h"
+#include "support/hall.h"
 
 namespace drelkan {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "logic/game.h"
 #include "logic/logicHandler.h"
-#include "objects/hall.h"
+#include "support/hall.h"
 
 namespace drelkan {
 namespace {

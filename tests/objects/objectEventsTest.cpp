@@ -4,9 +4,9 @@
 #include "logic/game.h"
 #include "logic/loadedCells.h"
 #include "logic/players.h"
-#include "objects/hall.h"
 #include "player/base.h"
 #include "records/cellPackets.h"
+#include "support/hall.h"
 
 namespace drelkan {
 namespace {

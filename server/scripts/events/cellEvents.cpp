@@ -2,6 +2,7 @@
 #include "core/customEventHooks.h"
 #include "core/log.h"
 #include "events/eventHandler.h"
+#include "instancing/questItemPhasing.h"
 #include "logic/game.h"
 #include "logic/logicHandler.h"
 #include "logic/players.h"
@@ -15,7 +16,9 @@ void EventHandler::OnCellLoad(Pid pid, const std::string& cellDescription) {
     }
     game.customEventHooks.OnCellLoad.raise(pid, cellDescription, [&] {
         // A validator may have kicked the player, and nothing would ever remove that visitor again.
-        if (game.players.findLoggedIn(pid)) game.logicHandler.LoadCellForPlayer(pid, cellDescription);
+        if (!game.players.findLoggedIn(pid)) return;
+        game.logicHandler.LoadCellForPlayer(pid, cellDescription);
+        features.questItemPhasing.LoadWorldClaims(pid, cellDescription);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "core/output.h"
 #include "events/eventHandler.h"
 #include "host/vantor.h"
+#include "instancing/privateCellInstances.h"
 #include "lib/finite.h"
 #include "lib/tableHelper.h"
 #include "logic/game.h"
@@ -13,7 +14,6 @@
 #include "logic/logicHandler.h"
 #include "logic/packetReader.h"
 #include "logic/players.h"
-#include "logic/ports.h"
 #include "party/groupHelper.h"
 #include "player/base.h"
 #include "player/positionSafetyHelper.h"
@@ -177,6 +177,8 @@ void EventHandler::OnPlayerCellChange(Pid pid) {
     if (!player) return;
 
     auto packet = game.packetReader.GetPlayerPacketTables<CellChangePacket>(pid);
+    PrivateCellInstances& instances = features.privateCellInstances;
+    if (instances.HandleLoginCellChange(*player, packet) || instances.RedirectCellChange(*player, packet)) return;
     if (tableHelper::containsValue(game.config.forbiddenCells, packet.location.cell)) {
         turnBack(game, *player);
         return;
@@ -188,8 +190,7 @@ void EventHandler::OnPlayerCellChange(Pid pid) {
         if (game.vantor.IsChangingRegion(pid)) changeRegion(game, *player, previousCell);
         enterCell(game, *player, packet);
     });
-    if (status.validDefaultHandler && player->IsLoggedIn())
-        game.privateCells.NotifyIfInside(*player, packet.location.cell);
+    if (status.validDefaultHandler && player->IsLoggedIn()) instances.NotifyIfInside(*player, packet.location.cell);
 }
 
 void EventHandler::OnPlayerDeath(Pid pid) {

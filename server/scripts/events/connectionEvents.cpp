@@ -8,6 +8,8 @@
 #include "events/eventHandler.h"
 #include "events/presence.h"
 #include "host/vantor.h"
+#include "instancing/privateCellInstances.h"
+#include "instancing/questIndexStore.h"
 #include "lib/time.h"
 #include "locales/localization.h"
 #include "logic/clientSettings.h"
@@ -30,15 +32,12 @@ namespace {
 constexpr std::size_t longestName = 35;
 
 // What a client must know before it is sent to any cell.
-void sendFirstRecords(Game& game, const BasePlayer& player) {
+void sendFirstRecords(Game& game, PrivateCellInstances& privateCellInstances, const BasePlayer& player) {
     const Config& config = game.config;
     if (const std::optional<std::string> ownCell = player.instancedSpawnCell()) {
-        game.vantor.ClearRecords();
-        game.vantor.SetRecordType(RecordType::CELL);
-        game.packetBuilder.AddRecordByType(*ownCell, {{"baseId", config.instancedSpawn->cellDescription}},
-                                           RecordType::CELL);
-        game.vantor.SendRecordDynamic(player.pid, false, false);
+        game.packetBuilder.sendCellCopy(player.pid, *ownCell, config.instancedSpawn->cellDescription);
     }
+    privateCellInstances.SendCellRecords(player);
     if (config.recordStoreLoadOrder.empty()) return;
     for (const RecordType type : config.recordStoreLoadOrder.front()) {
         if (BaseRecordStore* store = game.recordStores.find(type)) store->loadPermanentRecords(player.pid);
@@ -151,7 +150,7 @@ void EventHandler::OnPlayerConnect(Pid pid) {
     const EventStatus status = event.triggerValidators(pid);
     // A validator may have kicked the client.
     if (status.validDefaultHandler && game.players.find(pid)) {
-        sendFirstRecords(game, player);
+        sendFirstRecords(game, features.privateCellInstances, player);
         sendServerRules(game, pid);
         game.worldInstance.LoadTime(pid, false);
         player.ipAddress = game.vantor.GetIP(pid);
@@ -170,6 +169,8 @@ void EventHandler::OnPlayerDisconnect(Pid pid) {
     // The host may have forgotten the address by now, and the player may be gone from the registry.
     for (auto& [address, pids] : pidsByIpAddress) std::erase(pids, pid);
     std::erase_if(pidsByIpAddress, [](const auto& entry) { return entry.second.empty(); });
+    features.questIndexStore.OnPlayerLeave(pid);
+    features.privateCellInstances.OnPlayerLeave(pid);
 
     if (BasePlayer* player = game.players.find(pid)) {
         announcePlayerLeft(game, *player);

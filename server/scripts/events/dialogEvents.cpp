@@ -9,6 +9,7 @@
 #include "events/eventHandler.h"
 #include "events/presence.h"
 #include "host/vantor.h"
+#include "instancing/questIndexStore.h"
 #include "lib/tableHelper.h"
 #include "locales/localization.h"
 #include "logic/game.h"
@@ -36,7 +37,8 @@ void welcome(Game& game, const BasePlayer& player, std::string_view successKey) 
     if (!game.worldInstance.HasRunStartupScripts()) localization.Message(player.pid, "core", "startup_welcome");
 }
 
-Answer answerLogin(Game& game, const GuiHelper& guiHelper, BasePlayer& player, const std::string& answer) {
+Answer answerLogin(Game& game, const Features& features, BasePlayer& player, const std::string& answer) {
+    const GuiHelper& guiHelper = features.guiHelper;
     const Pid pid = player.pid;
     if (refuseTakenName(game, pid, player.name)) return Answer::Rejected;
     if (!player.probeAccount()) {
@@ -60,6 +62,7 @@ Answer answerLogin(Game& game, const GuiHelper& guiHelper, BasePlayer& player, c
 
     player.stopLoginTimer();
     player.FinishLogin();
+    features.questIndexStore.OnPlayerReady(pid);
     // A handler of the login may have kicked the player.
     if (player.IsLoggedIn()) welcome(game, player, "login_success");
     announcePlayerJoined(game, player);
@@ -148,7 +151,7 @@ Answer answerDialog(Game& game, const Features& features, BasePlayer& player, in
             answerConfiscation(game, player, answer);
         }
     } else if (!player.hasLoggedIn) {
-        if (idGui == GuiHelper::LOGIN) return answerLogin(game, features.guiHelper, player, answer);
+        if (idGui == GuiHelper::LOGIN) return answerLogin(game, features, player, answer);
         if (idGui == GuiHelper::REGISTER) return answerRegistration(game, features.guiHelper, player, answer);
     }
     return Answer::Accepted;
@@ -178,6 +181,7 @@ void EventHandler::OnPlayerEndCharGen(Pid pid) {
     }
     hooks.OnPlayerEndCharGen.triggerHandlers(status, pid);
     hooks.OnPlayerAuthentified.triggerHandlers(status, pid);
+    features.questIndexStore.OnPlayerReady(pid);
 }
 
 }  // namespace drelkan

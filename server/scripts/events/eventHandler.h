@@ -56,6 +56,7 @@ public:
     void OnPlayerJournal(Pid pid);
     void OnPlayerFaction(Pid pid);
     void OnPlayerTopic(Pid pid);
+    void OnPlayerQuestIndex(Pid pid);
     void OnPlayerBounty(Pid pid);
     void OnPlayerReputation(Pid pid);
     void OnPlayerBook(Pid pid);

@@ -7,9 +7,15 @@ class CommandHandler;
 class GroupHelper;
 class GuiHelper;
 class PositionSafetyHelper;
+class PrivateCellInstances;
+class QuestIndexStore;
+class QuestItemPhasing;
 
 // The modules that the event handlers call by name. The rest attach themselves through the event bus.
 struct Features {
+    QuestIndexStore& questIndexStore;
+    QuestItemPhasing& questItemPhasing;
+    PrivateCellInstances& privateCellInstances;
     CommandHandler& commandHandler;
     PositionSafetyHelper& positionSafetyHelper;
     GroupHelper& groupHelper;

@@ -7,6 +7,7 @@
 #include "events/eventHandler.h"
 #include "events/objectLists.h"
 #include "host/vantor.h"
+#include "instancing/questItemPhasing.h"
 #include "logic/game.h"
 #include "logic/loadedCells.h"
 #include "logic/logicHandler.h"
@@ -57,6 +58,20 @@ std::string describeTargets(const LogicHandler& logicHandler, const ObjectPacket
 
     return (objects.empty() ? "" : "objects: " + join(objects, ", ")) +
            (players.empty() ? "" : "players: " + join(players, ", "));
+}
+
+// Takes the quest items out of a pickup: they vanish for the taker alone, and the cell keeps them for the others.
+void claimQuestItems(Game& game, QuestItemPhasing& phasing, Pid pid, const std::string& cellDescription,
+                     ObjectPacket& packet) {
+    ObjectPacket claimed;
+    for (const auto& [uniqueIndex, object] : packet.objects) {
+        if (!phasing.ClaimWorld(pid, cellDescription, object)) continue;
+        phasing.SendWorldDelete(pid, cellDescription, object);
+        claimed.objects.emplace(uniqueIndex, object);
+    }
+    if (claimed.objects.empty()) return;
+    for (const auto& [uniqueIndex, object] : claimed.objects) packet.objects.erase(uniqueIndex);
+    game.customEventHooks.OnObjectDelete.triggerHandlers({false, false}, pid, cellDescription, claimed);
 }
 
 void saveCharacterLocals(Game& game, BasePlayer& sender, const ObjectPacket& packet) {
@@ -177,6 +192,9 @@ void EventHandler::OnGenericObjectEvent(Pid pid, const std::string& cellDescript
     }
 
     ObjectPacket packet = game.packetReader.GetObjectPacketTables(packetType);
+    if (packetType == ObjectPacketType::ObjectDelete && origin == PacketOrigin::CLIENT_GAMEPLAY) {
+        claimQuestItems(game, features.questItemPhasing, pid, cellDescription, packet);
+    }
     if (packet.objects.empty() && packet.players.empty()) return;
 
     const TemporaryCell cell(game, cellDescription);

@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "events/eventHandler.h"
 #include "host/vantor.h"
+#include "instancing/questIndexStore.h"
 #include "logic/clientVariableScopes.h"
 #include "logic/game.h"
 #include "logic/packetReader.h"
@@ -94,6 +95,10 @@ void EventHandler::OnPlayerTopic(Pid pid) {
     BasePlayer* player = game.players.findLoggedIn(pid);
     if (!player) return;
     game.customEventHooks.OnPlayerTopic.raise(pid, [&] { saveAndRelay(game, *player, topics); });
+}
+
+void EventHandler::OnPlayerQuestIndex(Pid pid) {
+    features.questIndexStore.OnPacket(pid);
 }
 
 void EventHandler::OnPlayerBounty(Pid pid) {

@@ -62,6 +62,8 @@ public:
 
     // Sends the fields of the record that its type knows.
     void AddRecordByType(const std::string& id, const Table& record, RecordType storeType);
+    // A whole packet: tells this client alone of a cell that has all the content of another.
+    void sendCellCopy(Pid pid, const std::string& copy, const std::string& base);
 
 private:
     Game& game;

@@ -98,4 +98,11 @@ void PacketBuilder::AddRecordByType(const std::string& id, const Table& record, 
     vantor.AddRecord();
 }
 
+void PacketBuilder::sendCellCopy(Pid pid, const std::string& copy, const std::string& base) {
+    game.vantor.ClearRecords();
+    game.vantor.SetRecordType(RecordType::CELL);
+    AddRecordByType(copy, {{"baseId", base}}, RecordType::CELL);
+    game.vantor.SendRecordDynamic(pid, false, false);
+}
+
 }  // namespace drelkan

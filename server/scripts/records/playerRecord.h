@@ -12,6 +12,7 @@
 #include "lib/clock.h"
 #include "records/item.h"
 #include "records/progress.h"
+#include "records/questClaims.h"
 #include "records/rank.h"
 #include "records/spells.h"
 
@@ -241,6 +242,7 @@ struct PlayerRecord : Progress {
     // Account names.
     Strings alliedPlayers;
     std::optional<Profile> profile;
+    std::optional<QuestClaims> questItemPhasing;
     Table unknown;
 
     Profile& ensureProfile() { return profile ? *profile : profile.emplace(); }
@@ -248,6 +250,6 @@ struct PlayerRecord : Progress {
 BOOST_DESCRIBE_STRUCT(PlayerRecord, (Progress),
                       (login, timestamps, settings, character, customClass, location, stats, miscellaneous, attributes,
                        skills, equipment, inventory, spellbook, spellsActive, cooldowns, quickKeys, shapeshift, books,
-                       ipAddresses, recordLinks, alliedPlayers, profile))
+                       ipAddresses, recordLinks, alliedPlayers, profile, questItemPhasing))
 
 }  // namespace drelkan

@@ -1,4 +1,4 @@
-#include "objects/hall.h"
+#include "support/hall.h"
 
 #include "cell/base.h"
 #include "logic/game.h"
