@@ -147,7 +147,8 @@ struct ServerModules {
     ModuleRegistry modules{compiledInModules(environment.modules), game, registrations};
     LoadStep publishedFeatures{[this] {
         modules.publish(contentFixer, questIndexStore, questItemPhasing, privateCellInstances, positionSafetyHelper,
-                        friendlyFire, groupHelper, groupMapHelper, restartHelper, guiHelper, animHelper, speechHelper);
+                        friendlyFire, groupHelper, groupMapHelper, chatColorHelper, playerListHelper, restartHelper,
+                        guiHelper, animHelper, speechHelper, coreChat);
     }};
     LoadStep customScripts{[this] { loadCustomScripts(game); }};
 

@@ -1,6 +1,8 @@
 #include <set>
 
+#include "chat/coreChat.h"
 #include "chat/fixture.h"
+#include "logic/game.h"
 
 namespace drelkan {
 namespace {
@@ -67,7 +69,10 @@ TEST_F(NicknameColors, NothingIsStoredForAConnectionAtThePasswordDialog) {
     alice.answer("wrong");
     forget();
 
+    auto& coreChat = game().modules.feature<CoreChat>();
     for (const Client& player : {alice, stranger}) {
+        EXPECT_EQ(coreChat.GetPlayerColor(player.pid), color::White);
+        EXPECT_FALSE(coreChat.SetColorIndex(player.pid, 5));
         player.send("OnGUIAction", {31339, "4"});
         EXPECT_THAT(player.dialogs(), IsEmpty());
     }
