@@ -64,10 +64,10 @@ std::span<const Command> builtInCommands() {
         {{"setai"},                                  Admin,     3, &setAi},
 
         // Records, speech and animation.
-        {{"storerecord"},                          Admin,     3, &storeRecord},
-        {{"createrecord"},                         Admin,     2, &createRecord},
-        {{"anim", "a"},                            Player,    2, &animate},
-        {{"speech", "s"},                          Player,    1, &speak},
+        {{"storerecord"},                            Admin,     3, &storeRecord},
+        {{"createrecord"},                           Admin,     2, &createRecord},
+        {{"anim", "a"},                              Player,    2, &animate},
+        {{"speech", "s"},                            Player,    1, &speak},
 
         // Menus.
     };
