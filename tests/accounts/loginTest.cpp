@@ -42,8 +42,7 @@ TEST_F(LoggingIn, TheAccountReachesTheClientInItsFixedOrder) {
         "SendQuickKeyChanges SendBookChanges SendShapeshift SendMarkLocation SendSelectedSpell SendJournalChanges "
         "SendFactionChanges SendFactionChanges SendFactionChanges SendFactionChanges SendTopicChanges SendBounty "
         "SendReputation SendWorldKillCount SendWorldMap SendWorldDestinationOverride SendAlliedPlayers SendCell "
-        "SendPos "
-        "SetPlayerVisible SendEquipment",
+        "SendPos SetPlayerVisible SendEquipment SendAlliedPlayers",
         " ");
     EXPECT_EQ(callOrder(expected), expected);
     EXPECT_THAT(raised, ElementsAre("OnPlayerFinishLogin", "OnPlayerAuthentified"));

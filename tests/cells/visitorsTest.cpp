@@ -140,6 +140,8 @@ protected:
     void SetUp() override {
         writeText("cell/Hall.json", R"({"packets": {"ai": ["5-0"]}, "objectData": {"5-0": {"refId": "guide",
             "location": {"posX": 100, "posY": 0, "posZ": 0}, "ai": {"action": 4, "targetPlayer": "Alice"}}}})");
+        writeText("custom/groupHelper.json", R"({"groups": {"8": {"members": {"Erin": {}}},
+            "7": {"members": {"Alice": {}, "Bob": {}, "Carol": {}, "Dave": {}}}}})");
         startServer();
     }
 

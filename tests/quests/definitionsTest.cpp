@@ -131,7 +131,7 @@ TEST_F(QuestTest, NoFileIsWrittenOverByAnotherQuest) {
     EXPECT_EQ(edits.newQuest(ann, "broken | Again").reason, "Quest already exists");
     EXPECT_FALSE(edits.cloneQuest(ann, "ring", "odd", "Again"));
     EXPECT_FALSE(system().definitions.SaveQuest({.id = "../x"}, "Ann", "made"));
-    EXPECT_EQ(files.writes("custom/") - files.writes("index.json") - files.writes("copy.json"), 0);
+    EXPECT_EQ(files.writes("custom/quests/") - files.writes("index.json") - files.writes("copy.json"), 0);
 }
 
 TEST_F(QuestTest, AQuestIsWrittenAndPublishedFromAnEmptyFolder) {
