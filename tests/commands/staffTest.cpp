@@ -1,0 +1,111 @@
+#include "commands/fixture.h"
+
+namespace drelkan {
+namespace {
+
+using StaffCommands = CommandTest;
+
+TEST_F(StaffCommands, RanksChangeOneStepAtATimeAndAreWrittenAtOnce) {
+    start();
+    converse(alice, {
+                        {"/addadmin 0", "Alice is already an Admin.\n"},
+                        {"/removeadmin 0", "Cannot demote Alice because they are a Server Owner.\n"},
+                        {"/removeadmin 1", "Bob is not an Admin.\n"},
+                        {"/removemoderator 1", "Bob is not a Moderator.\n"},
+                        {"/addmoderator 1", "Bob was promoted to Moderator!\n"},
+                        {"/addmoderator 1", "Bob is already a Moderator.\n"},
+                        {"/addadmin 1", "Bob was promoted to Admin!\n"},
+                        {"/addmoderator 1", "Bob is already an Admin.\n"},
+                        {"/removemoderator 1", "Cannot demote Bob because they are an Admin.\n"},
+                    });
+    EXPECT_EQ(account(bob)["settings"]["staffRank"], 2);
+    converse(alice, {{"/removeadmin 1", "Bob was demoted from Admin to Moderator!\n"}});
+    EXPECT_EQ(account(bob)["settings"]["staffRank"], 1);
+    converse(alice, {{"/removemoderator 1", "Bob was demoted from Moderator!\n"}});
+    EXPECT_EQ(account(bob)["settings"]["staffRank"], 0);
+    EXPECT_THAT(bob.chat(), SizeIs(4));
+}
+
+TEST_F(StaffCommands, AKickReachesOnlyLowerRanks) {
+    start();
+    const Client mod = join("Mod", Rank::Moderator);
+    converse(mod, {
+                      {"/kick", "Please specify the player ID.\n"},
+                      {"/kick 9", "That player is not logged in!\n"},
+                      {"/kick 0", "You cannot kick an Admin from the server.\n"},
+                      {"/kick 2", "You cannot kick a fellow Moderator from the server.\n"},
+                  });
+    mod.say("/kick 1");
+    alice.say("/kick 2");
+    EXPECT_THAT(alice.chat(), IsSupersetOf({"Bob (1) was kicked from the server by Mod (2).\n",
+                                            "Mod (2) was kicked from the server by Alice (0).\n"}));
+    EXPECT_FALSE(bob.isConnected());
+    EXPECT_FALSE(mod.isConnected());
+}
+
+TEST_F(StaffCommands, TeleportsBringOthersHereOrTakeTheIssuerThere) {
+    start();
+    const Client carol = join("Carol");
+    connect("Waiting");
+    alice.set({{"GetCell", "Hall"}});
+    bob.set({{"GetCell", "Cellar"}, {"GetPosX", 1}, {"GetPosY", 2}, {"GetPosZ", 3}});
+    forget();
+
+    converse(alice, {
+                        {"/tp 0", "You can't teleport to yourself.\n"},
+                        {"/tpto 1", "You have been teleported to Bob's location. (Cellar)\n"},
+                        {"/tp all", "Teleporting Bob to your location.\nTeleporting Carol to your location.\n"},
+                        {"/getpos 2", "Carol (2) is in Cellar at [1 2 3]\n"},
+                    });
+}
+
+TEST_F(StaffCommands, BansAreListedStoredAndLifted) {
+    start();
+    join("Old Tom", Rank::Player, {{"GetIP", "5.5.5.5"}}).disconnect();
+    converse(alice,
+             {
+                 {"/banlist names", "No player names have been banned.\n"},
+                 {"/banlist IPS", "No IP addresses have been banned.\n"},
+                 {"/banlist NAMES", "Please specify whether you want the banlist for IPs or for names.\n"},
+                 {"/ban ip", "Invalid input for ban.\n"},
+                 {"/ban 9", "That player is not logged in!\nInvalid input for ban.\n"},
+                 {"/ban ip 1.1.1.1", "1.1.1.1 is now banned.\n"},
+                 {"/ban ip 1.1.1.1", "1.1.1.1 was already banned.\n"},
+                 {"/ban ip 2.2.2.2", "2.2.2.2 is now banned.\n"},
+                 {"/ban name Old  Tom", "All IP addresses stored for Old Tom are now banned.\n"},
+                 {"/ban 1", "All IP addresses stored for Bob are now banned.\n"},
+                 {"/banlist players", "The following player names are banned:\nold tom, bob\n"},
+                 {"/banlist ip", "The following IP addresses unattached to players are banned:\n1.1.1.1, 2.2.2.2\n"},
+                 {"/ips Old Tom", "Player Old Tom has used the following IP addresses:\n5.5.5.5\n"},
+                 {"/ips Nobody", "Player Nobody does not exist.\n"},
+                 {"/unban player Old Tom", "All IP addresses stored for Old Tom are now unbanned.\n"},
+                 {"/unban 1 1", "Invalid input for unban.\n"},
+                 {"/unban ip 3.3.3.3", "3.3.3.3 is not banned.\n"},
+                 {"/unban ip 1.1.1.1", "1.1.1.1 is now unbanned.\n"},
+             });
+    EXPECT_EQ(readJson("banlist.json"), json(R"({"playerNames": ["bob"], "ipAddresses": ["2.2.2.2"]})"));
+    EXPECT_THAT(calls("BanAddress"), Contains(Values{"2.2.2.2"}));
+    EXPECT_THAT(calls("UnbanAddress"), ElementsAre(Values{"5.5.5.5"}, Values{"1.1.1.1"}));
+}
+
+TEST_F(StaffCommands, TurningToAnotherTargetFreesTheFirstConfiscation) {
+    start();
+    const Client carol = join("Carol");
+    const Client mod = join("Mod", Rank::Moderator);
+    forget();
+
+    converse(alice, {{"/confiscate 0", "You can't confiscate from yourself!\n"}, {"/confiscate 1"}});
+    EXPECT_EQ(alice.lastDialog().function, "ListBox");
+    converse(mod, {{"/confiscate 1", "Someone is already confiscating from that player\n"}});
+    EXPECT_THAT(consoleCommandsOf(bob), ElementsAre("tm", "disableplayercontrols"));
+
+    alice.say("/confiscate 2");
+    EXPECT_EQ(consoleCommandsOf(bob).back(), "enableplayercontrols");
+    EXPECT_TRUE(account(bob)["customVariables"]["isConfiscationTarget"].isNil());
+    EXPECT_EQ(consoleCommandsOf(carol).back(), "disableplayercontrols");
+    alice.answer(0);
+    EXPECT_EQ(consoleCommandsOf(carol).back(), "enableplayercontrols");
+}
+
+}  // namespace
+}  // namespace drelkan
