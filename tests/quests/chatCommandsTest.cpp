@@ -18,7 +18,10 @@ void expectNotices(const Client& player, const Exchanges& exchanges) {
     }
 }
 
-using QuestCommands = QuestTest;
+class QuestCommands : public QuestTest {
+protected:
+    QuestCommands() { setSetting("serverQuests.chatNotificationsEnabled", false); }
+};
 
 TEST_F(QuestCommands, AModeratorWritesAndPublishesAQuestThatOutlivesARestart) {
     startServer();
