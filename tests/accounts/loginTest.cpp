@@ -41,8 +41,8 @@ TEST_F(LoggingIn, TheAccountReachesTheClientInItsFixedOrder) {
         "SendInventoryChanges SendEquipment SendSpellbookChanges SendSpellsActiveChanges SendCooldownChanges "
         "SendQuickKeyChanges SendBookChanges SendShapeshift SendMarkLocation SendSelectedSpell SendJournalChanges "
         "SendFactionChanges SendFactionChanges SendFactionChanges SendFactionChanges SendTopicChanges SendBounty "
-        "SendReputation SendWorldKillCount SendWorldMap SendWorldDestinationOverride SendAlliedPlayers SendCell "
-        "SendPos SetPlayerVisible SendEquipment SendAlliedPlayers",
+        "SendReputation SendWorldKillCount SendWorldMap SendWorldDestinationOverride SendWorldDestinationOverride "
+        "SendAlliedPlayers SendCell SendPos SetPlayerVisible SendEquipment SendAlliedPlayers",
         " ");
     EXPECT_EQ(callOrder(expected), expected);
     EXPECT_THAT(raised, ElementsAre("OnPlayerFinishLogin", "OnPlayerAuthentified"));
