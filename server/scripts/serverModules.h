@@ -41,6 +41,7 @@
 #include "logic/players.h"
 #include "logic/recordStores.h"
 #include "logic/storage.h"
+#include "menu/menuHelper.h"
 #include "party/groupHelper.h"
 #include "party/groupMapHelper.h"
 #include "player/positionSafetyHelper.h"
@@ -121,6 +122,7 @@ struct ServerModules {
     // The features.
     AbsentFeatures absentFeatures;
     ContentFixer contentFixer{game, configHotReload};
+    MenuHelper menuHelper{game, registrations};
     QuestIndexStore questIndexStore{game};
     QuestItemPhasing questItemPhasing{game, questIndexStore};
     CommandHandler commandHandler{game,
@@ -128,6 +130,7 @@ struct ServerModules {
                                       .guiHelper = guiHelper,
                                       .animHelper = animHelper,
                                       .speechHelper = speechHelper,
+                                      .menuHelper = menuHelper,
                                   }};
     PrivateCellInstances privateCellInstances{game};
     PositionSafetyHelper positionSafetyHelper{game};
@@ -146,9 +149,9 @@ struct ServerModules {
     // The operator's scripts.
     ModuleRegistry modules{compiledInModules(environment.modules), game, registrations};
     LoadStep publishedFeatures{[this] {
-        modules.publish(contentFixer, questIndexStore, questItemPhasing, privateCellInstances, positionSafetyHelper,
-                        friendlyFire, groupHelper, groupMapHelper, chatColorHelper, playerListHelper, restartHelper,
-                        guiHelper, animHelper, speechHelper, coreChat);
+        modules.publish(contentFixer, menuHelper, questIndexStore, questItemPhasing, privateCellInstances,
+                        positionSafetyHelper, friendlyFire, groupHelper, groupMapHelper, chatColorHelper,
+                        playerListHelper, restartHelper, guiHelper, animHelper, speechHelper, coreChat);
     }};
     LoadStep customScripts{[this] { loadCustomScripts(game); }};
 
@@ -158,6 +161,7 @@ struct ServerModules {
 
     EventHandler eventHandler{game,
                               {
+                                  .menuHelper = menuHelper,
                                   .questIndexStore = questIndexStore,
                                   .questItemPhasing = questItemPhasing,
                                   .privateCellInstances = privateCellInstances,

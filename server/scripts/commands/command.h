@@ -16,6 +16,7 @@ namespace drelkan {
 class AnimHelper;
 class BasePlayer;
 class GuiHelper;
+class MenuHelper;
 class SpeechHelper;
 struct CommandMemory;
 struct Game;
@@ -25,6 +26,7 @@ struct CommandModules {
     GuiHelper& guiHelper;
     AnimHelper& animHelper;
     SpeechHelper& speechHelper;
+    MenuHelper& menuHelper;
 };
 
 // One typed line. Its words count from 1, the command word being the first.

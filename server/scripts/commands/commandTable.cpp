@@ -70,6 +70,9 @@ std::span<const Command> builtInCommands() {
         {{"speech", "s"},                            Player,    1, &speak},
 
         // Menus.
+        {{"help"},                                   Player,    1, &help},
+        {{"craft"},                                  Player,    1, &craft},
+        {{"advancedexample", "advex"},               Moderator, 1, &advancedExample},
     };
     return table;
 }

@@ -23,6 +23,9 @@ Deed animate, speak;
 // recordDraft.cpp, recordCreation.cpp
 Deed storeRecord, createRecord;
 
+// menuCommands.cpp
+Deed help, craft, advancedExample;
+
 // settingCommands.cpp
 DeedOnPlayer setDifficulty, setPhysicsFramerate, setLogLevel, setConsole, setBedRest, setWildernessRest, setWait;
 

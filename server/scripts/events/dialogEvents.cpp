@@ -15,6 +15,7 @@
 #include "logic/game.h"
 #include "logic/logicHandler.h"
 #include "logic/players.h"
+#include "menu/menuHelper.h"
 #include "player/base.h"
 #include "records/inventoryHelper.h"
 #include "recordstore/base.h"
@@ -149,6 +150,8 @@ Answer answerDialog(Game& game, const Features& features, BasePlayer& player, in
     if (player.IsLoggedIn()) {
         if (idGui == game.config.customMenuIds.confiscate && player.confiscationTargetName) {
             answerConfiscation(game, player, answer);
+        } else if (idGui == game.config.customMenuIds.menuHelper) {
+            features.menuHelper.press(player, answer);
         }
     } else if (!player.hasLoggedIn) {
         if (idGui == GuiHelper::LOGIN) return answerLogin(game, features, player, answer);

@@ -6,6 +6,7 @@ class ChatColorHelper;
 class CommandHandler;
 class GroupHelper;
 class GuiHelper;
+class MenuHelper;
 class PositionSafetyHelper;
 class PrivateCellInstances;
 class QuestIndexStore;
@@ -13,6 +14,7 @@ class QuestItemPhasing;
 
 // The modules that the event handlers call by name. The rest attach themselves through the event bus.
 struct Features {
+    MenuHelper& menuHelper;
     QuestIndexStore& questIndexStore;
     QuestItemPhasing& questItemPhasing;
     PrivateCellInstances& privateCellInstances;

@@ -6,6 +6,7 @@ namespace {
 
 constexpr Row exact[] = {
     {"Cancel", "Отмена"},
+    {"Ok", "ОК"},
     {"Exit", "Выход"},
     {"Back", "Назад"},
     {"Craft more", "Создать ещё"},
@@ -25,6 +26,7 @@ constexpr Row exact[] = {
     {"World instance functions", "Функции мира"},
     {"logicHandler functions", "Функции logicHandler"},
     {"Global functions", "Глобальные функции"},
+    {"IncrementDay() and LoadTime(nil, true)", "IncrementDay() и LoadTime(nil, true)"},
     {"Select a function to run on this player.", "Выберите функцию, которую нужно выполнить для этого игрока."},
     {"Select a function to run on the logicHandler.", "Выберите функцию logicHandler, которую нужно выполнить."},
     {"Select a global function to run.", "Выберите глобальную функцию, которую нужно выполнить."},
@@ -66,6 +68,14 @@ constexpr Row phrases[] = {
     {" - 1 per 2 folded cloth", " - 1 из 2 отрезов ткани"},
     {" - 15 per 1 bolt of cloth", " - 15 из 1 рулона ткани"},
     {" - 1 per 3 guar hides", " - 1 из 3 шкур гуара"},
+    {"Welcome to the example menus, ", "Добро пожаловать в примеры меню, "},
+    {"This is an example of an advanced menu. Use it as a starting point for your own.",
+     "Это пример сложного меню. Возьмите его за основу для своего."},
+    {"Select the kind of functions that you want to run.", "Выберите, какие функции вы хотите выполнить."},
+    {"The world's current year: ", "Текущий год в мире: "},
+    {"\nIts current month: ", "\nТекущий месяц: "},
+    {"\nIts current day: ", "\nТекущий день: "},
+    {"Select a function to run on the world instance.", "Выберите функцию мира, которую нужно выполнить."},
 };
 
 }  // namespace
