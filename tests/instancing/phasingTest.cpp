@@ -1,0 +1,163 @@
+#include "core/customEventHooks.h"
+#include "instancing/questIndexStore.h"
+#include "logic/game.h"
+#include "records/cellPackets.h"
+#include "support/hall.h"
+
+namespace drelkan {
+namespace {
+
+using enum ContainerAction;
+
+class Phasing : public Hall {
+protected:
+    Phasing() {
+        writeJson("custom/questIndex.json", Table{{"contentKey", "0123456789abcdef"},
+                                                  {"indexHash", QuestIndexStore::Hash("amulet")},
+                                                  {"entries", Table::array({"amulet"})}});
+    }
+
+    static Values deletedFor(const Client& player) {
+        Values refIds;
+        for (const Table& entry : player.entries("SendObjectDelete")) refIds.push_back(entry["SetObjectRefId"]);
+        return refIds;
+    }
+
+    // Between two runs of the server, as an older version would have left it.
+    void rewrite(const std::string& file, const std::function<void(Table&)>& edit) {
+        stopServer();
+        Value document = readJson(file);
+        edit(*document.table());
+        writeJson(file, document);
+        startServer();
+        bobReturns();
+    }
+
+    void storeOldStack(std::string_view stack) {
+        change(alice, SET, holding(chest, {item("apple", 1)}));
+        rewrite("cell/Hall.json", [&](Table& cell) {
+            cell.subtable("objectData").subtable("9-0").set("inventory", Table::array({json(stack)}));
+        });
+    }
+
+    const Table amulet = preexisting("Amulet", 5);
+    const Table chest = preexisting("chest", 9);
+};
+
+TEST_F(Phasing, AQuestItemInTheWorldVanishesForItsTakerAlone) {
+    open();
+    std::vector<std::pair<bool, std::string>> seen;
+    game().customEventHooks.OnObjectDelete.registerHandler(
+        [&](EventStatus status, Pid, const std::string&, const ObjectPacket& packet) {
+            for (const auto& [index, object] : packet.objects)
+                seen.emplace_back(status.validDefaultHandler, *object.refId);
+        });
+    tell(bob, "OnObjectDelete", {amulet, preexisting("apple", 6, {{"GetObjectQuestItem", true}})});
+    EXPECT_THAT(deletedFor(bob), ElementsAre("Amulet", "apple"));
+    EXPECT_THAT(deletedFor(alice), ElementsAre("apple"));
+    EXPECT_THAT(seen, ElementsAre(std::pair(false, "Amulet"), std::pair(true, "apple")));
+    EXPECT_THAT(account(bob)["questItemPhasing"]["claims"]["hall"]["qiw:" + QuestIndexStore::Hash("hall|5-0|amulet")],
+                Holds(json(R"({"kind": "world", "cell": "Hall", "uniqueIndex": "5-0", "count": 1})")));
+
+    bobReturns();
+    logIn(alice);
+    enter(alice, "Hall");
+    EXPECT_THAT(deletedFor(bob), ElementsAre("apple", "Amulet"));
+    EXPECT_THAT(deletedFor(alice), ElementsAre("apple"));
+}
+
+TEST_F(Phasing, WhatAPlayerDroppedOrAScriptDeletesGoesForEveryone) {
+    open();
+    tell(bob, "OnObjectPlace", {created("amulet", 1, {{"IsObjectDroppedByPlayer", true}})});
+    tell(bob, "OnObjectDelete", {created("amulet", 1)});
+    tell(bob, "OnObjectDelete", {amulet}, from(PacketOrigin::CLIENT_SCRIPT_LOCAL));
+    EXPECT_THAT(deletedFor(alice), ElementsAre("amulet", "Amulet"));
+}
+
+TEST_F(Phasing, LegacyHintsNameFurtherSourcesWhileAnIndexIsInForce) {
+    writeText("custom/TOLV_quest_items.json",
+              R"({"a": {"cell": "HALL", "uniqueIndex": "7-0", "refId": "Note"}, "b": {"cell": "Hall"}, "c": 3})");
+    open();
+    tell(bob, "OnObjectDelete", {preexisting("note", 7), preexisting("note", 8)});
+    EXPECT_THAT(deletedFor(alice), SizeIs(1));
+
+    game().modules.feature<QuestIndexStore>().Reset();
+    tell(bob, "OnObjectDelete", {preexisting("note", 7), amulet});
+    EXPECT_THAT(deletedFor(alice), SizeIs(3));
+}
+
+TEST_F(Phasing, EveryCharacterTakesAStackOnce) {
+    open();
+    const Table souled{{"GetContainerItemSoul", "Rat"}};
+    change(alice, SET, holding(chest, {item("amulet", 3), item("amulet", 1, souled)}));
+    EXPECT_EQ(take(bob, chest, item("amulet", 2)), 2);
+    EXPECT_THAT(contentsSeenBy(bob), ElementsAre(Stack("amulet", 1), Stack("amulet", 1)));
+    EXPECT_EQ(take(bob, chest, item("amulet", 5)), 1);
+    EXPECT_EQ(take(bob, chest, item("amulet", 1, souled)), 1);
+    EXPECT_THAT(contentsSeenBy(alice), ElementsAre(Stack("amulet", 3), Stack("amulet", 1)));
+    const std::string sourceId = "qic:" + QuestIndexStore::Hash("hall|9-0|amulet|-1|-1.000|rat||0");
+    EXPECT_EQ(account(bob)["questItemPhasing"]["claims"]["hall"][sourceId]["count"], 1);
+
+    // What has been marked stays phased without the index.
+    killServer();
+    removeFile("custom/questIndex.json");
+    startServer();
+    bobReturns();
+    EXPECT_THAT(contentsSeenBy(bob), IsEmpty());
+    EXPECT_EQ(take(bob, chest, item("amulet", 1)), 0);
+    logIn(alice);
+    enter(alice, "Hall");
+    EXPECT_EQ(take(alice, chest, item("amulet", 3)), 3);
+}
+
+TEST_F(Phasing, WhatAPlayerAddsToASourceIsSharedLoot) {
+    open();
+    change(alice, SET, holding(chest, {item("amulet", 1)}));
+    change(alice, ADD, holding(chest, {item("amulet", 2)}));
+    EXPECT_EQ(take(bob, chest, item("amulet", 3)), 3);
+    EXPECT_THAT(contentsSeenBy(alice), ElementsAre(Stack("amulet", 1)));
+}
+
+TEST_F(Phasing, AScriptAddsOnlyItsOwnUnitsToTheShare) {
+    open();
+    change(alice, ADD, holding(chest, {item("amulet", 5)}));
+    change(alice, ADD, holding(chest, {item("amulet", 1)}), from(PacketOrigin::CLIENT_SCRIPT_LOCAL));
+    EXPECT_EQ(take(bob, chest, item("amulet", 6)), 6);
+    EXPECT_EQ(take(alice, chest, item("amulet", 6)), 1);
+}
+
+TEST_F(Phasing, ADropOntoAStackOfAnOlderFileDoesNotJoinItsShare) {
+    open();
+    for (const char* stack : {
+             R"({"refId": "amulet", "count": 1, "charge": -1, "enchantmentCharge": -1, "soul": ""})",
+             R"({"refId": "amulet", "count": 1, "charge": -1, "enchantmentCharge": -1, "soul": "",
+                 "questPhaseEligible": true})",
+         }) {
+        storeOldStack(stack);
+        change(bob, ADD, holding(chest, {item("amulet", 2)}));
+        EXPECT_THAT(stored("9-0")["inventory"][1], Holds({{"count", 3}, {"questPhaseCount", 1}})) << stack;
+        logIn(alice);
+        enter(alice, "Hall");
+    }
+}
+
+TEST_F(Phasing, ClaimsOfTheOlderLayoutAreKept) {
+    open();
+    change(alice, SET, holding(chest, {item("amulet", 3)}));
+    rewrite("player/Bob.json", [](Table& account) {
+        account.set("questItemPhasing", json(R"({"version": 1, "claims": {
+            "a": {"kind": "world", "cell": "HALL", "uniqueIndex": "5-0", "refId": "amulet"},
+            "b": {"kind": "world", "cell": "Hall", "uniqueIndex": "nowhere", "refId": "amulet"},
+            "c": {"cell": "Hall", "uniqueIndex": "9-0", "refId": "Amulet", "charge": "full"},
+            "d": {"cell": "Hall", "uniqueIndex": "9-0", "refId": "amulet", "charge": "-0.5", "count": "2"},
+            "e": {"kind": "world", "uniqueIndex": "6-0", "refId": "ring"}}})"));
+    });
+    EXPECT_THAT(deletedFor(bob), ElementsAre("amulet"));
+    EXPECT_THAT(contentsSeenBy(bob), ElementsAre(Stack("amulet", 1)));
+    const Value section = account(bob)["questItemPhasing"];
+    EXPECT_EQ(section["version"], 2);
+    EXPECT_EQ(section["claims"]["hall"].table()->size(), 3);
+}
+
+}  // namespace
+}  // namespace drelkan

@@ -1,0 +1,155 @@
+#include "instancing/privateCellInstances.h"
+#include "logic/game.h"
+#include "support/gameTest.h"
+
+namespace drelkan {
+namespace {
+
+const std::string house = "Balmora, Caius Cosades' House";
+const std::string alicesHouse = house + " - Instance for Alice";
+
+class PrivateCopies : public GameTest {
+protected:
+    static Values recordsOf(const Client& player) {
+        Values names;
+        for (const Table& record : player.entries("SendRecordDynamic")) names.push_back(record["SetRecordName"]);
+        return names;
+    }
+    static Value cellSentTo(const Client& player) { return player.lastPacket("SendCell").fields["SetCell"]; }
+    static Value xSentTo(const Client& player) { return player.lastPacket("SendPos").fields["SetPos"][1]; }
+
+    static std::size_t noticesOf(const Client& player) {
+        return std::ranges::count_if(
+            player.dialogs(), [](const ShownDialog& dialog) { return contains(dialog.label, "private instance"); });
+    }
+
+    Client aliceWhoLeftFrom(const std::string& cell) {
+        startServer();
+        const Client alice = join("Alice");
+        alice.disconnect();
+        Value record = account(alice);
+        record.table()->set("location",
+                            Table{{"cell", cell}, {"posX", 70}, {"posY", 0}, {"posZ", 0}, {"rotX", 0}, {"rotZ", 2}});
+        record.table()->set("destinationOverrides", Table{{house, "Elsewhere"}, {"Inn", "Cellar"}});
+        writeJson("player/Alice.json", record);
+        return alice;
+    }
+};
+
+TEST_F(PrivateCopies, DoorsLeadEveryAccountIntoItsOwnCopy) {
+    startServer();
+    const Client bob = join("Bob"), alice = connect("Alice");
+    EXPECT_THAT(alice.entries("SendRecordDynamic"),
+                Contains(Holds({{"SetRecordName", alicesHouse}, {"SetRecordBaseId", house}})));
+    EXPECT_THAT(recordsOf(bob), IsEmpty());
+
+    alice.answer(usualPassword);
+    alice.send("OnPlayerEndCharGen");
+    EXPECT_THAT(alice.lastPacket("SendWorldDestinationOverride").entries.back(),
+                Holds({{"oldCellDescription", house}, {"newCellDescription", alicesHouse}}));
+    EXPECT_EQ(account(alice)["destinationOverrides"][house], alicesHouse);
+}
+
+TEST_F(PrivateCopies, AnyOtherWayInIsRedirectedAndNotSaved) {
+    startServer();
+    const Client alice = join("Alice");
+    enter(alice, "Street");
+    for (const std::string& cell : {house, toLower(house), house + " - Instance for Bob", toUpper(alicesHouse)}) {
+        alice.forget();
+        alice.report("OnPlayerCellChange", {{"GetCell", cell}, {"GetPosX", 12}});
+        EXPECT_THAT(alice.inbox().order, ElementsAre("SendCell", "SendPos"));
+        EXPECT_EQ(cellSentTo(alice), alicesHouse);
+        EXPECT_EQ(xSentTo(alice), 12);
+        EXPECT_EQ(account(alice)["location"]["cell"], "Street");
+    }
+    enter(alice, alicesHouse);
+    EXPECT_EQ(account(alice)["location"]["cell"], alicesHouse);
+}
+
+TEST_F(PrivateCopies, ACopyThatAReloadAddedIsSentBeforeAnyoneIsLedThere) {
+    startServer();
+    const Client alice = join("Alice"), bob = join("Bob");
+    bob.disconnect();
+    bob.connect();
+    setSetting("privateCellInstances.vault", Table{{"baseCellDescription", "Vault"}});
+    wait(3000);
+    forget();
+
+    alice.report("OnPlayerCellChange", {{"GetCell", "Vault"}});
+    EXPECT_THAT(alice.inbox().order, ElementsAre("SendRecordDynamic", "SendCell", "SendPos"));
+    EXPECT_THAT(recordsOf(alice), ElementsAre("Vault - Instance for Alice"));
+    enter(alice, "Vault - Instance for Alice");
+    EXPECT_THAT(alice.dialogs(), IsEmpty());
+
+    bob.answer(usualPassword);
+    EXPECT_THAT(recordsOf(bob), Contains("Vault - Instance for Bob"));
+}
+
+TEST_F(PrivateCopies, ALoginInsideOutlastsTheClientsStalePackets) {
+    const Client alice = aliceWhoLeftFrom(house);
+    logIn(alice);
+    EXPECT_EQ(cellSentTo(alice), alicesHouse);
+    EXPECT_EQ(noticesOf(alice), 1);
+    EXPECT_EQ(account(alice)["destinationOverrides"], (Table{{house, alicesHouse}, {"Inn", "Cellar"}}));
+
+    wait(15000);
+    alice.forget();
+    alice.report("OnPlayerCellChange", {{"GetCell", "0, 0"}, {"GetPosX", 1}});
+    EXPECT_THAT(alice.inbox().order, ElementsAre("SendRecordDynamic", "SendCell", "SendPos"));
+    EXPECT_EQ(cellSentTo(alice), alicesHouse);
+
+    alice.forget();
+    enter(alice, alicesHouse, {{"GetPosX", 2}, {"GetRotZ", 0}});
+    EXPECT_EQ(xSentTo(alice), 70);
+    EXPECT_THAT(account(alice)["location"], Holds({{"cell", alicesHouse}, {"posX", 70}, {"rotZ", 2}}));
+    enter(alice, "Street");
+    EXPECT_EQ(account(alice)["location"]["cell"], "Street");
+}
+
+TEST_F(PrivateCopies, ALoginThatIsNeverConfirmedLetsGo) {
+    const Client alice = aliceWhoLeftFrom(alicesHouse);
+    logIn(alice);
+    wait(16000);
+    enter(alice, "Street");
+    EXPECT_EQ(account(alice)["location"]["cell"], "Street");
+}
+
+TEST_F(PrivateCopies, TheNoticeComesOncePerConnectionUnlessAlwaysWanted) {
+    startServer();
+    const Client alice = join("Alice");
+    const auto enterTwice = [&] {
+        for (const std::string cell : {alicesHouse.c_str(), "Street", alicesHouse.c_str(), "Street"})
+            enter(alice, cell);
+        const std::size_t notices = noticesOf(alice);
+        alice.disconnect();
+        logIn(alice);
+        return notices;
+    };
+    EXPECT_EQ(enterTwice(), 1);
+    EXPECT_EQ(enterTwice(), 1);
+    setSetting("privateCellInstances.caiusHouse.noticeEveryEntry", true);
+    wait(3000);
+    EXPECT_EQ(enterTwice(), 2);
+}
+
+TEST_F(PrivateCopies, ACopyIsKnownByItsName) {
+    setSetting("privateCellInstances.vault", Table{{"baseCellDescription", "Vault"}, {"instanceSuffix", " of "}});
+    setSetting("privateCellInstances.inn",
+               Table{{"baseCellDescription", "Inn"}, {"neverReset", true}, {"enabled", false}});
+    startServer();
+    const auto& instances = game().modules.feature<PrivateCellInstances>();
+    const std::tuple<std::string, std::string, bool> cases[] = {
+        {toLower(house), house, false},
+        {toUpper(alicesHouse), house, true},
+        {house + ", Attic", house + ", Attic", false},
+        {"vault of Bob", "Vault", false},
+        {"Inn - Instance for Bob", "Inn - Instance for Bob", false},
+    };
+    for (const auto& [cell, base, isNeverReset] : cases) {
+        EXPECT_EQ(instances.GetBaseCellDescription(cell), base);
+        EXPECT_EQ(instances.IsNeverResetCell(cell), isNeverReset) << cell;
+    }
+}
+
+}  // namespace
+}  // namespace drelkan
