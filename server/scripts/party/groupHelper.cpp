@@ -102,8 +102,10 @@ std::optional<std::string> GroupHelper::GetPlayerGroupId(Pid pid) {
 }
 
 bool GroupHelper::ArePlayersInSameGroup(Pid first, Pid second) {
+    // Every hit on a summon asks this, so the registry is searched only once.
     const Group* group = GetPlayerGroup(first);
-    return group && group == GetPlayerGroup(second);
+    const BasePlayer* other = group ? game.players.findLoggedIn(second) : nullptr;
+    return other && other->groupId() == group->id && group->members.contains(other->accountName);
 }
 
 bool GroupHelper::IsLeader(Pid pid) {
