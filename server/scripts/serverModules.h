@@ -156,7 +156,7 @@ struct ServerModules {
     LoadStep customScripts{[this] { loadCustomScripts(game); }};
 
     // What hooks in after them.
-    ServerQuestSystem serverQuestSystem{game};
+    ServerQuestSystem serverQuestSystem{game, privateCellInstances};
     ConfigHotReload configHotReload{game, environment.settingsFolder};
 
     EventHandler eventHandler{game,

@@ -1,5 +1,6 @@
 #include "instancing/privateCellInstances.h"
 #include "logic/game.h"
+#include "quests/serverQuestSystem.h"
 #include "support/gameTest.h"
 
 namespace drelkan {
@@ -149,6 +150,16 @@ TEST_F(PrivateCopies, ACopyIsKnownByItsName) {
         EXPECT_EQ(instances.GetBaseCellDescription(cell), base);
         EXPECT_EQ(instances.IsNeverResetCell(cell), isNeverReset) << cell;
     }
+}
+
+TEST_F(PrivateCopies, AQuestGiverOfTheInteriorStandsInEveryCopy) {
+    startServer();
+    quests::Quest quest;
+    quest.giver.refId = "caius";
+    quest.giver.cell = house;
+    const quests::Runtime& runtime = game().serverQuestSystem.runtime;
+    EXPECT_TRUE(runtime.isGiver(quest, "caius", alicesHouse));
+    EXPECT_FALSE(runtime.isGiver(quest, "caius", "Street"));
 }
 
 }  // namespace

@@ -12,8 +12,9 @@
 #include "quests/questState.h"
 
 namespace drelkan {
+class PrivateCellInstances;
 struct Game;
-}
+}  // namespace drelkan
 
 namespace drelkan::quests {
 
@@ -52,7 +53,8 @@ struct AvailableTopic {
 
 class Runtime {
 public:
-    Runtime(Game& game, Definitions& definitions) : game(game), definitions(definitions) {}
+    Runtime(Game& game, Definitions& definitions, const PrivateCellInstances& privateCellInstances)
+        : game(game), definitions(definitions), privateCellInstances(privateCellInstances) {}
 
     Outcome StartQuest(BasePlayer& player, std::string_view questId, MoveOptions options = {});
     Outcome AdvanceQuest(BasePlayer& player, std::string_view questId, StageIndex targetStage,
@@ -90,6 +92,7 @@ private:
 
     Game& game;
     Definitions& definitions;
+    const PrivateCellInstances& privateCellInstances;
 };
 
 }  // namespace drelkan::quests

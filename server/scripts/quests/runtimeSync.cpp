@@ -1,5 +1,6 @@
 // What a player may see of the quests.
 #include "core/config.h"
+#include "instancing/privateCellInstances.h"
 #include "lib/time.h"
 #include "logic/game.h"
 #include "logic/players.h"
@@ -81,7 +82,8 @@ bool Runtime::isGiver(const Quest& quest, std::string_view actorRefId, const std
 }
 
 std::string Runtime::normalizeQuestCell(const std::string& cellDescription) const {
-    return toLower(trim(cellDescription));
+    // A giver who was written for an interior stands in every private copy of it.
+    return toLower(trim(privateCellInstances.GetBaseCellDescription(trim(cellDescription))));
 }
 
 void Runtime::SyncPlayer(BasePlayer& player) {

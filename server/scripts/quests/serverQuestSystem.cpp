@@ -10,10 +10,10 @@
 
 namespace drelkan {
 
-ServerQuestSystem::ServerQuestSystem(Game& game)
+ServerQuestSystem::ServerQuestSystem(Game& game, const PrivateCellInstances& privateCellInstances)
     : game(game),
       definitions(game, [this] { runtime.SyncAll(); }),
-      runtime(game, definitions),
+      runtime(game, definitions, privateCellInstances),
       edits(game, definitions),
       studio(game, definitions, edits),
       chatCommands(game, *this) {

@@ -14,7 +14,7 @@ class ServerQuestSystem {
     Game& game;
 
 public:
-    explicit ServerQuestSystem(Game& game);
+    ServerQuestSystem(Game& game, const PrivateCellInstances& privateCellInstances);
     ServerQuestSystem(const ServerQuestSystem&) = delete;
 
     quests::Definitions definitions;
