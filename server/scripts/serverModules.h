@@ -91,7 +91,7 @@ struct ServerModules {
     BanList banList{core};
 
     // The game layer.
-    std::unique_ptr<Storage> storage = bindStorage(game);
+    std::unique_ptr<Storage> storage = bindStorage(core, game);
     std::unique_ptr<BaseWorld> worldInstance = storage->makeWorld();
     Game game{
         core,

@@ -1,7 +1,17 @@
 #include "logic/storage.h"
 
+#include <filesystem>
+
+#include "core/config.h"
+#include "core/core.h"
+#include "core/jsonInterface.h"
+#include "core/log.h"
+#include "database/database.h"
+#include "database/fileImport.h"
 #include "player/json.h"
+#include "player/sql.h"
 #include "world/json.h"
+#include "world/sql.h"
 
 namespace drelkan {
 
@@ -21,10 +31,37 @@ private:
     Game& game;
 };
 
+class SqlStorage final : public Storage {
+public:
+    SqlStorage(Core& core, Game& game) : game(game), sqlite(core) {
+        const std::string& path = core.config.databasePath;
+        sqlite.Connect(std::filesystem::path(path).is_absolute() ? path : core.jsonInterface.fullPath(path));
+        sqlite.Execute("PRAGMA foreign_keys = ON;");
+        sqlite.CreatePlayerTables();
+        sqlite.CreateWorldTables();
+        importJsonFiles(core, sqlite);
+    }
+
+    std::unique_ptr<BasePlayer> makePlayer(Pid pid, const std::string& playerName) override {
+        return std::make_unique<SqlPlayer>(game, sqlite, pid, playerName);
+    }
+
+    std::unique_ptr<BaseWorld> makeWorld() override { return std::make_unique<SqlWorld>(game, sqlite); }
+    Database* database() override { return &sqlite; }
+
+private:
+    Game& game;
+    Database sqlite;
+};
+
 }  // namespace
 
-std::unique_ptr<Storage> bindStorage(Game& game) {
-    return std::make_unique<JsonStorage>(game);
+std::unique_ptr<Storage> bindStorage(Core& core, Game& game) {
+    const std::string& driver = core.config.databaseType;
+    const std::optional<std::string> version = Database::LoadDriver(driver);
+    if (!version) return std::make_unique<JsonStorage>(game);
+    core.log.info("Using {} with {} driver", *version, driver);
+    return std::make_unique<SqlStorage>(core, game);
 }
 
 }  // namespace drelkan

@@ -10,6 +10,8 @@ namespace drelkan {
 
 class BasePlayer;
 class BaseWorld;
+class Database;
+struct Core;
 struct Game;
 
 class Storage {
@@ -20,9 +22,12 @@ public:
     virtual std::unique_ptr<BasePlayer> makePlayer(Pid pid, const std::string& playerName) = 0;
     // The world is part of `Game`, so it is made first and may only remember that.
     virtual std::unique_ptr<BaseWorld> makeWorld() = 0;
+
+    // Nothing while the accounts and the world are JSON files.
+    virtual Database* database() { return nullptr; }
 };
 
-// The back end that the settings ask for.
-std::unique_ptr<Storage> bindStorage(Game& game);
+// The back end that the settings ask for. It only remembers `game`. Throws when its database cannot be used.
+std::unique_ptr<Storage> bindStorage(Core& core, Game& game);
 
 }  // namespace drelkan

@@ -120,10 +120,6 @@ protected:
     std::string GetPersistedData(JsonLayout layout, std::span<const std::string> keyOrder = {});
     std::string encodeCoreVariables(JsonLayout layout) const;
 
-    // Nothing when there is no backup, and nil when there is one that cannot be read.
-    virtual std::optional<Value> readLegacySharedProgress() = 0;
-    virtual bool writeLegacySharedProgress(const std::string& json) = 0;
-
 private:
     struct LegacyBackup {
         LegacySharedProgress progress;

@@ -3,17 +3,9 @@
 #include <utility>
 
 #include "core/config.h"
-#include "core/jsonInterface.h"
-#include "core/log.h"
 #include "logic/game.h"
 
 namespace drelkan {
-
-namespace {
-
-constexpr const char* legacySharedProgressFile = "world/legacySharedProgress.json";
-
-}  // namespace
 
 JsonWorld::JsonWorld(Game& game)
     : BaseWorld(game),
@@ -71,17 +63,6 @@ bool JsonWorld::openCoreVariables() {
     adoptCoreVariables({});
     coreVariablesFile.create();
     return true;
-}
-
-std::optional<Value> JsonWorld::readLegacySharedProgress() {
-    if (!game.jsonInterface.exists(legacySharedProgressFile)) return std::nullopt;
-    return game.jsonInterface.load(legacySharedProgressFile);
-}
-
-bool JsonWorld::writeLegacySharedProgress(const std::string& json) {
-    if (game.jsonInterface.writeToFile(legacySharedProgressFile, json)) return true;
-    game.log.error("{} cannot be written!", legacySharedProgressFile);
-    return false;
 }
 
 }  // namespace drelkan

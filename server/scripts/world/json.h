@@ -18,8 +18,6 @@ public:
     void QuicksaveCoreVariablesToDrive() override;
 
 private:
-    std::optional<Value> readLegacySharedProgress() override;
-    bool writeLegacySharedProgress(const std::string& json) override;
     // Loads them, or rebuilds them when there is no file. False when there is one that cannot be read.
     bool openCoreVariables();
 

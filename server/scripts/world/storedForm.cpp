@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "core/config.h"
+#include "core/jsonInterface.h"
 #include "core/log.h"
 #include "lib/codec.h"
 #include "lib/tableHelper.h"
@@ -14,6 +15,9 @@
 namespace drelkan {
 
 namespace {
+
+// A file under every back end.
+constexpr const char* legacySharedProgressFile = "world/legacySharedProgress.json";
 
 // Some older files hold the topics as an object: the ids are its values or, where those are mere marks, its keys.
 void listTopics(Table& document) {
@@ -113,10 +117,11 @@ std::string BaseWorld::encodeCoreVariables(JsonLayout layout) const {
 BaseWorld::LegacyBackup& BaseWorld::LoadLegacySharedProgress() {
     if (legacyBackup) return *legacyBackup;
     legacyBackup = LegacyBackup();
-    if (const std::optional<Value> document = readLegacySharedProgress()) {
+    if (game.jsonInterface.exists(legacySharedProgressFile)) {
+        const Value document = game.jsonInterface.load(legacySharedProgressFile);
         try {
-            legacyBackup->progress = decodeLegacySharedProgress(*document);
-            legacyBackup->isUnreadable = document->isNil();
+            legacyBackup->progress = decodeLegacySharedProgress(document);
+            legacyBackup->isUnreadable = document.isNil();
         } catch (const JsonError& error) {
             game.log.error("Could not load the backup of shared progress because of what it holds:\n{}", error.what());
             legacyBackup->isUnreadable = true;
@@ -134,7 +139,9 @@ bool BaseWorld::BackupLegacySharedProgress() {
     if (journalChanged || topicsChanged) backup.isStale = true;
     // A backup that cannot be read may be the only copy of older progress, so it is never replaced.
     if (backup.isStale && !backup.isUnreadable) {
-        backup.isStale = !writeLegacySharedProgress(codec::encode(backup.progress, JsonLayout::Indented));
+        backup.isStale = !game.jsonInterface.writeToFile(legacySharedProgressFile,
+                                                         codec::encode(backup.progress, JsonLayout::Indented));
+        if (backup.isStale) game.log.error("{} cannot be written!", legacySharedProgressFile);
     }
     return !backup.isStale;
 }

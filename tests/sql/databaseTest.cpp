@@ -1,0 +1,168 @@
+#include "database/database.h"
+#include "logic/game.h"
+#include "logic/players.h"
+#include "logic/storage.h"
+#include "player/base.h"
+#include "support/gameTest.h"
+#include "world/base.h"
+
+namespace drelkan {
+namespace {
+
+class Sqlite : public GameTest {
+protected:
+    Sqlite() { setSetting("databaseType", "sqlite3"); }
+
+    Database& database() { return *game().storage.database(); }
+    BasePlayer& playerOf(const Client& client) { return *game().players.find(client.pid); }
+
+    // From now on the table takes no row.
+    void jam(std::string_view table) {
+        database().Execute(fmt::format(
+            "CREATE TEMP TRIGGER jam BEFORE INSERT ON {} BEGIN SELECT RAISE(ABORT, 'disk full'); END", table));
+    }
+
+    Strings inventoryRows() {
+        Strings refIds;
+        for (const Table& row : database().SelectRows("player_slots_inventory", {})) {
+            refIds.push_back(row["refId"].toString());
+        }
+        return refIds;
+    }
+};
+
+TEST_F(Sqlite, AccountsAreRowsOfTheNamedTablesAndAnUnknownDriverMeansFiles) {
+    startServer();
+    EXPECT_THAT(logLines(), Contains(AllOf(StartsWith("Using SQLite 3."), EndsWith(" with sqlite3 driver"))));
+    join("A.B", Rank::Moderator, {{"GetRace", "nord"}});
+
+    EXPECT_FALSE(hasFile("player/A,B.json") || hasFile("world/world.json"));
+    const Table owner{{"dbPid", database().GetSingleValue("player_login", "dbPid", {{"name", "A,B"}})}};
+    EXPECT_EQ(database().GetSingleValue("player_settings", "staffRank", owner), Value(1));
+    EXPECT_EQ(database().GetSingleValue("player_character", "race", owner), Value("nord"));
+    EXPECT_EQ(database().GetSingleValue("player_attributes", "Strength", owner), Value(1));
+    EXPECT_FALSE(database().InsertRow("player_stats", {{"dbPid", 99}})) << "no such account";
+
+    setSetting("databaseType", "papyrus");
+    restartServer();
+    EXPECT_EQ(game().storage.database(), nullptr);
+}
+
+TEST_F(Sqlite, AFailedSaveChangesNothingLogsNoSecretAndIsMadeGoodByTheNext) {
+    startServer();
+    BasePlayer& alice = playerOf(join("Alice"));
+    alice.data.inventory = {{.refId = "old"}};
+    ASSERT_TRUE(alice.quicksaveNow());
+
+    jam("player_slots_inventory");
+    alice.data.inventory = {{.refId = "new"}};
+    EXPECT_FALSE(alice.quicksaveNow());
+    EXPECT_FALSE(alice.Save());
+    EXPECT_THAT(inventoryRows(), ElementsAre("old"));
+    EXPECT_THAT(logLines(LogLevel::ERROR),
+                IsSupersetOf({testing::Matcher<std::string>(StartsWith("Could not execute query: INSERT OR REPLACE")),
+                              testing::Matcher<std::string>("The account Alice in the database cannot be written!")}));
+    EXPECT_THAT(logLines(), Each(AllOf(Not(HasSubstr(alice.data.login.passwordHash)),
+                                       Not(HasSubstr(alice.data.login.passwordSalt)))));
+
+    database().Execute("DROP TRIGGER jam");
+    EXPECT_TRUE(alice.quicksaveNow());
+    EXPECT_THAT(inventoryRows(), ElementsAre("new"));
+}
+
+TEST_F(Sqlite, AnAccountThatCannotBeCreatedLeavesNoRowAndItsPlayerIsKicked) {
+    startServer();
+    jam("player_stats");
+    const Client alice = client("Alice");
+    signUp(alice);
+
+    EXPECT_THAT(alice.chatText(), HasSubstr("Failed to create"));
+    EXPECT_FALSE(alice.isConnected());
+    EXPECT_EQ(database().findAccount("Alice"), std::nullopt);
+}
+
+TEST_F(Sqlite, ARecordThatCannotBeReadStopsTheServerAndIsNotWritten) {
+    startServer();
+    const Client alice = join("Alice");
+    alice.disconnect();
+    const Table journal{{"owner", 1}, {"section", "journal"}};
+    database().Execute("UPDATE record_sections SET json = '[{' WHERE owner = 1 AND section = 'journal'");
+
+    logIn(alice);
+    EXPECT_EQ(host.exitCode(), 2);
+    EXPECT_THAT(logLines(LogLevel::ERROR), Contains("The account Alice in the database cannot be read!"));
+    restartServer();
+    EXPECT_EQ(database().GetSingleValue("record_sections", "json", journal), Value("[{"));
+}
+
+TEST_F(Sqlite, ADatabaseThatCannotBeUsedStopsTheStartAndStaysAsItIs) {
+    const auto failsWith = [](const char* reason) {
+        return ThrowsMessage<std::runtime_error>(AllOf(HasSubstr("database.db cannot be used"), HasSubstr(reason)));
+    };
+    startServer();
+    join("Alice");
+    Database other(game());
+    other.Connect(dataPath("database.db"));
+    other.Execute("BEGIN EXCLUSIVE");
+    Database second(game());
+    EXPECT_THAT([&] { second.Connect(dataPath("database.db")); }, failsWith("locked"));
+    other.Execute("ROLLBACK");
+    other.Execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    stopServer();
+
+    std::string damaged = readText("database.db");
+    std::fill(damaged.begin() + 4096, damaged.end(), 'x');
+    setSetting("databasePath", "copy/database.db");
+    EXPECT_THAT([&] { startServer(); }, failsWith("unable to open"));
+    for (const std::string& bytes : {damaged, std::string(2000, 'x')}) {
+        writeText("copy/database.db", bytes);
+        EXPECT_THAT([&] { startServer(); }, failsWith(""));
+        EXPECT_EQ(readText("copy/database.db"), bytes);
+    }
+}
+
+TEST_F(Sqlite, TablesOfTheOlderLayoutGainTheirColumnsAndKeepTheirRows) {
+    setSetting("databaseType", "json");
+    startServer();
+    {
+        Database old(game());
+        old.Connect(dataPath("database.db"));
+        old.Execute("CREATE TABLE player_login (dbPid INTEGER PRIMARY KEY ASC, name TEXT UNIQUE, password TEXT)");
+        old.Execute("CREATE TABLE player_settings (dbPid INTEGER PRIMARY KEY ASC, admin INTEGER, consoleAllowed TEXT)");
+        old.InsertRow("player_login", {{"name", "Bob"}, {"password", "plain"}});
+        old.InsertRow("player_settings", {{"dbPid", 1}, {"admin", 2}, {"consoleAllowed", "default"}});
+    }
+    setSetting("databaseType", "sqlite3");
+    restartServer();
+
+    const auto bob = game().storage.makePlayer(offlinePid, "BOB");
+    ASSERT_TRUE(bob->Load() && bob->Save());
+    EXPECT_TRUE(bob->IsAdmin());
+    const Table login = database().SelectRow("player_login", {}).value();
+    EXPECT_FALSE(login.contains("password"));
+    EXPECT_EQ(login["passwordHash"], Value(bob->data.login.passwordHash));
+}
+
+TEST_F(Sqlite, ANewDatabaseBeginsAsACopyOfTheFilesOrNotAtAll) {
+    setSetting("databaseType", "json");
+    startServer();
+    const Client alice = join("Alice", Rank::Admin);
+    send("OnMpNumIncrement", {77});
+    stopServer();
+
+    setSetting("databaseType", "sqlite3");
+    writeText("player/Zed.json", "{");
+    EXPECT_THAT([&] { startServer(); }, ThrowsMessage<std::runtime_error>(HasSubstr("player/Zed.json")));
+    removeFile("player/Zed.json");
+    startServer();
+    EXPECT_EQ(game().worldInstance.GetCurrentMpNum(), 77);
+    logIn(alice);
+    EXPECT_TRUE(playerOf(alice).IsAdmin());
+
+    send("OnMpNumIncrement", {78});
+    restartServer();
+    EXPECT_EQ(game().worldInstance.GetCurrentMpNum(), 78);
+}
+
+}  // namespace
+}  // namespace drelkan
