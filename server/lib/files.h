@@ -25,7 +25,7 @@ public:
     virtual std::optional<std::string> read(const std::string& path) = 0;
     // Replaces the file whole or, answering false, not at all. Creates no folder.
     virtual bool write(const std::string& path, std::string_view bytes, Durability durability) = 0;
-    // True when the file is gone afterwards.
+    // True when the file is gone afterwards. Otherwise `errno` may tell why it is not.
     virtual bool remove(const std::string& path) = 0;
     virtual bool createFolders(const std::string& path) = 0;
     // The names of the files in the folder, sorted; nothing when it cannot be listed.

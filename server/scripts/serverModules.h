@@ -3,7 +3,6 @@
 
 #include <functional>
 
-#include "absentFeatures.h"
 #include "chat/animHelper.h"
 #include "chat/chatColorHelper.h"
 #include "chat/coreChat.h"
@@ -46,7 +45,14 @@
 #include "party/groupMapHelper.h"
 #include "player/positionSafetyHelper.h"
 #include "quests/serverQuestSystem.h"
+#include "rules/alchemyBottleHelper.h"
+#include "rules/deathRecovery.h"
+#include "rules/fixCombatGuard.h"
 #include "rules/friendlyFire.h"
+#include "rules/helperDrelka.h"
+#include "rules/objectPlacementPermissions.h"
+#include "rules/profileHelper.h"
+#include "rules/trainingLimitHelper.h"
 #include "serverCore.h"
 #include "serverTick.h"
 #include "upkeep/contentFixer.h"
@@ -110,7 +116,7 @@ struct ServerModules {
         questItemPhasing,
         contentFixer,
         privateCellInstances,
-        absentFeatures,
+        deathRecovery,
     };
     LoadedCells loadedCells{epilogue};
     RecordStores recordStores;
@@ -120,7 +126,6 @@ struct ServerModules {
     LogicHandler logicHandler{game};
 
     // The features.
-    AbsentFeatures absentFeatures;
     ContentFixer contentFixer{game, configHotReload};
     MenuHelper menuHelper{game, registrations};
     QuestIndexStore questIndexStore{game};
@@ -131,15 +136,23 @@ struct ServerModules {
                                       .animHelper = animHelper,
                                       .speechHelper = speechHelper,
                                       .menuHelper = menuHelper,
+                                      .fixCombatGuard = fixCombatGuard,
                                   }};
     PrivateCellInstances privateCellInstances{game};
     PositionSafetyHelper positionSafetyHelper{game};
+    ObjectPlacementPermissions objectPlacementPermissions{game};
+    FixCombatGuard fixCombatGuard{game};
     FriendlyFire friendlyFire{game};
     GroupHelper groupHelper{game, groupMapHelper};
+    DeathRecovery deathRecovery{game, groupHelper};
     ChatColorHelper chatColorHelper{game, coreChat};
     PlayerListHelper playerListHelper{game, guiHelper};
+    ProfileHelper profileHelper{game, groupHelper, helperDrelka};
     GroupMapHelper groupMapHelper{game, groupHelper};
     RestartHelper restartHelper{game};
+    AlchemyBottleHelper alchemyBottleHelper{game};
+    TrainingLimitHelper trainingLimitHelper{game};
+    HelperDrelka helperDrelka{game};
     GuiHelper guiHelper{game};
     AnimHelper animHelper{game};
     SpeechHelper speechHelper{game};
@@ -150,8 +163,9 @@ struct ServerModules {
     ModuleRegistry modules{compiledInModules(environment.modules), game, registrations};
     LoadStep publishedFeatures{[this] {
         modules.publish(contentFixer, menuHelper, questIndexStore, questItemPhasing, privateCellInstances,
-                        positionSafetyHelper, friendlyFire, groupHelper, groupMapHelper, chatColorHelper,
-                        playerListHelper, restartHelper, guiHelper, animHelper, speechHelper, coreChat);
+                        positionSafetyHelper, friendlyFire, groupHelper, deathRecovery, profileHelper,
+                        alchemyBottleHelper, helperDrelka, groupMapHelper, chatColorHelper, playerListHelper,
+                        restartHelper, guiHelper, animHelper, speechHelper, coreChat);
     }};
     LoadStep customScripts{[this] { loadCustomScripts(game); }};
 
@@ -170,6 +184,9 @@ struct ServerModules {
                                   .groupHelper = groupHelper,
                                   .chatColorHelper = chatColorHelper,
                                   .guiHelper = guiHelper,
+                                  .objectPlacementPermissions = objectPlacementPermissions,
+                                  .fixCombatGuard = fixCombatGuard,
+                                  .profileHelper = profileHelper,
                               }};
     ServerTick tick{*this};
 };

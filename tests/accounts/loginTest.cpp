@@ -42,7 +42,7 @@ TEST_F(LoggingIn, TheAccountReachesTheClientInItsFixedOrder) {
         "SendQuickKeyChanges SendBookChanges SendShapeshift SendMarkLocation SendSelectedSpell SendJournalChanges "
         "SendFactionChanges SendFactionChanges SendFactionChanges SendFactionChanges SendTopicChanges SendBounty "
         "SendReputation SendWorldKillCount SendWorldMap SendWorldDestinationOverride SendWorldDestinationOverride "
-        "SendAlliedPlayers SendCell SendPos SetPlayerVisible SendEquipment SendAlliedPlayers",
+        "SendAlliedPlayers SendCell SendPos SetPlayerVisible SendEquipment SendSettings SendAlliedPlayers",
         " ");
     EXPECT_EQ(callOrder(expected), expected);
     EXPECT_THAT(raised, ElementsAre("OnPlayerFinishLogin", "OnPlayerAuthentified"));

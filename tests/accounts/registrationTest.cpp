@@ -38,7 +38,7 @@ TEST_F(Registration, TheAccountIsCreatedWhenCharacterCreationEnds) {
     EXPECT_THAT(salt, SizeIs(64));
     EXPECT_EQ(stored["login"]["passwordHash"], sha256("hunter2" + salt));
     EXPECT_THAT(stored, Holds(json(R"({"login": {"name": "Alice"}, "character": {"race": "nord"},
-        "settings": {"staffRank": 0, "consoleAllowed": "default"}, "ipAddresses": ["10.0.0.2"],
+        "settings": {"staffRank": 0, "consoleAllowed": false}, "ipAddresses": ["10.0.0.2"],
         "attributes": {"Luck": {"base": 1}}, "timestamps": {"creation": 1700000000}})")));
     EXPECT_EQ(bob.chatText(), "Alice (1) зашёл(ла) на сервер.\n");
     EXPECT_THAT(raised, ElementsAre("OnPlayerEndCharGen", "OnPlayerAuthentified"));

@@ -6,7 +6,11 @@ namespace {
 
 class Death : public CharacterTest {
 protected:
-    Death() { setSetting("deathTime", 5); }
+    Death() {
+        setSetting("deathTime", 5);
+        // The recovery window, which the respawn also waits for, is over by then.
+        setSetting("deathRecovery.xp decay seconds", 3);
+    }
 
     void dieAndReturn(const Client& player) {
         forget();

@@ -20,7 +20,8 @@ TEST_F(PlayerStates, AnAccountsOwnSettingsOverruleTheServers) {
     setSetting("allowBedRest", true);
     Client alice =
         returning(json(R"({"settings": {"difficulty": 50, "waitAllowed": false, "bedRestAllowed": "default"}})"));
-    EXPECT_THAT(alice.lastPacket("SendSettings").fields,
+    // The server's settings come first, at the connection, and the console right last.
+    EXPECT_THAT(alice.packets("SendSettings").at(1).fields,
                 Holds({{"SetDifficulty", 50}, {"SetWaitAllowed", false}, {"SetBedRestAllowed", true}}));
     EXPECT_THAT(logLines(), Contains("Set difficulty to 50 for Alice (0)"));
 

@@ -3,11 +3,19 @@
 #include "logic/game.h"
 #include "logic/players.h"
 #include "player/base.h"
+#include "rules/helperDrelka.h"
 #include "serverCore.h"
+#include "world/base.h"
 
 namespace drelkan {
 
 Client GameTest::join(std::string name, Rank rank, const Table& answers) {
+    BaseWorld& world = game().worldInstance;
+    if (!world.data.customVariables.contains(HelperDrelka::ownerKey)) {
+        world.data.customVariables.set(HelperDrelka::ownerKey, "Absent Owner");
+        world.QuicksaveToDrive();
+    }
+
     Client player = client(std::move(name));
     signUp(player, answers);
     BasePlayer* account = game().players.findLoggedIn(player.pid);

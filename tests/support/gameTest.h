@@ -20,7 +20,8 @@ struct Game;
 
 class GameTest : public ServerTest {
 protected:
-    // A new account, registered and through character creation. Its inbox is empty.
+    // A new account, registered and through character creation. Its inbox is empty. So that it has just this rank, a
+    // world without an owner first gets one who never joins; to make the first account the owner, use `signUp`.
     Client join(std::string name, Rank rank = Rank::Player, const Table& answers = {});
     Client joinInRussian(std::string name) { return join(std::move(name), Rank::Player, {{"GetLanguage", "RU"}}); }
 

@@ -9,6 +9,7 @@ class GeneratedRecords : public GameTest {
 protected:
     void SetUp() override {
         setSetting("generatedRecordIdPrefix", "$made");
+        setSetting("alchemySystem.require bottle", false);
         setSetting("useInstancedSpawn", false);
         setSetting("noninstancedSpawn.items", Table());
         setSetting("disallowedNameStrings", Table::array({"rude"}));

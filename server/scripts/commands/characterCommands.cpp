@@ -8,6 +8,7 @@
 #include "logic/game.h"
 #include "player/base.h"
 #include "player/placement.h"
+#include "rules/fixCombatGuard.h"
 
 namespace drelkan::deeds {
 
@@ -57,6 +58,10 @@ void setBase(const CommandCall& call, const BasePlayer& target, const AbilityKin
 void unstick(const CommandCall& call, void (*move)(Vantor&, Pid)) {
     const Game& game = call.game;
     const bool isRussian = call.issuer.language == Language::RU;
+    if (call.modules.fixCombatGuard.blocked(call.issuer.pid)) {
+        return call.reply(isRussian ? "FIX и FIXME недоступны в бою или без сознания.\n"
+                                    : "FIX and FIXME are unavailable in combat or while unconscious.\n");
+    }
     if (!game.config.allowFixmeCommand) {
         return call.reply(isRussian ? "FIX отключён на сервере.\n" : "FIX is disabled on this server.\n");
     }

@@ -15,6 +15,7 @@ namespace drelkan {
 
 class AnimHelper;
 class BasePlayer;
+class FixCombatGuard;
 class GuiHelper;
 class MenuHelper;
 class SpeechHelper;
@@ -27,6 +28,7 @@ struct CommandModules {
     AnimHelper& animHelper;
     SpeechHelper& speechHelper;
     MenuHelper& menuHelper;
+    FixCombatGuard& fixCombatGuard;
 };
 
 // One typed line. Its words count from 1, the command word being the first.

@@ -9,6 +9,7 @@
 #include "logic/logicHandler.h"
 #include "logic/packetReader.h"
 #include "logic/players.h"
+#include "rules/fixCombatGuard.h"
 
 namespace drelkan {
 namespace {
@@ -79,6 +80,7 @@ void EventHandler::OnActorAI(Pid pid, const std::string& cellDescription) {
 
     ActorPacket packet = readActors(game, ActorPacketType::ActorAI);
     game.customEventHooks.OnActorAI.raise(pid, cellDescription, packet, [&] {
+        features.fixCombatGuard.observeAI(packet);
         cell->SaveActorAI(packet);
         // The sender's client already runs the packages.
         game.vantor.CopyReceivedActorListToStore();
@@ -96,6 +98,7 @@ void EventHandler::OnActorDeath(Pid pid, const std::string& cellDescription) {
         game.log.info("Saving ActorDeath from {} about {}", game.logicHandler.GetChatName(pid), cellDescription);
         for (const auto& [uniqueIndex, actor] : packet.actors) {
             game.log.appendInfo("- {}, deathReason: {}", uniqueIndex, deathReason(game, actor));
+            features.fixCombatGuard.actorDied(uniqueIndex);
         }
         cell->SaveActorDeath(packet);
     });

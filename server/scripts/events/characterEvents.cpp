@@ -17,6 +17,7 @@
 #include "party/groupHelper.h"
 #include "player/base.h"
 #include "player/positionSafetyHelper.h"
+#include "rules/profileHelper.h"
 #include "world/base.h"
 
 namespace drelkan {
@@ -197,6 +198,7 @@ void EventHandler::OnPlayerDeath(Pid pid) {
     BasePlayer* player = game.players.findLoggedIn(pid);
     if (!player) return;
     game.customEventHooks.OnPlayerDeath.raise(pid, [&] {
+        features.profileHelper.RecordDeath(pid);
         player->ProcessDeath();
         if (BaseCell* cell = game.loadedCells.find(game.vantor.GetCell(pid))) cell->RefreshSavedGroupEscortTargets(pid);
     });

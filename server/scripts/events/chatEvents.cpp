@@ -15,6 +15,8 @@
 #include "logic/game.h"
 #include "logic/players.h"
 #include "player/base.h"
+#include "player/placement.h"
+#include "rules/profileHelper.h"
 
 namespace drelkan {
 
@@ -105,12 +107,7 @@ std::string buildDrelkChatMessage(const Game& game, const Speaker& speaker, cons
 }
 
 bool isDrelkLocalChatRecipient(Vantor& vantor, Pid origin, Pid target, double radius) {
-    if (origin == target) return true;
-    if (vantor.GetCell(origin) != vantor.GetCell(target)) return false;
-    const double dx = vantor.GetPosX(origin) - vantor.GetPosX(target);
-    const double dy = vantor.GetPosY(origin) - vantor.GetPosY(target);
-    const double dz = vantor.GetPosZ(origin) - vantor.GetPosZ(target);
-    return dx * dx + dy * dy + dz * dz <= radius * radius;
+    return origin == target || areWithin(vantor, origin, target, radius);
 }
 
 void processDrelkStructuredChat(Game& game, const Speaker& speaker, std::string_view line) {
@@ -130,7 +127,8 @@ void processDrelkStructuredChat(Game& game, const Speaker& speaker, std::string_
 
 void EventHandler::OnPlayerSendMessage(Pid pid, const std::string& message) {
     const BasePlayer* player = game.players.findLoggedIn(pid);
-    if (!player || tableHelper::containsValue(arrestSignals, message)) return;
+    if (!player) return;
+    if (tableHelper::containsValue(arrestSignals, message)) return features.profileHelper.RecordArrest(pid);
     game.log.info("{}: {}", player->chatName(), message);
 
     game.customEventHooks.OnPlayerSendMessage.raise(pid, message, [&] {

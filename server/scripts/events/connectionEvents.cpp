@@ -23,6 +23,8 @@
 #include "player/base.h"
 #include "player/positionSafetyHelper.h"
 #include "recordstore/base.h"
+#include "rules/objectPlacementPermissions.h"
+#include "rules/profileHelper.h"
 #include "world/base.h"
 
 namespace drelkan {
@@ -93,6 +95,7 @@ void endSession(Game& game, BasePlayer& player) {
     Timestamps& timestamps = player.data.timestamps;
     timestamps.lastDisconnect = game.clock.now();
     timestamps.lastSessionDuration = timestamps.lastDisconnect - timestamps.lastLogin;
+    ProfileHelper::AccumulateSession(player);
     player.UpdateActiveSpellTimes();
 }
 
@@ -166,6 +169,7 @@ void EventHandler::OnLoginTimeExpiration(Pid pid, const std::string& accountName
 }
 
 void EventHandler::OnPlayerDisconnect(Pid pid) {
+    features.objectPlacementPermissions.Clear(pid);
     // The host may have forgotten the address by now, and the player may be gone from the registry.
     for (auto& [address, pids] : pidsByIpAddress) std::erase(pids, pid);
     std::erase_if(pidsByIpAddress, [](const auto& entry) { return entry.second.empty(); });

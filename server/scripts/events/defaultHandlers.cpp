@@ -10,6 +10,7 @@
 #include "logic/logicHandler.h"
 #include "logic/players.h"
 #include "player/base.h"
+#include "rules/fixCombatGuard.h"
 #include "world/base.h"
 
 namespace drelkan {
@@ -102,6 +103,16 @@ void echoActivation(Game& game, const ObjectPacket& packet) {
     game.vantor.SendObjectActivate(false, false);
 }
 
+void markCombatants(FixCombatGuard& fixCombatGuard, const ObjectPacket& packet) {
+    for (const auto& [uniqueIndex, object] : packet.objects) {
+        if (object.hittingPid) fixCombatGuard.hit(*object.hittingPid);
+    }
+    for (const auto& [pid, target] : packet.players) {
+        fixCombatGuard.hit(pid);
+        if (target.hittingPid) fixCombatGuard.hit(*target.hittingPid);
+    }
+}
+
 void logHits(Game& game, const ObjectPacket& packet) {
     const auto describe = [&](const PacketObject& target) {
         return nameOfAgent(game, target.hittingPid, target.hittingRefId, target.hittingUniqueIndex) +
@@ -143,10 +154,11 @@ void echoDialogueChoice(Game& game, const ObjectPacket& packet) {
     game.vantor.SendObjectDialogueChoice(false, false);
 }
 
-void whenAccepted(Game& game, CellEvent<ObjectPacket&>& event, void (*handle)(Game&, const ObjectPacket&)) {
-    event.registerHandler([&game, handle](EventStatus& status, Pid, const std::string&, ObjectPacket& packet) {
-        if (status.validDefaultHandler) handle(game, packet);
-    });
+void whenAccepted(Game& game, CellEvent<ObjectPacket&>& event, std::function<void(Game&, const ObjectPacket&)> handle) {
+    event.registerHandler(
+        [&game, handle = std::move(handle)](EventStatus& status, Pid, const std::string&, ObjectPacket& packet) {
+            if (status.validDefaultHandler) handle(game, packet);
+        });
 }
 
 }  // namespace
@@ -160,7 +172,10 @@ void EventHandler::InitializeDefaultHandlers() {
     hooks.OnObjectState.registerHandler(std::bind_front(stopStateSpam, std::ref(game)));
 
     whenAccepted(game, hooks.OnObjectActivate, echoActivation);
-    whenAccepted(game, hooks.OnObjectHit, logHits);
+    whenAccepted(game, hooks.OnObjectHit, [this](Game&, const ObjectPacket& packet) {
+        markCombatants(features.fixCombatGuard, packet);
+        logHits(game, packet);
+    });
     whenAccepted(game, hooks.OnObjectSound, relaySound);
     whenAccepted(game, hooks.OnObjectRestock, echoRestock);
     whenAccepted(game, hooks.OnObjectDialogueChoice, echoDialogueChoice);

@@ -15,6 +15,7 @@
 #include "logic/logicHandler.h"
 #include "logic/players.h"
 #include "player/base.h"
+#include "rules/objectPlacementPermissions.h"
 
 namespace drelkan {
 namespace {
@@ -89,6 +90,13 @@ bool isBeyondActivation(const Game& game, const BaseCell& cell, const PacketObje
     return isDisallowed(game, game.config.disallowedActivateRefIds, "activating", object);
 }
 
+Verdict refuseProtectedGrab(ObjectPlacementPermissions& permissions, EventStatus&, Pid pid,
+                            const std::string& cellDescription, ObjectPacket& packet) {
+    if (permissions.IsAllowed(pid, cellDescription, packet)) return {};
+    permissions.Deny(pid, cellDescription);
+    return refusal;
+}
+
 Verdict refuseIgnoredGlobals(const Game& game, EventStatus&, Pid, const ClientGlobals& variables) {
     for (const auto& [id, variable] : variables) {
         if (!game.clientVariableScopes.isIgnored(id)) continue;
@@ -129,6 +137,9 @@ void EventHandler::InitializeDefaultValidators() {
     refuseObjects(game, hooks.OnObjectDelete, std::bind_front(isUndeletable, std::cref(game)));
     refuseObjects(game, hooks.OnObjectScale, std::bind_front(isOversized, std::cref(game)));
     refuseObjects(game, hooks.OnObjectActivate, std::bind_front(isBeyondActivation, std::cref(game)));
+    for (ObjectEvent* grab : {&hooks.OnObjectMove, &hooks.OnObjectRotate}) {
+        grab->registerValidator(std::bind_front(refuseProtectedGrab, std::ref(features.objectPlacementPermissions)));
+    }
     hooks.OnClientScriptGlobal.registerValidator(std::bind_front(refuseIgnoredGlobals, std::cref(game)));
     hooks.OnConsoleCommand.registerValidator(std::bind_front(refuseUnaskedCommand, std::cref(game)));
 }

@@ -4,11 +4,14 @@ namespace drelkan {
 
 class ChatColorHelper;
 class CommandHandler;
+class FixCombatGuard;
 class GroupHelper;
 class GuiHelper;
 class MenuHelper;
+class ObjectPlacementPermissions;
 class PositionSafetyHelper;
 class PrivateCellInstances;
+class ProfileHelper;
 class QuestIndexStore;
 class QuestItemPhasing;
 
@@ -23,6 +26,9 @@ struct Features {
     GroupHelper& groupHelper;
     ChatColorHelper& chatColorHelper;
     GuiHelper& guiHelper;
+    ObjectPlacementPermissions& objectPlacementPermissions;
+    FixCombatGuard& fixCombatGuard;
+    ProfileHelper& profileHelper;
 };
 
 }  // namespace drelkan

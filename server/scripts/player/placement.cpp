@@ -30,4 +30,12 @@ void sendToPlace(Vantor& vantor, Pid pid, const Config::Place& place) {
     sendTransform(vantor, pid, {place.cellDescription, posX, posY, posZ, rotX, rotZ, {}});
 }
 
+bool areWithin(Vantor& vantor, Pid first, Pid second, double distance) {
+    if (vantor.GetCell(first) != vantor.GetCell(second)) return false;
+    const double dx = vantor.GetPosX(first) - vantor.GetPosX(second);
+    const double dy = vantor.GetPosY(first) - vantor.GetPosY(second);
+    const double dz = vantor.GetPosZ(first) - vantor.GetPosZ(second);
+    return dx * dx + dy * dy + dz * dz <= distance * distance;
+}
+
 }  // namespace drelkan

@@ -1,4 +1,4 @@
-// Putting a character somewhere, in its record or on its client.
+// Where a character is, and putting it somewhere, in its record or on its client.
 #pragma once
 
 #include "core/config.h"
@@ -15,5 +15,7 @@ void storeTransform(PlayerLocation& location, const Place& transform);
 void sendTransform(Vantor& vantor, Pid pid, const Place& transform);
 // Moves the character to a place of the settings, if that names a cell.
 void sendToPlace(Vantor& vantor, Pid pid, const Config::Place& place);
+// Whether two players are in one cell and at most that far apart.
+bool areWithin(Vantor& vantor, Pid first, Pid second, double distance);
 
 }  // namespace drelkan

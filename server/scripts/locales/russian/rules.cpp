@@ -73,6 +73,18 @@ constexpr Row rows[] = {
     {"You have stopped having [A] as your ally[ws]\n", "[A] больше не является вашим союзником.\n"},
     {"[A] has stopped having you as an ally.\n", "[A] прекратил союз с вами.\n"},
     {"You are not an ally of [A]\n", "[A] не является вашим союзником.\n"},
+    {"You got up too recently - no recovery this time ([N] s).\n",
+     "Вы поднялись совсем недавно — на этот раз восстановиться нельзя ([N] с).\n"},
+    {"You recovered with a Restore Health potion.\n", "Вас подняло на ноги зелье восстановления здоровья.\n"},
+    {"You recovered with a Restore Health potion. No second recovery for [N] s.\n",
+     "Вас подняло на ноги зелье восстановления здоровья. Повторное восстановление недоступно [N] с.\n"},
+    {"[A] revived you with Restore Health potion.\n", "[A] поднимает вас зельем восстановления здоровья.\n"},
+    {"[A] revived you with Restore Health potion. No second recovery for [N] s.\n",
+     "[A] поднимает вас зельем восстановления здоровья. Повторное восстановление недоступно [N] с.\n"},
+    {"[A] revived you with healing touch.\n", "[A] поднимает вас исцеляющим касанием.\n"},
+    {"[A] revived you with healing touch. No second recovery for [N] s.\n",
+     "[A] поднимает вас исцеляющим касанием. Повторное восстановление недоступно [N] с.\n"},
+    {"You revived [A].\n", "Вы подняли игрока [A].\n"},
 };
 
 }  // namespace

@@ -1,0 +1,35 @@
+// The server's owner: the first account to be created, whose name the world record keeps. At every login the owner gets
+// the highest rank and the console, and every other account loses the console unless the staff granted it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "host/ids.h"
+
+namespace drelkan {
+
+class BasePlayer;
+struct Game;
+
+class HelperDrelka {
+public:
+    // In the world's `customVariables`.
+    static constexpr const char* ownerKey = "drelkanServerOwner";
+
+    explicit HelperDrelka(Game& game);
+    HelperDrelka(const HelperDrelka&) = delete;
+
+    std::optional<std::string> GetOwnerName() const;
+    // By the recorded name, whatever the account's rank.
+    bool isOwner(const BasePlayer& player) const;
+
+private:
+    void claimIfVacant(const BasePlayer& player);
+    void applyConsoleState(BasePlayer& player);
+    void tellOwner(Pid pid) const;
+
+    Game& game;
+};
+
+}  // namespace drelkan

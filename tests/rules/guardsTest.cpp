@@ -1,0 +1,184 @@
+#include "cell/base.h"
+#include "core/config.h"
+#include "fixture.h"
+#include "logic/loadedCells.h"
+
+namespace drelkan {
+namespace {
+
+class Guards : public RulesTest {
+protected:
+    // Answers whether the record was made.
+    bool make(RecordType type, int quantity) {
+        forget();
+        alice.send("OnRecordDynamic", {},
+                   {{"GetRecordType", static_cast<int>(type)},
+                    {"GetRecordCount", 1},
+                    {"GetRecordName", fmt::format("Tonic {}", ++recordsMade)},
+                    {"GetRecordQuantity", quantity}});
+        return !alice.packets("SendRecordDynamic").empty();
+    }
+
+    bool mayFix(const Client& player) {
+        player.forget();
+        player.say("/fixme");
+        const bool moved = !player.packets("SendPos").empty();
+        if (!moved) {
+            EXPECT_EQ(player.chatText(), "FIX and FIXME are unavailable in combat or while unconscious.\n");
+        }
+        return moved;
+    }
+
+    void openWithFix() {
+        setSetting("allowFixmeCommand", true);
+        setSetting("fixmeInterval", 0);
+        open();
+    }
+
+    void ratTurnsTo(AiAction action, const Client& target) {
+        alice.send("OnActorAI", {"Hall"},
+                   actors({{{"GetActorRefNum", 7},
+                            {"GetActorAIAction", static_cast<int>(action)},
+                            {"DoesActorHaveAITarget", true},
+                            {"DoesActorHavePlayerAITarget", true},
+                            {"GetActorAITargetPid", valueOf(target.pid)}}}));
+    }
+
+    // Answers the denial's fields, or nothing when the others saw the grab.
+    std::string grab(const Client& player, const std::vector<Table>& entries, const char* event = "OnObjectMove",
+                     PacketOrigin origin = PacketOrigin::CLIENT_GAMEPLAY) {
+        forget();
+        player.send(event, {"Hall"}, objects(entries, {{"GetObjectListOrigin", static_cast<int>(origin)}}));
+        const Strings denials = player.hiddenLines("@@DKN_PLACE_DENY@@");
+        EXPECT_NE(denials.empty(), callOrder({"SendObjectMove", "SendObjectRotate"}).empty());
+        return denials.empty() ? "" : denials[0].substr(denials[0].rfind('@') + 1);
+    }
+
+    static Strings train(const Client& player, const Strings& lines) {
+        player.forget();
+        for (const std::string& line : lines) player.say("@@DKN_TRAIN@@" + line);
+        return player.inbox().messages;
+    }
+
+    int recordsMade = 0;
+    const Table chair{{"GetObjectRefId", "chair"}, {"GetObjectRefNum", 11}};
+};
+
+TEST_F(Guards, EachPotionNeedsAnEmptyBottleButUsesNoneUp) {
+    setSetting("alchemySystem.bottle refids", Table::array({"Jug"}));
+    open();
+    record(alice).inventory = {{"Misc_Com_BOTTLE_01", 1}, {"jug", 1}, {"jug_of_ale", 5}, {"vial", -3}};
+    EXPECT_FALSE(make(RecordType::POTION, 3));
+    EXPECT_EQ(alice.lastDialog().label, "You don't have enough empty bottles for alchemy.");
+    EXPECT_THAT(alice.packets("SendInventoryChanges"), SizeIs(1));
+    EXPECT_THAT(logLines(LogLevel::WARN), ElementsAre(EndsWith("Alice (0): needs 3 empty bottle(s), has 2")));
+    EXPECT_TRUE(make(RecordType::POTION, 2));
+    EXPECT_TRUE(make(RecordType::POTION, 2));
+
+    record(alice).inventory.clear();
+    EXPECT_FALSE(make(RecordType::POTION, -1));
+    EXPECT_TRUE(make(RecordType::SPELL, 1));
+}
+
+TEST_F(Guards, ABlowKeepsBothSidesFromFixForTenSeconds) {
+    openWithFix();
+    Table blow = chair;
+    blow.set("DoesObjectHavePlayerHitting", true);
+    blow.set("GetObjectHittingPid", valueOf(alice.pid));
+    alice.send("OnObjectHit", {"Hall"}, objects({blow}));
+    EXPECT_FALSE(mayFix(alice));
+    EXPECT_TRUE(mayFix(bob));
+
+    wait(5000);
+    blow.set("IsObjectPlayer", true);
+    blow.set("GetObjectPid", valueOf(bob.pid));
+    alice.send("OnObjectHit", {"Hall"}, objects({blow}));
+    wait(9999);
+    EXPECT_FALSE(mayFix(alice));
+    EXPECT_FALSE(mayFix(bob));
+    wait(1);
+    EXPECT_TRUE(mayFix(alice));
+    alice.send("OnPlayerDeath");
+    EXPECT_FALSE(mayFix(alice));
+}
+
+TEST_F(Guards, AnAttackerKeepsItsTargetFromFixUntilTheFightEnds) {
+    openWithFix();
+    const std::function<void()> endings[] = {
+        [&] { wait(1); },
+        [&] { ratTurnsTo(AiAction::FOLLOW, bob); },
+        [&] {
+            alice.send("OnActorDeath", {"Hall"}, actors({{{"GetActorRefNum", 7}, {"GetActorRefId", "rat"}}}));
+        },
+        [&] {
+            bob.disconnect();
+            logIn(bob);
+        },
+    };
+    for (const auto& end : endings) {
+        ratTurnsTo(AiAction::COMBAT, bob);
+        wait(14'999);
+        EXPECT_FALSE(mayFix(bob));
+        EXPECT_TRUE(mayFix(alice));
+        end();
+        EXPECT_TRUE(mayFix(bob));
+    }
+}
+
+TEST_F(Guards, PlayersMoveOnlyWhatAPlayerDropped) {
+    open();
+    const Table cup{{"GetObjectRefId", "cup"}, {"GetObjectMpNum", 1}, {"IsObjectDroppedByPlayer", true}};
+    const Table crate{{"GetObjectRefId", "crate"}, {"GetObjectMpNum", 2}};
+    alice.send("OnObjectPlace", {"Hall"}, objects({cup, crate}, {{"GetObjectCount", 1}}));
+    EXPECT_EQ(grab(bob, {cup}), "");
+    EXPECT_NE(grab(bob, {cup, chair}), "");
+    EXPECT_NE(grab(bob, {crate}, "OnObjectRotate"), "");
+    EXPECT_EQ(grab(bob, {chair}, "OnObjectMove", PacketOrigin::CLIENT_SCRIPT_LOCAL), "");
+
+    record(alice).settings.staffRank = Rank::Moderator;
+    EXPECT_EQ(grab(alice, {chair}), "");
+    Config::ObjectGrabPermissions& settings = game().config.objectGrabPermissions;
+    settings = {.moderatorBypass = false, .allowPlayerDropped = false};
+    EXPECT_NE(grab(alice, {cup}), "");
+    settings = {.enabled = false};
+    EXPECT_EQ(grab(bob, {chair}), "");
+    settings = {};
+    game().loadedCells.find("Hall")->data.packets.place.erase({0, 1});
+    EXPECT_NE(grab(bob, {cup}), "");
+}
+
+TEST_F(Guards, OnlyTheFirstOfABurstOfDenialsIsExplained) {
+    open();
+    for (const auto& [pause, isExplained] : {std::pair(0, true), {3000, false}, {3000, false}, {4000, true}}) {
+        wait(pause);
+        EXPECT_EQ(grab(bob, {chair}), isExplained ? "1\t1\n" : "1\t0\n");
+        EXPECT_THAT(logLines(LogLevel::WARN), SizeIs(isExplained ? 1 : 0));
+    }
+    bob.disconnect();
+    logIn(bob);
+    enter(bob, "Hall");
+    EXPECT_EQ(grab(bob, {chair}), "1\t1\n");
+}
+
+TEST_F(Guards, LessonsAreCountedPerAccountAndTrainerUntilARestart) {
+    open();
+    const auto state = [](const std::string& trainer, int count) {
+        return fmt::format("@@DKN_TRAIN@@STATE\t{}\t{}\t3\n", trainer, count);
+    };
+    EXPECT_THAT(
+        train(alice, {"USE\tsmith", "USE\tsmith\textra", "USE\tsmith", "USE\tsmith", "QUERY\ta\\b"}),
+        ElementsAre(state("smith", 1), state("smith", 2), state("smith", 3), state("smith", 3), state("a\\b", 0)));
+    EXPECT_THAT(train(alice, {"USE\t" + std::string(193, 'x'), "USE\ta\nb", "USE", "STATE\tsmith", ""}), IsEmpty());
+    EXPECT_THAT(bob.inbox().messages, IsEmpty());
+    EXPECT_THAT(train(bob, {"QUERY\tsmith"}), ElementsAre(state("smith", 0)));
+
+    alice.disconnect();
+    logIn(alice, {{"GetName", "alice"}});
+    EXPECT_THAT(train(alice, {"QUERY\tsmith"}), ElementsAre(state("smith", 3)));
+    restartServer();
+    logIn(alice);
+    EXPECT_THAT(train(alice, {"QUERY\tsmith"}), ElementsAre(state("smith", 0)));
+}
+
+}  // namespace
+}  // namespace drelkan

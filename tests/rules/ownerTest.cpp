@@ -1,0 +1,87 @@
+#include "core/customEventHooks.h"
+#include "fixture.h"
+
+namespace drelkan {
+namespace {
+
+class Owner : public RulesTest {
+protected:
+    Client signedUp(std::string name) {
+        const Client player = client(std::move(name));
+        signUp(player);
+        return player;
+    }
+
+    void returnWith(const Client& player, const Table& settings) {
+        player.disconnect();
+        Table stored = *account(player).table();
+        stored.set("settings", settings);
+        writeJson("player/" + player.name + ".json", stored);
+        logIn(player);
+    }
+
+    static Value hasConsole(const Client& player) {
+        return player.lastPacket("SendSettings").fields["SetConsoleAllowed"];
+    }
+    Value recordedOwner() { return worldFile()["customVariables"]["drelkanServerOwner"]; }
+};
+
+TEST_F(Owner, IsTheFirstAccountForGood) {
+    setSetting("allowConsole", true);
+    startServer();
+    alice = signedUp("007");
+    killServer();
+    startServer();
+    bob = signedUp("Bob");
+    EXPECT_THAT(account(alice)["settings"], Holds({{"staffRank", 3}, {"consoleAllowed", true}}));
+    EXPECT_THAT(account(bob)["settings"], Holds({{"staffRank", 0}, {"consoleAllowed", false}}));
+    EXPECT_EQ(hasConsole(bob), false);
+    bob.forget();
+    bob.say("/owner");
+    EXPECT_EQ(bob.chatText(), "Владелец сервера: 007\n");
+}
+
+TEST_F(Owner, EveryLoginPutsRankAndConsoleRight) {
+    startServer();
+    alice = signedUp("Alice");
+    bob = signedUp("Bob");
+    returnWith(alice, {{"staffRank", 1}, {"consoleAllowed", false}});
+    alice.disconnect();
+    logIn(alice, {{"GetName", "aLICE"}});
+    EXPECT_EQ(account(alice)["settings"]["staffRank"], 3);
+    EXPECT_EQ(hasConsole(alice), true);
+
+    returnWith(bob, {{"consoleAllowed", true}});
+    EXPECT_EQ(hasConsole(bob), true);
+    returnWith(bob, {{"staffRank", 3}, {"consoleAllowed", "default"}});
+    EXPECT_THAT(account(bob)["settings"], Holds({{"staffRank", 3}, {"consoleAllowed", false}}));
+    EXPECT_EQ(recordedOwner(), "Alice");
+}
+
+TEST_F(Owner, AVacancyGoesToTheHighestRankAtItsLogin) {
+    open();
+    stopServer();
+    Table world = *worldFile().table();
+    world.subtable("customVariables").set("drelkanServerOwner", "");
+    writeJson("world/world.json", world);
+    startServer();
+    logIn(alice);
+    alice.say("/owner");
+    EXPECT_THAT(alice.chatText(), EndsWith("Владелец сервера ещё не назначен.\n"));
+    returnWith(alice, {{"staffRank", 3}});
+    EXPECT_EQ(recordedOwner(), "Alice");
+}
+
+TEST_F(Owner, AnAccountThatWasNeverCreatedClaimsNothing) {
+    startServer();
+    files.failWrites("player/Alice");
+    signedUp("Alice");
+    game().customEventHooks.OnPlayerEndCharGen.registerValidator(
+        [&](EventStatus&, Pid pid) { return makeEventStatus(game().players.accountNameOf(pid) != "Bob", {}); });
+    signedUp("Bob");
+    signedUp("Carol");
+    EXPECT_EQ(recordedOwner(), "Carol");
+}
+
+}  // namespace
+}  // namespace drelkan
