@@ -134,16 +134,55 @@ TEST_F(ActorMovesTest, ASpawnedActorMovesWholeWithItsGeneratedRecord) {
     EXPECT_THAT(std::span(alice.inbox().order).first(2), ElementsAre("SendRecordDynamic", "SendObjectSpawn"));
 }
 
-TEST_F(ActorMovesTest, ASpawnedActorLastSeenBeyondTheBorderSurvivesItsIntroduction) {
+TEST_F(ActorMovesTest, TheGeneratedItemsThatAnActorCarriesOutliveAResetOfTheCellsBehindIt) {
+    writeText("recordstore/potion.json", R"({"general": {"currentGeneratedNum": 1},
+        "generatedRecords": {"$drelk_potion_1": {"name": "Brew"}},
+        "recordLinks": {"$drelk_potion_1": {"cells": ["Hall"]}}})");
+    storeCell("Hall", R"({"7-0": {"refId": "guard", "inventory": [{"refId": "$drelk_potion_1"}]}})",
+              R"({"container": ["7-0"]}, "recordLinks": {"potion": {"$drelk_potion_1": ["7-0"]}})");
+    start();
+    const Client stranger = visitorOf("Bob", {"Cellar"});
+    const auto cellsUsingThePotion = [&] {
+        return readJson("recordstore/potion.json")["recordLinks"]["$drelk_potion_1"]["cells"];
+    };
+
+    for (const auto& [from, to] :
+         {std::pair("Hall", "Stairs"), {"Stairs", "Hall"}, {"Hall", "Stairs"}, {"Stairs", "Cellar"}}) {
+        walk(from, to);
+        EXPECT_EQ(cellsUsingThePotion(), Table::array({to}));
+    }
+    EXPECT_THAT(stranger.inbox().order, ElementsAre("SendRecordDynamic", "SendActorCellChange", "SendContainer"));
+
+    for (const char* cell : {"Hall", "Stairs"}) game().logicHandler.ResetCell(alice.pid, cell);
+    alice.disconnect();
+    stranger.disconnect();
+    EXPECT_EQ(readJson("recordstore/potion.json")["generatedRecords"]["$drelk_potion_1"]["name"], "Brew");
+}
+
+TEST_F(ActorMovesTest, AnActorThatTheServerDeletesAwayFromHomeStaysDeletedAtHome) {
+    start({"Cellar"});
+    walk("Hall", "Cellar");
+    game().logicHandler.DeleteObjectForEveryone("Cellar", guardIndex);
+
+    alice.forget();
+    alice.loadCell("Hall");
+    EXPECT_THAT(alice.entries("SendObjectDelete"), ElementsAre(Holds{{"SetObjectRefNum", guardNumber}}));
+}
+
+TEST_F(ActorMovesTest, ASpawnedActorLastSeenBeyondTheBorderIsStillReplayedAndIntroduced) {
     storeCell("0, 0", R"({"0-5": {"refId": "rat", "location": HERE}})", R"({"spawn": ["0-5"]})");
     start({"0, 0"});
-    visitorOf("Bob", {"1, 0"});
-    alice.send("OnCellUnload", {"0, 0"},
-               actors({{{"GetActorMpNum", 5}, {"DoesActorHavePosition", true}, {"GetActorPosX", 8200}}}));
+    const Client stranger = visitorOf("Bob", {"1, 0"});
+    const Client newcomer = join("Carol");
+    newcomer.send("OnCellLoad", {"0, 0"},
+                  actors({{{"GetActorMpNum", 5}, {"DoesActorHavePosition", true}, {"GetActorPosX", 8200}}}));
 
     walk("0, 0", "1, 0", 8200, {0, 5});
     stopServer();
 
+    for (const Client& player : {newcomer, stranger}) {
+        EXPECT_THAT(player.entries("SendObjectSpawn"), ElementsAre(Holds{{"SetObjectMpNum", 5}})) << player.name;
+    }
     EXPECT_THAT(stored("1, 0", {0, 5}), Holds(json(R"({"refId": "rat", "location": {"posX": 8200}})")));
 }
 

@@ -71,7 +71,7 @@ BaseCell* ActorMoves::apply(UniqueIndex uniqueIndex, const std::string& destinat
     ObjectData& actor = *source.findEntry(uniqueIndex);
     updateRoute(move, actor);
     if (source.data.packets.spawn.contains(uniqueIndex)) {
-        moveSpawned(move, actor);
+        moveSpawned(move);
     } else if (source.data.packets.cellChangeFrom.contains(uniqueIndex) && actor.cellChangeFrom) {
         const std::string home = *actor.cellChangeFrom;
         names(home, *destination) ? moveHome(move) : moveOnward(move, home);
@@ -132,16 +132,32 @@ void ActorMoves::updateRoute(const Move& move, ObjectData& actor) const {
     if (route.size() > longestRoute) route.erase(route.begin(), route.end() - longestRoute);
 }
 
-void ActorMoves::moveSpawned(const Move& move, const ObjectData& actor) {
-    game.log.appendInfo("-- As a server-only object, it was moved entirely");
-    const std::string refId = actor.refId.value_or("");
-    if (BaseRecordStore* store = game.logicHandler.storeOfGeneratedRecord(refId)) {
-        move.destination.AddLinkToRecord(store->storeType, refId, move.uniqueIndex);
-        source.RemoveLinkToRecord(store->storeType, refId, move.uniqueIndex);
-        for (const Pid visitor : move.destination.visitors) {
-            if (visitor != sender) store->LoadGeneratedRecords(visitor, {&refId, 1});
-        }
+void ActorMoves::carryRecord(const Move& move, const std::string& refId) {
+    BaseRecordStore* store = game.logicHandler.storeOfGeneratedRecord(refId);
+    if (!store) return;
+    move.destination.AddLinkToRecord(store->storeType, refId, move.uniqueIndex);
+    source.RemoveLinkToRecord(store->storeType, refId, move.uniqueIndex);
+    for (const Pid visitor : move.destination.visitors) {
+        if (visitor != sender) store->LoadGeneratedRecords(visitor, {&refId, 1});
     }
+}
+
+// A link that stayed behind would end with that cell's next reset, and the record with it.
+void ActorMoves::carryRecords(const Move& move) {
+    const ObjectData& actor = *source.findEntry(move.uniqueIndex);
+    if (actor.refId) carryRecord(move, *actor.refId);
+    if (!actor.inventory) return;
+    for (const Item& item : *actor.inventory) carryRecord(move, item.refId);
+}
+
+void ActorMoves::transfer(const Move& move) {
+    carryRecords(move);
+    source.MoveObjectData(move.uniqueIndex, move.destination);
+}
+
+void ActorMoves::moveSpawned(const Move& move) {
+    game.log.appendInfo("-- As a server-only object, it was moved entirely");
+    carryRecords(move);
     for (const Pid stranger : strangers(move)) source.LoadActorPackets(stranger, {&move.uniqueIndex, 1});
     // An introduction deletes a summon whose time is over.
     if (source.findEntry(move.uniqueIndex)) source.MoveObjectData(move.uniqueIndex, move.destination);
@@ -149,7 +165,7 @@ void ActorMoves::moveSpawned(const Move& move, const ObjectData& actor) {
 
 void ActorMoves::moveHome(const Move& move) {
     game.log.appendInfo("-- It is now back in its original cell {}", move.destination.description);
-    source.MoveObjectData(move.uniqueIndex, move.destination);
+    transfer(move);
     forgetWayHome(move.destination, move.uniqueIndex);
     forgetCellChange(move.destination, move.uniqueIndex);
 }
@@ -159,7 +175,7 @@ void ActorMoves::moveOnward(const Move& move, const std::string& homeDescription
     // The actor stays where the marker, which cannot be changed, says that it is.
     if (!home) return;
 
-    source.MoveObjectData(move.uniqueIndex, move.destination);
+    transfer(move);
     if (ObjectData* marker = home->findEntry(move.uniqueIndex)) {
         marker->cellChangeTo = move.destination.description;
         game.log.appendInfo("-- This is now referenced in its original cell {}", homeDescription);
@@ -184,7 +200,7 @@ void ActorMoves::leaveHome(const Move& move, ObjectData& actor) {
     }
 
     actor.cellChangeFrom = source.description;
-    source.MoveObjectData(move.uniqueIndex, move.destination);
+    transfer(move);
     move.destination.data.packets.cellChangeFrom.push_back(move.uniqueIndex);
     source.data.objectData[move.uniqueIndex].cellChangeTo = move.destination.description;
     source.data.packets.cellChangeTo.push_back(move.uniqueIndex);

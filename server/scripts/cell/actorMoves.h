@@ -50,7 +50,11 @@ private:
 
     std::optional<RouteHop> hopOf(const Move& move, const ObjectData& actor) const;
     void updateRoute(const Move& move, ObjectData& actor) const;
-    void moveSpawned(const Move& move, const ObjectData& actor);
+    void carryRecord(const Move& move, const std::string& refId);
+    // The generated records of the actor and of its belongings pass to the destination and to its visitors.
+    void carryRecords(const Move& move);
+    void transfer(const Move& move);
+    void moveSpawned(const Move& move);
     void moveHome(const Move& move);
     void moveOnward(const Move& move, const std::string& homeDescription);
     void leaveHome(const Move& move, ObjectData& actor);

@@ -102,6 +102,8 @@ void BaseCell::SaveActorPositions() {
         if (!game.vantor.DoesActorHavePosition(index)) return;
         Location location = readLocation(game.vantor, index);
         if (!location.isComplete()) return;
+        // Its cell change is still on the way, and a replay would discard a spawned actor that stands outside.
+        if (data.packets.spawn.contains(uniqueIndex) && !ContainsPosition(*location.posX, *location.posY)) return;
         actor.location = std::move(location);
         data.packets.position.push_back(uniqueIndex);
     });

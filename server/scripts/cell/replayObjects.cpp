@@ -158,7 +158,7 @@ void CellReplay::sendObjects(ObjectPacketType packetType, bool forEveryone) {
         const Fate fate = object ? kind->judge({game, cell, *object}) : Fate::Unlist;
         if (fate == Fate::Send) entries.push_back({uniqueIndex, object});
         if (fate == Fate::Unlist && !only) list.erase(uniqueIndex);
-        // An actor that is being introduced as it crosses the border may well stand outside already.
+        // An actor that is being introduced is about to get a new location.
         if (fate == Fate::Expire || (fate == Fate::Discard && !only)) cell.DeleteObjectData(uniqueIndex);
         // A full packet goes at once, while its objects are still in the processor's cache.
         if (entries.size() == kind->entriesPerPacket) {

@@ -168,15 +168,16 @@ void LogicHandler::DeleteObjectForEveryone(const std::string& cellDescription, U
 
     const TemporaryCell cell(game, cellDescription);
     if (!cell) return;
-    const ObjectData* object = cell->findObject(uniqueIndex);
-    const std::string refId = object ? *object->refId : "";
-    cell->DeleteObjectData(uniqueIndex);
-
-    // An object of the content files comes back unless every visitor is told, and the replay skips what has no entry.
-    if (uniqueIndex.refNum > 0) {
-        cell->InitializeObjectData(uniqueIndex, refId);
-        cell->data.packets.delete_.push_back(uniqueIndex);
+    if (uniqueIndex.refNum <= 0) {
+        cell->DeleteObjectData(uniqueIndex);
+        return;
     }
+
+    // An object of the content files must stay deleted, in its home cell, just as when a client reports it.
+    const ObjectData* object = cell->findObject(uniqueIndex);
+    ObjectPacket deletion;
+    deletion.objects[uniqueIndex].refId = object ? *object->refId : "";
+    cell->SaveObjectsDeleted(deletion);
 }
 
 void LogicHandler::ActivateObjectForPlayer(Pid pid, const std::string& cellDescription, UniqueIndex uniqueIndex) {

@@ -20,6 +20,8 @@ constexpr Row exact[] = {
     {"You are forbidden from entering that area.", "Вам запрещено входить в эту область."},
     {"That container is currently unusable for synchronization reasons.\n",
      "Этот контейнер временно недоступен из-за синхронизации.\n"},
+    {"That container is still synchronizing. Please try again in a moment.\n",
+     "Этот контейнер ещё синхронизируется. Повторите попытку через несколько секунд.\n"},
     {"You have tried wearing an item that isn't allowed!\n", "Вы попытались надеть запрещённый предмет!\n"},
     {"You are immobilized while an item is being confiscated from you", "Вы обездвижены на время изъятия предмета"},
     {"You are free to move again", "Вы снова можете двигаться"},

@@ -46,6 +46,7 @@ constexpr Row rows[] = {
      "[A][Группа] #FFFFFFОбщий опыт за убийство: по [B] каждому (участников в ячейке: [N])\n"},
     {"[A][Group] #FFFFFFShared quest XP: [B] each ([N] members in cell)\n",
      "[A][Группа] #FFFFFFОбщий опыт за задание: по [B] каждому (участников в ячейке: [N])\n"},
+    {"Failed to create JSON file for [A]\n", "Не удалось создать файл JSON для [A].\n"},
     {"Resetting cell [A]\n", "Сброс ячейки [A].\n"},
     {"Added effect [A]\n", "Добавлен эффект: [A]\n"},
     {"Added part [A]\n", "Добавлена часть: [A]\n"},
