@@ -16,7 +16,7 @@ class MenuEngine : public MenuTest {
 protected:
     void SetUp() override {
         startServer();
-        signUp(alice);
+        alice = join("Alice");
         for (const char* name : {"X", "Y", "Z"}) menus().define(name, {{name}, {back(), close()}});
     }
 
@@ -34,7 +34,7 @@ protected:
         alice.answer(0);
     }
 
-    Client alice = client("Alice");
+    Client alice{*this, {}, "Alice"};
 };
 
 TEST_F(MenuEngine, VariablesAreReadAtEachDisplay) {
