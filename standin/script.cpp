@@ -66,7 +66,8 @@ std::optional<std::string> runLine(StandInHost& host, std::string_view line) {
         takeStep(host, parseJson(line));
         return std::nullopt;
     } catch (const JsonError& error) {
-        return error.what();
+        // To the parser every step is the first line of a document.
+        return replaceAll(error.what(), "line 1, ", "");
     } catch (const BadStep& error) {
         return error.what();
     }

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "core/config.h"
 #include "core/configFile.h"
 #include "core/configHotReload.h"
@@ -76,9 +78,13 @@ TEST_F(LiveSettings, EachBadVersionIsReportedOnceAndChangesNothing) {
     EXPECT_THAT(logLines(), Contains(reloaded));
 }
 
-TEST_F(LiveSettings, AFileThatGoesAwayIsAwaitedInSilence) {
+TEST_F(LiveSettings, AFileThatGoesAwayIsAwaitedInSilenceAndNoOtherTakesItsPlace) {
     startServer();
-    files.failReads("config.toml");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::create_directories(dataPath() + "/server/scripts");
+    writeText("server/scripts/config.toml", settingsText() + "# another server's\n");
+    std::filesystem::current_path(dataPath());
+    files.failReads(settingsFolder());
     setSetting("loginTime", 5);
     letItPoll();
     EXPECT_THAT(logLines(), Not(Contains(HasSubstr("config"))));
@@ -86,6 +92,18 @@ TEST_F(LiveSettings, AFileThatGoesAwayIsAwaitedInSilence) {
     files.stopFailing();
     letItPoll();
     EXPECT_EQ(config().loginTime, 5);
+    std::filesystem::current_path(before);
+}
+
+TEST_F(LiveSettings, TheDataFolderChangesOnlyAtAStart) {
+    startServer();
+    std::filesystem::create_directories(dataPath() + "/other/world");
+    writeText("other/world/world.json", "{}");
+    setSetting("dataPath", dataPath() + "/other");
+    letItPoll();
+    EXPECT_THAT(logLines(), AllOf(Contains(reloaded), Contains(HasSubstr("dataPath takes effect at the next start"))));
+    stopServer();
+    EXPECT_EQ(readText("other/world/world.json"), "{}");
 }
 
 TEST_F(LiveSettings, TheFirstReadableVersionIsOnlyTheBaseline) {

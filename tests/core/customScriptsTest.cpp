@@ -170,7 +170,13 @@ TEST_F(ScriptServices, AScriptsFileIsFilledFromItsDefaultsUnlessItCannotBeRead) 
     files.stopFailing();
     writeText(file, "{broken");
     EXPECT_EQ(dataManager().LoadConfiguration("shop", defaults), defaults);
+    EXPECT_FALSE(dataManager().SaveConfiguration("shop", defaults));
+    EXPECT_FALSE(dataManager().Quicksave(file, defaults));
     EXPECT_EQ(readText(file), "{broken");
+
+    writeText(file, "{}");
+    dataManager().LoadConfiguration("shop", defaults);
+    EXPECT_EQ(readJson(file), defaults);
 }
 
 }  // namespace

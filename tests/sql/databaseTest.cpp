@@ -164,5 +164,23 @@ TEST_F(Sqlite, ANewDatabaseBeginsAsACopyOfTheFilesOrNotAtAll) {
     EXPECT_EQ(game().worldInstance.GetCurrentMpNum(), 78);
 }
 
+TEST_F(Sqlite, AccountsAndTheCounterAreCopiedWithoutAWorldFileAndNoneIsPassedOverInSilence) {
+    setSetting("databaseType", "json");
+    startServer();
+    const Client alice = join("Alice", Rank::Admin);
+    send("OnMpNumIncrement", {77});
+    stopServer();
+    removeFile("world/world.json");
+    writeText("player/alice.json", "{}");
+
+    setSetting("databaseType", "sqlite3");
+    startServer();
+    EXPECT_THAT(logLines(LogLevel::WARN), Contains(StartsWith("player/alice.json was not copied")));
+    EXPECT_EQ(game().worldInstance.GetCurrentMpNum(), 77);
+    EXPECT_EQ(game().worldInstance.data.time.year, 427);
+    logIn(alice);
+    EXPECT_TRUE(playerOf(alice).IsAdmin());
+}
+
 }  // namespace
 }  // namespace drelkan

@@ -1,5 +1,7 @@
 #include "core/configHotReload.h"
 
+#include <utility>
+
 #include "core/config.h"
 #include "core/configFile.h"
 #include "core/log.h"
@@ -44,23 +46,20 @@ void ConfigHotReload::amendEveryReload(Amendment amendment) {
     amendments.push_back(std::move(amendment));
 }
 
+// No other place is searched while the file is away: what lies there is another server's settings, or those that ship.
 std::optional<ConfigFile> ConfigHotReload::read() {
-    if (resolvedPath) {
-        if (auto contents = core.files.read(*resolvedPath)) return ConfigFile{*resolvedPath, std::move(*contents)};
-    }
-    for (const char* folder : {settingsFolder.c_str(), "server/scripts", "scripts", ""}) {
-        if (std::optional<ConfigFile> file = readConfigFile(core.files, folder)) {
-            resolvedPath = file->path;
-            return file;
-        }
-    }
-    resolvedPath.reset();
-    return std::nullopt;
+    std::optional<ConfigFile> file = readConfigFile(core.files, settingsFolder);
+    resolvedPath = file ? std::optional(file->path) : std::nullopt;
+    return file;
 }
 
 bool ConfigHotReload::install(const ConfigFile& file) {
     try {
         Config fresh = parseConfig(file, core.vantor.GetDataPath());
+        // The loaded records belong to the old folder. In another they would replace files that were never read.
+        if (std::exchange(fresh.dataPath, core.config.dataPath) != core.config.dataPath) {
+            core.log.warn("[Drelkan Core] The changed dataPath takes effect at the next start");
+        }
         for (const Amendment& amend : amendments) amend(fresh);
         core.config = std::move(fresh);
         return true;

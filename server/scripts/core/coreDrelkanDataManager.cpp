@@ -71,10 +71,12 @@ Value CoreDrelkan_DataManager::Load(const std::string& fileName) const {
 }
 
 bool CoreDrelkan_DataManager::Save(const std::string& fileName, const Table& data, KeyOrder keyOrder) {
+    if (!mayReplace(fileName)) return false;
     return guarded(core.log, "Save", fileName, [&] { return core.jsonInterface.save(fileName, data, keyOrder); });
 }
 
 bool CoreDrelkan_DataManager::Quicksave(const std::string& fileName, const Table& data) {
+    if (!mayReplace(fileName)) return false;
     return guarded(core.log, "Quicksave", fileName, [&] { return core.jsonInterface.quicksave(fileName, data); });
 }
 
@@ -136,13 +138,25 @@ Table CoreDrelkan_DataManager::loadFilled(std::string_view prefix, std::string_v
     if (!path) return defaults;
 
     Value stored = Load(*path);
-    if (!stored.table() && core.jsonInterface.exists(*path)) return defaults;
+    if (!stored.table() && core.jsonInterface.exists(*path)) {
+        unreadableFiles.insert(*path);
+        return defaults;
+    }
+    unreadableFiles.erase(*path);
 
     Table filled = stored.table() ? CheckForNils(std::move(*stored.table()), defaults) : defaults;
     if (!Save(*path, filled, keyOrder)) {
         core.log.warn("{} Could not persist merged defaults for {}", DknCore::LOG_TAG, scriptName);
     }
     return filled;
+}
+
+// The script is running on its defaults, and saving them would destroy what the file held.
+bool CoreDrelkan_DataManager::mayReplace(const std::string& fileName) const {
+    if (!unreadableFiles.contains(fileName)) return true;
+    core.log.error("{} Could not save {}; the existing file could not be read and stays untouched", DknCore::LOG_TAG,
+                   fileName);
+    return false;
 }
 
 }  // namespace drelkan

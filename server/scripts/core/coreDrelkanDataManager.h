@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,7 +40,8 @@ public:
     static std::optional<std::string> GetDataPath(std::string_view scriptName);
     bool SaveConfiguration(std::string_view scriptName, const Table& data, KeyOrder keyOrder = {});
     bool SaveData(std::string_view scriptName, const Table& data, KeyOrder keyOrder = {});
-    // The file, filled from the defaults and written back. One that cannot be read is left as it is.
+    // The file, filled from the defaults and written back. One that cannot be read is left as it is, and no save
+    // replaces it until a later call has found it repaired or gone.
     Table LoadConfiguration(std::string_view scriptName, const Table& defaults = {}, KeyOrder keyOrder = {});
     Table LoadData(std::string_view scriptName, const Table& defaults = {}, KeyOrder keyOrder = {});
 
@@ -66,8 +68,10 @@ public:
 private:
     std::optional<std::string> checkedPath(std::string_view prefix, std::string_view scriptName) const;
     Table loadFilled(std::string_view prefix, std::string_view scriptName, const Table& defaults, KeyOrder keyOrder);
+    bool mayReplace(const std::string& fileName) const;
 
     Core& core;
+    std::set<std::string> unreadableFiles;
 };
 
 }  // namespace drelkan

@@ -14,6 +14,8 @@ namespace drelkan {
 namespace {
 
 constexpr std::string_view extension = ".json";
+constexpr const char* worldFile = "world/world.json";
+constexpr const char* coreVariablesFile = "world/coreVariables.json";
 
 [[noreturn]] void giveUp(const std::string& fileName, std::string_view reason) {
     throw std::runtime_error(fmt::format("{} cannot be copied into the database: {}", fileName, reason));
@@ -31,24 +33,42 @@ Record read(Core& core, const std::string& fileName) {
 }
 
 void importWorld(Core& core, Database& database) {
-    const auto world = read<Table>(core, "world/world.json");
+    const bool hasWorld = core.jsonInterface.exists(worldFile);
+    const bool hasCoreVariables = core.jsonInterface.exists(coreVariablesFile);
+    if (!hasWorld && !hasCoreVariables) return;
+    core.log.info("Copying the world from its JSON files into the new database");
+
+    const Table world = hasWorld ? read<Table>(core, worldFile) : Table();
     SavedRecord saved;
     database.SaveWorld(codec::encode(world), saved);
 
-    const std::string coreFile = "world/coreVariables.json";
-    Table coreVariables = core.jsonInterface.exists(coreFile) ? read<Table>(core, coreFile) : Table();
+    Table coreVariables = hasCoreVariables ? read<Table>(core, coreVariablesFile) : Table();
     if (!coreVariables.contains("currentMpNum")) {
         coreVariables.set("currentMpNum", world["general"]["currentMpNum"].toNumber().value_or(0));
     }
+    // Of a world that was deleted only the counter goes on, for the sake of the objects in the cells.
+    if (!hasWorld) coreVariables.set("hasRunStartupScripts", false);
     database.saveCoreVariables(codec::encode(coreVariables));
 }
 
+Strings accountFiles(Core& core) {
+    if (!core.jsonInterface.exists("player")) return {};
+    std::optional<Strings> names = core.files.list(core.jsonInterface.fullPath("player"));
+    if (!names) giveUp("The folder player", "it cannot be read");
+    std::erase_if(*names, [](const std::string& name) { return !name.ends_with(extension); });
+    return std::move(*names);
+}
+
 void importAccounts(Core& core, Database& database) {
-    for (const std::string& file : core.files.list(core.jsonInterface.fullPath("player")).value_or(Strings())) {
-        if (!file.ends_with(extension)) continue;
+    const Strings files = accountFiles(core);
+    if (!files.empty()) core.log.info("Copying the accounts from their JSON files into the new database");
+    for (const std::string& file : files) {
         const auto record = read<PlayerRecord>(core, "player/" + file);
-        SavedRecord saved;
-        if (const auto dbPid = database.addAccount(file.substr(0, file.size() - extension.size()))) {
+        const std::string accountName = file.substr(0, file.size() - extension.size());
+        if (database.findAccount(accountName)) {
+            core.log.warn("player/{} was not copied: the database already has an account of that name", file);
+        } else if (const auto dbPid = database.addAccount(accountName)) {
+            SavedRecord saved;
             database.SavePlayer(*dbPid, codec::encode(record), saved);
         }
     }
@@ -57,10 +77,8 @@ void importAccounts(Core& core, Database& database) {
 }  // namespace
 
 void importJsonFiles(Core& core, Database& database) {
-    if (!core.jsonInterface.exists("world/world.json")) return;
     const bool isDone = database.write(Durability::Synced, [&] {
         if (database.hasWorld()) return;
-        core.log.info("Copying the accounts and the world from their JSON files into the new database");
         importWorld(core, database);
         importAccounts(core, database);
     });

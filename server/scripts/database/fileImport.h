@@ -1,3 +1,4 @@
+// The move from the JSON storage to the database.
 #pragma once
 
 namespace drelkan {
