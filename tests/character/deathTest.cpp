@@ -19,6 +19,20 @@ protected:
     }
 };
 
+TEST_F(Death, IsToldInRussianToWhoeverReadsIt) {
+    setSetting("respawnAtImperialShrine", true);
+    setSetting("respawnAtTribunalTemple", false);
+    Client alice = newcomer();
+    Client boris = joinInRussian("Boris");
+    alice.send("OnPlayerDeath", {}, {{"GetPlayerKillerName", "Rat"}});
+    alice.send("OnPlayerDeath", {}, {{"DoesPlayerHavePlayerKiller", true}, {"GetPlayerKillerPid", 1}});
+    EXPECT_THAT(boris.chat(),
+                IsSupersetOf({"Alice (0) погибает. Убийца: Rat.\n", "Alice (0) погибает от руки игрока Boris (1).\n"}));
+    dieAndReturn(boris);
+    EXPECT_THAT(boris.chat(), IsSupersetOf({"Boris (1) погибает по собственной вине.\n",
+                                            "Вы вернулись к жизни в ближайшем имперском святилище.\n"}));
+}
+
 TEST_F(Death, EveryoneLearnsItsCause) {
     Client alice = newcomer();
     Client bob = join("Bob");

@@ -6,6 +6,10 @@ namespace {
 
 constexpr Row exact[] = {
     {"You have died permanently.", "Вы погибли окончательно."},
+    {"You have been revived.\n", "Вы вернулись к жизни.\n"},
+    {"You have been revived at the nearest Imperial shrine.\n",
+     "Вы вернулись к жизни в ближайшем имперском святилище.\n"},
+    {"You have been revived at the nearest Tribunal temple.\n", "Вы вернулись к жизни в ближайшем храме Трибунала.\n"},
     {"Recovering", "Восстановление"},
     {"Recovering...", "Восстановление..."},
     {"You've been revived and brought back here, but your skills have been affected by your bounty.\n",
@@ -30,6 +34,10 @@ constexpr Row exact[] = {
 };
 
 constexpr Row phrases[] = {
+    {"Invalid Drelkan chat message.\n", "Неверное сообщение чата Drelkan.\n"},
+    {"Invalid Drelkan chat channel.\n", "Неверный канал чата Drelkan.\n"},
+    {"Invalid Drelkan chat style.\n", "Неверный стиль чата Drelkan.\n"},
+    {"Invalid Drelkan RP mode.\n", "Неверный режим RP в чате Drelkan.\n"},
     {"That container is currently unusable for synchronization reasons.\n",
      "Этот контейнер временно недоступен из-за синхронизации.\n"},
 };
