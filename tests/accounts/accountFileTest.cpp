@@ -49,7 +49,7 @@ TEST_F(AccountFile, WhatAnotherVersionWroteSurvivesAtEveryLevel) {
         "character": {"x": 3}, "customClass": {"x": 4}, "location": {"x": 5}, "stats": {"x": 6}, "fame": {"x": 7},
         "miscellaneous": {"x": 8, "markLocation": {"x": 9}}, "shapeshift": {"x": 10},
         "attributes": {"Luck": {"x": 11}}, "skills": {"Axe": {"x": 12}},
-        "equipment": {"16": {"refId": "axe", "x": 13}}, "inventory": [{"refId": "axe", "x": 14}],
+        "equipment": {"16": {"refId": "axe", "x": 13}}, "inventory": [{"refId": "axe", "count": 1, "x": 14}],
         "spellsActive": {"ward": [{"x": 15, "caster": {"x": 16}, "effects": [{"timeLeft": 99, "x": 17}]}]},
         "cooldowns": [{"x": 18}], "quickKeys": {"2": {"x": 19}}, "journal": [{"x": 20, "timestamp": {"x": 21}}],
         "clientVariables": {"x": 22, "globals": {"g": {"x": 23}}, "locals": {"s": {"x": 24}}},

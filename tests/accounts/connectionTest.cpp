@@ -113,6 +113,30 @@ TEST_P(KickTest, AKickedPlayerLetsGoOfEverythingButIsNotSaved) {
     EXPECT_EQ(game().players.size(), 1);
 }
 
+TEST_P(KickTest, SummonsGoWithTheirSummonerWhetherItLeavesOrIsKicked) {
+    startServer();
+    Client witness = join("Witness");
+    Client alice = join("Alice");
+    Client bob = join("Bob");
+    for (const Client& player : {witness, alice, bob}) enter(player, "Hall");
+    for (const Client& summoner : {witness, alice, bob}) {
+        summoner.send("OnObjectSpawn", {"Hall"},
+                      objects({{{"GetObjectRefId", "imp"},
+                                {"GetObjectMpNum", 10 + static_cast<int>(summoner.pid)},
+                                {"GetObjectSummonState", true},
+                                {"GetObjectSummonDuration", 60},
+                                {"DoesObjectHavePlayerSummoner", true},
+                                {"GetObjectSummonerPid", valueOf(summoner.pid)}}}));
+    }
+    forget();
+
+    inEvent([&](LogicHandler&) { live(alice).Kick(); });
+    bob.disconnect();
+    EXPECT_THAT(witness.entries("SendObjectDelete"),
+                ElementsAre(Holds{{"SetObjectMpNum", 11}}, Holds{{"SetObjectMpNum", 12}}));
+    EXPECT_EQ(cellFile("Hall")["packets"]["spawn"], Table::array({"0-10"}));
+}
+
 TEST_F(Connection, TheLastToLeaveHasTheWorldAndTheStoresSaved) {
     startServer();
     Client alice = join("Alice");

@@ -12,7 +12,7 @@ constexpr std::string_view veteran = R"({
     "character": {"race": "nord", "class": "barbarian"},
     "location": {"cell": "Hall", "posX": 1, "posY": 2, "posZ": 3, "rotX": 0, "rotZ": 1},
     "attributes": {"Luck": {"base": 40}}, "skills": {"Axe": {"base": 50}},
-    "inventory": [{"refId": "axe"}], "equipment": {"16": {"refId": "axe"}}, "spellbook": ["fire"],
+    "inventory": [{"refId": "axe", "count": 1}], "equipment": {"16": {"refId": "axe"}}, "spellbook": ["fire"],
     "spellsActive": {"shield": [{"effects": [{"id": 3, "timeLeft": 30}]}]},
     "cooldowns": [{"spellId": "rage"}], "quickKeys": {"2": {"itemId": "axe"}}, "books": ["saga"],
     "miscellaneous": {"markLocation": {"cell": "Hall"}, "selectedSpell": "fire"},

@@ -80,7 +80,8 @@ TEST_F(Staff, TheConsoleRightFollowsRankThenAccountThenServer) {
 TEST_F(Staff, AConfiscatedItemChangesHandsWithItsRecordButWithoutItsPoison) {
     writeText("recordstore/weapon.json", R"({"generatedRecords": {"$drelk_weapon_1": {"baseId": "axe"}},
                                              "recordLinks": {"$drelk_weapon_1": {"players": ["Bob"]}}})");
-    storeAccount("Bob", R"({"inventory": [{"refId": "bread"}, {"refId": "$drelk_weapon_1", "poisonId": "bane"}],
+    storeAccount("Bob", R"({"inventory": [{"refId": "bread", "count": 1},
+                                          {"refId": "$drelk_weapon_1", "count": 1, "poisonId": "bane"}],
                             "equipment": {"16": {"refId": "$drelk_weapon_1"}}})");
     startServer();
     Client admin = join("Admin", Rank::Admin);
@@ -101,7 +102,7 @@ TEST_F(Staff, AConfiscatedItemChangesHandsWithItsRecordButWithoutItsPoison) {
 }
 
 TEST_F(Staff, APickThatNamesNoItemTakesNothingAndFreesTheTarget) {
-    storeAccount("Bob", R"({"inventory": [{"refId": "bread"}]})");
+    storeAccount("Bob", R"({"inventory": [{"refId": "bread", "count": 1}]})");
     startServer();
     Client admin = join("Admin", Rank::Admin);
     Client bob = returning("Bob");
@@ -133,6 +134,40 @@ TEST_F(Staff, LeavingDoesNotEscapeAConfiscationUntilTheStaffMemberLeavesToo) {
     admin.disconnect();
     logIn(bob);
     EXPECT_EQ(bob.lastDialog().label, "You are free to move again");
+}
+
+TEST_F(Staff, AConfiscationThatARestartInterruptedCanBeTakenUpAgain) {
+    startServer();
+    Client admin = join("Admin", Rank::Admin);
+    Client bob = join("Bob");
+    admin.say("/confiscate 1");
+    restartServer();
+    logIn(admin);
+    logIn(bob);
+    EXPECT_THAT(bob.lastDialog().label, StartsWith("You are immobilized"));
+    forget();
+
+    admin.say("/confiscate 1");
+    EXPECT_THAT(bob.packets("SendConsoleCommand"), IsEmpty());
+    pick(admin, -1);
+    EXPECT_EQ(bob.lastDialog().label, "You are free to move again");
+}
+
+TEST_F(Staff, ATeleportAndAPositionAreToldInRussian) {
+    startServer();
+    Client boris = joinInRussian("Boris");
+    Client bob = join("Bob");
+    bob.set({{"GetCell", "Hall"}, {"GetPosX", 1.5}, {"GetPosY", 0}, {"GetPosZ", 0}});
+    forget();
+
+    inEvent([&](LogicHandler& logic) {
+        logic.TeleportToPlayer(boris.pid, "0", "1");
+        logic.TeleportToPlayer(boris.pid, "1", "0");
+        logic.PrintPlayerPosition(boris.pid, "1");
+    });
+    EXPECT_THAT(boris.chat(),
+                ElementsAre("Вы телепортированы к игроку Bob. (Hall)\n", "Игрок Bob телепортируется к вам.\n",
+                            "Bob (1) находится в Hall, координаты [1.5 0 0]\n"));
 }
 
 }  // namespace

@@ -88,7 +88,8 @@ TEST_F(ItemsTest, NonsenseInAnInventoryPacketNeverReachesTheFile) {
 TEST_F(ItemsTest, EmptyStacksOfAnOldFileArePurgedAtLogin) {
     startServer();
     Client alice = join("Alice");
-    comeBackWith(alice, json(R"({"inventory": [{"refId": "husk", "count": 0}, null, {"refId": "axe", "count": 1}]})"));
+    comeBackWith(alice, json(R"({"inventory": [{"refId": "husk", "count": 0}, null, {"refId": "shell"},
+                                               {"refId": "axe", "count": 1}]})"));
 
     EXPECT_THAT(alice.lastPacket("SendInventoryChanges").column("refId"), ElementsAre("axe"));
     EXPECT_THAT(logLines(),

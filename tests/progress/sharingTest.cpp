@@ -188,10 +188,12 @@ TEST_F(SharingTest, ExploredTilesWithAnImageComeBackForWhoeverSharesThem) {
         SCOPED_TRACE(isShared);
         setSetting("shareMapExploration", isShared);
         writeText("map/2, -7.png", "image");
+        writeText("4, 4.png", "no tile");
         startServer();
         Client explorer = join(isShared ? "Alice" : "Carol");
         Client other = join(isShared ? "Bob" : "Dave");
         for (const char* cell : {"2, -7", "Hall", "3, -7", "2, -7"}) enter(explorer, cell);
+        explorer.send("OnPlayerCellChange", {}, {{"GetCell", "../4, 4"}, {"IsInExterior", true}});
 
         restartServer();
         logIn(explorer);

@@ -5,9 +5,21 @@
 #include "core/config.h"
 #include "logic/game.h"
 #include "logic/logicHandler.h"
+#include "logic/players.h"
 #include "player/base.h"
 
 namespace drelkan {
+
+namespace {
+
+// The target's own flag will not do: it outlives a restart, after which nobody would be able to free the player.
+bool isBeingConfiscatedFrom(const Game& game, const BasePlayer& target) {
+    return std::ranges::any_of(game.players.all(), [&](const BasePlayer* staffMember) {
+        return staffMember->confiscationTargetName && ciEqual(*staffMember->confiscationTargetName, target.accountName);
+    });
+}
+
+}  // namespace
 
 void releaseConfiscationTarget(Game& game, BasePlayer& staffMember) {
     if (!staffMember.confiscationTargetName) return;
@@ -20,12 +32,13 @@ void releaseConfiscationTarget(Game& game, BasePlayer& staffMember) {
 
 void deeds::confiscate(const CommandCall& call, BasePlayer& target) {
     if (&target == &call.issuer) return call.reply("You can't confiscate from yourself!\n");
-    if (target.data.customVariables["isConfiscationTarget"].isSet()) {
+    if (isBeingConfiscatedFrom(call.game, target)) {
         return call.reply("Someone is already confiscating from that player\n");
     }
     releaseConfiscationTarget(call.game, call.issuer);
     call.issuer.confiscationTargetName = target.accountName;
-    target.SetConfiscationState(true);
+    // Immobilising toggles the client's menus, so it must not happen twice.
+    if (!target.data.customVariables["isConfiscationTarget"].isSet()) target.SetConfiscationState(true);
     call.modules.guiHelper.ShowInventoryList(call.game.config.customMenuIds.confiscate, call.issuer.pid, target.pid);
 }
 

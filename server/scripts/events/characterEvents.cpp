@@ -61,8 +61,9 @@ void changeRegion(Game& game, BasePlayer& player, const std::string& previousCel
         game.logicHandler.LoadRegionForPlayer(player.pid, region, isTeleported);
     }
     std::string& storedRegion = player.data.location.regionName;
-    if (!storedRegion.empty() && storedRegion != region)
+    if (!storedRegion.empty() && storedRegion != region) {
         game.logicHandler.UnloadRegionForPlayer(player.pid, storedRegion);
+    }
     storedRegion = region;
     player.hasFinishedInitialTeleportation = true;
 }

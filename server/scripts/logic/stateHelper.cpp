@@ -127,6 +127,8 @@ void StateHelper::LoadMap(Pid pid) {
     vantor.ClearMapChanges();
     bool hasTiles = false;
     for (const std::string& cellDescription : progress().mapExplored) {
+        // A client chose the description, which must not lead out of the folder.
+        if (cellDescription.find_first_of("/\\") != std::string::npos) continue;
         const auto position = patterns::exteriorCell(cellDescription);
         const std::string path = game.jsonInterface.fullPath("map/" + cellDescription + ".png");
         if (!position || !vantor.DoesFilePathExist(path)) continue;

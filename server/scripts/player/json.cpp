@@ -7,6 +7,20 @@
 
 namespace drelkan {
 
+namespace {
+
+PlayerRecord decodeAccount(const Value& document) {
+    auto record = codec::decode<PlayerRecord>(document);
+    // A stack that has lost its count holds nothing, so the login purges it.
+    for (std::size_t index = 0; const Value& stack : codec::decode<std::vector<Value>>(document["inventory"])) {
+        if (stack["count"].isNil()) record.inventory[index].count = 0;
+        ++index;
+    }
+    return record;
+}
+
+}  // namespace
+
 JsonPlayer::JsonPlayer(Game& game, Pid pid, const std::string& playerName) : BasePlayer(game, pid, playerName) {
     probeAccount();
 }
@@ -35,7 +49,7 @@ bool JsonPlayer::CreateAccount() {
 }
 
 bool JsonPlayer::LoadFromDrive() {
-    return file->load([this](const Value& document) { adopt(codec::decode<PlayerRecord>(document)); });
+    return file->load([this](const Value& document) { adopt(decodeAccount(document)); });
 }
 
 bool JsonPlayer::SaveToDrive() {
