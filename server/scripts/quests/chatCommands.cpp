@@ -1,9 +1,7 @@
 #include "quests/chatCommands.h"
 
-#include "core/config.h"
 #include "core/customCommandHooks.h"
 #include "core/dknCore.h"
-#include "core/output.h"
 #include "logic/game.h"
 #include "logic/logicHandler.h"
 #include "logic/players.h"
@@ -37,6 +35,9 @@ void ChatCommands::registerCommands() {
 void ChatCommands::processCommand(BasePlayer& issuer, const Arguments& words) {
     const std::string subCommand = toLower(words.text(1));
     if (subCommand.empty() || meansStudio(subCommand)) return openStudio(issuer);
+    if (subCommand == "help") return system.playerViews.showHelp(issuer);
+    if (subCommand == "my") return system.playerViews.showPlayerQuests(issuer);
+    if (subCommand == "journal") return system.playerViews.showJournal(issuer, words.text(2));
 
     if (!issuer.IsModerator()) return send(issuer, "Only moderators and administrators can edit quests");
     if (subCommand == "reload") return reload(issuer);
@@ -53,6 +54,7 @@ void ChatCommands::processPlayerCommand(BasePlayer& issuer, const Arguments& wor
     if (subCommand == "sync" || subCommand == "resync") return resync(issuer);
     if (meansStudio(subCommand)) return openStudio(issuer);
     if (subCommand == "caius" || subCommand == "caiusdebug") return showTestQuest(issuer);
+    system.playerViews.showPlayerQuests(issuer);
 }
 
 void ChatCommands::openStudio(const BasePlayer& issuer) {
@@ -79,8 +81,7 @@ void ChatCommands::create(const BasePlayer& issuer, const Arguments& words) {
 }
 
 void ChatCommands::showValidation(const BasePlayer& issuer, const Quest& quest) {
-    game.output.CustomMessageBox(issuer.pid, game.config.customMenuIds.questPlayerJournal,
-                                 validationReport(quest, ValidateQuest(quest, game.config)), "Ok");
+    system.playerViews.showText(issuer, validationReport(quest, ValidateQuest(quest, game.config)));
 }
 
 void ChatCommands::resync(BasePlayer& issuer) {

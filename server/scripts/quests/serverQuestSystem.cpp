@@ -14,8 +14,11 @@ ServerQuestSystem::ServerQuestSystem(Game& game, const PrivateCellInstances& pri
     : game(game),
       definitions(game, [this] { runtime.SyncAll(); }),
       runtime(game, definitions, privateCellInstances),
+      conversations(game, definitions, runtime),
+      playerViews(game, definitions),
       edits(game, definitions),
       studio(game, definitions, edits),
+      giverPicker(edits, studio),
       chatCommands(game, *this) {
     Initialize();
 }
@@ -28,6 +31,7 @@ void ServerQuestSystem::Initialize() {
     definitions.LoadAll();
     chatCommands.registerCommands();
     registerHooks();
+    registerGiverHooks();
     game.dknCore.LogInfo("quest hand-in resync + journal injection + Quest Studio autofit initialized");
 }
 
@@ -49,6 +53,29 @@ void ServerQuestSystem::registerHooks() {
     hooks.OnPlayerConnect.registerHandler([this](EventStatus, Pid pid) { forget(pid); });
 }
 
+void ServerQuestSystem::registerGiverHooks() {
+    CustomEventHooks& hooks = game.customEventHooks;
+
+    hooks.OnObjectActivate.registerHandler([this](EventStatus, Pid pid, const std::string& cell, ObjectPacket& packet) {
+        if (BasePlayer* player = activePlayer(pid)) {
+            giverPicker.onObjectActivateQuestPicker(*player, cell, packet);
+            conversations.onObjectActivateQuestResync(*player, cell, packet);
+        }
+    });
+    hooks.OnPlayerInventory.registerHandler([this](EventStatus, Pid pid, InventoryPacket&) {
+        if (BasePlayer* player = activePlayer(pid)) conversations.onPlayerInventoryResync(*player);
+    });
+
+    // Also while the quests are switched off, since clients still show the topics that they were sent.
+    hooks.OnObjectDialogueChoice.registerValidator([](EventStatus, Pid, const std::string&, ObjectPacket& packet) {
+        return quests::carriesQuestToken(packet) ? makeEventStatus(false, true) : Verdict();
+    });
+    hooks.OnObjectDialogueChoice.registerHandler(
+        [this](EventStatus, Pid pid, const std::string& cell, ObjectPacket& packet) {
+            if (BasePlayer* player = activePlayer(pid)) conversations.handleServerQuestDialogue(*player, cell, packet);
+        });
+}
+
 BasePlayer* ServerQuestSystem::activePlayer(Pid pid) const {
     return game.config.serverQuests.enabled ? game.players.findLoggedIn(pid) : nullptr;
 }
@@ -64,6 +91,7 @@ void ServerQuestSystem::onPlayerFinishLogin(BasePlayer& player) {
 }
 
 void ServerQuestSystem::forget(Pid pid) {
+    conversations.dropPendingChoice(pid);
     edits.dropEditorState(pid);
 }
 

@@ -3,8 +3,11 @@
 #pragma once
 
 #include "quests/chatCommands.h"
+#include "quests/conversations.h"
 #include "quests/definitions.h"
 #include "quests/edits.h"
+#include "quests/giverPicker.h"
+#include "quests/playerViews.h"
 #include "quests/runtime.h"
 #include "quests/studio.h"
 
@@ -19,13 +22,17 @@ public:
 
     quests::Definitions definitions;
     quests::Runtime runtime;
+    quests::Conversations conversations;
+    quests::PlayerViews playerViews;
     quests::Edits edits;
     quests::Studio studio;
+    quests::GiverPicker giverPicker;
     quests::ChatCommands chatCommands;
 
 private:
     void Initialize();
     void registerHooks();
+    void registerGiverHooks();
 
     // Null also while the settings have the quests switched off.
     BasePlayer* activePlayer(Pid pid) const;

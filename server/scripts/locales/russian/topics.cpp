@@ -5,7 +5,7 @@ namespace {
 
 // Where two give the same English, the later one holds.
 constexpr const Topic* topics[] = {
-    &connection, &gameplay, &commands, &menus, &party, &help,
+    &connection, &gameplay, &commands, &menus, &party, &help, &questViews,
 };
 
 void addRows(Texts& texts, Rows rows) {

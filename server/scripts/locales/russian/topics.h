@@ -29,6 +29,7 @@ extern const Topic commands;
 extern const Topic menus;
 extern const Topic party;
 extern const Topic help;
+extern const Topic questViews;
 
 extern const Rows rules;
 
