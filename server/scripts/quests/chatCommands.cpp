@@ -40,6 +40,8 @@ void ChatCommands::processCommand(BasePlayer& issuer, const Arguments& words) {
     if (subCommand == "journal") return system.playerViews.showJournal(issuer, words.text(2));
 
     if (!issuer.IsModerator()) return send(issuer, "Only moderators and administrators can edit quests");
+    if (subCommand == "legacy") return system.boxEditor.showMain(issuer);
+    if (subCommand == "list") return system.boxEditor.showQuestList(issuer);
     if (subCommand == "reload") return reload(issuer);
     if (subCommand == "new") return create(issuer, words.after(1));
 
@@ -123,11 +125,9 @@ std::string ChatCommands::runOnQuest(BasePlayer& issuer, Quest& quest, const std
 std::string ChatCommands::publish(const BasePlayer& issuer, Quest& quest) {
     using Result = Publication::Result;
     const Publication publication = system.edits.publish(issuer, quest, "published");
-    const auto& [errors, warnings] = publication.validation;
+    const Strings& errors = publication.validation.errors;
     switch (publication.result) {
-        case Result::Published:
-            return "Published " + quest.name +
-                   (warnings.empty() ? "" : fmt::format(" with {} warning(s)", warnings.size()));
+        case Result::Published: return publishedNotice(quest, publication.validation);
         case Result::Invalid: return fmt::format("Cannot publish: {} validation error(s)", errors.size());
         case Result::NeedsAdministrator: return "Administrator approval is required to publish";
         case Result::Refused: break;

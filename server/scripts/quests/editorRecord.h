@@ -11,29 +11,15 @@
 
 namespace drelkan::quests {
 
+namespace box {
+struct Prompt;
+}
+
 // Whose answers: those of a stage or, without one, those of the offer.
 struct ChoiceSource {
     std::optional<StageIndex> stage;
 
     bool isOffer() const { return !stage; }
-};
-
-// What the next answer to the input dialog is.
-enum class EditorInput {
-    New,
-    QuestName,
-    Giver,
-    TopicAdd,
-    TopicEdit,
-    OfferDialogue,
-    StageAdd,
-    StageJournal,
-    StageDialogue,
-    ChoiceAdd,
-    ChoiceEdit,
-    RequirementAdd,
-    RewardAdd,
-    TransitionAdd,
 };
 
 enum class RequirementOwner { Stage, Choice };
@@ -45,7 +31,7 @@ struct EditorRecord {
 
     // The message-box editor's own. The lists say what each line of the last list box stood for; positions count from
     // 0.
-    std::optional<EditorInput> input;
+    const box::Prompt* input = nullptr;
     Strings list;
     std::vector<std::size_t> topicList;
     std::optional<std::size_t> topicIndex;

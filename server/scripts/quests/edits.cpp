@@ -1,5 +1,7 @@
 #include "quests/edits.h"
 
+#include <fmt/format.h>
+
 #include <limits>
 
 #include "core/config.h"
@@ -85,6 +87,11 @@ void purgeStage(Quest& quest, StageIndex index) {
     std::erase_if(quest.stages, [&](const Stage& stage) { return stage.index == index; });
     forgetStage(quest, index);
     retargetChoices(quest, index, std::nullopt);
+}
+
+std::string publishedNotice(const Quest& quest, const Validation& validation) {
+    const std::size_t warnings = validation.warnings.size();
+    return "Published " + quest.name + (warnings == 0 ? "" : fmt::format(" with {} warning(s)", warnings));
 }
 
 Outcome Edits::newQuest(const BasePlayer& staff, std::string_view idAndName) {

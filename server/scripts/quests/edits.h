@@ -62,6 +62,9 @@ struct Publication {
     Validation validation;
 };
 
+// Names the quest, and counts its warnings if it has any.
+std::string publishedNotice(const Quest& quest, const Validation& validation);
+
 // Changes that are saved. `action` goes into the audit trail, and a failure's reason is for the staff member to see.
 class Edits {
 public:

@@ -19,6 +19,7 @@ ServerQuestSystem::ServerQuestSystem(Game& game, const PrivateCellInstances& pri
       edits(game, definitions),
       studio(game, definitions, edits),
       giverPicker(edits, studio),
+      boxEditor(game, *this),
       chatCommands(game, *this) {
     Initialize();
 }
@@ -82,6 +83,7 @@ BasePlayer* ServerQuestSystem::activePlayer(Pid pid) const {
 
 void ServerQuestSystem::onGuiAction(BasePlayer& player, int idGui, const std::string& data) {
     if (idGui == questTransportGuiId) return studio.handleQuestStudioCommand(player, data);
+    boxEditor.onGuiAction(player, idGui, data);
 }
 
 void ServerQuestSystem::onPlayerFinishLogin(BasePlayer& player) {

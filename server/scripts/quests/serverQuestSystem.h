@@ -2,6 +2,7 @@
 // it switched off at the start, nothing is loaded or registered.
 #pragma once
 
+#include "quests/boxEditor.h"
 #include "quests/chatCommands.h"
 #include "quests/conversations.h"
 #include "quests/definitions.h"
@@ -27,6 +28,7 @@ public:
     quests::Edits edits;
     quests::Studio studio;
     quests::GiverPicker giverPicker;
+    quests::BoxEditor boxEditor;
     quests::ChatCommands chatCommands;
 
 private:

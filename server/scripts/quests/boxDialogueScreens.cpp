@@ -1,0 +1,270 @@
+// The message-box editor's screens about what is said: the topics, the offer, and the player's answers.
+#include <fmt/format.h>
+
+#include <numeric>
+
+#include "quests/arguments.h"
+#include "quests/boxScreens.h"
+#include "quests/edits.h"
+#include "quests/text.h"
+
+namespace drelkan::quests::box {
+
+// Topics.
+
+namespace {
+
+constexpr std::size_t topicsInMenu = 8;
+
+Topic* selectedTopic(Turn& turn) {
+    return itemAt(&turn.quest().topics, turn.record().topicIndex);
+}
+
+bool hasTopic(Turn& turn) {
+    return selectedTopic(turn) != nullptr;
+}
+
+std::string topicLabel(const Topic& topic) {
+    return (topic.enabled ? "" : "[off] ") + topic.text;
+}
+
+std::string topicsText(Turn& turn) {
+    const Strings labels = linesOf(&turn.quest().topics, topicLabel);
+    return "Green dialogue topics\n" + preview(labels, topicsInMenu) + (labels.size() > topicsInMenu ? "\n..." : "");
+}
+
+Strings topicLines(Turn& turn) {
+    const std::vector<Topic>& topics = turn.quest().topics;
+    std::vector<std::size_t>& positions = turn.record().topicList;
+    positions.resize(topics.size());
+    std::iota(positions.begin(), positions.end(), 0);
+    return linesOf(&topics, [](const Topic& topic) { return fmt::format("{} ({})", topicLabel(topic), topic.id); });
+}
+
+void selectTopic(Turn& turn, std::size_t line) {
+    const std::size_t* position = itemAt(&turn.record().topicList, line);
+    if (!position) return;
+    turn.record().topicIndex = *position;
+    turn.go(&topicDetail);
+}
+
+std::string topicText(Turn& turn) {
+    const Topic& topic = *selectedTopic(turn);
+    return fmt::format("{}\nID: {}\nEnabled: {}\nColor: green", topic.text, topic.id, topic.enabled);
+}
+
+void addTopic(Turn& turn, const std::string& typed) {
+    const Strings fields = splitPipe(typed);
+    const Arguments parts(fields);
+    if (!validId(normalizeId(parts.text(1))) || parts.text(2).empty()) return turn.notify("Invalid topic input");
+    putTopic(turn.quest(), parts.text(1), parts.text(2));
+    turn.saveAndSync("topic added from editor v2");
+}
+
+void rewordTopic(Turn& turn, const std::string& typed) {
+    Topic* topic = selectedTopic(turn);
+    if (!topic || trim(typed).empty()) return;
+    topic->text = typed;
+    turn.saveAndSync("topic text edited");
+}
+
+void toggleTopic(Turn& turn) {
+    Topic& topic = *selectedTopic(turn);
+    topic.enabled = !topic.enabled;
+    turn.saveAndSync("topic enabled toggled");
+    turn.go(&topicDetail);
+}
+
+void deleteTopic(Turn& turn) {
+    eraseAt(&turn.quest().topics, std::exchange(turn.record().topicIndex, std::nullopt));
+    turn.saveAndSync("topic deleted");
+    turn.go(&topicsMenu);
+}
+
+const Prompt newTopicPrompt{"Add green topic", "Enter: topic_id | Display text", addTopic, &topicsMenu};
+const Prompt topicTextPrompt{"Edit green topic", "Enter new display text", rewordTopic, &topicDetail};
+
+}  // namespace
+
+const Menu topicsMenu{
+    .id = &Ids::questEditorTopics,
+    .text = topicsText,
+    .buttons = {{"Add", &newTopicPrompt}, {"Select/Edit", &topicList}, {"Back", &questDetails}},
+    .withoutQuest = WithoutQuest::OpensMainMenu,
+};
+
+const List topicList{
+    .id = &Ids::questEditorTopicList,
+    .title = "Select green topic",
+    .lines = topicLines,
+    .pick = selectTopic,
+    .emptyNotice = "Quest has no topics",
+    .whenEmpty = &topicsMenu,
+};
+
+const Menu topicDetail{
+    .id = &Ids::questEditorTopicDetail,
+    .text = topicText,
+    .buttons = {{"Edit text", &topicTextPrompt},
+                {"Toggle enabled", toggleTopic},
+                {"Delete", deleteTopic},
+                {"Back", &topicsMenu}},
+    .hasSubject = hasTopic,
+    .fallback = &topicsMenu,
+    .actsOnSubject = true,
+};
+
+// The offer. A quest without one is shown an empty one, and gets it only when something is put into it.
+
+namespace {
+
+std::string offerText(Turn& turn) {
+    const Offer offer = turn.quest().offer.value_or(Offer());
+    return fmt::format("Quest offer\n\nNPC text:\n{}\n\nChoices: {}", orElse(offer.dialogue, "<not set>"),
+                       offer.choices.size());
+}
+
+void setOfferDialogue(Turn& turn, const std::string& typed) {
+    ensureOffer(turn.quest()).dialogue = typed;
+    turn.saveAndSync("offer dialogue edited");
+}
+
+void openOfferChoices(Turn& turn) {
+    openChoices(turn, {});
+}
+
+const Prompt offerPrompt{"Quest offer dialogue", "Enter NPC offer text", setOfferDialogue, &offerEditor};
+
+}  // namespace
+
+const Menu offerEditor{
+    .id = &Ids::questEditorOffer,
+    .text = offerText,
+    .buttons = {{"Edit dialogue", &offerPrompt}, {"Choices", openOfferChoices}, {"Back", &questDetails}},
+};
+
+// The answers, of the offer or of a stage.
+
+namespace {
+
+bool hasChoiceSource(Turn& turn) {
+    const auto source = turn.record().choiceSource;
+    return source && (source->isOffer() || findStage(turn.quest(), source->stage));
+}
+
+bool hasChoice(Turn& turn) {
+    return turn.choice() != nullptr;
+}
+
+std::string choicesText(Turn& turn) {
+    const ChoiceSource source = *turn.record().choiceSource;
+    const Choices* choices = turn.choices();
+    return fmt::format("Choices for {}\nCount: {}\n\nOnly choices whose requirements pass are sent to the client.",
+                       source.isOffer() ? "offer" : formatNumber(*source.stage), choices ? choices->size() : 0);
+}
+
+void returnFromChoices(Turn& turn) {
+    const auto source = turn.record().choiceSource;
+    turn.go(source && source->isOffer() ? &offerEditor : &stageDetail);
+}
+
+std::string formatChoice(const Choice& choice) {
+    const std::string target = choice.targetStage ? " -> " + formatNumber(*choice.targetStage) : "";
+    return fmt::format("[{}{}] {}", choice.action, target, choice.text);
+}
+
+Strings choiceLines(Turn& turn) {
+    return linesOf(turn.choices(), formatChoice);
+}
+
+void selectChoice(Turn& turn, std::size_t line) {
+    if (!itemAt(turn.choices(), line)) return;
+    turn.record().choiceIndex = line;
+    turn.go(&choiceDetail);
+}
+
+std::string choiceText(Turn& turn) {
+    const Choice& choice = *turn.choice();
+    return fmt::format("{}\n\nID: {}\nAction: {}\nTarget stage: {}\nRequirements: {}", choice.text, choice.id,
+                       choice.action, choice.targetStage ? formatNumber(*choice.targetStage) : "-",
+                       choice.requirements.size());
+}
+
+void appendChoice(Turn& turn, Choice choice) {
+    Choices& choices = *ensureChoices(turn.quest(), *turn.record().choiceSource);
+    turn.record().choiceIndex = choices.size();
+    choices.push_back(std::move(choice));
+}
+
+void replaceChoice(Turn& turn, Choice choice) {
+    Choice* old = turn.choice();
+    if (!old) return;
+    choice.requirements = std::move(old->requirements);
+    choice.unknown = std::move(old->unknown);
+    *old = std::move(choice);
+}
+
+template <void (*put)(Turn&, Choice)>
+void acceptChoice(Turn& turn, const std::string& typed) {
+    const Strings fields = splitPipe(typed);
+    const Arguments parts(fields);
+    Choice choice = makeChoice(parts.text(1), parts.text(2), parts.text(3), parts.text(4));
+    if (!hasChoiceSource(turn) || !validId(choice.id) || choice.text.empty() || !validChoiceAction(choice.action)) {
+        return turn.notify("Invalid choice format");
+    }
+    put(turn, std::move(choice));
+    turn.saveAndSync("choice added/edited from editor v2");
+}
+
+void openChoiceRequirements(Turn& turn) {
+    openRequirements(turn, RequirementOwner::Choice);
+}
+
+void deleteChoice(Turn& turn) {
+    eraseAt(turn.choices(), std::exchange(turn.record().choiceIndex, std::nullopt));
+    turn.saveAndSync("choice deleted");
+    turn.go(&choicesMenu);
+}
+
+constexpr std::string_view choiceNote = "Enter: choice_id | start/advance/none | targetStage/- | Text";
+const Prompt newChoicePrompt{"Add dialogue choice", choiceNote, acceptChoice<appendChoice>, &choiceDetail};
+const Prompt editChoicePrompt{"Edit dialogue choice", choiceNote, acceptChoice<replaceChoice>, &choiceDetail};
+
+}  // namespace
+
+void openChoices(Turn& turn, ChoiceSource source) {
+    turn.record().choiceSource = source;
+    turn.record().choiceIndex.reset();
+    turn.go(&choicesMenu);
+}
+
+const Menu choicesMenu{
+    .id = &Ids::questEditorChoices,
+    .text = choicesText,
+    .buttons = {{"Add", &newChoicePrompt}, {"Select/Edit", &choiceList}, {"Back", returnFromChoices}},
+    .hasSubject = hasChoiceSource,
+    .fallback = &questDetails,
+};
+
+const List choiceList{
+    .id = &Ids::questEditorChoiceList,
+    .title = "Select choice",
+    .lines = choiceLines,
+    .pick = selectChoice,
+    .emptyNotice = "No choices yet",
+    .whenEmpty = &choicesMenu,
+};
+
+const Menu choiceDetail{
+    .id = &Ids::questEditorChoiceDetail,
+    .text = choiceText,
+    .buttons = {{"Edit", &editChoicePrompt},
+                {"Requirements", openChoiceRequirements},
+                {"Delete", deleteChoice},
+                {"Back", &choicesMenu}},
+    .hasSubject = hasChoice,
+    .fallback = &choicesMenu,
+    .actsOnSubject = true,
+};
+
+}  // namespace drelkan::quests::box

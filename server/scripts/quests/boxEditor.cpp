@@ -1,0 +1,179 @@
+#include "quests/boxEditor.h"
+
+#include <fmt/format.h>
+
+#include "core/output.h"
+#include "logic/game.h"
+#include "player/base.h"
+#include "quests/boxScreens.h"
+#include "quests/messages.h"
+#include "quests/serverQuestSystem.h"
+
+namespace drelkan::quests {
+namespace box {
+namespace {
+
+constexpr const Menu* menus[] = {
+    &mainMenu,     &questDetails, &giverEditor, &topicsMenu, &topicDetail,      &offerEditor, &choicesMenu,
+    &choiceDetail, &stagesMenu,   &stageDetail, &stageFlags, &requirementsMenu, &rewardsMenu, &transitionsMenu,
+};
+constexpr const List* lists[] = {
+    &questList, &topicList, &choiceList, &stageList, &requirementList, &rewardList, &transitionList,
+};
+
+std::optional<std::size_t> parsePosition(std::string_view data) {
+    const auto number = parseInteger(data);
+    if (!number || *number < 0) return std::nullopt;
+    return static_cast<std::size_t>(*number);
+}
+
+}  // namespace
+
+void Turn::go(const Step& step) {
+    std::visit(
+        [this]<class Target>(Target target) {
+            if constexpr (std::is_invocable_v<Target, Turn&>) {
+                target(*this);
+            } else if constexpr (std::is_pointer_v<Target>) {
+                show(*target);
+            }
+        },
+        step);
+}
+
+void Turn::show(const Menu& menu) {
+    if (menu.hasSubject && !menu.hasSubject(*this)) return show(*menu.fallback);
+    Strings labels;
+    for (const Button& button : menu.buttons) {
+        const bool isRenamed = !button.labelWhenPublished.empty() && quest().isPublished();
+        labels.emplace_back(isRenamed ? button.labelWhenPublished : button.label);
+    }
+    game.output.CustomMessageBox(staff.pid, game.config.customMenuIds.*menu.id, menu.text(*this), join(labels, ";"));
+}
+
+void Turn::show(const List& list) {
+    Strings lines = list.lines(*this);
+    if (lines.empty()) {
+        notify(list.emptyNotice);
+        return go(list.whenEmpty);
+    }
+    // A text of several lines would shift those after it, and the answer would name the wrong entry.
+    for (std::string& line : lines) std::ranges::replace(line, '\n', ' ');
+    game.output.ListBox(staff.pid, game.config.customMenuIds.*list.id, list.title, join(lines, "\n"));
+}
+
+void Turn::show(const Prompt& prompt) {
+    record().input = &prompt;
+    game.output.InputDialog(staff.pid, game.config.customMenuIds.questEditorInput, prompt.label, prompt.note);
+}
+
+bool Turn::admitsAnswer(WithoutQuest rule) {
+    if (rule == WithoutQuest::Taken || hasQuest()) return true;
+    if (rule == WithoutQuest::OpensMainMenu) show(mainMenu);
+    return false;
+}
+
+void Turn::answer(const Menu& menu, std::optional<std::size_t> button) {
+    if (!admitsAnswer(menu.withoutQuest)) return;
+    if (menu.actsOnSubject && !menu.hasSubject(*this)) return show(*menu.fallback);
+    if (button && *button < menu.buttons.size()) go(menu.buttons.begin()[*button].step);
+}
+
+void Turn::answer(const List& list, std::optional<std::size_t> line) {
+    if (!admitsAnswer(list.withoutQuest)) return;
+    if (line) list.pick(*this, *line);
+    go(list.then);
+}
+
+void Turn::answerPrompt(const std::string& typed) {
+    const Prompt* prompt = std::exchange(record().input, nullptr);
+    if (!prompt) return show(hasQuest() ? questDetails : mainMenu);
+    if (!admitsAnswer(prompt->withoutQuest)) return;
+    prompt->accept(*this, typed);
+    go(prompt->then);
+}
+
+EditorRecord& Turn::record() {
+    return system.edits.editorState(staff.pid);
+}
+
+bool Turn::hasQuest() {
+    return system.edits.getCurrentQuest(staff.pid) != nullptr;
+}
+
+Quest& Turn::quest() {
+    return *system.edits.getCurrentQuest(staff.pid);
+}
+
+Stage* Turn::stage() {
+    return findStage(quest(), record().stageIndex);
+}
+
+Choices* Turn::choices() {
+    const auto source = record().choiceSource;
+    return source ? findChoices(quest(), *source) : nullptr;
+}
+
+Choice* Turn::choice() {
+    return itemAt(choices(), record().choiceIndex);
+}
+
+void Turn::save(std::string_view action) {
+    notifyIfFailed(system.edits.markEdited(staff, quest(), action));
+}
+
+void Turn::saveAndSync(std::string_view action) {
+    save(action);
+    system.runtime.SyncAll();
+}
+
+void Turn::notify(std::string_view notice) {
+    send(staff, notice);
+}
+
+void Turn::notifyIfFailed(const Outcome& outcome) {
+    if (!outcome) notify(outcome.reason);
+}
+
+void Turn::inform(std::string_view text) {
+    system.playerViews.showText(staff, text);
+}
+
+std::string preview(const Strings& lines, std::size_t most) {
+    std::string text = fmt::format("Count: {}", lines.size());
+    for (std::size_t i = 0; i < std::min(most, lines.size()); ++i) text += fmt::format("\n{}. {}", i + 1, lines[i]);
+    return text;
+}
+
+std::string_view orElse(std::string_view text, std::string_view placeholder) {
+    return text.empty() ? placeholder : text;
+}
+
+bool hasStage(Turn& turn) {
+    return turn.stage() != nullptr;
+}
+
+}  // namespace box
+
+void BoxEditor::showMain(BasePlayer& staff) {
+    box::Turn(game, system, staff).go(&box::mainMenu);
+}
+
+void BoxEditor::showQuestList(BasePlayer& staff) {
+    box::Turn(game, system, staff).go(&box::questList);
+}
+
+void BoxEditor::onGuiAction(BasePlayer& player, int idGui, const std::string& data) {
+    if (!player.IsModerator()) return;
+    box::Turn turn(game, system, player);
+    const box::Ids& ids = game.config.customMenuIds;
+    for (const box::Menu* menu : box::menus) {
+        if (idGui == ids.*menu->id) return turn.answer(*menu, box::parsePosition(data));
+    }
+    for (const box::List* list : box::lists) {
+        if (idGui == ids.*list->id) return turn.answer(*list, box::parsePosition(data));
+    }
+    if (idGui == ids.questEditorInput) turn.answerPrompt(data);
+}
+
+}  // namespace drelkan::quests
