@@ -56,6 +56,7 @@
 #include "serverCore.h"
 #include "serverTick.h"
 #include "upkeep/contentFixer.h"
+#include "upkeep/resetHelrer.h"
 #include "upkeep/restartHelper.h"
 #include "world/base.h"
 
@@ -158,6 +159,8 @@ struct ServerModules {
     SpeechHelper speechHelper{game};
     LoadStep defaultCommands{[this] { commandHandler.registerDefaultCommands(); }};
     CoreChat coreChat{game};
+    // Custom scripts may exempt cells while they load; its hooks come last.
+    ResetHelrer resetHelrer{game, privateCellInstances};
 
     // The operator's scripts.
     ModuleRegistry modules{compiledInModules(environment.modules), game, registrations};
@@ -165,13 +168,14 @@ struct ServerModules {
         modules.publish(contentFixer, menuHelper, questIndexStore, questItemPhasing, privateCellInstances,
                         positionSafetyHelper, friendlyFire, groupHelper, deathRecovery, profileHelper,
                         alchemyBottleHelper, helperDrelka, groupMapHelper, chatColorHelper, playerListHelper,
-                        restartHelper, guiHelper, animHelper, speechHelper, coreChat);
+                        restartHelper, guiHelper, animHelper, speechHelper, coreChat, resetHelrer);
     }};
     LoadStep customScripts{[this] { loadCustomScripts(game); }};
 
     // What hooks in after them.
     ServerQuestSystem serverQuestSystem{game, privateCellInstances};
     ConfigHotReload configHotReload{game, environment.settingsFolder};
+    LoadStep cellResets{[this] { resetHelrer.load(); }};
 
     EventHandler eventHandler{game,
                               {

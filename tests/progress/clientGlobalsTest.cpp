@@ -1,6 +1,7 @@
 #include "core/config.h"
 #include "logic/clientVariableLists.h"
 #include "progress/fixture.h"
+#include "support/sparedWorld.h"
 
 namespace drelkan {
 namespace {
@@ -63,6 +64,7 @@ TEST(ClientVariableScopesTest, EachSwitchSharesItsOwnScope) {
 }
 
 TEST_F(ClientGlobalsTest, EachGlobalIsKeptInOneRecordAndComesBack) {
+    spareTheWorldAtStart(*this);
     startServer();
     Client alice = join("Alice");
     Client bob = join("Bob");
@@ -96,6 +98,7 @@ TEST_F(ClientGlobalsTest, AnIgnoredIdSpoilsThePacketAndAStrangerIsKicked) {
 }
 
 TEST_F(ClientGlobalsTest, ALoginZeroesEveryExpulsionGlobalInItsStoredType) {
+    spareTheWorldAtStart(*this);
     writeJson("world/world.json", json(R"({"clientVariables": {"globals": {
         "expredoran": {"variableType": 2, "floatValue": 1}, "expmagesguild": {"variableType": 2, "floatValue": 1}}}})"));
     startServer();

@@ -1,6 +1,7 @@
 #include "core/customEventHooks.h"
 #include "logic/game.h"
 #include "support/gameTest.h"
+#include "support/sparedWorld.h"
 
 namespace drelkan {
 namespace {
@@ -13,6 +14,7 @@ protected:
 };
 
 TEST_F(SharedPackets, AReportedKillTotalReplacesTheStoredOneAndOutlivesAPowerCut) {
+    spareTheWorldAtStart(*this);
     writeText("world/world.json", R"({"kills": {"rat": 7, "crab": 2}})");
     startServer();
     const Client alice = join("Alice");

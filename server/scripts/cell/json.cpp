@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/config.h"
+#include "core/jsonInterface.h"
 #include "core/log.h"
 #include "core/output.h"
 #include "lib/codec.h"
@@ -20,8 +21,14 @@ std::string fileNameOf(std::string_view cellDescription) {
 
 }  // namespace
 
+std::optional<std::string> JsonCell::findStoredFile(Game& game, std::string_view cellDescription) {
+    const std::string fileName = fileNameOf(cellDescription);
+    // The search walks the whole folder, which holds every cell that was ever visited.
+    return game.jsonInterface.exists(fileName) ? fileName : RecordFile::findIgnoringCase(game, fileName);
+}
+
 JsonCell::JsonCell(Game& game, const std::string& cellDescription)
-    : JsonCell(game, cellDescription, RecordFile::findIgnoringCase(game, fileNameOf(cellDescription))) {}
+    : JsonCell(game, cellDescription, findStoredFile(game, cellDescription)) {}
 
 JsonCell::JsonCell(Game& game, const std::string& cellDescription, const std::optional<std::string>& storedFile)
     : BaseCell(game, cellDescription),

@@ -11,6 +11,9 @@ public:
     // The object knows whether its file exists; it has not read it yet.
     JsonCell(Game& game, const std::string& cellDescription);
 
+    // The name of the cell's file, if it has one.
+    static std::optional<std::string> findStoredFile(Game& game, std::string_view cellDescription);
+
     bool HasEntry() const override { return hasEntry; }
     // When it fails, everyone is told and this object saves nothing.
     bool CreateEntry() override;

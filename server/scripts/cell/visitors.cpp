@@ -71,11 +71,11 @@ void BaseCell::AddVisitor(Pid pid) {
 }
 
 void BaseCell::RemoveVisitor(Pid pid) {
+    BasePlayer* player = game.players.find(pid);
+    // Also of a player who is no visitor: a cell that is restored from its backup forgets them.
+    if (player) player->RemoveCellLoaded(description);
     if (std::erase(visitors, pid) == 0) return;
-    if (BasePlayer* player = game.players.find(pid)) {
-        player->RemoveCellLoaded(description);
-        SaveLastVisit(player->accountName);
-    }
+    if (player) SaveLastVisit(player->accountName);
     if (containerRequestPid == pid) containerRequestPid.reset();
     if (actorListRequestPid == pid) actorListRequestPid.reset();
     RefreshSavedGroupEscortTargets(pid);

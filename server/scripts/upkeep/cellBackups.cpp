@@ -1,0 +1,83 @@
+#include "upkeep/cellBackups.h"
+
+#include "cell/base.h"
+#include "core/jsonInterface.h"
+#include "core/log.h"
+#include "lib/codec.h"
+#include "lib/fileHelper.h"
+#include "logic/game.h"
+#include "logic/loadedCells.h"
+#include "logic/logicHandler.h"
+#include "upkeep/cellUnderReset.h"
+
+namespace drelkan {
+namespace {
+
+constexpr std::string_view backupFolder = "cell/backup";
+
+std::string backupFileOf(std::string_view cell) {
+    return fmt::format("{}/{}.json", backupFolder, fileHelper::fixFilename(cell));
+}
+
+// Every member of a record has a default, so any object at all would decode as an empty cell.
+std::optional<CellRecord> asCellRecord(const Value& document) {
+    if (!document["entry"].table() || !document["objectData"].table() || !document["packets"].table()) return {};
+    try {
+        return codec::decode<CellRecord>(document);
+    } catch (const JsonError&) {
+        return {};
+    }
+}
+
+}  // namespace
+
+bool CellBackups::hasCellBackup(const std::string& cell) const {
+    return game.jsonInterface.exists(backupFileOf(cell));
+}
+
+bool CellBackups::saveCellBackup(const std::string& cell) {
+    game.files.createFolders(game.jsonInterface.fullPath(backupFolder));
+    const BaseCell* loaded = game.loadedCells.find(cell);
+    if (!loaded) loaded = game.logicHandler.LoadCell(cell);
+    if (!loaded) {
+        game.log.appendError("Ячейка {} не загружена, бэкап не создан.", cell);
+        return false;
+    }
+    if (!game.jsonInterface.writeToFile(backupFileOf(cell), codec::encode(loaded->data, JsonLayout::Indented))) {
+        game.log.appendError("Не удалось сохранить бэкап для ячейки {}", cell);
+        return false;
+    }
+    game.log.appendInfo("Бэкап для ячейки {} успешно сохранён.", cell);
+    return true;
+}
+
+bool CellBackups::clearCellBackup(const std::string& cell) {
+    if (game.jsonInterface.remove(backupFileOf(cell))) return true;
+    game.log.appendError("Не удалось удалить бэкап для ячейки {}", cell);
+    return false;
+}
+
+bool CellBackups::restoreCellFromBackup(const std::string& cell) {
+    const std::string file = backupFileOf(cell);
+    std::optional<CellRecord> backup = asCellRecord(game.jsonInterface.load(file));
+    if (!backup) {
+        const std::string path = game.jsonInterface.fullPath(file);
+        if (game.files.read(path)) {
+            game.log.appendError("Не удалось загрузить данные из файла бэкапа: {}", path);
+        } else {
+            game.log.appendError("Не удалось открыть файл бэкапа: {}", path);
+        }
+        return false;
+    }
+
+    CellUnderReset reset(game, cell);
+    if (!reset) {
+        if (!reset.isBusy()) game.log.appendError("Не удалось загрузить ячейку {}", cell);
+        return false;
+    }
+    if (reset.restore(std::move(*backup))) return true;
+    game.log.appendError("Не удалось сохранить восстановленные данные для ячейки {}", cell);
+    return false;
+}
+
+}  // namespace drelkan

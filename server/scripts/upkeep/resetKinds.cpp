@@ -1,0 +1,206 @@
+// Every kind of cell reset: by timer, plain, of a house, soft and full.
+#include <fmt/format.h>
+
+#include "cell/base.h"
+#include "core/color.h"
+#include "core/log.h"
+#include "host/vantor.h"
+#include "logic/game.h"
+#include "logic/loadedCells.h"
+#include "logic/players.h"
+#include "player/base.h"
+#include "upkeep/cellUnderReset.h"
+#include "upkeep/resetHelrer.h"
+
+namespace drelkan {
+namespace {
+
+using Outcome = ResetHelrer::Outcome;
+
+constexpr std::string_view evacuationCell = "-2, -9";
+constexpr std::string_view alreadyResetting = "Ячейка уже в процессе сброса.";
+
+Outcome perform(Game& game, const std::string& cell, bool (CellUnderReset::*step)(),
+                std::string_view whenBusy = alreadyResetting) {
+    CellUnderReset reset(game, cell);
+    if (!reset) return {false, reset.isBusy() ? whenBusy : "Не удалось загрузить ячейку."};
+    if (!(reset.*step)()) return {false, "Не удалось очистить данные ячейки."};
+    return {true};
+}
+
+// The players who stand in a cell wait elsewhere for one scope, which makes their clients load it afresh.
+class Evacuation {
+public:
+    Evacuation(Game& game, const std::string& cell) : game(game), cell(cell) {
+        const BaseCell* loaded = game.loadedCells.find(cell);
+        if (!loaded) return;
+        for (const Pid pid : std::vector(loaded->visitors)) {
+            const BasePlayer* player = game.players.findLoggedIn(pid);
+            if (!player || game.vantor.GetCell(pid) != cell) continue;
+            game.log.appendInfo("Эвакуация игрока {} ({}) из ячейки {}", player->name, pid, cell);
+            evacuees.push_back(pid);
+            player->Message(fmt::format("{}Ячейка {} обновляется. Пожалуйста, подождите...\n", color::Yellow, cell));
+            move(pid, evacuationCell);
+        }
+        game.log.appendInfo("Эвакуировано игроков: {}", evacuees.size());
+    }
+    Evacuation(const Evacuation&) = delete;
+    Evacuation& operator=(const Evacuation&) = delete;
+
+    ~Evacuation() {
+        for (const Pid pid : evacuees) {
+            const BasePlayer* player = game.players.findLoggedIn(pid);
+            if (!player) continue;
+            game.log.appendInfo("Возврат игрока {} ({}) обратно в {}", player->name, pid, cell);
+            move(pid, cell);
+        }
+    }
+
+private:
+    void move(Pid pid, std::string_view destination) {
+        game.vantor.SetCell(pid, destination);
+        game.vantor.SendCell(pid);
+    }
+
+    Game& game;
+    std::string cell;
+    std::vector<Pid> evacuees;
+};
+
+}  // namespace
+
+int ResetHelrer::resetUnoccupiedCells(const Strings& cells) {
+    Strings done;
+    Strings emptied;
+    const auto reset = [&](const std::string& cell) {
+        if (backups.hasCellBackup(cell) && backups.restoreCellFromBackup(cell)) return true;
+        if (!perform(game, cell, &CellUnderReset::clear).ok) return false;
+        game.loadedCells.remove(cell);
+        emptied.push_back(cell);
+        return true;
+    };
+
+    for (const std::string& cell : cells) {
+        // Stands unless the reset succeeds.
+        postpone(cell);
+        try {
+            if (!reset(cell)) continue;
+            schedule.remove(cell);
+            done.push_back(cell);
+        } catch (const std::exception& error) {
+            game.log.error("[Drelkan Core] {}: {}", cell, error.what());
+        }
+    }
+    unlinkRecords(emptied);
+    for (const std::string& cell : done) refreshCellThroughTolv(cell);
+    return static_cast<int>(done.size());
+}
+
+bool ResetHelrer::resetIfBackedUp(const std::string& cell) {
+    if (!backups.hasCellBackup(cell) || !backups.restoreCellFromBackup(cell)) return false;
+    schedule.remove(cell);
+    schedule.flushSave();
+    return true;
+}
+
+Outcome ResetHelrer::clearCell(const std::string& cell, std::string_view whenBusy) {
+    const Outcome outcome = perform(game, cell, &CellUnderReset::clearLazily, whenBusy);
+    if (outcome.ok) unlinkRecords({cell});
+    return outcome;
+}
+
+void ResetHelrer::unlinkRecords(const Strings& cells) {
+    if (rules.unlinkCustomRecordsOnReset) removeCustomRecordsFromResetCells(game, cells);
+}
+
+void ResetHelrer::ResetCell(const std::string& cell) {
+    if (refusalFor(cell)) return;
+    if (resetIfBackedUp(cell)) {
+        refreshCellThroughTolv(cell);
+    } else {
+        perform(game, cell, &CellUnderReset::clearLazily);
+    }
+}
+
+bool ResetHelrer::ResetHome(const std::string& cell) {
+    const Log& log = game.log;
+    if (isProtectedPrivateInstance(cell)) {
+        log.appendInfo("[Drelkan Core] Пропуск защищённого личного инстанса: {}", cell);
+        return false;
+    }
+    log.appendInfo("[Drelkan Core] Начало процесса сброса дома для ячейки: {}", cell);
+    if (backups.hasCellBackup(cell)) {
+        log.appendInfo("[Drelkan Core] Обнаружен бэкап для ячейки: {}", cell);
+        if (resetIfBackedUp(cell)) {
+            log.appendInfo("[Drelkan Core] Ячейка {} успешно восстановлена из бэкапа.", cell);
+            return true;
+        }
+        log.appendError("[Drelkan Core] Не удалось восстановить бэкап для ячейки: {}. Выполняется стандартный сброс.",
+                        cell);
+    } else {
+        log.appendInfo("[Drelkan Core] Бэкап для ячейки {} не найден. Выполняется стандартный сброс.", cell);
+    }
+
+    const Outcome outcome = clearCell(cell, alreadyResetting);
+    if (outcome.ok) {
+        log.appendInfo("[Drelkan Core] Завершён сброс ячейки {}", cell);
+    } else {
+        log.appendError("[Drelkan Core] Ошибка при сбросе {}: {}", cell, outcome.message);
+    }
+    return outcome.ok;
+}
+
+Outcome ResetHelrer::softResetCell(const std::string& cell) {
+    if (const auto refusal = refusalFor(cell)) return {false, *refusal};
+    const Evacuation evacuation(game, cell);
+    if (const Outcome outcome = perform(game, cell, &CellUnderReset::removeActors); !outcome.ok) return outcome;
+    game.log.appendInfo("Мягкий сброс ячейки {} завершён успешно.", cell);
+    return {true, "Ячейка успешно обновлена."};
+}
+
+Outcome ResetHelrer::fullResetCell(const std::string& cell) {
+    if (const auto refusal = refusalFor(cell)) return {false, *refusal};
+    const Evacuation evacuation(game, cell);
+    if (resetIfBackedUp(cell)) return {true, "Ячейка восстановлена из бэкапа."};
+    if (const Outcome outcome = perform(game, cell, &CellUnderReset::clear); !outcome.ok) return outcome;
+    unlinkRecords({cell});
+    schedule.remove(cell);
+    schedule.flushSave();
+    game.log.appendInfo("Полный сброс ячейки {} завершён успешно.", cell);
+    return {true, "Ячейка полностью очищена и сброшена."};
+}
+
+ResetHelrer::HouseCleanup ResetHelrer::cleanUnownedHouses() {
+    HouseCleanup tally;
+    if (!houseHelper || !houseHelper->knowsOwners()) {
+        game.log.appendWarn(
+            "[Drelkan Core] houseHelper отсутствует или не имеет API владельцев; очистка домов пропущена.");
+        return tally;
+    }
+    // The housing pack may change the list while it answers.
+    const auto cells = hData.cells;
+    for (const auto& [cell, data] : cells) {
+        try {
+            if (data.house) cleanIfUnowned(cell, *data.house, tally);
+        } catch (const std::exception& error) {
+            // A house whose owner could not be looked up may well have one.
+            game.log.appendError("[Drelkan Core] Ошибка при сбросе {}: {}", cell, error.what());
+        }
+    }
+    game.log.appendInfo("[Drelkan Core] Завершено: очищено {} ячеек, пропущено {} (заняты).", tally.cleaned,
+                        tally.skipped);
+    return tally;
+}
+
+void ResetHelrer::cleanIfUnowned(const std::string& cell, const std::string& house, HouseCleanup& tally) {
+    if (houseHelper->GetHouseOwnerName(house)) return;
+    if (isCellOccupied(cell)) {
+        ++tally.skipped;
+        game.log.appendWarn("[Drelkan Core] Пропуск {} — ячейка загружена (игроки внутри).", cell);
+        return;
+    }
+    game.log.appendInfo("[Drelkan Core] Сброс пустующего дома: {} ({})", house, cell);
+    if (ResetHome(cell)) ++tally.cleaned;
+}
+
+}  // namespace drelkan

@@ -1,0 +1,90 @@
+#include "upkeep/resetSchedule.h"
+
+#include "core/core.h"
+#include "core/jsonInterface.h"
+#include "core/log.h"
+
+namespace drelkan {
+namespace {
+
+constexpr const char* timersFile = "custom/cellResetTimers.json";
+constexpr Timestamp saveDebounceTime = 10;
+
+}  // namespace
+
+ResetSchedule::ResetSchedule(Core& core) : core(core) {
+    const Value document = core.jsonInterface.load(timersFile);
+    if (!document.table()) {
+        needsFirstWrite = true;
+        if (!core.jsonInterface.exists(timersFile)) return;
+        core.log.appendWarn(
+            "[Drelkan Core] cellResetTimers.json отсутствует или поврежден; будет создан новый пустой файл.");
+        return;
+    }
+    for (const auto& [cell, due] : *document.table()) {
+        if (cell.text() && due.number()) set(*cell.text(), saturate<Timestamp>(*due.number()));
+    }
+    isPending = false;
+}
+
+void ResetSchedule::LoadCellResetTimers() {
+    if (!needsFirstWrite && !cellResetTimers.empty()) return;
+    isPending = true;
+    flushSave();
+}
+
+std::optional<Timestamp> ResetSchedule::find(const std::string& cell) const {
+    const auto found = cellResetTimers.find(cell);
+    return found == cellResetTimers.end() ? std::nullopt : std::optional(found->second);
+}
+
+std::optional<Timestamp> ResetSchedule::earliest() const {
+    return byTime.empty() ? std::nullopt : std::optional(byTime.begin()->first);
+}
+
+Strings ResetSchedule::dueAt(Timestamp moment) const {
+    Strings cells;
+    for (const auto& [due, cell] : byTime) {
+        if (due > moment) break;
+        cells.push_back(cell);
+    }
+    return cells;
+}
+
+void ResetSchedule::set(const std::string& cell, Timestamp due) {
+    // So that no difference of two times overflows.
+    due = std::max<Timestamp>(due, 0);
+    Timestamp& stored = cellResetTimers[cell];
+    byTime.erase({stored, cell});
+    stored = due;
+    byTime.emplace(due, cell);
+    isPending = true;
+}
+
+void ResetSchedule::remove(const std::string& cell) {
+    const auto entry = cellResetTimers.extract(cell);
+    if (!entry) return;
+    byTime.erase({entry.mapped(), entry.key()});
+    isPending = true;
+}
+
+void ResetSchedule::flushSave() {
+    if (!isPending) return;
+    Table document;
+    for (const auto& [cell, due] : cellResetTimers) document.set(cell, due);
+    lastWrite = core.clock.now();
+    if (!core.jsonInterface.save(timersFile, document)) {
+        core.log.appendError("[Drelkan Core] Не удалось записать {}; запись будет повторена.", timersFile);
+        return;
+    }
+    isPending = false;
+    if (std::exchange(needsFirstWrite, false)) {
+        core.log.appendInfo("[Drelkan Core] Создан server/data/custom/cellResetTimers.json.");
+    }
+}
+
+void ResetSchedule::saveUnlessJustSaved() {
+    if (core.clock.now() - lastWrite >= saveDebounceTime) flushSave();
+}
+
+}  // namespace drelkan

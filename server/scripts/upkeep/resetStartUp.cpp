@@ -1,0 +1,98 @@
+// What every start of the server wipes and runs again.
+#include "cell/json.h"
+#include "core/config.h"
+#include "core/epilogue.h"
+#include "core/log.h"
+#include "host/vantor.h"
+#include "lib/fileHelper.h"
+#include "lib/files.h"
+#include "logic/game.h"
+#include "logic/loadedCells.h"
+#include "logic/logicHandler.h"
+#include "logic/players.h"
+#include "upkeep/resetHelrer.h"
+#include "world/base.h"
+
+namespace drelkan {
+
+void ResetHelrer::startUp() {
+    if (!houseHelper) {
+        game.log.appendWarn(
+            "[Drelkan Core] houseHelper не найден. Сервер продолжает работу; дополнительные housing-проверки "
+            "отключены.");
+    }
+    if (!tolv()) {
+        game.log.appendWarn(
+            "[Drelkan Core] tolv не найден. Reset Controller интеграция отключена; базовые hourly reset работают.");
+    }
+    callTolv("LoadRCbl", &Tolv::LoadRCbl);
+    callTolv("LoadRC", &Tolv::LoadRC);
+
+    schedule.LoadCellResetTimers();
+    if (rules.resetNormalCellsOnRestart) deleteCellFiles();
+    wipeWorld();
+    removeDeletedCellsFromResetTimers();
+}
+
+void ResetHelrer::deleteCellFiles() {
+    const std::string folder = game.vantor.GetModDir() + "/cell/";
+    // Or a waiting write would bring a file back, or create one that the list lacks.
+    game.epilogue.writeAll();
+    int deleted = 0;
+    for (const std::string& file : game.files.list(folder).value_or(Strings())) {
+        const std::string cell = file.substr(0, file.find('.'));
+        if (!file.ends_with(".json") || refusalFor(cell)) continue;
+        game.loadedCells.remove(cell);
+        if (game.files.remove(folder + file)) {
+            ++deleted;
+        } else {
+            game.log.appendError("[Drelkan Core] Не удалось удалить файл ячейки: {}{}", folder, file);
+        }
+    }
+    if (deleted > 0) game.log.appendInfo("Всего удалено ячеек: {}", deleted);
+}
+
+void ResetHelrer::wipeWorld() {
+    WorldRecord& world = game.worldInstance.data;
+    if (rules.resetWorldKillCountsOnRestart) {
+        std::int64_t kills = 0;
+        for (auto& [refId, count] : world.kills) kills += std::exchange(count, 0);
+        game.log.appendInfo("Всего убийств сброшено: {}", kills);
+    }
+    if (rules.resetWorldGlobalsResetOnRestart) {
+        game.log.appendInfo("Всего глобальных переменных сброшено: {}", world.clientVariables.globals.size());
+        world.clientVariables.globals.clear();
+    }
+    if (rules.resetWorldKillCountsOnRestart || rules.resetWorldGlobalsResetOnRestart) {
+        game.worldInstance.QuicksaveToDrive();
+    }
+}
+
+void ResetHelrer::removeDeletedCellsFromResetTimers() {
+    game.log.appendInfo("-=-=-ПРОВЕРКА ТАЙМЕРОВ СБРОСА ЯЧЕЕК-=-=-");
+    Strings deleted;
+    for (const std::string& cell : timedCells()) {
+        if (!isCellEligibleForReset(cell)) {
+            game.log.appendInfo("Удаление таймера для \"{}\" — дом или исключение.", cell);
+            schedule.remove(cell);
+        } else if (!JsonCell::findStoredFile(game, cell)) {
+            game.log.appendInfo("Удаление таймера для \"{}\" — файл ячейки не существует.",
+                                fileHelper::fixFilename(cell));
+            schedule.remove(cell);
+            deleted.push_back(cell);
+        }
+    }
+    unlinkRecords(deleted);
+    schedule.flushSave();
+}
+
+void ResetHelrer::runStartupScripts(Pid pid) {
+    if (!rules.runStartupCommandsAutomatically || hasRunStartupScripts || !game.players.findLoggedIn(pid)) return;
+    for (const std::string& scriptId : game.config.worldStartupScripts) {
+        game.logicHandler.RunConsoleCommandOnPlayer(pid, "startscript " + scriptId);
+    }
+    game.worldInstance.coreVariables.hasRunStartupScripts = true;
+    hasRunStartupScripts = true;
+}
+
+}  // namespace drelkan

@@ -1,0 +1,185 @@
+#include "cell/base.h"
+#include "core/customEventHooks.h"
+#include "logic/loadedCells.h"
+#include "resets/fixture.h"
+
+namespace drelkan {
+namespace {
+
+TEST_F(Resets, NoToolWorksBelowItsRank) {
+    store("Hall", 0);
+    start();
+    const Client bob = join("Bob");
+    enter(bob, "Hall");
+    for (const char* command : {"/reset Hall", "/RESET Hall", "/resetthis", "/resett", "/pushresets", "/ResetAll"}) {
+        EXPECT_EQ(run(bob, command), "") << command;
+    }
+    for (const char* command : {"/savecell", "/clean", "/clear", "/cleanuphomes", "/cleanunowned"}) {
+        EXPECT_EQ(run(bob, command), "У вас нет доступа к этой команде.\n") << command;
+    }
+    EXPECT_EQ(run(join("Carol", Rank::Moderator), "/resets"), "У вас нет доступа к этой команде.\n");
+    bob.send("OnGUIAction", {44332203, "0"});
+    EXPECT_FALSE(hasFile("cell/backup/Hall.json"));
+    EXPECT_EQ(timer("Hall"), startTime);
+}
+
+TEST_F(Resets, ResetTakesANameAndIgnoresOccupancy) {
+    store("Balmora, Guild", 900);
+    store("Cellar");
+    start();
+    const Client bob = join("Bob");
+    enter(bob, "Balmora, Guild");
+
+    EXPECT_THAT(run("/reset"), HasSubstr("/reset \"Название ячейки\""));
+    EXPECT_THAT(run(std::string("/reset ") + privateCopy), HasSubstr("Личный квестовый инстанс не сбрасывается."));
+    // The first would be a sound backup if its name could leave the folder.
+    for (const char* command : {"/reset ../Cellar", "/reset ../../world/world", "/reset \"\"", "/reset Cellar"}) {
+        EXPECT_EQ(run(command), "[Сброс Ячеек]: Эта ячейка не находится в таблице сброса.\n") << command;
+        EXPECT_EQ(files.reads() + files.writes(), 0) << command;
+    }
+
+    EXPECT_THAT(run("/reset \"Balmora,   Guild\""), HasSubstr("Balmora, Guild была сброшена"));
+    EXPECT_THAT(bob.inbox().order, ElementsAre("SendObjectDelete", "SendCellReset"));
+    EXPECT_THAT(admin.packets(), IsEmpty());
+    EXPECT_TRUE(timer("Balmora, Guild").isNil());
+    leave(bob, "Balmora, Guild");
+    EXPECT_EQ(objectsIn("Balmora, Guild"), 0);
+}
+
+TEST_F(Resets, DueAndTimedCellsAreResetInBulkAroundThePlayers) {
+    for (const char* cell : {"Hall", "Cave", "Mine"}) store(cell, 0);
+    store("Attic", 900);
+    start();
+    enter(admin, "Hall");
+
+    EXPECT_EQ(run("/pushresets"),
+              "2 ячеек было сброшено.\n1 ячейка не могла быть сброшена, так как в ней находятся игроки.\n");
+    EXPECT_EQ(readJson(timersFile), (Table{{"Hall", startTime}, {"Attic", startTime + 900}}));
+    EXPECT_EQ(files.writes("recordstore/"), 1);
+
+    EXPECT_EQ(run("/resetall"), "1 ячейка была сброшена.\n1 ячейка с игроками — сброс запланирован автоматически.\n");
+    EXPECT_EQ(readJson(timersFile), (Table{{"Hall", startTime + 300}}));
+    EXPECT_EQ(objectsIn("Attic"), 0);
+    EXPECT_EQ(objectsIn("Hall"), 3);
+    EXPECT_EQ(run("/PUSHRESETS"), "Нет ячеек, готовых к сбросу.\n");
+}
+
+TEST_F(Resets, TheListShowsTheTimeLeft) {
+    store("Mine", 850);
+    store("Cave", 86400 + 300);
+    store("Hall", -5);
+    start();
+    run("/resets");
+    EXPECT_EQ(admin.lastDialog().detail,
+              "\"Cave\"\n#FFFFFF  - Сброс через: #8080801д 5м\n"
+              "\"Hall\"\n#FFFFFF  - Сброс через: #00FF00Покиньте ячейку для сброса!\n"
+              "\"Mine\"\n#FFFFFF  - Сброс через: #FF000014м 10с");
+}
+
+TEST_F(Resets, CleanRemovesOnlyTheActorsAndClearEverything) {
+    store("Hall", 900);
+    start();
+    const Client neighbour = join("Bob");
+    enter(admin, "Hall");
+    neighbour.loadCell("Hall");
+
+    files.failWrites("cell/Hall");
+    for (const char* command : {"/clean", "/clear"}) {
+        EXPECT_THAT(run(command), HasSubstr("Не удалось очистить данные ячейки."));
+        EXPECT_THAT(neighbour.packets(), IsEmpty());
+    }
+    files.stopFailing();
+
+    EXPECT_THAT(run("/clean"), EndsWith("[Обновление Ячейки]: Ячейка успешно обновлена.\n"));
+    EXPECT_THAT(calls("SetCell"), ElementsAre(ElementsAre(_, "-2, -9"), ElementsAre(_, "Hall")));
+    EXPECT_THAT(neighbour.inbox().order, ElementsAre("SendObjectDelete", "SendCellReset"));
+    EXPECT_EQ(objectsIn("Hall"), 1);
+    EXPECT_EQ(cellFile("Hall")["packets"]["death"], Table());
+    EXPECT_THAT(cellFile("Hall")["loadState"], Holds({{"hasFullActorList", false}, {"hasFullContainerData", true}}));
+    EXPECT_FALSE(isLinked(carried("Hall")));
+    EXPECT_TRUE(isLinked(lying("Hall")));
+    EXPECT_EQ(timer("Hall"), startTime + 900);
+
+    EXPECT_THAT(run("/clear"), EndsWith("[Очистка Ячейки]: Ячейка полностью очищена и сброшена.\n"));
+    EXPECT_EQ(objectsIn("Hall"), 0);
+    EXPECT_FALSE(isLinked(lying("Hall")));
+    EXPECT_TRUE(timer("Hall").isNil());
+}
+
+class Backups : public Resets {
+protected:
+    // The hall is backed up, and then its door is locked.
+    Backups() {
+        store("Hall", 900);
+        start();
+        enter(admin, "Hall");
+        press("Сохранить");
+        admin.send("OnObjectLock", {"Hall"}, objects({preexisting("door", 13, {{"GetObjectLockLevel", 50}})}));
+    }
+
+    std::string press(std::string_view button) {
+        run("/savecell");
+        admin.choose(button);
+        return admin.chatText();
+    }
+};
+
+TEST_F(Backups, ABackupStandsInForEveryResetUntilItIsDeleted) {
+    leave(admin, "Hall");
+    enter(admin, "Hall");
+    ASSERT_EQ(objectsIn("Hall"), 4);
+    EXPECT_EQ(run("/resetthis"), "[Сброс Ячеек]: Hall была восстановлена из бэкапа.\n");
+    EXPECT_THAT(admin.packets("SendCellReset"), SizeIs(1));
+    EXPECT_EQ(objectsIn("Hall"), 3);
+    EXPECT_TRUE(timer("Hall").isNil());
+
+    leave(admin, "Hall");
+    EXPECT_FALSE(resets().isCellOccupied("Hall"));
+    enter(admin, "Hall");
+    EXPECT_THAT(admin.entries("SendObjectPlace"), SizeIs(1));
+    leave(admin, "Hall");
+    EXPECT_EQ(run("/resetall"), "1 ячейка была сброшена.\n");
+    EXPECT_EQ(objectsIn("Hall"), 3);
+    EXPECT_TRUE(outlastsThePlayers(lying("Hall")));
+
+    logIn(admin);
+    enter(admin, "Hall");
+    EXPECT_THAT(press("Очистить"), HasSubstr("Бэкап для Hall успешно удалён."));
+    EXPECT_THAT(press("Очистить"), HasSubstr("Бэкап для Hall не найден."));
+    run("/clear");
+    EXPECT_EQ(objectsIn("Hall"), 0);
+}
+
+TEST_F(Backups, AWaitingWriteDoesNotUndoARestore) {
+    game().customEventHooks.OnObjectLock.registerHandler([&](auto&&...) {
+        game().loadedCells.find("Hall")->QuicksaveToDrive();
+        resets().ResetCell("Hall");
+    });
+    admin.send("OnObjectLock", {"Hall"}, objects({preexisting("gate", 14, {{"GetObjectLockLevel", 9}})}));
+    EXPECT_EQ(objectsIn("Hall"), 3);
+}
+
+TEST_F(Backups, WhatCannotBeRestoredLeavesTheCellAsItWas) {
+    run("/resetthis");
+    admin.send("OnObjectLock", {"Hall"}, objects({preexisting("door", 13, {{"GetObjectLockLevel", 50}})}));
+    const auto expectRefusal = [&](const std::string& reason) {
+        EXPECT_THAT(run("/resetthis"), HasSubstr("Не удалось восстановить бэкап для Hall."));
+        EXPECT_THAT(logLines(LogLevel::ERROR), Contains(StartsWith(reason)));
+        EXPECT_THAT(game().loadedCells.find("Hall")->data.objectData, SizeIs(4));
+        EXPECT_TRUE(isLinked(lying("Hall")));
+        EXPECT_THAT(admin.packets(), IsEmpty());
+    };
+
+    files.failWrites("cell/");
+    expectRefusal("Не удалось сохранить восстановленные данные");
+    EXPECT_THAT(press("Сохранить"), HasSubstr("Не удалось сохранить бэкап для Hall."));
+    files.stopFailing();
+    for (const char* text : {"[]", "5", "{", R"({"entry": {}, "packets": {}, "objectData": {"1-0": 5}})"}) {
+        SCOPED_TRACE(text);
+        writeText("cell/backup/Hall.json", text);
+        expectRefusal("Не удалось загрузить данные из файла бэкапа");
+    }
+}
+
+}  // namespace
+}  // namespace drelkan
