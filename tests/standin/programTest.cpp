@@ -49,6 +49,20 @@ TEST_F(Program, ItsExitCodeSaysWhatWentWrong) {
     EXPECT_THAT(readText("errors"), StartsWith("The server cannot start: "));
 }
 
+TEST_F(Program, InTheQuestExampleAModeratorsQuestIsCompletedAndPaid) {
+    ASSERT_EQ(run("'" DRELKAN_EXAMPLES "/quest.jsonl'", ""), 0) << readText("errors");
+
+    EXPECT_THAT(readText("out"), HasSubstr("I gave the ring back"));
+    EXPECT_THAT(readJson("new/data/custom/quests/lost_ring.json"),
+                Holds({{"author", "Mira"}, {"status", "published"}}));
+    const Value piet = readJson("new/data/player/Piet.json");
+    EXPECT_THAT(piet["customVariables"]["serverQuests"]["lost_ring"], Holds({{"state", "completed"}, {"stage", 20}}));
+    Values inventory;
+    for (const auto& [position, stack] : *piet["inventory"].table()) inventory.push_back(stack);
+    EXPECT_THAT(inventory, Contains(Holds({{"refId", "gold_001"}, {"count", 50}})));
+    EXPECT_THAT(inventory, Not(Contains(Holds({{"refId", "silver_ring"}}))));
+}
+
 TEST_F(ServerTest, ChangedSettingsHoldAtStartAndAfterALiveReload) {
     setSetting("gameMode", "Before");
     setSetting("embeddedRestart.intervalHours", 1.5);
