@@ -33,6 +33,11 @@ constexpr Row exact[] = {
      "Все счётчики убийств существ и персонажей сброшены.\n"},
     {"Invalid inputs! Please specify two different cells with their names between quotation marks.\n",
      "Неверный ввод! Укажите в кавычках названия двух разных ячеек.\n"},
+    {"Invalid inputs! Use /resetcell \"Cell Name\"\n", "Неверный ввод! Используйте /resetcell \"Название ячейки\"\n"},
+    {"Invalid inputs! Use /setmodel <pid> \"Model name\"\n",
+     "Неверный ввод! Используйте /setmodel <pid> \"Название модели\"\n"},
+    {"Invalid inputs! Use /overridedestination all/<pid> \"Old Cell Name\" \"New Cell Name\"\n",
+     "Неверный ввод! Используйте /overridedestination all/<pid> \"Прежняя ячейка\" \"Новая ячейка\"\n"},
     {"Use /overridecollision <refId> on/off\n", "Используйте /overridecollision <refId> on/off\n"},
     {"Use /load <scriptName>\n", "Используйте /load <имя скрипта>\n"},
     {"Invalid AI action!\n", "Недопустимое действие ИИ!\n"},
@@ -56,7 +61,6 @@ constexpr Row exact[] = {
 
 constexpr Row phrases[] = {
     {"Not a valid argument. Use /", "Неверный аргумент. Используйте /"},
-    {"Invalid inputs! Use /", "Неверный ввод! Используйте /"},
     {"Invalid input! Please use /", "Неверный ввод! Используйте /"},
     {"Invalid travel coordinates! Use /", "Неверные координаты! Используйте /"},
     {"Invalid wander parameters! Use /", "Неверные параметры блуждания! Используйте /"},
@@ -75,7 +79,6 @@ constexpr Row phrases[] = {
     {"The following player names are banned:\n", "Заблокированные игроки:\n"},
     {"The following IP addresses unattached to players are banned:\n",
      "Заблокированные IP-адреса, не связанные с игроками:\n"},
-    {" to local area: ", " окружающим: "},
     {"You are now disguised as ", "Теперь вы замаскированы под "},
     {" is not a valid object category. Valid choices are ", ": нет такой категории объектов. Допустимые варианты: "},
     {" could not be reloaded; the server log tells why.\n", " не удалось перезагрузить; причина в журнале сервера.\n"},
@@ -83,12 +86,72 @@ constexpr Row phrases[] = {
     {"Not a valid command. Type /help for more info.", "Неизвестная команда. Введите /help для справки."},
     {" does not have an account on this server, but has been removed from the ban list.\n",
      " не имеет учётной записи на сервере, но удалён из списка блокировок.\n"},
-    // The rule for an invalid record type captures these words together with the list.
-    {"вариантов: valid types instead: ", "вариантов: "},
+    {"That is not a valid animation. Try one of the following:\n", "Такой анимации нет. Попробуйте одну из этих:\n"},
+    {"That is not a valid speech. Try one of the following:\n", "Такой реплики нет. Попробуйте одну из этих:\n"},
+    // In the lists of cells, regions and items.
+    {" (auth: ", " (управляет: "},
+    {", loaded by ", ", игроков: "},
+    {" (count: ", " (количество: "},
+};
+
+constexpr Row templates[] = {
+    {"[A] ([N]) to local area: [B]", "[A] ([N]) окружающим: [B]"},
+    {"[A] ([N]) to [B]): [C]", "[A] ([N]) для [B]): [C]"},
+    {"Player [A] has used the following IP addresses:\n[B]", "IP-адреса игрока [A]:\n[B]"},
+    {"[A]'s [B] is now [N]\n", "[A]: [B] теперь [N]\n"},
+    {"[A] is now disguised as nothing\n", "Маскировка игрока [A] снята.\n"},
+    {"[A] is now disguised as [B]\n", "Игрок [A] замаскирован под [B]\n"},
+    {"Werewolf state for [A] enabled.\n", "Облик оборотня для [A] включён.\n"},
+    {"Werewolf state for [A] disabled.\n", "Облик оборотня для [A] выключен.\n"},
+    {"Physics framerate for [A] is now [B]\n", "Частота расчёта физики для [A]: [B]\n"},
+    {"Enforced log level for [A] is now [B]\n", "Уровень журнала для [A]: [B]\n"},
+    {"Console for [A] enabled.\n", "Консоль для [A]: разрешено.\n"},
+    {"Console for [A] disabled.\n", "Консоль для [A]: запрещено.\n"},
+    {"Console for [A] reset to default.\n", "Консоль для [A]: по умолчанию.\n"},
+    {"Bed resting for [A] enabled.\n", "Отдых в кровати для [A]: разрешено.\n"},
+    {"Bed resting for [A] disabled.\n", "Отдых в кровати для [A]: запрещено.\n"},
+    {"Bed resting for [A] reset to default.\n", "Отдых в кровати для [A]: по умолчанию.\n"},
+    {"Wilderness resting for [A] enabled.\n", "Отдых на природе для [A]: разрешено.\n"},
+    {"Wilderness resting for [A] disabled.\n", "Отдых на природе для [A]: запрещено.\n"},
+    {"Wilderness resting for [A] reset to default.\n", "Отдых на природе для [A]: по умолчанию.\n"},
+    {"Waiting for [A] enabled.\n", "Ожидание для [A]: разрешено.\n"},
+    {"Waiting for [A] disabled.\n", "Ожидание для [A]: запрещено.\n"},
+    {"Waiting for [A] reset to default.\n", "Ожидание для [A]: по умолчанию.\n"},
+    {"Collision for [A] is now on for all newly loaded cells.\n",
+     "Столкновения для [A] включены во всех ячейках, загружаемых с этого момента.\n"},
+    {"Collision for [A] is now off for all newly loaded cells.\n",
+     "Столкновения для [A] выключены во всех ячейках, загружаемых с этого момента.\n"},
+    {"A collision-enabling override is now on for [A] in newly loaded cells\n",
+     "Принудительные столкновения для [A] включены в ячейках, загружаемых с этого момента.\n"},
+    {"A collision-enabling override is already on for [A] in newly loaded cells\n",
+     "Принудительные столкновения для [A] уже включены.\n"},
+    {"A collision-enabling override is now off for [A] in newly loaded cells\n",
+     "Принудительные столкновения для [A] выключены в ячейках, загружаемых с этого момента.\n"},
+    {"A collision-enabling override is already off for [A] in newly loaded cells\n",
+     "Принудительные столкновения для [A] уже выключены.\n"},
+    {"[A] hasn't loaded the cell \"[B]\"!\n", "У игрока [A] не загружена ячейка «[B]»!\n"},
+    {"Doors and clientside commands leading to [A] now lead to [B] instead.\n",
+     "Двери и команды клиента, которые вели в [A], теперь ведут в [B].\n"},
+    {"Running [A] script.\n", "Запуск скрипта [A].\n"},
+    {"[A]Warning: [B]Make sure to run this command again later if you reset the cells on this server.\n",
+     "[A]Внимание: [B]после сброса ячеек на сервере выполните эту команду ещё раз.\n"},
+    // In the orders to actors, [N]-[A] is the unique index.
+    {"[N]-[A] is now cancelling current AI\n", "[N]-[A] отменяет текущий приказ\n"},
+    {"[N]-[A] is now travelling to [B]\n", "[N]-[A] идёт в точку [B]\n"},
+    {"[N]-[A] is now wandering a distance of [B] for a duration of [C]\n",
+     "[N]-[A] бродит: расстояние [B], длительность [C]\n"},
+    {"[N]-[A] is now activating player [B]\n", "[N]-[A] активирует игрока [B]\n"},
+    {"[N]-[A] is now activating object [B]\n", "[N]-[A] активирует объект [B]\n"},
+    {"[N]-[A] is now initiating combat with player [B]\n", "[N]-[A] атакует игрока [B]\n"},
+    {"[N]-[A] is now initiating combat with object [B]\n", "[N]-[A] атакует объект [B]\n"},
+    {"[N]-[A] is now escorting player [B]\n", "[N]-[A] сопровождает игрока [B]\n"},
+    {"[N]-[A] is now escorting object [B]\n", "[N]-[A] сопровождает объект [B]\n"},
+    {"[N]-[A] is now following player [B]\n", "[N]-[A] следует за игроком [B]\n"},
+    {"[N]-[A] is now following object [B]\n", "[N]-[A] следует за объектом [B]\n"},
 };
 
 }  // namespace
 
-constinit const Topic commands{.exact = exact, .phrases = phrases};
+constinit const Topic commands{.exact = exact, .phrases = phrases, .rules = templates};
 
 }  // namespace drelkan::russian

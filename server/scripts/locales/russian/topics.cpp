@@ -5,22 +5,27 @@ namespace {
 
 // Where two give the same English, the later one holds.
 constexpr const Topic* topics[] = {
-    &connection, &gameplay, &commands, &menus, &party, &help, &questViews,
+    &connection, &gameplay, &commands, &recordBuilder, &menus, &party, &help, &questViews,
 };
 
 void addRows(Texts& texts, Rows rows) {
     for (const Row& row : rows) texts[std::string(row.english)] = row.russian;
 }
 
+void addRules(AutomaticTables& tables, Rows rows) {
+    for (const Row& row : rows) tables.patterns.push_back({std::string(row.english), std::string(row.russian)});
+}
+
 }  // namespace
 
 AutomaticTables automaticTables() {
     AutomaticTables tables;
+    addRules(tables, rules);
     for (const Topic* topic : topics) {
         addRows(tables.exact, topic->exact);
         addRows(tables.phrases, topic->phrases);
+        addRules(tables, topic->rules);
     }
-    for (const Row& rule : rules) tables.patterns.push_back({std::string(rule.english), std::string(rule.russian)});
     return tables;
 }
 

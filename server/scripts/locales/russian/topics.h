@@ -20,12 +20,15 @@ using Rows = std::span<const Row>;
 struct Topic {
     Rows exact;
     Rows phrases;
+    // Tried after the general `rules`, in their order.
+    Rows rules;
 };
 
 // A new topic is also listed in `automaticTables`.
 extern const Topic connection;
 extern const Topic gameplay;
 extern const Topic commands;
+extern const Topic recordBuilder;
 extern const Topic menus;
 extern const Topic party;
 extern const Topic help;

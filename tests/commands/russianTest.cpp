@@ -1,0 +1,45 @@
+#include "commands/fixture.h"
+
+namespace drelkan {
+namespace {
+
+using RussianStaff = CommandTest;
+
+// The replies are put together from pieces, so a changed wording would silently miss its row.
+TEST_F(RussianStaff, NoReplyStaysEnglish) {
+    setSetting("worldStartupScripts", Table::array({"dawn"}));
+    start();
+    const Client boris = join("Boris", Rank::Admin, {{"GetLanguage", "RU"}});
+    enter(boris, "Hall");
+    boris.send("OnActorList", {"Hall"}, actors({{{"GetActorRefId", "guard"}, {"GetActorRefNum", 7}}}));
+
+    const std::string_view script =
+        "/msg 1 hi;/l hi;/ips Bob;/setattr 1 0 50;/disguise 1 rat;/disguise 1;/setwerewolf 1 on;/setwerewolf 1 off;"
+        "/setphysicsfps 1 60;/setloglevel 1 2;/setconsole 1 on;/setbedrest 1 off;/setwildrest 1 default;/setwait 1 on;"
+        "/setcollision actor on;/overridecollision x on;/overridecollision x on;/overridecollision x off;"
+        "/setauth 1 Hall;/overridedestination;/overridedestination all \"a\" \"b\";/resetcell;/setmodel 1;/runstartup;"
+        "/setai 7-0 cancel;/setai 7-0 travel 1 2 3;/setai 7-0 wander 1 2;/setai 7-0 activate 8-0;/setai 7-0 combat 1;"
+        "/setai 7-0 escort 1;/setai 7-0 follow 8-0;/anim x;/speech;"
+        "/storerecord npc x y;/storerecord npc add x;/storerecord npc add x y;/storerecord npc gender x;"
+        "/storerecord npc level x;/storerecord weapon damageChop x;/storerecord light color x;"
+        "/storerecord book scrollState x;/storerecord armor add part x;/storerecord spell add effect x;"
+        "/createrecord npc x;/createrecord npc;/createrecord creature;"
+        "/storerecord creature baseId rat;/createrecord creature;"
+        "/storerecord enchantment baseId x;/createrecord enchantment;"
+        "/storerecord enchantment add effect 1;/createrecord enchantment;"
+        "/storerecord book baseId x;/storerecord book id x;/createrecord book";
+    for (const std::string& line : split(script, ";")) {
+        forget();
+        boris.say(line);
+        const Strings replies = split(boris.chatText(), "\n");
+        EXPECT_THAT(replies, Not(IsEmpty())) << line;
+        for (const std::string& reply : replies) {
+            const bool isCyrillic = reply.find_first_of("\xD0\xD1") != std::string::npos;
+            const bool followsHeading = &reply != &replies.front() && replies.front().ends_with(':');
+            EXPECT_TRUE(isCyrillic || followsHeading) << line << ": " << reply;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace drelkan
