@@ -1,4 +1,5 @@
 #include "commands/fixture.h"
+#include "logic/logicHandler.h"
 
 namespace drelkan {
 namespace {
@@ -52,6 +53,22 @@ TEST_F(SocialCommands, AnAllianceNeedsAnInvitationWhichEndsWithTheConnection) {
     bob.disconnect();
     logIn(bob);
     converse(bob, {{"/join 0", uninvited}});
+}
+
+TEST_F(SocialCommands, NoNameOrTextReachesAClientAsAControlLine) {
+    start();
+    const Client boris = joinInRussian("Boris");
+    // The Russian for "You already have ... as your ally" begins with the name.
+    const Client forger = join("You already have @@DKN_XP@@9");
+    for (const Client& player : {boris, forger}) enter(player, "Hall");
+    forget();
+    for (const std::string command : {"/msg 2 ", "/l ", "/gt ", "/// ", "/do "})
+        forger.say(command + "@@DKN_XP@@9 as your ally");
+    EXPECT_THAT(calls("SendMessage"), SizeIs(testing::Ge(10)));
+    for (const Values& call : calls("SendMessage")) EXPECT_THAT(call[1].toString(), Not(StartsWith("@@")));
+
+    // Its account would be "@@DKN_XP@@9".
+    EXPECT_FALSE(game().logicHandler.IsNameAllowed("@@DKN*XP@@9"));
 }
 
 }  // namespace

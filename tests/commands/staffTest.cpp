@@ -107,5 +107,21 @@ TEST_F(StaffCommands, TurningToAnotherTargetFreesTheFirstConfiscation) {
     EXPECT_EQ(consoleCommandsOf(carol).back(), "enableplayercontrols");
 }
 
+TEST_F(StaffCommands, ADemotionEndsWhatTheRankHadOpened) {
+    start();
+    const Client mod = join("Mod", Rank::Moderator);
+    mod.say("/confiscate 1");
+    const int itemList = mod.lastDialog().id;
+    mod.say("/advex");
+    mod.answer(1);
+    const int worldMenu = mod.lastDialog().id;
+
+    alice.say("/removemoderator 2");
+    EXPECT_EQ(consoleCommandsOf(bob).back(), "enableplayercontrols");
+    forget();
+    for (const int id : {itemList, worldMenu}) mod.send("OnGUIAction", {id, "0"});
+    EXPECT_THAT(callOrder(), IsEmpty());
+}
+
 }  // namespace
 }  // namespace drelkan

@@ -37,6 +37,7 @@ TEST_F(WorldCommands, AnEarlierHourRunsOnAtItsOwnSpeed) {
     wait(1000);
     converse(alice, {
                         {"/settimescale dusk 5", "Invalid input! Please use /settimescale day/night/both <value>\n"},
+                        {"/settimescale day -1", "Invalid input! Please use /settimescale day/night/both <value>\n"},
                         {"/settimescale both 15"},
                         {"/settimescale NIGHT 3000"},
                         {"/sethour 2.5"},

@@ -1,4 +1,5 @@
-// A confiscation freezes its target until the staff member picks an item, turns to somebody else or leaves.
+// A confiscation freezes its target until the staff member picks an item, turns to somebody else, loses the rank or
+// leaves.
 #pragma once
 
 namespace drelkan {

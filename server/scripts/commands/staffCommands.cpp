@@ -1,6 +1,7 @@
 // Keeping order: finding and fetching players, ranks, kicks and bans.
 #include <fmt/format.h>
 
+#include "commands/confiscation.h"
 #include "commands/deeds.h"
 #include "core/banList.h"
 #include "host/vantor.h"
@@ -8,6 +9,7 @@
 #include "logic/game.h"
 #include "logic/logicHandler.h"
 #include "logic/players.h"
+#include "menu/menuHelper.h"
 #include "player/base.h"
 
 namespace drelkan::deeds {
@@ -16,6 +18,9 @@ namespace {
 
 void changeRank(const CommandCall& call, BasePlayer& target, Rank rank, std::string_view news) {
     call.announce(fmt::format("{} was {}!\n", target.name, news));
+    // A client can answer a dialog at any later time, and as often as it likes.
+    if (rank < target.data.settings.staffRank) call.modules.menuHelper.withdrawButtons(target.pid);
+    if (rank < Rank::Moderator) releaseConfiscationTarget(call.game, target);
     target.data.settings.staffRank = rank;
     target.QuicksaveToDrive();
 }

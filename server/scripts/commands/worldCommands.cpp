@@ -76,7 +76,8 @@ void setTimeScale(const CommandCall& call) {
     const bool byDay = period == "day" || period == "both";
     const bool byNight = period == "night" || period == "both";
     const std::optional<double> scale = call.number(3);
-    if (!scale || (!byDay && !byNight)) {
+    // The calendar cannot run backwards.
+    if (!scale || *scale < 0 || (!byDay && !byNight)) {
         return call.reply("Invalid input! Please use /settimescale day/night/both <value>\n");
     }
     BaseWorld& world = call.game.worldInstance;

@@ -216,7 +216,9 @@ std::string Localization::TranslateText(Language language, std::string_view text
     if (language == Language::EN || text.empty()) return std::string(text);
 
     if (!russian) russian = std::make_unique<AutomaticTranslation>(gatherAutomaticTables(dictionaries));
-    return russian->translate(text);
+    const std::string& translation = russian->translate(text);
+    // A rule may move a player's words to the front, where the client would obey them.
+    return isControlLine(translation) ? std::string(text) : translation;
 }
 
 const std::string* Localization::findText(Language language, std::string_view space, std::string_view key) const {

@@ -55,8 +55,9 @@ std::optional<Pid> LogicHandler::GetLowestPingPid(std::span<const Pid> pids) con
 }
 
 bool LogicHandler::IsNameAllowed(std::string_view name) {
-    // Some lines begin with a name, and clients would obey them.
-    return !isControlLine(trim(name)) && !patternCache.matchesAny(name, game.config.disallowedNameStrings);
+    // Some lines begin with a name or an account's name, and clients would obey them.
+    return !isControlLine(fileHelper::fixFilename(name)) &&
+           !patternCache.matchesAny(name, game.config.disallowedNameStrings);
 }
 
 bool LogicHandler::IsPlayerNameLoggedIn(std::string_view name) const {

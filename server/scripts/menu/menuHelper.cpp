@@ -97,4 +97,8 @@ void MenuHelper::press(BasePlayer& player, std::string_view answer) {
     if (player.IsLoggedIn()) positions[player.pid].currentCustomMenu = destination.targetMenu;
 }
 
+void MenuHelper::withdrawButtons(Pid pid) {
+    if (const auto found = positions.find(pid); found != positions.end()) found->second.displayedMenuButtons.clear();
+}
+
 }  // namespace drelkan

@@ -32,6 +32,8 @@ public:
     void open(BasePlayer& player, const std::string& menuName);
     // The player's answer to the menu box: the index of a button, from 0.
     void press(BasePlayer& player, std::string_view answer);
+    // The buttons of the box that the player was last shown do nothing from now on.
+    void withdrawButtons(Pid pid);
 
     MenuNames names;
 
