@@ -2,6 +2,7 @@
 #include "logic/game.h"
 #include "quests/serverQuestSystem.h"
 #include "support/gameTest.h"
+#include "world/base.h"
 
 namespace drelkan {
 namespace {
@@ -45,9 +46,12 @@ TEST_F(PrivateCopies, DoorsLeadEveryAccountIntoItsOwnCopy) {
     EXPECT_THAT(recordsOf(bob), IsEmpty());
 
     alice.answer(usualPassword);
+    game().worldInstance.data.destinationOverrides["Inn"] = "Cellar";
     alice.send("OnPlayerEndCharGen");
-    EXPECT_THAT(alice.lastPacket("SendWorldDestinationOverride").entries.back(),
-                Holds({{"oldCellDescription", house}, {"newCellDescription", alicesHouse}}));
+    // The world's routes and then her own, but none of Bob's.
+    const auto ownRoute = Holds({{"oldCellDescription", house}, {"newCellDescription", alicesHouse}});
+    EXPECT_THAT(alice.lastPacket("SendWorldDestinationOverride").entries,
+                ElementsAre(Holds({{"oldCellDescription", "Inn"}}), ownRoute, ownRoute));
     EXPECT_EQ(account(alice)["destinationOverrides"][house], alicesHouse);
 }
 

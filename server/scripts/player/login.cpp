@@ -206,6 +206,8 @@ bool BasePlayer::EndCharGen() {
     game.worldInstance.LoadTime(pid, false);
     game.worldInstance.LoadWeather(pid, false, true);
     if (game.privateCells.EnsurePlayerDestinationOverrides(*this)) QuicksaveToDrive();
+    // Or the host's list would still hold the personal routes of whoever came before.
+    game.worldInstance.LoadDestinationOverrides(pid);
     game.privateCells.ApplyDestinationOverrides(*this);
     sendRecords(game, *this);
     sendStartingProgress(game, *this);
