@@ -91,13 +91,14 @@ TEST_F(Resets, AScriptCanHaveEveryStartDeleteTheOrdinaryCells) {
     addCustomScript("freshStart", script([](Game& game) {
                         PeriodicCellResets& resets = game.modules.feature<PeriodicCellResets>();
                         resets.rules.resetNormalCellsOnRestart = true;
-                        resets.hData.cells["Manor"].house = "owned";
+                        resets.hData.cells["St. Olms"].house = "owned";
                     }));
-    for (const char* cell : {"Hall", "Manor", privateCopy}) store(cell, 900);
+    for (const char* cell : {"Hall", privateCopy}) store(cell, 900);
+    writeJson("cell/St, Olms.json", json(R"({"entry": {"description": "St. Olms"}})"));
     start();
     EXPECT_FALSE(hasFile("cell/Hall.json"));
     EXPECT_FALSE(isLinked(lying("Hall")));
-    EXPECT_EQ(objectsIn("Manor"), 3);
+    EXPECT_TRUE(hasFile("cell/St, Olms.json"));
     EXPECT_EQ(objectsIn(privateCopy), 3);
 }
 

@@ -103,6 +103,21 @@ TEST_F(Resets, AMerchantRestocksAGameDayAfterTheFirstBarter) {
     EXPECT_EQ(objectsIn("Inn"), 3);
 }
 
+TEST_F(Resets, AnotherSpellingGetsAroundNeitherAnExemptionNorThePlayers) {
+    store("Sixth House, Lair");
+    store("Balmora, Guild");
+    start();
+    enter(admin, "Balmora, Guild");
+    const Client bob = join("Bob");
+    for (const char* alias : {"sixth house, lair", "Sixth House. Lair", "Balmora. Guild"}) {
+        enter(bob, alias);
+        leave(bob, alias);
+    }
+    run("/resetall");
+    EXPECT_EQ(objectsIn("Sixth House, Lair"), 3);
+    EXPECT_EQ(objectsIn("Balmora, Guild"), 3);
+}
+
 TEST_F(Resets, TheStartKeepsOnlyTheTimersThatMakeSense) {
     for (const char* cell : {"Hall", "Gone", "Sixth House, Lair", privateCopy}) store(cell, 50);
     store("Cellar");

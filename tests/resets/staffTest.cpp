@@ -150,6 +150,16 @@ TEST_F(Backups, ABackupStandsInForEveryResetUntilItIsDeleted) {
     EXPECT_EQ(objectsIn("Hall"), 0);
 }
 
+TEST_F(Backups, AVisitThatTheBackupRemembersDoesNotHideTheRestoredCell) {
+    leave(admin, "Hall");
+    enter(admin, "Hall");
+    press("Сохранить");
+    run("/clear");
+    leave(admin, "Hall");
+    enter(admin, "Hall");
+    EXPECT_THAT(admin.entries("SendObjectPlace"), SizeIs(1));
+}
+
 TEST_F(Backups, AWaitingWriteDoesNotUndoARestore) {
     game().customEventHooks.OnObjectLock.registerHandler([&](auto&&...) {
         game().loadedCells.find("Hall")->QuicksaveToDrive();

@@ -305,8 +305,7 @@ void QuestIndexStore::noteDrift(const BasePlayer& sender, const Keys& keys) {
     if (keys == index->keys || std::exchange(connections[sender.pid].driftWarned, true)) return;
     game.log.warn(
         "[Drelkan Core] {} reports content key {} / hash {}, server has {} / {} - their load order differs from the "
-        "one "
-        "the index was built from",
+        "one the index was built from",
         sender.chatName(), keys.contentKey, keys.indexHash, index->keys.contentKey, index->keys.indexHash);
 }
 

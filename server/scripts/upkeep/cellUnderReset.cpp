@@ -88,6 +88,11 @@ bool CellUnderReset::restore(CellRecord backup) {
         cell->data = std::move(backup);
         cell->EnsurePacketTables();
         linkRecords();
+        // Their clients are about to drop the cell, so a visit that the backup remembers must not spare them the
+        // replay.
+        for (const Pid pid : playersWhoHaveLoaded(game.players, *cell)) {
+            cell->data.lastVisit.erase(game.players.find(pid)->accountName);
+        }
     });
     if (!isWritten) return false;
     sendCellReset();

@@ -1,10 +1,12 @@
 // Which cells may be reset, and what the script packs have to say about it.
+#include "cell/base.h"
 #include "core/log.h"
 #include "host/vantor.h"
 #include "instancing/privateCellInstances.h"
 #include "lib/patterns.h"
 #include "lib/tableHelper.h"
 #include "logic/game.h"
+#include "logic/loadedCells.h"
 #include "logic/players.h"
 #include "player/base.h"
 #include "upkeep/resetHelrer.h"
@@ -33,8 +35,10 @@ bool ResetHelrer::isPrivateCaiusInstance(const std::string& cell) const {
 }
 
 int ResetHelrer::getCellOccupantCount(const std::string& cell) const {
+    const BaseCell* loaded = game.loadedCells.find(cell);
+    const std::string& loadedAs = loaded ? loaded->description : cell;
     return static_cast<int>(std::ranges::count_if(game.players.allLoggedIn(), [&](const BasePlayer* player) {
-        return tableHelper::containsCaseInsensitiveString(player->cellsLoaded, cell) ||
+        return tableHelper::containsCaseInsensitiveString(player->cellsLoaded, loadedAs) ||
                game.vantor.GetCell(player->pid) == cell;
     }));
 }
@@ -49,6 +53,12 @@ bool ResetHelrer::isCellEligibleForReset(const std::string& cell) const {
     if (isProtectedPrivateInstance(cell) || isExemptByName(cell)) return false;
     const Tolv* controller = tolv();
     return !(controller && controller->rc_blacklist.contains(cell)) && !isHouseCell(cell);
+}
+
+// Several spellings lead to one file, and a client may choose one that no exemption names.
+bool ResetHelrer::isAliasOfExemptCell(const std::string& cell) const {
+    const BaseCell* loaded = game.loadedCells.find(cell);
+    return loaded && loaded->data.entry.description != cell && !isCellEligibleForReset(loaded->data.entry.description);
 }
 
 bool ResetHelrer::belongsToHouse(const std::string& cell) const {

@@ -71,7 +71,7 @@ void ResetHelrer::UpdateResetTimers() {
 
 void ResetHelrer::armTimer(const std::string& cell) {
     const BaseCell* loaded = game.loadedCells.find(cell);
-    if (!loaded || schedule.find(cell) || !isCellEligibleForReset(cell)) return;
+    if (!loaded || schedule.find(cell) || !isCellEligibleForReset(cell) || isAliasOfExemptCell(cell)) return;
 
     const int usualDelay = loaded->isExterior ? rules.exteriorCellResetTime : rules.interiorCellResetTime;
     const double delay = delayChosenBy(tolv(), cell).value_or(usualDelay);
@@ -83,7 +83,7 @@ void ResetHelrer::armTimer(const std::string& cell) {
 void ResetHelrer::queueMerchantCell(const std::string& cell, const ObjectPacket& packet) {
     const bool hasBartered = std::ranges::any_of(
         packet.objects, [](const auto& entry) { return entry.second.dialogueChoiceType == DialogueChoice::BARTER; });
-    if (!hasBartered || isExemptByName(cell)) return;
+    if (!hasBartered || isExemptByName(cell) || isAliasOfExemptCell(cell)) return;
     merchantCells.try_emplace(cell, std::int64_t{game.worldInstance.data.time.daysPassed} + rules.merchantDayRestock);
 }
 

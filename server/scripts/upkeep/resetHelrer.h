@@ -116,6 +116,7 @@ private:
     // Exemptions and the script packs.
     bool isExemptByName(const std::string& cell) const;
     bool isCellEligibleForReset(const std::string& cell) const;
+    bool isAliasOfExemptCell(const std::string& cell) const;
     bool belongsToHouse(const std::string& cell) const;
     bool isHouseCell(const std::string& cell) const;
     // Why the cell may not be reset by hand.

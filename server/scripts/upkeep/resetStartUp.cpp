@@ -2,6 +2,7 @@
 #include "cell/json.h"
 #include "core/config.h"
 #include "core/epilogue.h"
+#include "core/jsonInterface.h"
 #include "core/log.h"
 #include "host/vantor.h"
 #include "lib/fileHelper.h"
@@ -42,6 +43,8 @@ void ResetHelrer::deleteCellFiles() {
     for (const std::string& file : game.files.list(folder).value_or(Strings())) {
         const std::string cell = file.substr(0, file.find('.'));
         if (!file.ends_with(".json") || refusalFor(cell)) continue;
+        // A file's name has lost the dots and colons of the cell's.
+        if (refusalFor(game.jsonInterface.load("cell/" + file)["entry"]["description"].toString())) continue;
         game.loadedCells.remove(cell);
         if (game.files.remove(folder + file)) {
             ++deleted;
