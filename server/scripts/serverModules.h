@@ -173,7 +173,7 @@ struct ServerModules {
     LoadStep customScripts{[this] { loadCustomScripts(game); }};
 
     // What hooks in after them.
-    ServerQuestSystem serverQuestSystem{game, privateCellInstances};
+    ServerQuestSystem serverQuestSystem{game, groupHelper, privateCellInstances};
     ConfigHotReload configHotReload{game, environment.settingsFolder};
     LoadStep cellResets{[this] { resetHelrer.load(); }};
 

@@ -1,6 +1,8 @@
 #include <fmt/format.h>
 
+#include "core/moduleRegistry.h"
 #include "logic/game.h"
+#include "party/groupHelper.h"
 #include "player/base.h"
 #include "quests/questTest.h"
 #include "quests/requirements.h"
@@ -154,9 +156,10 @@ TEST_F(QuestTest, ARewardWithNothingToGiveChangesNothing) {
          "setVanillaJournal target main is not whitelisted"},
         {R"({"type": "wish"})", "unknown reward type wish"},
     };
+    const Payer payer{game(), game().modules.feature<GroupHelper>()};
     for (const auto& [text, expected] : cases) {
         const Reward reward = stageOf("rewards", text).rewards[0];
-        EXPECT_EQ(perform([&] { return applyReward(game(), record(alice), reward); }), expected) << text;
+        EXPECT_EQ(perform([&] { return applyReward(payer, record(alice), reward); }), expected) << text;
     }
     EXPECT_THAT(alice.inbox().order, IsEmpty());
     EXPECT_THAT(record(alice).data.inventory, ElementsAre(Item{.refId = "ring"}));

@@ -4,7 +4,6 @@
 #include "core/customEventHooks.h"
 #include "fixture.h"
 #include "logic/loadedCells.h"
-#include "logic/logicHandler.h"
 #include "world/base.h"
 
 namespace drelkan {
@@ -91,7 +90,6 @@ TEST_F(Profiles, ReturnPointsUnlockOnceAndKeepTheirCooldownAcrossARestart) {
     alice.answer(returnToB);
     EXPECT_THAT(callOrder(), ElementsAre("SetCell", "SetPos", "SetRot", "SendCell", "SendPos", "CustomMessageBox"));
     EXPECT_THAT(account(alice)["location"], Holds({{"cell", "Hall"}, {"regionName", ""}, {"posX", 1}, {"rotZ", 0.5}}));
-    EXPECT_EQ(game().logicHandler.GetLoadedRegionCount(), 0);
 
     wait(15'000);
     restartServer();
@@ -104,6 +102,27 @@ TEST_F(Profiles, ReturnPointsUnlockOnceAndKeepTheirCooldownAcrossARestart) {
     wait(5000);
     alice.answer(returnToB);
     EXPECT_THAT(calls("SetCell"), ElementsAre(ElementsAre(0, "Hall")));
+}
+
+TEST_F(Profiles, AReturnLeavesTheRegionOnlyWhenTheClientDoes) {
+    setSetting("profileSystem.return cooldown seconds", 0);
+    open();
+    const BaseWorld& world = game().worldInstance;
+    reportLevel(alice, 25);
+    enter(alice, "0, 0", {{"IsChangingRegion", true}, {"GetRegion", "Coast"}});
+    alice.say("/profile returns");
+    alice.choose("A: save");
+
+    enter(alice, "0, 1", {{"IsChangingRegion", false}});
+    alice.choose("A: return");
+    enter(alice, "0, 0");
+    EXPECT_EQ(world.GetRegionAuthority("coast"), alice.pid);
+
+    enter(alice, "9, 9", {{"IsChangingRegion", true}, {"GetRegion", "Hills"}});
+    EXPECT_EQ(world.GetRegionVisitorCount("coast"), 0);
+    alice.choose("A: return");
+    alice.disconnect();
+    EXPECT_EQ(world.GetRegionVisitorCount("hills"), 0);
 }
 
 TEST_F(Profiles, AnswersToDialogsThatAreNotOpenChangeNothing) {
@@ -180,6 +199,16 @@ TEST_F(Profiles, ARefusedDeletionLeavesTheAccountAsItWas) {
     bob.disconnect();
     logIn(bob);
     EXPECT_NE(game().players.findLoggedIn("Bob")->groupId(), std::nullopt);
+}
+
+TEST_F(Profiles, AnAccountInADatabaseCannotBeDeleted) {
+    setSetting("databaseType", "sqlite3");
+    open();
+    deleteProfile(bob);
+    EXPECT_THAT(notices(bob), ElementsAre("In-game profile deletion currently supports JSON profiles only."));
+    bob.disconnect();
+    logIn(bob);
+    EXPECT_NE(game().players.findLoggedIn("Bob"), nullptr);
 }
 
 TEST_F(Profiles, AFailedDeletionDuringCharacterCreationMakesNoAccount) {

@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/output.h"
 #include "events/eventHandler.h"
+#include "events/regionVisits.h"
 #include "host/vantor.h"
 #include "instancing/privateCellInstances.h"
 #include "lib/finite.h"
@@ -49,23 +50,6 @@ void turnBack(Game& game, BasePlayer& player) {
     location.hasPosition = true;
     player.LoadCell();
     game.output.MessageBox(player.pid, Output::noticeId, "You are forbidden from entering that area.");
-}
-
-void changeRegion(Game& game, BasePlayer& player, const std::string& previousCell) {
-    const std::string region = toLower(game.vantor.GetRegion(player.pid));
-    if (!region.empty()) {
-        // Whoever walks still has the cell behind them loaded.
-        const bool isTeleported =
-            !player.hasFinishedInitialTeleportation || !tableHelper::containsValue(player.cellsLoaded, previousCell);
-        game.log.info("{} has {} to region {}\n", player.chatName(), isTeleported ? "teleported" : "walked", region);
-        game.logicHandler.LoadRegionForPlayer(player.pid, region, isTeleported);
-    }
-    std::string& storedRegion = player.data.location.regionName;
-    if (!storedRegion.empty() && storedRegion != region) {
-        game.logicHandler.UnloadRegionForPlayer(player.pid, storedRegion);
-    }
-    storedRegion = region;
-    player.hasFinishedInitialTeleportation = true;
 }
 
 void enterCell(Game& game, BasePlayer& player, const CellChangePacket& packet) {

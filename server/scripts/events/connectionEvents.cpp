@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "events/eventHandler.h"
 #include "events/presence.h"
+#include "events/regionVisits.h"
 #include "host/vantor.h"
 #include "instancing/privateCellInstances.h"
 #include "instancing/questIndexStore.h"
@@ -113,8 +114,7 @@ void leaveCellsAndRegion(Game& game, const BasePlayer& player) {
     for (const std::string& cell : cells) {
         game.customEventHooks.OnCellUnload.raise(pid, cell, [&] { game.logicHandler.UnloadCellForPlayer(pid, cell); });
     }
-    const std::string& regionName = player.data.location.regionName;
-    if (!regionName.empty()) game.logicHandler.UnloadRegionForPlayer(pid, regionName);
+    leaveRegions(game, pid);
 }
 
 // A kick has ended the login already: that player lets go of everything too, but its account is not written.

@@ -1,8 +1,8 @@
 #include "party/partyText.h"
 
 #include "chat/chatText.h"
+#include "lib/percentEncoding.h"
 #include "lib/utils.h"
-#include "quests/transport.h"
 
 namespace drelkan {
 namespace {
@@ -25,7 +25,7 @@ std::string cleanName(std::string_view name, std::size_t maxBytes) {
 }
 
 std::string decodeFreeText(std::string_view word, std::size_t maxBytes) {
-    return blankOut(quests::percentDecode(word), "|", maxBytes);
+    return blankOut(percentDecode(word), "|", maxBytes);
 }
 
 }  // namespace drelkan

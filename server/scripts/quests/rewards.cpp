@@ -1,7 +1,6 @@
 #include "quests/rewards.h"
 
 #include "core/config.h"
-#include "core/moduleRegistry.h"
 #include "core/output.h"
 #include "host/vantor.h"
 #include "lib/tableHelper.h"
@@ -89,15 +88,15 @@ Outcome giveInventory(BasePlayer& player, const std::string& refId, std::int64_t
     return {};
 }
 
-Outcome giveGold(Game&, BasePlayer& player, const Reward& reward) {
+Outcome giveGold(const Payer&, BasePlayer& player, const Reward& reward) {
     return giveInventory(player, goldRefId, saturate<std::int64_t>(numberOf(either(reward.amount, reward.value))));
 }
 
-Outcome giveItem(Game&, BasePlayer& player, const Reward& reward) {
+Outcome giveItem(const Payer&, BasePlayer& player, const Reward& reward) {
     return giveInventory(player, *reward.refId, itemCountOf(reward));
 }
 
-Outcome takeItem(Game&, BasePlayer& player, const Reward& reward) {
+Outcome takeItem(const Payer&, BasePlayer& player, const Reward& reward) {
     const Item wanted{.refId = *reward.refId, .count = itemCountOf(reward)};
     if (wanted.count <= 0) return {};
     if (inventoryCount(player, wanted.refId) < static_cast<double>(wanted.count)) {
@@ -116,24 +115,24 @@ Outcome takeItem(Game&, BasePlayer& player, const Reward& reward) {
     return {};
 }
 
-Outcome awardExperience(Game& game, BasePlayer& player, const Reward& reward) {
-    const double rate = reward.scaled == Value(false) ? 1 : game.config.xpLeveling.xpGainMultiplier;
+Outcome awardExperience(const Payer& payer, BasePlayer& player, const Reward& reward) {
+    const double rate = reward.scaled == Value(false) ? 1 : payer.game.config.xpLeveling.xpGainMultiplier;
     const double amount = numberOf(either(reward.amount, reward.value)) * rate;
     if (amount <= 0) return {};
-    game.modules.feature<GroupHelper>().AwardServerQuestXp(player.pid, amount, "Server quest reward");
+    payer.groupHelper.AwardServerQuestXp(player.pid, amount, "Server quest reward");
     return {};
 }
 
-Outcome setPlayerVariable(Game&, BasePlayer& player, const Reward& reward) {
+Outcome setPlayerVariable(const Payer&, BasePlayer& player, const Reward& reward) {
     Table& variables = playerVariables(player);
     variables.set(storedKey(variables, *reward.key), reward.value);
     return {};
 }
 
-Outcome setServerVariable(Game& game, BasePlayer&, const Reward& reward) {
-    Table& variables = game.worldInstance.data.customVariables;
+Outcome setServerVariable(const Payer& payer, BasePlayer&, const Reward& reward) {
+    Table& variables = payer.game.worldInstance.data.customVariables;
     variables.set(storedKey(variables, *reward.key), reward.value);
-    game.worldInstance.QuicksaveToDrive();
+    payer.game.worldInstance.QuicksaveToDrive();
     return {};
 }
 
@@ -148,59 +147,60 @@ Outcome sendSpellChange(Game& game, Pid pid, SpellbookAction action, const std::
     return {};
 }
 
-Outcome addSpell(Game& game, BasePlayer& player, const Reward& reward) {
+Outcome addSpell(const Payer& payer, BasePlayer& player, const Reward& reward) {
     tableHelper::insertValueIfMissing(player.data.spellbook, *reward.refId);
-    return sendSpellChange(game, player.pid, SpellbookAction::ADD, *reward.refId);
+    return sendSpellChange(payer.game, player.pid, SpellbookAction::ADD, *reward.refId);
 }
 
-Outcome removeSpell(Game& game, BasePlayer& player, const Reward& reward) {
+Outcome removeSpell(const Payer& payer, BasePlayer& player, const Reward& reward) {
     std::erase(player.data.spellbook, *reward.refId);
-    return sendSpellChange(game, player.pid, SpellbookAction::REMOVE, *reward.refId);
+    return sendSpellChange(payer.game, player.pid, SpellbookAction::REMOVE, *reward.refId);
 }
 
 int fameOf(const Reward& reward) {
     return saturate<int>(numberOf(either(reward.value, reward.amount)));
 }
 
-Outcome setReputation(Game& game, BasePlayer& player, const Reward& reward) {
+Outcome setReputation(const Payer& payer, BasePlayer& player, const Reward& reward) {
     player.data.fame.reputation = fameOf(reward);
-    if (offers(game, {"SetReputation", "SendReputation"})) player.LoadReputation(player.pid);
+    if (offers(payer.game, {"SetReputation", "SendReputation"})) player.LoadReputation(player.pid);
     return {};
 }
 
-Outcome setBounty(Game& game, BasePlayer& player, const Reward& reward) {
+Outcome setBounty(const Payer& payer, BasePlayer& player, const Reward& reward) {
     player.data.fame.bounty = std::max(0, fameOf(reward));
-    if (offers(game, {"SetBounty", "SendBounty"})) player.LoadBounty(player.pid);
+    if (offers(payer.game, {"SetBounty", "SendBounty"})) player.LoadBounty(player.pid);
     return {};
 }
 
-Outcome teleport(Game& game, BasePlayer& player, const Reward& reward) {
-    game.logicHandler.TeleportToCell(player.pid, {.cell = destinationOf(reward),
-                                                  .posX = numberOf(reward.posX),
-                                                  .posY = numberOf(reward.posY),
-                                                  .posZ = numberOf(reward.posZ),
-                                                  .rotX = numberOf(reward.rotX),
-                                                  .rotZ = numberOf(reward.rotZ)});
+Outcome teleport(const Payer& payer, BasePlayer& player, const Reward& reward) {
+    payer.game.logicHandler.TeleportToCell(player.pid, {.cell = destinationOf(reward),
+                                                        .posX = numberOf(reward.posX),
+                                                        .posY = numberOf(reward.posY),
+                                                        .posZ = numberOf(reward.posZ),
+                                                        .rotX = numberOf(reward.rotX),
+                                                        .rotZ = numberOf(reward.rotZ)});
     return {};
 }
 
-Outcome playSound(Game& game, BasePlayer& player, const Reward& reward) {
-    if (!offers(game, {"PlaySpeech"})) return Outcome::failure("playSound");
-    game.vantor.PlaySpeech(player.pid, orValue(reward.refId, reward));
+Outcome playSound(const Payer& payer, BasePlayer& player, const Reward& reward) {
+    if (!offers(payer.game, {"PlaySpeech"})) return Outcome::failure("playSound");
+    payer.game.vantor.PlaySpeech(player.pid, orValue(reward.refId, reward));
     return {};
 }
 
-Outcome showMessage(Game& game, BasePlayer& player, const Reward& reward) {
-    sendRuntime(game, player, orValue(reward.text, reward), NoticeCategory::Reward);
+Outcome showMessage(const Payer& payer, BasePlayer& player, const Reward& reward) {
+    sendRuntime(payer.game, player, orValue(reward.text, reward), NoticeCategory::Reward);
     return {};
 }
 
-Outcome showMessageBox(Game& game, BasePlayer& player, const Reward& reward) {
-    game.output.CustomMessageBox(player.pid, Output::noticeId, orValue(reward.text, reward), "Ok");
+Outcome showMessageBox(const Payer& payer, BasePlayer& player, const Reward& reward) {
+    payer.game.output.CustomMessageBox(player.pid, Output::noticeId, orValue(reward.text, reward), "Ok");
     return {};
 }
 
-Outcome setGameJournal(Game& game, BasePlayer& player, const Reward& reward) {
+Outcome setGameJournal(const Payer& payer, BasePlayer& player, const Reward& reward) {
+    Game& game = payer.game;
     const std::string target = gameQuestOf(reward);
     if (!isWhitelisted(game.config, target)) {
         return Outcome::failure(fmt::format("setVanillaJournal target {} is not whitelisted", target));
@@ -295,11 +295,11 @@ std::optional<std::string> findFlaw(const Reward& reward, const Config& config) 
     return std::nullopt;
 }
 
-Outcome applyReward(Game& game, BasePlayer& player, const Reward& reward) {
+Outcome applyReward(const Payer& payer, BasePlayer& player, const Reward& reward) {
     const RewardKind* kind = kindOf(reward);
     if (!kind) return Outcome::failure("unknown reward type " + reward.type.value_or(""));
     if (const auto missing = missingSubject(reward, *kind)) return Outcome::failure(*missing);
-    return kind->apply(game, player, reward);
+    return kind->apply(payer, player, reward);
 }
 
 }  // namespace drelkan::quests

@@ -10,6 +10,7 @@
 
 namespace drelkan {
 class BasePlayer;
+class GroupHelper;
 struct Config;
 struct Game;
 }  // namespace drelkan
@@ -46,11 +47,17 @@ enum class RewardTier {
     AdminOnly,
 };
 
+// What rewards are paid through.
+struct Payer {
+    Game& game;
+    GroupHelper& groupHelper;
+};
+
 struct RewardKind {
     std::string_view name;
     RewardShape shape;
     RewardTier tier;
-    Outcome (*apply)(Game&, BasePlayer&, const Reward&);
+    Outcome (*apply)(const Payer&, BasePlayer&, const Reward&);
 };
 
 // Null for an unknown type. Letter case counts.
@@ -67,6 +74,6 @@ Reward makeReward(const RewardKind& kind, const std::optional<std::string>& firs
 std::optional<std::string> findFlaw(const Reward& reward, const Config& config);
 
 // Changes the record and tells the client; the caller saves the account. A reward that fails changes nothing.
-Outcome applyReward(Game& game, BasePlayer& player, const Reward& reward);
+Outcome applyReward(const Payer& payer, BasePlayer& player, const Reward& reward);
 
 }  // namespace drelkan::quests

@@ -89,7 +89,7 @@ Outcome Runtime::applyStageRewardsAtMostOnce(BasePlayer& player, QuestState& sta
     player.quicksaveNow();
 
     for (const Reward& reward : stage.rewards) {
-        if (Outcome applied = applyReward(game, player, reward); !applied) {
+        if (Outcome applied = applyReward({game, groupHelper}, player, reward); !applied) {
             state.setRewardError(applied.reason);
             return applied;
         }

@@ -12,6 +12,7 @@
 #include "quests/questState.h"
 
 namespace drelkan {
+class GroupHelper;
 class PrivateCellInstances;
 struct Game;
 }  // namespace drelkan
@@ -53,8 +54,9 @@ struct AvailableTopic {
 
 class Runtime {
 public:
-    Runtime(Game& game, Definitions& definitions, const PrivateCellInstances& privateCellInstances)
-        : game(game), definitions(definitions), privateCellInstances(privateCellInstances) {}
+    Runtime(Game& game, Definitions& definitions, GroupHelper& groupHelper,
+            const PrivateCellInstances& privateCellInstances)
+        : game(game), definitions(definitions), groupHelper(groupHelper), privateCellInstances(privateCellInstances) {}
 
     Outcome StartQuest(BasePlayer& player, std::string_view questId, MoveOptions options = {});
     Outcome AdvanceQuest(BasePlayer& player, std::string_view questId, StageIndex targetStage,
@@ -92,6 +94,7 @@ private:
 
     Game& game;
     Definitions& definitions;
+    GroupHelper& groupHelper;
     const PrivateCellInstances& privateCellInstances;
 };
 

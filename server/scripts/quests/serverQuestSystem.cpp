@@ -10,10 +10,11 @@
 
 namespace drelkan {
 
-ServerQuestSystem::ServerQuestSystem(Game& game, const PrivateCellInstances& privateCellInstances)
+ServerQuestSystem::ServerQuestSystem(Game& game, GroupHelper& groupHelper,
+                                     const PrivateCellInstances& privateCellInstances)
     : game(game),
       definitions(game, [this] { runtime.SyncAll(); }),
-      runtime(game, definitions, privateCellInstances),
+      runtime(game, definitions, groupHelper, privateCellInstances),
       conversations(game, definitions, runtime),
       playerViews(game, definitions),
       edits(game, definitions),

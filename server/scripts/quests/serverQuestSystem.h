@@ -18,7 +18,7 @@ class ServerQuestSystem {
     Game& game;
 
 public:
-    ServerQuestSystem(Game& game, const PrivateCellInstances& privateCellInstances);
+    ServerQuestSystem(Game& game, GroupHelper& groupHelper, const PrivateCellInstances& privateCellInstances);
     ServerQuestSystem(const ServerQuestSystem&) = delete;
 
     quests::Definitions definitions;

@@ -11,10 +11,6 @@
 
 namespace drelkan::quests {
 
-std::string percentEncode(std::string_view text);
-// A "%" without two hexadecimal digits stays as it is.
-std::string percentDecode(std::string_view text);
-
 // Nil and false make an empty field.
 std::string transportLine(std::string_view kind, std::span<const Value> fields = {});
 inline std::string transportLine(std::string_view kind, std::initializer_list<Value> fields) {

@@ -8,6 +8,7 @@
 #include "core/output.h"
 #include "logic/game.h"
 #include "logic/players.h"
+#include "logic/storage.h"
 #include "party/groupHelper.h"
 #include "player/json.h"
 #include "rules/helperDrelka.h"
@@ -56,19 +57,18 @@ void ProfileHelper::deleteProfile(BasePlayer& player, const std::string& passwor
     if (!player.isPasswordCorrect(password)) return notify(player, texts::wrongPassword(player));
     // Whoever registered the name next would own the server.
     if (helperDrelka.isOwner(player)) return notify(player, texts::ownerStays(player));
-    auto* stored = dynamic_cast<JsonPlayer*>(&player);
-    if (!stored) return notify(player, texts::jsonOnly(player));
-    if (const auto failure = removeAccount(game, *stored))
-        return notify(player, texts::removalFailed(player, *failure));
+    if (game.storage.database()) return notify(player, texts::jsonOnly(player));
+    auto& stored = dynamic_cast<JsonPlayer&>(player);
+    if (const auto failure = removeAccount(game, stored)) return notify(player, texts::removalFailed(player, *failure));
 
     Login& login = player.data.login;
     login.passwordHash.clear();
     login.passwordSalt.clear();
     login.password.reset();
     groupHelper.forgetAccount(player.accountName);
-    deletedFiles[player.pid] = stored->accountFile();
+    deletedFiles[player.pid] = stored.accountFile();
     game.log.warn("[Drelkan] profile deletion requested by pid {} ({})", player.pid,
-                  game.jsonInterface.fullPath(stored->accountFile()));
+                  game.jsonInterface.fullPath(stored.accountFile()));
     player.Message(ControlLine("PROFILE").text("DELETED").line());
     player.Message(texts::deleted(player));
     player.Kick();

@@ -9,7 +9,6 @@
 #include "core/output.h"
 #include "host/vantor.h"
 #include "logic/game.h"
-#include "logic/logicHandler.h"
 #include "logic/packetReader.h"
 #include "logic/players.h"
 #include "player/placement.h"
@@ -54,16 +53,14 @@ std::string slotLines(BasePlayer& player) {
     return lines;
 }
 
-void moveTo(Game& game, BasePlayer& player, const Place& place) {
+void moveTo(Vantor& vantor, BasePlayer& player, const Place& place) {
     const Pid pid = player.pid;
     PlayerLocation& location = player.data.location;
-    // Once the name is gone, neither the arrival nor a disconnection could take the player out of the region.
-    if (!location.regionName.empty()) game.logicHandler.UnloadRegionForPlayer(pid, location.regionName);
+    // The player stays a visitor of the region: the slot may lie in it, and then the client reports no change.
     location.regionName.clear();
     location.cell = place.cell;
     storeTransform(location, place);
 
-    Vantor& vantor = game.vantor;
     vantor.SetCell(pid, place.cell);
     vantor.SetPos(pid, place.posX, place.posY, place.posZ);
     vantor.SetRot(pid, place.rotX, place.rotZ);
@@ -231,7 +228,7 @@ void ProfileHelper::returnToSlot(BasePlayer& player, const std::string& slot) {
     if (secondsLeft > 0) return notify(player, texts::tooSoon(player, formatNumber(secondsLeft)));
 
     profile.lastReturn = now;
-    moveTo(game, player, place->second);
+    moveTo(game.vantor, player, place->second);
     player.QuicksaveToDrive();
 }
 

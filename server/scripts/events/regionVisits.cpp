@@ -1,0 +1,35 @@
+#include "events/regionVisits.h"
+
+#include "core/log.h"
+#include "host/vantor.h"
+#include "lib/tableHelper.h"
+#include "logic/game.h"
+#include "logic/logicHandler.h"
+#include "player/base.h"
+#include "world/base.h"
+
+namespace drelkan {
+
+void changeRegion(Game& game, BasePlayer& player, const std::string& previousCell) {
+    const std::string region = toLower(game.vantor.GetRegion(player.pid));
+    if (!region.empty()) {
+        // Whoever walks still has the cell behind them loaded.
+        const bool isTeleported =
+            !player.hasFinishedInitialTeleportation || !tableHelper::containsValue(player.cellsLoaded, previousCell);
+        game.log.info("{} has {} to region {}\n", player.chatName(), isTeleported ? "teleported" : "walked", region);
+        game.logicHandler.LoadRegionForPlayer(player.pid, region, isTeleported);
+    }
+    leaveRegions(game, player.pid, region);
+    player.data.location.regionName = region;
+    player.hasFinishedInitialTeleportation = true;
+}
+
+void leaveRegions(Game& game, Pid pid, std::string_view keptRegion) {
+    for (const auto& [name, region] : game.worldInstance.storedRegions) {
+        if (name != keptRegion && tableHelper::containsValue(region.visitors, pid)) {
+            game.logicHandler.UnloadRegionForPlayer(pid, name);
+        }
+    }
+}
+
+}  // namespace drelkan
