@@ -30,6 +30,12 @@ CustomCommandHooks::Callback CustomCommandHooks::getCallback(std::string_view cm
     return found == commands.end() ? nullptr : found->second.callback;
 }
 
+Strings CustomCommandHooks::names() const {
+    Strings all;
+    for (const auto& [name, command] : commands) all.push_back(name);
+    return all;
+}
+
 void CustomCommandHooks::setRankRequirement(std::string_view cmd, Rank rank) {
     if (Command* command = edit(cmd)) command->rankRequirement = rank;
 }

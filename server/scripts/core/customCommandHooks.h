@@ -29,6 +29,7 @@ public:
     void removeCommand(std::string_view cmd);
     // Empty when there is no such command.
     Callback getCallback(std::string_view cmd) const;
+    Strings names() const;
 
     // A requirement is stored only for a registered command. Where there is a list of account names, it alone decides.
     // The line of a sender who fails the requirement goes on as if the command were not registered.

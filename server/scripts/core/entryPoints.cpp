@@ -28,6 +28,14 @@ bool EntryPoints::call(std::string_view name, std::span<const Value> args) const
     return true;
 }
 
+Strings EntryPoints::names() const {
+    Strings all;
+    for (const auto& [name, adapter] : adapters) {
+        if (adapter) all.push_back(name);
+    }
+    return all;
+}
+
 void EntryPoints::insert(std::string name, Adapter adapter) {
     auto& place = adapters[std::move(name)];
     registrations.record([&place, before = place] { place = before; });

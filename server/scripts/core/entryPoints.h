@@ -10,6 +10,7 @@
 #include <tuple>
 #include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 #include "host/ids.h"
 #include "lib/table.h"
@@ -33,6 +34,8 @@ public:
 
     // False when there is no such entry point.
     bool call(std::string_view name, std::span<const Value> args) const;
+    // In no particular order.
+    std::vector<std::string> names() const;
 
 private:
     // Answers whether the arguments fitted.

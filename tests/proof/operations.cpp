@@ -1,0 +1,139 @@
+// What the host and the operator do: time, settings, restarts, and the calls that come from no client.
+#include "core/config.h"
+#include "lib/json.h"
+#include "logic/game.h"
+#include "serverCore.h"
+#include "simulation.h"
+#include "storedData.h"
+
+namespace drelkan::simulation {
+namespace {
+
+constexpr std::int64_t second = 1000;
+constexpr std::int64_t hour = 3600 * second;
+
+struct Setting {
+    // One of them is changed.
+    std::string_view keys;
+    // JSON.
+    std::string_view value;
+};
+
+constexpr Setting settings[] = {
+    {"shareJournal shareTopics shareFactionRanks shareFactionExpulsion shareFactionReputation shareBounty "
+     "shareReputation shareMapExploration shareVideos",
+     "{true|true|false}"},
+    {"allowConsole passTimeWhenEmpty useInstancedSpawn playersRespawn bountyDeathPenalty bountyResetOnDeath "
+     "stableCellAuthority rememberActorHomes allowOnContainerForUnloadedCells enforceScriptAuthority",
+     "{true|false}"},
+    {"questIndexRequireQuorum questIndexVerifyOnLogin positionSafety.enabled objectGrabPermissions.enabled "
+     "actorLootRepair.requireEquipmentMatch privateCellInstances.caiusHouse.enabled serverQuests.moderatorsCanPublish",
+     "{true|false}"},
+    {"deathTime deathPenaltyJailDays actorHomeReturnInterval actorHomeReturnDelay actorEquipmentSaveInterval "
+     "fixmeInterval profileLoginGuardSeconds",
+     "{0|1|5}"},
+    {"friendlyFireMode", "\"{group|enabled|disabled}\""},
+    {"serverLanguage", "\"{AUTO|EN|RU}\""},
+    {"forbiddenCells bannedEquipmentItems disallowedCreateRefIds disallowedDeleteRefIds", "[{|\"Cellar\"|\"arrow\"}]"},
+    // Never back: what the database has taken over, the files no longer follow.
+    {"databaseType", "\"{sqlite3|sqlite3}\""},
+};
+
+struct HostEventKind {
+    const char* name;
+    // Separated by tabs.
+    std::string_view args;
+};
+
+// Most are timers, which here fire late, twice or for somebody who has left.
+constexpr HostEventKind hostEvents[] = {
+    {"OnLauncherGlobalChat", "{name}\t{number}\t{small}\t{16711680|#FF0000}\t{text}"},
+    {"OnLoginTimeExpiration", "{pid}\t{name}"},
+    {"OnDeathTimeExpiration", "{pid}\t{name}"},
+    {"OnDeathXpDecayTick", "{pid}\t{name}"},
+    {"Drelkan_PositionGuardTimer", "{pid}\t{name}"},
+    {"OnObjectLoopTimeExpiration", "{small}"},
+    {"OnPlayerResurrect", "{pid}"},
+    {"OnRequestPluginList", ""},
+    {"GroupHelper_SummonTick", ""},
+    {"GlobalCellResetTimerUpdate", ""},
+    {"PeriodicUnownedHouseCleanup", ""},
+};
+
+}  // namespace
+
+void Simulation::start() {
+    server.reset();
+    sandbox.host.reset();
+    for (Seat& each : seats) each = {each.client};
+    server = std::make_unique<Server>(sandbox.host.vantor(), Environment{.clock = clock,
+                                                                         .chance = dice,
+                                                                         .files = sandbox.files,
+                                                                         .settingsFolder = sandbox.settingsFolder(),
+                                                                         .modules = sandbox.modules});
+    sandbox.host.start(std::bind_front(&Simulation::callServer, this));
+    loadEverything(game(), cast);
+    invariants.checkStoredRanks(game());
+}
+
+void Simulation::restart() {
+    // In turn: on schedule, on request, after a crash, and without any warning.
+    const std::int64_t way = tally.restarts++ % 4;
+    if (way == 0 && !sandbox.host.exitCode()) {
+        send({"DrelkanEmbeddedRestartBegin"});
+        wait(saturate<std::int64_t>(game().config.embeddedRestart.countdownSeconds + 5) * second);
+    }
+    if (way == 2) send({"OnServerScriptCrash", {"a fault of the host"}});
+    if (way < 2) sandbox.host.stop();
+
+    server.reset();
+    sandbox.host.reset();
+    sandbox.host.wait(words.oneIn(2) ? second : words.below(100) * hour);
+    // Or the crowd would dwindle.
+    if (words.oneIn(2)) sandbox.removeFile("banlist.json");
+    start();
+}
+
+void Simulation::wait(std::int64_t milliseconds) {
+    isWaiting = true;
+    for (; milliseconds > 0 && !sandbox.host.exitCode(); milliseconds -= second) {
+        sandbox.host.wait(std::min(milliseconds, second));
+    }
+    isWaiting = false;
+}
+
+void Simulation::letTimePass() {
+    wait(words.below(words.oneIn(30) ? 70 * second : 3 * second));
+}
+
+void Simulation::setClock() {
+    clock.offset += words.pick(std::array{-hour, -20 * second, 200 * second, hour, 30 * hour, 1000 * hour});
+}
+
+void Simulation::changeSetting() {
+    const Setting& setting = words.pick(settings);
+    const std::string key = words.pick(split(setting.keys, " "));
+    sandbox.setSetting(key, parseJson("[" + words.fill(setting.value) + "]")[1]);
+}
+
+void Simulation::reloadSettings() {
+    constexpr std::int64_t untilNoticed = 3 * second;
+    ++tally.reloads;
+    if (words.oneIn(5)) {
+        const std::string sound = sandbox.settingsText();
+        sandbox.setSettingsText(words.fill("{loginTime = [|difficulty = \"high\"}\n") + sound);
+        wait(untilNoticed);
+        sandbox.setSettingsText(sound);
+    }
+    changeSetting();
+    changeSetting();
+    wait(untilNoticed);
+}
+
+void Simulation::sendHostEvent() {
+    const HostEventKind& kind = words.pick(hostEvents);
+    const Strings args = splitFields(words.fill(kind.args), '\t');
+    send({kind.name, {args.begin(), args.end()}});
+}
+
+}  // namespace drelkan::simulation

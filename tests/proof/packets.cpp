@@ -1,0 +1,291 @@
+// What the packets of each client event hold.
+#include <fmt/format.h>
+
+#include <charconv>
+
+#include "host/enumerations.h"
+#include "simulation.h"
+#include "standin/hostFunctions.h"
+
+namespace drelkan::simulation {
+namespace {
+
+// Each getter gets its own filling of the phrase. Those of a group joined by "+" share one, cut at its tabs.
+struct Field {
+    std::string getters;
+    // None for the length of a list, which a host never gets wrong.
+    std::string_view phrase;
+};
+
+using Fields = std::vector<Field>;
+
+Fields operator+(Fields fields, const Fields& more) {
+    fields.insert(fields.end(), more.begin(), more.end());
+    return fields;
+}
+
+Field thing(std::string_view stem, std::string_view phrase) {
+    return {fmt::format("{0}RefId+{0}RefNum+{0}MpNum", stem), phrase};
+}
+
+Field each(std::string_view stem, std::string_view endings, std::string_view phrase) {
+    Field field{"", phrase};
+    for (const std::string& ending : split(endings, " ")) field.getters += fmt::format("{}{} ", stem, ending);
+    return field;
+}
+
+Fields position(const std::string& stem) {
+    return {{stem + "X", "{x}"}, {stem + "Y", "{y}"}, {stem + "Z", "{number}"}};
+}
+
+Fields stack(const std::string& stem) {
+    return {{stem + "RefId", "{item}"},
+            {stem + "Count", "{small}"},
+            each(stem, "Charge EnchantmentCharge", "{charge}"),
+            {stem + "PoisonId+" + stem + "PoisonCharges", "{\t0|\t0|\t0|\t0|\t0|{generated}\t{small}}"}};
+}
+
+Fields activeSpells(const std::string& stem) {
+    return {{"Get" + stem + "ChangesAction", "{0|1|1|2}"},
+            each("Get" + stem, "ChangesSize EffectCount", ""),
+            each("Get" + stem, "Id DisplayName", "{spell}"),
+            {"Get" + stem + "StackingState Does" + stem + "HavePlayerCaster", "{flag}"},
+            {"Get" + stem + "CasterPid", "{pid}"},
+            thing("Get" + stem + "Caster", "{actor}"),
+            each("Get" + stem + "Effect", "Id Magnitude Duration TimeLeft", "{number}")};
+}
+
+Fields objects(std::string_view phrase = "{object}") {
+    return {
+        {"GetObjectListSize"}, {"GetObjectListOrigin", "{0|0|0|0|0|0|{0|2|3|3|4|{1|5}}}"}, thing("GetObject", phrase)};
+}
+
+// The agent is a player or an actor.
+Fields agent(const std::string& role, const std::string& isPlayer) {
+    return {{isPlayer, "{mostly}"}, {role + "Pid", "{{self}|{self}|{pid}}"}, thing(role, "{actor}")};
+}
+
+const Fields objectPlace = position("GetObjectPos") + Fields{each("GetObjectRot", "X Y Z", "{small}")};
+const Fields maybePlayers = {{"IsObjectPlayer", "{rarely}"}, {"GetObjectPid", "{{self}|{pid}}"}};
+const Fields actors = {{"GetActorListSize"}, thing("GetActor", "{actor}")};
+const Fields actorPlace = position("GetActorPos") + Fields{each("GetActorRot", "X Y Z", "{small}")};
+const Fields actorSamples = actors + actorPlace +
+                            Fields{{"DoesActorHavePosition DoesActorHaveStatsDynamic", "{mostly}"},
+                                   each("GetActorHealth", "Base Current Modified", "{number}")};
+const Fields playerPlace = position("GetPos") + Fields{{"GetRotX GetRotZ", "{small}"}};
+
+struct PacketKind {
+    const char* event;
+    int weight;
+    Fields fields;
+};
+
+// clang-format off
+const std::vector<PacketKind> cellPackets = {
+    {"OnCellLoad", 4, actorSamples},
+    {"OnCellUnload", 4, actorSamples},
+    {"OnContainer", 100, objects("{{chest}|{chest}|{chest}|{actor}|{present}}") + stack("GetContainerItem") + Fields{
+        {"GetObjectListAction+GetObjectListContainerSubAction", "{0\t4|1\t2|1\t2|1\t5|2\t1|2\t1|2\t3|2\t0|{small}\t{small}}"},
+        {"GetContainerChangesSize"}, {"GetContainerItemActionCount", "{small}"}}},
+    {"OnObjectActivate", 20, objects() + maybePlayers + agent("GetObjectActivating", "DoesObjectHavePlayerActivating")},
+    {"OnObjectHit", 20, objects() + maybePlayers + agent("GetObjectHitting", "DoesObjectHavePlayerHitting") + Fields{
+        {"GetObjectHitSuccess", "{mostly}"}, {"GetObjectHitDamage", "{number}"}}},
+    {"OnObjectPlace", 10, stack("GetObject") + objects("{item}\t0\t{fresh}") + objectPlace + Fields{
+        {"DoesObjectHaveContainer", "{rarely}"}, {"IsObjectDroppedByPlayer GetObjectGoldValue", "{mostly}"}}},
+    {"OnObjectSpawn", 8, objects("{scamp|{generated}}\t0\t{fresh}") + objectPlace +
+        agent("GetObjectSummoner", "DoesObjectHavePlayerSummoner") + Fields{
+        {"GetObjectSummonState", "{mostly}"}, {"GetObjectSummonSpellId", "{spell}"},
+        each("GetObjectSummon", "EffectId Duration", "{number}")}},
+    {"OnObjectDelete", 30, objects() + Fields{{"GetObjectCount", "{small}"}, {"GetObjectQuestItem", "{rarely}"}}},
+    {"OnObjectMove", 8, objects() + objectPlace},
+    {"OnObjectRotate", 8, objects() + objectPlace},
+    {"OnObjectLock", 6, objects() + Fields{{"GetObjectLockLevel", "{number}"}}},
+    {"OnObjectDialogueChoice", 10, objects("{actor}") + Fields{
+        {"GetObjectDialogueChoiceType", "{0|0|3|8}"},
+        {"GetObjectDialogueChoiceTopic", "{rumors|@DrelkQuest:{quest}:ring|@DrelkQuestChoice:{quest}:ring:{choice}}"}}},
+    {"OnObjectMiscellaneous", 4, objects() + Fields{
+        each("GetObject", "GoldPool LastGoldRestockDay LastGoldRestockHour", "{number}")}},
+    {"OnObjectRestock", 4, objects()},
+    {"OnObjectTrap", 4, objects()},
+    {"OnObjectScale", 4, objects() + Fields{{"GetObjectScale", "{small}"}}},
+    {"OnObjectSound", 4, objects() + maybePlayers + Fields{{"GetObjectSoundId", "{text}"}}},
+    {"OnObjectState", 8, objects() + Fields{{"GetObjectState", "{flag}"}}},
+    {"OnDoorState", 4, objects() + Fields{{"GetObjectDoorState", "{1|2}"}}},
+    {"OnConsoleCommand", 3, objects() + maybePlayers + Fields{{"GetObjectListConsoleCommand", "{tgm|stopcombat}"}}},
+    {"OnClientScriptLocal", 10, objects() + maybePlayers + Fields{
+        {"GetObjectClientScriptId", "{bell|lever}"}, {"GetClientLocalsSize"}, {"GetClientLocalVariableType", "{0|1|2}"},
+        each("GetClientLocal", "InternalIndex IntValue FloatValue", "{small}")}},
+    {"OnActorList", 8, actors},
+    {"OnActorEquipment", 5, actors + Fields{
+        {"GetActorEquipmentItemRefId", "{|||||||{item}}"}, {"GetActorEquipmentItemCount", "1"}}},
+    {"OnActorSpellsActive", 8, actors + activeSpells("ActorSpellsActive")},
+    {"OnActorAI", 15, actors + position("GetActorAICoordinate") + Fields{
+        {"GetActorAIAction", "{0|1|2|3|4|4|5|6}"}, each("GetActorAI", "Distance Duration", "{number}"),
+        {"DoesActorHaveAITarget DoesActorHavePlayerAITarget", "{mostly}"}, {"GetActorAITargetPid", "{pid}"},
+        {"GetActorAITargetRefNum", "{7|8}"}}},
+    {"OnActorDeath", 10, actors + agent("GetActorKiller", "DoesActorHavePlayerKiller") + Fields{
+        {"GetActorDeathState", "{small}"}, {"GetActorKillerName", "{|Guard}"}}},
+    {"OnActorCellChange", 25, actors + actorPlace + Fields{{"GetActorCell", "{cell}"}}},
+};
+
+const std::vector<PacketKind> playerPackets = {
+    {"OnPlayerPosition", 20, playerPlace},
+    {"OnPlayerCellChange", 5, playerPlace + position("GetPreviousCellPos") + Fields{
+        {"GetCell", "{here}"}, {"GetRegion", "{region}"}, {"IsChangingRegion", "{flag}"},
+        {"GetHealthBase GetHealthCurrent GetMagickaCurrent GetFatigueBase", "{number}"}}},
+    {"OnPlayerDeath", 10, {
+        {"DoesPlayerHavePlayerKiller", "{flag}"}, {"GetPlayerKillerPid", "{pid}"}, {"GetPlayerKillerName", "{|Rat}"}}},
+    {"OnPlayerAttribute", 4, {each("GetAttribute", "Base Damage Modifier", "{number}")}},
+    {"OnPlayerSkill", 3, {each("GetSkill", "Base Progress Modifier", "{number}")}},
+    {"OnPlayerLevel", 15, {
+        {"GetLevel GetLevelProgress GetExperience GetSkillPoints", "{number}"},
+        {"GetXpRewardKeyCount"}, {"GetXpRewardKey", "{xpKey}"}}},
+    {"OnPlayerShapeshift", 3, {{"GetScale", "{small}"}, {"IsWerewolf", "{rarely}"}}},
+    {"OnPlayerEquipment", 5, stack("GetEquipmentItem") + Fields{
+        {"GetEquipmentChangesSize"}, {"GetEquipmentChangesSlot", "{0|1|16|18}"}}},
+    {"OnPlayerInventory", 30, stack("GetInventoryItem") + Fields{
+        {"GetInventoryChangesAction", "{0|1|1|1|1|2|2}"}, {"GetInventoryChangesSize"},
+        {"GetInventoryItemSoul", "{|||rat}"}}},
+    {"OnPlayerSpellbook", 6, {
+        {"GetSpellbookChangesAction", "{0|1|2}"}, {"GetSpellbookChangesSize"}, {"GetSpellId", "{spell}"}}},
+    {"OnPlayerSpellsActive", 8, activeSpells("SpellsActive")},
+    {"OnPlayerCooldowns", 3, {
+        {"GetCooldownChangesSize"}, {"GetCooldownSpellId", "{spell}"}, each("GetCooldownStart", "Day Hour", "{small}")}},
+    {"OnPlayerQuickKeys", 3, {
+        {"GetQuickKeyChangesSize"}, each("GetQuickKey", "Slot Type", "{small}"), {"GetQuickKeyItemId", "{item}"}}},
+    {"OnPlayerJournal", 10, {
+        {"GetJournalChangesSize"}, {"GetJournalItemType", "{flag}"}, {"GetJournalItemIndex", "{stage}"},
+        {"GetJournalItemQuest", "{a1_1|A1_1|mv_rats}"}, {"GetJournalItemActorRefId", "{guard|}"}}},
+    {"OnPlayerFaction", 5, {
+        {"GetFactionChangesAction", "{0|1|2}"}, {"GetFactionChangesSize"}, {"GetFactionId", "{temple|blades}"},
+        each("GetFaction", "Rank Reputation ExpulsionState", "{small}")}},
+    {"OnPlayerTopic", 5, {{"GetTopicChangesSize"}, {"GetTopicId", "{text}"}}},
+    {"OnPlayerBook", 3, {{"GetBookChangesSize"}, {"GetBookId", "{item}"}}},
+    {"OnPlayerBounty", 3, {{"GetBounty", "{0|40|5000}"}}},
+    {"OnPlayerReputation", 3, {{"GetReputation", "{number}"}}},
+    {"OnPlayerItemUse", 3, {{"GetUsedItemRefId", "{item}"}}},
+    {"OnPlayerMiscellaneous", 4, position("GetMarkPos") + Fields{
+        {"GetMiscellaneousChangeType", "{flag}"}, {"GetMarkCell", "{cell}"}, {"GetSelectedSpellId", "{spell}"}}},
+    {"OnPlayerEndCharGen", 3, {}},
+    {"OnPlayerQuestIndex", 3, {
+        {"GetQuestIndexStage", "{1|2|3}"}, each("GetQuestIndex", "ContentKey Hash", "0123456789abcde{f|f|f|0}"),
+        {"GetQuestIndexEntryCount", "{mostly}"}, {"GetQuestIndexChunkSize"}, {"GetQuestIndexChunkEntry", "{item}"}}},
+    {"OnRecordDynamic", 10, {
+        {"GetRecordType", "{2|4|6|10|10|17|17|22|24}"}, {"GetRecordCount"}, {"GetRecordEffectCount"},
+        {"GetRecordName", "{Elixir|Elixir|{text}}"}, {"GetRecordBaseId", "{item}"},
+        each("GetRecord", "Id EnchantmentId", "$dynamic{flag}"), each("GetRecord", "Weight Quantity Cost", "{small}"),
+        each("GetRecordEffect", "Id MagnitudeMax", "{75|75|14}")}},
+    {"OnVideoPlay", 3, {{"GetObjectListSize"}, {"GetVideoFilename", "{intro.bik|outro.bik}"}}},
+    {"OnWorldKillCount", 3, {{"GetKillChangesSize"}, {"GetKillRefId", "{rat|guard}"}, {"GetKillNumber", "{number}"}}},
+    {"OnWorldMap", 3, {{"GetMapChangesSize"}, each("GetMapTileCell", "X Y", "{flag}")}},
+    {"OnWorldWeather", 5, {
+        {"GetWeatherRegion", "{region}"}, each("GetWeather", "Current Next Queued TransitionFactor", "{small}")}},
+    {"OnClientScriptGlobal", 6, {
+        {"GetClientGlobalsSize"}, {"GetClientGlobalId", "{gamehour|stronghold|ratskilled|pcvampire|bell}"},
+        {"GetClientGlobalVariableType", "{0|1|2}"}, each("GetClientGlobal", "IntValue FloatValue", "{number}")}},
+};
+// clang-format on
+
+const PacketKind* find(const std::vector<PacketKind>& kinds, std::string_view event) {
+    const auto found = std::ranges::find(kinds, event, &PacketKind::event);
+    return found == kinds.end() ? nullptr : &*found;
+}
+
+// A number where the word is one, "nan" and "inf" included.
+Value answerOf(const std::string& word) {
+    double number = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), number);
+    return error == std::errc() && end == word.data() + word.size() ? Value(number) : Value(word);
+}
+
+class PacketWriter {
+public:
+    PacketWriter(Words& words, HostEvent& event) : words(words), event(event) {
+        for (int& length : lengths) length = words.oneIn(30) ? 0 : words.oneIn(2) ? 1 : 1 + words.below(3);
+    }
+
+    void write(const Field& field) {
+        for (const std::string& group : split(field.getters, " ")) {
+            const Strings getters = split(group, "+");
+            const HostFunction& first = hostFunctionNamed(getters.front());
+            const auto indexes = std::span(first.parameters).subspan(first.takesPid ? 1 : 0);
+            Values answers = field.phrase.empty() ? Values{lengths.at(indexes.size())}
+                                                  : fill(field.phrase, getters.size(), indexes, 0);
+            for (std::size_t i = 0; i < getters.size(); ++i) set(getters[i], std::move(answers[i]));
+        }
+    }
+
+    // The host keeps what a client says of its own character.
+    void set(const std::string& getter, Value answer) {
+        (hostFunctionNamed(getter).takesPid ? event.player : event.packet).set(getter, std::move(answer));
+    }
+
+private:
+    // One answer for each of `count` getters, with a level of array for each index from `depth` on.
+    Values fill(std::string_view phrase, std::size_t count, std::span<const std::string> indexes, std::size_t depth) {
+        Values answers;
+        if (depth == indexes.size()) {
+            const std::string filled = words.fill(phrase);
+            for (const std::string& word : count == 1 ? Strings{filled} : splitFields(filled, '\t')) {
+                answers.push_back(answerOf(word));
+            }
+            answers.resize(count, 0);
+            return answers;
+        }
+        answers.resize(count, Table());
+        for (int left = lengthOf(indexes[depth], depth); left > 0; --left) {
+            Values elements = fill(phrase, count, indexes, depth + 1);
+            for (std::size_t i = 0; i < count; ++i) answers[i].table()->append(std::move(elements[i]));
+        }
+        return answers;
+    }
+
+    int lengthOf(std::string_view index, std::size_t depth) const {
+        return index == "attributeId" ? 8 : index == "skillId" ? 27 : index == "slot" ? 19 : lengths.at(depth);
+    }
+
+    Words& words;
+    HostEvent& event;
+    std::array<int, 3> lengths{};
+};
+
+}  // namespace
+
+void Simulation::sendAnyPacket() {
+    sendPacket(words.pickWeighted(words.oneIn(3) ? playerPackets : cellPackets).event);
+}
+
+// A chest is filled, and everybody nearby reaches for the same stack.
+void Simulation::scrambleForLoot() {
+    Table packet{{"GetObjectListOrigin", static_cast<int>(PacketOrigin::CLIENT_GAMEPLAY)},
+                 {"GetObjectListAction", static_cast<int>(ContainerAction::SET)},
+                 {"GetObjectListContainerSubAction", static_cast<int>(ContainerSubAction::REPLY_TO_REQUEST)},
+                 {"GetObjectRefNum", 101},
+                 {"GetObjectMpNum", 0},
+                 {"GetContainerItemRefId", words.oneIn(3) ? questItem : "arrow"},
+                 {"GetContainerItemPoisonId", ""},
+                 {"GetContainerItemPoisonCharges", 0}};
+    sendPacket("OnContainer", packet);
+
+    packet.set("GetObjectListAction", static_cast<int>(ContainerAction::REMOVE));
+    packet.set("GetObjectListContainerSubAction", static_cast<int>(ContainerSubAction::DRAG));
+    for (Seat& rival : seats) {
+        seat = &rival;
+        if (rival.cell == cell && playerAt(rival)) sendPacket("OnContainer", packet);
+    }
+}
+
+void Simulation::sendPacket(std::string_view name, const Table& given) {
+    HostEvent event{std::string(name), {valueOf(seat->client.pid)}};
+    const PacketKind* aboutCell = find(cellPackets, name);
+    if (aboutCell) event.args.emplace_back(cell);
+
+    PacketWriter writer(words, event);
+    for (const Field& field : (aboutCell ? aboutCell : find(playerPackets, name))->fields) writer.write(field);
+    for (const auto& [getter, answer] : given) writer.set(getter.toString(), answer);
+    if (words.isHostile && words.oneIn(40)) event.args.back() = answerOf(words.hostileWord());
+    if (!event.pid()) event.player = {};
+    send(event);
+}
+
+}  // namespace drelkan::simulation

@@ -1,0 +1,189 @@
+#include "simulation.h"
+
+#include <fmt/format.h>
+
+#include "cell/base.h"
+#include "core/entryPoints.h"
+#include "lib/json.h"
+#include "lib/patterns.h"
+#include "logic/game.h"
+#include "logic/loadedCells.h"
+#include "logic/players.h"
+#include "logic/recordStores.h"
+#include "player/base.h"
+#include "recordstore/base.h"
+#include "serverCore.h"
+
+namespace drelkan::simulation {
+
+const Strings cast = {"Alice", "Bob", "Carol", "Dave the Bold", "Ёжик", "007", "O'Neil", "Hal.9", "Ivy", "Jo", "Kim"};
+
+namespace {
+
+constexpr int seatCount = 10;
+constexpr std::size_t eventsShown = 8;
+constexpr int cellWidth = 8192;
+
+std::string describe(const HostEvent& event) {
+    Table args;
+    for (const Value& argument : event.args) args.append(argument);
+    JsonWriter line(JsonLayout::Compact);
+    line.table({{"event", event.name}, {"args", args}, {"player", event.player}, {"packet", event.packet}});
+    return line.finish().substr(0, 1500);
+}
+
+std::string thing(std::string_view refId, UniqueIndex uniqueIndex) {
+    return fmt::format("{}\t{}\t{}", refId, uniqueIndex.refNum, uniqueIndex.mpNum);
+}
+
+}  // namespace
+
+Simulation::Simulation(std::uint64_t seed)
+    : words(seed, [this](std::string_view kind) { return lookUp(kind); }), dice(static_cast<unsigned>(seed)) {
+    for (int count = 0; count < seatCount; ++count) seats.push_back({sandbox.client("")});
+    sandbox.files.waitsForDisk = false;
+    sandbox.host.setObserver(this);
+    sandbox.addCustomScript("bouncer", makeBouncer([this] { return isFounded && words.oneIn(300); }, words));
+    if (seed % 2 == 0) sandbox.setSetting("databaseType", "sqlite3");
+}
+
+Simulation::~Simulation() {
+    sandbox.host.setObserver(nullptr);
+}
+
+void Simulation::run(std::int64_t events) {
+    try {
+        found();
+        while (tally.events < events) move();
+        restart();
+    } catch (const std::exception& error) {
+        std::string report = fmt::format("After {} events: {}\nThe last were:", tally.events, error.what());
+        for (const HostEvent& event : lastEvents) report += "\n" + describe(event);
+        throw std::runtime_error(report);
+    }
+}
+
+std::set<std::string> Simulation::uncalledEntryPoints() const {
+    std::set<std::string> uncalled;
+    for (const std::string& name : server->core().entryPoints.names()) {
+        if (!calledEntryPoints.contains(name)) uncalled.insert(name);
+    }
+    return uncalled;
+}
+
+void Simulation::found() {
+    start();
+    for (std::size_t index = 0; index < seats.size(); ++index) {
+        seat = &seats[index];
+        enterAs(cast[index]);
+    }
+    seat = &seats.front();
+    for (const char* line : {"/addadmin 1", "/addmoderator 2", "/addmoderator 3"}) say(line);
+    writeQuest();
+    isFounded = true;
+}
+
+void Simulation::move() {
+    struct Move {
+        void (Simulation::*make)();
+        int weight;
+    };
+    using S = Simulation;
+    static constexpr Move moves[] = {
+        {&S::sendAnyPacket, 100}, {&S::sendAnyPacket, 100}, {&S::sendAnyPacket, 100},  {&S::sendAnyPacket, 100},
+        {&S::command, 100},       {&S::chat, 60},           {&S::garbleCommand, 25},   {&S::editInStudio, 20},
+        {&S::letTimePass, 20},    {&S::travel, 15},         {&S::forgeAnswer, 10},     {&S::playQuest, 10},
+        {&S::followDialogs, 10},  {&S::sendHostEvent, 10},  {&S::formGroup, 3},        {&S::leave, 2},
+        {&S::setClock, 2},        {&S::writeQuest, 1},      {&S::uploadQuestIndex, 1}, {&S::scrambleForLoot, 10},
+    };
+
+    words.isHostile = false;
+    if (sandbox.host.exitCode() || words.oneIn(1200)) return restart();
+    if (words.oneIn(600)) return reloadSettings();
+
+    sandbox.host.setKickTiming(words.oneIn(2) ? KickTiming::InsideKick : KickTiming::AfterEntryPoint);
+    seat = &seats[words.below(seats.size())];
+    // What is left of the other case are the events of clients that have gone, or have yet to log in.
+    if (!playerAt(*seat) && !words.oneIn(4)) return arrive();
+
+    words.isHostile = words.oneIn(5);
+    cell = words.oneIn(12) ? words.fill("{cell}") : seat->cell;
+    (this->*words.pickWeighted(moves).make)();
+    dropDesertedCells();
+}
+
+void Simulation::send(const HostEvent& event) {
+    // A host takes no more events once it has been asked to stop.
+    if (sandbox.host.exitCode()) return;
+    if (event.pid() && game().players.findLoggedIn(*event.pid())) ++tally.fromLoggedIn;
+    ++tally.events;
+    sandbox.host.send(event);
+}
+
+bool Simulation::callServer(std::string_view name, std::span<const Value> args) {
+    calledEntryPoints.emplace(name);
+    if (isWaiting) ++tally.timers;
+    const bool exists = server->call(name, args);
+    invariants.afterEvent(game());
+    return exists;
+}
+
+void Simulation::onEvent(const HostEvent& event) {
+    if (lastEvents.size() == eventsShown) lastEvents.pop_front();
+    lastEvents.push_back(event);
+    invariants.beforeEvent(game(), event, sandbox.files);
+}
+
+void Simulation::onCall(const HostCall& call) {
+    invariants.onCall(call);
+    if (call.name == "Kick") ++tally.kicks;
+    if (!call.isDialog()) return;
+    ShownDialog dialog = ShownDialog::shownBy(call);
+    if (dialog.id >= 0 && !call.to->empty()) seats.at(static_cast<int>(call.to->front())).dialog = std::move(dialog);
+}
+
+std::string Simulation::lookUp(std::string_view kind) {
+    if (kind == "pid") return std::to_string(words.below(seatCount));
+    if (kind == "self") return valueOf(seat->client.pid).toString();
+    if (kind == "name") return words.pick(cast);
+    if (kind == "here") return cell;
+    if (kind == "fresh") {
+        if (sandbox.host.exitCode()) return "1";
+        ++tally.events;
+        return std::to_string(sandbox.host.nextMpNum());
+    }
+    if (kind == "x" || kind == "y") {
+        const auto grid = patterns::exteriorCell(cell);
+        const double corner = !grid ? 0 : kind == "x" ? grid->x : grid->y;
+        return formatNumber(corner * cellWidth + words.below(200));
+    }
+    if (kind == "generated") {
+        Strings ids;
+        for (const BaseRecordStore* store : game().recordStores.all()) {
+            if (!store->data.generatedRecords.empty()) ids.push_back(words.pick(store->data.generatedRecords).first);
+        }
+        return ids.empty() ? "bread" : words.pick(ids);
+    }
+
+    const BaseCell* loaded = game().loadedCells.find(cell);
+    if (kind == "present") {
+        if (!loaded || loaded->data.objectData.empty()) return thing("ghost", {0, 1});
+        const auto& [uniqueIndex, object] = words.pick(loaded->data.objectData);
+        return thing(object.refId.value_or("guard"), uniqueIndex);
+    }
+    if (kind == "spawned") {
+        const bool hasAny = loaded && !loaded->data.packets.spawn.empty();
+        return thing("scamp", hasAny ? words.pick(loaded->data.packets.spawn) : UniqueIndex{10, 0});
+    }
+    throw std::logic_error(fmt::format("there is no word of the kind \"{}\"", kind));
+}
+
+Game& Simulation::game() {
+    return server->game();
+}
+
+BasePlayer* Simulation::playerAt(const Seat& taken) {
+    return game().players.findLoggedIn(taken.client.pid);
+}
+
+}  // namespace drelkan::simulation

@@ -1,0 +1,130 @@
+// A crowd that plays on a whole server, honestly for the most part and otherwise with stale, forged and malformed
+// events, while the operator changes settings and restarts it. A seed decides everything, the storage included.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "invariants.h"
+#include "standin/installation.h"
+#include "standin/sandbox.h"
+#include "words.h"
+
+namespace drelkan::simulation {
+
+class Simulation : private HostObserver {
+public:
+    explicit Simulation(std::uint64_t seed);
+    ~Simulation() override;
+
+    // Sends at least that many events, timers not counted. Throws, with the last events in the message, when an error
+    // escapes an entry point or an invariant is broken.
+    void run(std::int64_t events);
+
+    // The entry points of the server that no event and no timer has called.
+    std::set<std::string> uncalledEntryPoints() const;
+
+    struct Tally {
+        std::int64_t events = 0;
+        std::int64_t fromLoggedIn = 0;
+        std::int64_t timers = 0;
+        std::int64_t kicks = 0;
+        std::int64_t reloads = 0;
+        std::int64_t restarts = 0;
+    } tally;
+    Invariants invariants;
+
+private:
+    // The host's clock, which the operator may set to another time without any timer noticing.
+    struct WallClock : Clock {
+        explicit WallClock(const Clock& steady) : steady(steady) {}
+        std::int64_t milliseconds() const override { return steady.milliseconds() + offset; }
+
+        const Clock& steady;
+        std::int64_t offset = 0;
+    };
+
+    struct Seat {
+        Client client;
+        std::string cell;
+        std::set<std::string> loadedCells;
+        // The one that waits for an answer.
+        std::optional<ShownDialog> dialog;
+    };
+
+    // simulation.cpp: the course of a run.
+    void found();
+    void move();
+    void send(const HostEvent& event);
+    bool callServer(std::string_view name, std::span<const Value> args);
+    void onEvent(const HostEvent& event) override;
+    void onCall(const HostCall& call) override;
+    std::string lookUp(std::string_view kind);
+    Game& game();
+    BasePlayer* playerAt(const Seat& seat);
+
+    // operations.cpp: what the host and the operator do.
+    void start();
+    void restart();
+    void wait(std::int64_t milliseconds);
+    void letTimePass();
+    void setClock();
+    void changeSetting();
+    void reloadSettings();
+    void sendHostEvent();
+
+    // visits.cpp: arriving, travelling and leaving.
+    void arrive();
+    void enterAs(const std::string& name);
+    void leave();
+    void travel();
+    void loadCell(const std::string& description);
+    void unloadCell(const std::string& description);
+    void dropDesertedCells();
+    void uploadQuestIndex();
+
+    // packets.cpp
+    void sendAnyPacket();
+    void scrambleForLoot();
+    // `given` overrules what the packet would hold.
+    void sendPacket(std::string_view event, const Table& given = {});
+
+    // talk.cpp: chat lines and dialogs.
+    void say(std::string_view phrase);
+    void answer(const Value& id, const std::string& reply);
+    void chat();
+    void command();
+    void garbleCommand();
+    void followDialogs();
+    void forgeAnswer();
+    void editInStudio();
+    void writeQuest();
+    void playQuest();
+    void formGroup();
+    void turnToStaff();
+
+    Words words;
+    Sandbox sandbox;
+    WallClock clock{sandbox.host.clock()};
+    Dice dice;
+    std::vector<Seat> seats;
+    // Who makes the current move, and about which cell.
+    Seat* seat = nullptr;
+    std::string cell;
+
+    bool isFounded = false;
+    bool isWaiting = false;
+    std::deque<HostEvent> lastEvents;
+    std::set<std::string, std::less<>> calledEntryPoints;
+    std::unique_ptr<Server> server;
+};
+
+// The accounts of the crowd. The first owns the server.
+extern const Strings cast;
+
+// A custom script that now and then kicks somebody in the middle of an event.
+ModuleFactory makeBouncer(std::function<bool()> shouldKick, Words& words);
+
+}  // namespace drelkan::simulation

@@ -1,0 +1,104 @@
+// Arriving, travelling and leaving.
+#include "cell/base.h"
+#include "instancing/questIndexStore.h"
+#include "lib/patterns.h"
+#include "logic/game.h"
+#include "logic/loadedCells.h"
+#include "player/base.h"
+#include "simulation.h"
+#include "standin/play.h"
+
+namespace drelkan::simulation {
+
+void Simulation::arrive() {
+    if (seat->client.isConnected()) leave();
+    const std::string& usualName = cast[static_cast<int>(seat->client.pid)];
+    if (!words.oneIn(6)) return enterAs(usualName);
+    enterAs(words.oneIn(4) ? words.hostileWord() : words.oneIn(2) ? toUpper(usualName) : words.pick(cast));
+}
+
+void Simulation::enterAs(const std::string& name) {
+    const Value pid = valueOf(seat->client.pid);
+    const auto dawdles = [this] { return isFounded && words.oneIn(15); };
+    *seat = {seat->client};
+    send({.name = "OnPlayerConnect",
+          .args = {pid},
+          .player = {{"GetName", name},
+                     {"GetIP", words.fill(isFounded ? "{10.0.1.{self}|{address}}" : "10.0.1.{self}")},
+                     {"GetLanguage", words.fill("{EN|RU}")},
+                     {"GetAvgPing", words.below(200)},
+                     {"GetRace", words.fill("{dark elf|argonian|nord}")},
+                     {"GetIsMale", words.below(2)},
+                     {"IsClassDefault", words.below(2)},
+                     {"GetLevel", words.pick(std::array{1, 8, 30})}}});
+    if (!seat->dialog || dawdles()) return;
+    if (dawdles()) answer(seat->dialog->id, words.hostileWord());
+    if (seat->dialog) answer(seat->dialog->id, std::string(usualPassword));
+
+    const BasePlayer* player = playerAt(*seat);
+    if (!player) return;
+    if (player->isNewlyRegistered && !dawdles()) send({"OnPlayerEndCharGen", {pid}});
+    travel();
+}
+
+void Simulation::leave() {
+    send({"OnPlayerDisconnect", {valueOf(seat->client.pid)}});
+}
+
+void Simulation::travel() {
+    const std::string destination = words.fill("{cell}");
+    const std::set<std::string> behind = seat->loadedCells;
+    loadCell(destination);
+    // Whoever walks keeps the cells nearby.
+    for (const std::string& description : behind) {
+        if (description != destination && !words.oneIn(4)) unloadCell(description);
+    }
+    cell = seat->cell = destination;
+    sendPacket("OnPlayerCellChange",
+               {{"GetCell", destination}, {"IsInExterior", patterns::exteriorCell(destination).has_value()}});
+}
+
+void Simulation::loadCell(const std::string& description) {
+    cell = description;
+    seat->loadedCells.insert(description);
+    sendPacket("OnCellLoad");
+
+    const auto isAsked = [&](std::optional<Pid> BaseCell::*request) {
+        const BaseCell* loaded = game().loadedCells.find(description);
+        return loaded && loaded->*request == seat->client.pid && !words.oneIn(10);
+    };
+    if (isAsked(&BaseCell::actorListRequestPid)) sendPacket("OnActorList");
+    if (isAsked(&BaseCell::containerRequestPid)) {
+        sendPacket("OnContainer",
+                   {{"GetObjectListOrigin", static_cast<int>(PacketOrigin::CLIENT_GAMEPLAY)},
+                    {"GetObjectListAction", static_cast<int>(ContainerAction::SET)},
+                    {"GetObjectListContainerSubAction", static_cast<int>(ContainerSubAction::REPLY_TO_REQUEST)}});
+    }
+}
+
+void Simulation::unloadCell(const std::string& description) {
+    cell = description;
+    seat->loadedCells.erase(description);
+    sendPacket("OnCellUnload");
+}
+
+// The host does so at its leisure, and a player may come back before.
+void Simulation::dropDesertedCells() {
+    if (!words.oneIn(10)) return;
+    Strings deserted;
+    for (const BaseCell* loaded : game().loadedCells.all()) {
+        if (loaded->visitors.empty()) deserted.push_back(loaded->description);
+    }
+    for (const std::string& description : deserted) send({"OnCellDeletion", {description}});
+}
+
+void Simulation::uploadQuestIndex() {
+    for (const int stage : {1, 2, 3}) {
+        sendPacket("OnPlayerQuestIndex", {{"GetQuestIndexStage", stage},
+                                          {"GetQuestIndexHash", QuestIndexStore::Hash(questItem)},
+                                          {"GetQuestIndexChunkSize", 1},
+                                          {"GetQuestIndexChunkEntry", questItem}});
+    }
+}
+
+}  // namespace drelkan::simulation
