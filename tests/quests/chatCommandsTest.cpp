@@ -197,9 +197,12 @@ TEST_F(QuestCommands, AnAdministratorRetriesOrSkipsInterruptedRewardsWithOrWitho
     startServer();
     const Client admin = join("Admin", Rank::Admin);
     const Client alice = join("Alice");
+    const std::string usage = "Usage: /quest rewardresolve ID [PID] skip|retry";
     expectNotices(admin, {
                              {"/quest start ring", "Reward error: not enough gold_001"},
                              {"/quest start ring 1", "Reward error: not enough gold_001"},
+                             {"/quest rewardresolve ring Alice retry", usage},
+                             {"/quest rewardresolve ring skip 1", usage},
                              {"/quest rewardresolve ring RETRY", "not enough gold_001"},
                              {"/quest rewardresolve ring 0 retry", "Pending reward retried"},
                              {"/quest rewardresolve ring", "No pending reward transaction"},

@@ -226,6 +226,13 @@ TEST_F(Conversation, NoAnswerWaitsWhenTheHostCannotAskForTheInventory) {
     EXPECT_EQ(gold(alice), 0);
 }
 
+TEST_F(Conversation, AQuestGoesOnWhenTheHostHasNoBoxForTheJournalNotice) {
+    const Client alice = handOverUnseenRing();
+    host.withhold("MessageBox");
+    receive(alice, "ring");
+    EXPECT_THAT(responses(alice), ElementsAre(HasSubstr("|completed|")));
+}
+
 TEST_F(Conversation, AGiverIsAlsoFoundInAPrivateCopyOfItsCell) {
     const std::string copy = "Balmora, Caius Cosades' House - Instance for Alice";
     const Client alice = meet(R"({"giver": {"refId": "elder", "cell": "balmora, caius cosades' house"}})");

@@ -39,8 +39,14 @@ TEST_F(QuestTest, APlayerWithoutQuestsIsToldSoAndMayReadTheHelp) {
     alice.say("/quests");
     EXPECT_EQ(alice.chatText(), "[Quest] You have no server quests\n");
     EXPECT_THAT(alice.dialogs(), IsEmpty());
-    boris.say("/quests");
-    EXPECT_THAT(boris.chatText(), HasSubstr("У вас нет серверных квестов"));
+    boris.forget();
+    for (const char* command : {"/quests", "/quests sync", "/quest list", "/quest"}) boris.say(command);
+    EXPECT_THAT(splitFields(boris.chatText(), '\n'),
+                ElementsAre(EndsWith("У вас нет серверных квестов"), EndsWith("откройте его снова."),
+                            EndsWith("только модераторы и администраторы"),
+                            EndsWith("Ваш staffRank=0. Владелец сервера может ввести /addmoderator 1. "
+                                     "Свои квесты можно посмотреть командой /quests."),
+                            ""));
     EXPECT_THAT(shownFor(alice, "/quest help"), HasSubstr("\nPlayer:\n/quest my\n/quest journal [ID]\n"));
 }
 

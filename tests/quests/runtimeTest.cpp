@@ -102,6 +102,20 @@ TEST_F(QuestTest, AServerThatStopsWhilePayingRefusesToPayAgain) {
     EXPECT_EQ(advance(alice, "ring", 1), pending);
 }
 
+TEST_F(QuestTest, NothingIsPaidThatTheAccountCouldNotRemember) {
+    addQuest("ring", R"({"stages": [{"index": 1}, {"index": 2, "rewards": [{"type": "gold", "amount": 100}]}]})");
+    startServer();
+    const Client alice = join("Alice");
+    files.failWrites("player/");
+    EXPECT_EQ(start(alice, "ring"), "ok");
+    EXPECT_EQ(advance(alice, "ring", 2), "Reward error: the account could not be saved");
+    EXPECT_EQ(gold(alice), 0);
+
+    files.stopFailing();
+    EXPECT_EQ(perform([&] { return system().runtime.retryPendingRewards(record(alice), quest("ring")); }), "ok");
+    EXPECT_EQ(gold(alice), 100);
+}
+
 TEST_F(QuestTest, StaffResolveAFailedRewardByRetryOrSkip) {
     addQuest("ring", loop);
     startServer();

@@ -123,15 +123,9 @@ void showValidation(Turn& turn) {
 }
 
 std::string publish(Turn& turn) {
-    using Result = Publication::Result;
-    const Publication publication = turn.system.edits.publish(turn.staff, turn.quest(), "published from editor v2");
-    switch (publication.result) {
-        case Result::Published: return publishedNotice(turn.quest(), publication.validation);
-        case Result::Invalid: return "Fix validation errors before publishing";
-        case Result::NeedsAdministrator: return "Admin approval required";
-        case Result::Refused: break;
-    }
-    return publication.reason;
+    const auto [result, reason, validation] =
+        turn.system.edits.publish(turn.staff, turn.quest(), "published from editor v2");
+    return result == Publication::Result::Published ? publishedNotice(turn.quest(), validation) : reason;
 }
 
 void publishOrDisable(Turn& turn) {

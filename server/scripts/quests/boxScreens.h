@@ -10,6 +10,7 @@
 
 #include "core/config.h"
 #include "quests/editorRecord.h"
+#include "quests/lists.h"
 #include "quests/outcome.h"
 
 namespace drelkan {
@@ -115,20 +116,6 @@ private:
     void show(const Prompt& prompt);
     bool admitsAnswer(WithoutQuest rule);
 };
-
-// Null where the position names nothing.
-template <class Item>
-Item* itemAt(std::vector<Item>* items, std::optional<std::size_t> position) {
-    return items && position && *position < items->size() ? &(*items)[*position] : nullptr;
-}
-
-// False where the position names nothing.
-template <class Item>
-bool eraseAt(std::vector<Item>* items, std::optional<std::size_t> position) {
-    if (!itemAt(items, position)) return false;
-    items->erase(items->begin() + static_cast<std::ptrdiff_t>(*position));
-    return true;
-}
 
 template <class Item, class Format>
 Strings linesOf(const std::vector<Item>* items, Format format) {

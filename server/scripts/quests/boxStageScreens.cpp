@@ -1,6 +1,7 @@
 // The message-box editor's screens about the stages, their flags and the transitions between them.
 #include <fmt/format.h>
 
+#include "lib/tableHelper.h"
 #include "quests/arguments.h"
 #include "quests/boxScreens.h"
 #include "quests/edits.h"
@@ -199,9 +200,7 @@ void addTransition(Turn& turn, const std::string& typed) {
     std::vector<StageIndex>* next = transitions(turn);
     const Stage* target = findStage(turn.quest(), parseNumber(splitPipe(typed).front()));
     if (!next || !target) return turn.notify("Target stage does not exist");
-    if (std::ranges::count(*next, target->index) > 0) return;
-    next->push_back(target->index);
-    turn.save("transition added from editor v2");
+    if (tableHelper::insertValueIfMissing(*next, target->index)) turn.save("transition added from editor v2");
 }
 
 void deleteTransition(Turn& turn, std::size_t line) {

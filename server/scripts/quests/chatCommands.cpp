@@ -170,7 +170,12 @@ std::string ChatCommands::resolveRewards(BasePlayer& issuer, const Quest& quest,
     BasePlayer* target = findTarget(issuer, words.text(1));
     if (!target) return targetOffline;
 
-    const std::string mode = toLower(words.text(words.number(1) ? 2 : 1));
+    const bool hasPid = words.number(1).has_value();
+    const std::string mode = toLower(hasPid ? words.text(2) : words.textFrom(1));
+    // Neither mode can be undone, so a name typed for the pid must not settle the issuer's own rewards.
+    if (!hasPid && !mode.empty() && mode != "skip" && mode != "retry") {
+        return "Usage: /quest rewardresolve ID [PID] skip|retry";
+    }
     if (mode == "retry") return system.runtime.retryPendingRewards(*target, quest).reasonOr("Pending reward retried");
     return system.runtime.skipPendingRewards(*target, quest).reasonOr("Pending reward marked resolved without retry");
 }

@@ -4,6 +4,7 @@
 #include "lib/tableHelper.h"
 #include "quests/chatCommands.h"
 #include "quests/edits.h"
+#include "quests/lists.h"
 #include "quests/requirements.h"
 #include "quests/rewards.h"
 #include "quests/text.h"
@@ -131,8 +132,7 @@ constexpr ChatEdit chatEdits[] = {
 }  // namespace
 
 const ChatEdit* findChatEdit(std::string_view subCommand) {
-    const auto* found = std::ranges::find(chatEdits, subCommand, &ChatEdit::subCommand);
-    return found == std::end(chatEdits) ? nullptr : found;
+    return findBy(chatEdits, &ChatEdit::subCommand, subCommand);
 }
 
 }  // namespace drelkan::quests

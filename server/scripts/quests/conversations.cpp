@@ -3,6 +3,7 @@
 #include "core/config.h"
 #include "core/dknCore.h"
 #include "core/output.h"
+#include "host/vantor.h"
 #include "logic/game.h"
 #include "player/base.h"
 #include "quests/definitions.h"
@@ -209,7 +210,7 @@ void Conversations::notifyJournalUpdate(const BasePlayer& player, const Quest& q
     if (text.empty()) return;
 
     const Placeholders values{{"name", view.name}, {"text", text}};
-    if (game.config.serverQuests.journalUpdatePopup)
+    if (game.config.serverQuests.journalUpdatePopup && game.vantor.Offers("MessageBox"))
         game.output.MessageBox(player.pid, Output::noticeId, questText(game, player, "journal_updated", values));
     sendRuntime(game, player, questText(game, player, "journal_line", values), NoticeCategory::Progress);
 }

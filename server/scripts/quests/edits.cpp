@@ -146,8 +146,8 @@ Publication Edits::publish(const BasePlayer& staff, Quest& quest, std::string_vi
     if (needsApproval) quest.adminApprovedDangerousRewards = true;
 
     const Validation validation = ValidateQuest(quest, core.config);
-    if (!validation.errors.empty()) return {Result::Invalid, "", validation};
-    if (!canPublish(staff)) return {Result::NeedsAdministrator, "", validation};
+    if (!validation.errors.empty()) return {Result::Invalid, "Fix validation errors before publishing", validation};
+    if (!canPublish(staff)) return {Result::NeedsAdministrator, "Admin approval required", validation};
 
     if (!needsApproval) quest.adminApprovedDangerousRewards.reset();
     quest.status = status::published;

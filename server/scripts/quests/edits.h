@@ -45,7 +45,7 @@ void removeStage(Quest& quest, StageIndex index);
 // As `removeStage`, for every stage of that index, and the answers that led there lose their target.
 void purgeStage(Quest& quest, StageIndex index);
 
-// How a publication ended. Each editor has its own words for it.
+// How a publication ended.
 struct Publication {
     enum class Result {
         Published,
@@ -57,7 +57,7 @@ struct Publication {
     };
 
     Result result;
-    // For `Refused`.
+    // Why not, unless it was published.
     std::string reason;
     Validation validation;
 };

@@ -3,16 +3,11 @@
 #include <utility>
 
 #include "lib/tableHelper.h"
+#include "quests/lists.h"
 #include "quests/text.h"
 
 namespace drelkan::quests {
 namespace {
-
-template <typename List, typename Member, typename Wanted>
-auto* findBy(List& list, Member member, const Wanted& wanted) {
-    const auto found = std::ranges::find(list, wanted, member);
-    return found == list.end() ? nullptr : &*found;
-}
 
 void normalizeDialogue(std::string& dialogue, Choices& choices) {
     dialogue = trim(dialogue);

@@ -5,6 +5,7 @@
 #include "host/vantor.h"
 #include "logic/game.h"
 #include "player/base.h"
+#include "quests/lists.h"
 #include "quests/messages.h"
 #include "quests/questState.h"
 #include "quests/text.h"
@@ -212,8 +213,7 @@ private:
 }  // namespace
 
 const RequirementKind* findRequirementKind(std::string_view type) {
-    const auto* found = std::ranges::find(kinds, type, &RequirementKind::name);
-    return found == std::end(kinds) ? nullptr : found;
+    return findBy(kinds, &RequirementKind::name, type);
 }
 
 Requirement makeRequirement(const RequirementKind& kind, const TypedRequirement& typed) {

@@ -8,6 +8,7 @@
 #include "logic/logicHandler.h"
 #include "party/groupHelper.h"
 #include "player/base.h"
+#include "quests/lists.h"
 #include "quests/messages.h"
 #include "quests/questState.h"
 #include "quests/requirements.h"
@@ -243,8 +244,7 @@ Value typedNumber(const std::optional<std::string>& text) {
 }  // namespace
 
 const RewardKind* findRewardKind(std::string_view type) {
-    const auto* found = std::ranges::find(kinds, type, &RewardKind::name);
-    return found == std::end(kinds) ? nullptr : found;
+    return findBy(kinds, &RewardKind::name, type);
 }
 
 bool isAdminOnly(const Reward& reward) {

@@ -86,10 +86,12 @@ Outcome Runtime::applyStageRewardsAtMostOnce(BasePlayer& player, QuestState& sta
     // There is one marker. The stage that loses it may have been paid in part, and a loop would pay that part again.
     state.closePendingRewards();
     state.setPendingRewardStage(stage.index);
-    player.quicksaveNow();
+    const bool isMarked = player.quicksaveNow();
 
     for (const Reward& reward : stage.rewards) {
-        if (Outcome applied = applyReward({game, groupHelper}, player, reward); !applied) {
+        Outcome applied = isMarked ? applyReward({game, groupHelper}, player, reward)
+                                   : Outcome::failure("the account could not be saved");
+        if (!applied) {
             state.setRewardError(applied.reason);
             return applied;
         }

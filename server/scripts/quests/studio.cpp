@@ -81,16 +81,9 @@ std::string Studio::validate(const Quest& quest) {
 std::string Studio::publish(const BasePlayer& staff, Quest& quest) {
     using Result = Publication::Result;
     const Publication publication = edits.publish(staff, quest, auditAction("published"));
-    switch (publication.result) {
-        case Result::Published: return "Published " + quest.name;
-        case Result::NeedsAdministrator: return "Admin approval required";
-        case Result::Invalid:
-            // The window lists the stored errors, and a change of the settings may have outdated them.
-            definitions.revalidate(quest);
-            return "Fix validation errors before publishing";
-        case Result::Refused: break;
-    }
-    return publication.reason;
+    // The window lists the stored errors, and a change of the settings may have outdated them.
+    if (publication.result == Result::Invalid) definitions.revalidate(quest);
+    return publication.result == Result::Published ? "Published " + quest.name : publication.reason;
 }
 
 std::string Studio::disable(const BasePlayer& staff, Quest& quest, std::string_view change, std::string notice) {

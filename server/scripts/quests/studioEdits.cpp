@@ -2,6 +2,7 @@
 // duplicate ids are left to validation, whose findings the window shows at once.
 #include "lib/tableHelper.h"
 #include "quests/edits.h"
+#include "quests/lists.h"
 #include "quests/requirements.h"
 #include "quests/rewards.h"
 #include "quests/studio.h"
@@ -33,9 +34,7 @@ Requirements* addressedRequirements(Quest& quest, const Arguments& arguments) {
 template <typename Entry>
 bool erasePosition(std::vector<Entry>& list, std::string_view position) {
     const int number = parseInteger(position).value_or(0);
-    if (number < 1 || number > std::ssize(list)) return false;
-    list.erase(list.begin() + (number - 1));
-    return true;
+    return number >= 1 && eraseAt(&list, number - 1);
 }
 
 template <typename Entry>
@@ -47,8 +46,8 @@ void eraseId(std::vector<Entry>& list, std::string_view id) {
 template <typename Entry>
 Entry& findOrAppend(std::vector<Entry>& list, std::string_view oldId) {
     const std::string wanted = normalizeId(oldId);
-    const auto found = wanted.empty() ? list.end() : std::ranges::find(list, wanted, &Entry::id);
-    return found == list.end() ? list.emplace_back() : *found;
+    Entry* found = wanted.empty() ? nullptr : findBy(list, &Entry::id, wanted);
+    return found ? *found : list.emplace_back();
 }
 
 // Name, progress mode, the giver's refId, cell and uniqueIndex, initial stage.
@@ -103,7 +102,7 @@ Outcome upsertChoice(Quest& quest, const Arguments& arguments) {
     return {};
 }
 
-// Scope, stage, id.
+// Scope, stage, id. It is never refused, and like every accepted edit of the offer it makes one that is missing.
 Outcome deleteChoice(Quest& quest, const Arguments& arguments) {
     if (Choices* choices = ensureChoices(quest, addressedSource(arguments))) eraseId(*choices, arguments.text(3));
     return {};
@@ -205,8 +204,7 @@ constexpr StudioEdit studioEdits[] = {
 }  // namespace
 
 const StudioEdit* findStudioEdit(std::string_view command) {
-    const auto* found = std::ranges::find(studioEdits, command, &StudioEdit::command);
-    return found == std::end(studioEdits) ? nullptr : found;
+    return findBy(studioEdits, &StudioEdit::command, command);
 }
 
 }  // namespace drelkan::quests

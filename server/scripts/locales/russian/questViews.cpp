@@ -11,6 +11,14 @@ constexpr Row exact[] = {
 
 constexpr Row phrases[] = {
     {"You have no server quests\n", "У вас нет серверных квестов\n"},
+    {"Server quest topics resynced. Reopen the NPC dialogue if it was already closed.\n",
+     "Темы серверных квестов обновлены. Если диалог с NPC уже закрыт, откройте его снова.\n"},
+    {"Only moderators and administrators can edit quests\n",
+     "Редактировать квесты могут только модераторы и администраторы\n"},
+    {"Quest Studio requires Moderator/Admin (staffRank >= 1). Your staffRank=",
+     "Quest Studio доступна модераторам и администраторам (staffRank >= 1). Ваш staffRank="},
+    {". Server owner can use /addmoderator ", ". Владелец сервера может ввести /addmoderator "},
+    {". Use /quests to view your player quests.\n", ". Свои квесты можно посмотреть командой /quests.\n"},
 };
 
 }  // namespace
