@@ -61,6 +61,12 @@ void OnServerPostInit(ServerModules& server) {
     server.restartHelper.Initialize();
 }
 
+void shutDown(ServerModules& server, const Value& errorState) {
+    server.customEventHooks.OnServerExit.triggerHandlers({}, errorState);
+    server.epilogue.writeAll();
+    server.backlog.retryAtExit();
+}
+
 void OnServerExit(ServerModules& server, const Value& errorState) {
     server.log.info("Called \"OnServerExit\"");
     if (errorState.isSet()) {
@@ -68,12 +74,12 @@ void OnServerExit(ServerModules& server, const Value& errorState) {
     } else {
         server.log.info("Error state: false");
     }
-    server.customEventHooks.OnServerExit.triggerHandlers({}, errorState);
+    shutDown(server, errorState);
 }
 
 void OnServerScriptCrash(ServerModules& server, const Value& errorMessage) {
     server.log.error("Server crash from script error!");
-    server.customEventHooks.OnServerExit.triggerHandlers({}, errorMessage);
+    shutDown(server, errorMessage);
 }
 
 }  // namespace

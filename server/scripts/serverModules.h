@@ -10,6 +10,7 @@
 #include "chat/playerListHelper.h"
 #include "chat/speechHelper.h"
 #include "commands/commandHandler.h"
+#include "core/backlog.h"
 #include "core/banList.h"
 #include "core/clientDataFiles.h"
 #include "core/config.h"
@@ -83,10 +84,11 @@ struct ServerModules {
     // The foundation.
     Log log{vantor};
     Epilogue epilogue;
+    Backlog backlog{log};
     Registrations registrations;
     EntryPoints entryPoints{log, registrations};
     Config config = loadConfig(files, environment.settingsFolder, vantor.GetDataPath());
-    JsonInterface jsonInterface{files, log, config, epilogue};
+    JsonInterface jsonInterface{files, log, config, epilogue, backlog};
     Players players{epilogue};
     Localization localization{core, players};
     LoadStep dictionaries{[this] { localization.loadStandardDictionaries(); }};
@@ -98,7 +100,7 @@ struct ServerModules {
     BanList banList{core};
 
     // The game layer.
-    std::unique_ptr<Storage> storage = bindStorage(core, game);
+    std::unique_ptr<Storage> storage = bindStorage(core, game, backlog);
     std::unique_ptr<BaseWorld> worldInstance = storage->makeWorld();
     Game game{
         core,

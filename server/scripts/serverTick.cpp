@@ -6,6 +6,7 @@ namespace drelkan {
 namespace {
 
 constexpr int tickMilliseconds = 1000;
+constexpr int ticksBetweenRetries = 5;
 
 }  // namespace
 
@@ -18,6 +19,7 @@ void ServerTick::start() {
 void ServerTick::UpdateTime() {
     pollSettings();
     sweepStrayActors();
+    retryFailedWrites();
     server.worldInstance->advanceClock();
     server.vantor.RestartTimer(updateTimerId, tickMilliseconds);
 }
@@ -32,6 +34,12 @@ void ServerTick::sweepStrayActors() {
     if (!server.config.rememberActorHomes || --strayActorCountdown > 0) return;
     strayActorCountdown = server.config.actorHomeReturnInterval;
     if (!server.players.empty()) server.logicHandler.ReturnStrayActorsHome();
+}
+
+void ServerTick::retryFailedWrites() {
+    if (--retryCountdown > 0) return;
+    retryCountdown = ticksBetweenRetries;
+    server.backlog.retry();
 }
 
 }  // namespace drelkan

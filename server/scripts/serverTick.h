@@ -17,11 +17,13 @@ private:
     void UpdateTime();
     void pollSettings();
     void sweepStrayActors();
+    void retryFailedWrites();
 
     ServerModules& server;
     TimerId updateTimerId{};
-    // In ticks. Both start run out, so the first tick does their work.
+    // In ticks. All start run out, so the first tick does their work.
     int settingsCountdown = 0;
+    int retryCountdown = 0;
     double strayActorCountdown = 0;
 };
 

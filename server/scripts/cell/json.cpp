@@ -39,12 +39,12 @@ JsonCell::JsonCell(Game& game, const std::string& cellDescription, const std::op
 }
 
 bool JsonCell::CreateEntry() {
-    hasEntry = file.create(game.config.cellKeyOrder);
-    if (hasEntry) {
+    const bool isWritten = file.create(game.config.cellKeyOrder);
+    hasEntry = file.isOpen();
+    if (isWritten) {
         game.log.info("Successfully created JSON file for cell {}", entryName);
         return true;
     }
-    file.close();
     if (const std::optional<Pid> anybody = game.players.anyPid()) {
         game.output.SendMessage(*anybody, fmt::format("Failed to create JSON file for {}\n", entryName), true);
     }

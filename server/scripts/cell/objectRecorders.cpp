@@ -75,8 +75,18 @@ constexpr AspectRecorder aspectRecorders[] = {
      }},
 };
 
+// A replay discards a placed or spawned object that lies outside its cell, so such an object keeps its last position
+// inside.
+bool wouldStray(const BaseCell& cell, UniqueIndex uniqueIndex, const std::optional<Location>& to) {
+    const PacketLists& lists = cell.data.packets;
+    if (!to || !(lists.place.contains(uniqueIndex) || lists.spawn.contains(uniqueIndex))) return false;
+    return !(to->posX && to->posY && cell.ContainsPosition(*to->posX, *to->posY));
+}
+
 void recordAspect(const Log& log, BaseCell& cell, const AspectRecorder& recorder, const ObjectPacket& packet) {
     for (const auto& [uniqueIndex, received] : packet.objects) {
+        const bool isMove = recorder.packetType == ObjectPacketType::ObjectMove;
+        if (isMove && wouldStray(cell, uniqueIndex, received.location)) continue;
         recorder.store(cell.InitializeObjectData(uniqueIndex, *received.refId), received);
         (cell.data.packets.*recorder.list).push_back(uniqueIndex);
         if (recorder.describe) {

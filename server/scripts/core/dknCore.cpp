@@ -9,6 +9,7 @@
 #include "core/jsonInterface.h"
 #include "host/vantor.h"
 #include "lib/ascii.h"
+#include "lib/codec.h"
 #include "lib/utils.h"
 
 namespace drelkan {
@@ -103,7 +104,8 @@ bool DknCore::SaveJson(const std::string& relativePath, const Table& data, std::
             "restarted");
     }
     try {
-        return core.jsonInterface.save(relativePath, data) || fail("; the data path may be read-only or missing");
+        return core.jsonInterface.writeOrKeep(relativePath, codec::encode(data, JsonLayout::Indented)) ||
+               fail("; the data path may be read-only or missing");
     } catch (const std::exception& error) {
         return fail(fmt::format(": {}", error.what()));
     }

@@ -45,7 +45,8 @@ public:
     // The file's contents, or else the default. `description` names the file in the log; the path stands in for it.
     EnsuredJson EnsureJson(const std::string& relativePath, const Table& defaultValue = {},
                            std::string_view description = {});
-    // Logs a failure. Refuses, for the rest of the run, a file that `EnsureJson` found unreadable.
+    // Logs a failure, and a failed write is tried again later. Refuses, for the rest of the run, a file that
+    // `EnsureJson` found unreadable.
     bool SaveJson(const std::string& relativePath, const Table& data, std::string_view description = {});
 
     // The registered files are ensured at post-initialisation.

@@ -1,14 +1,25 @@
 #include "core/jsonInterface.h"
 
+#include "core/backlog.h"
 #include "core/config.h"
 #include "core/epilogue.h"
 #include "core/log.h"
 #include "lib/codec.h"
 
 namespace drelkan {
+namespace {
 
-JsonInterface::JsonInterface(FileLibrary& library, const Log& log, const Config& config, Epilogue& epilogue)
-    : library(&library), log(log), config(config), epilogue(epilogue) {}
+// A client can name a cell in a way that no file system takes, and such a text would be kept for ever.
+bool isPossibleName(std::string_view fileName) {
+    constexpr std::size_t longestName = 255 - std::string_view(".tmp").size();
+    return fileName.substr(fileName.rfind('/') + 1).size() <= longestName && fileName.find('\0') == fileName.npos;
+}
+
+}  // namespace
+
+JsonInterface::JsonInterface(FileLibrary& library, const Log& log, const Config& config, Epilogue& epilogue,
+                             Backlog& backlog)
+    : library(&library), log(log), config(config), epilogue(epilogue), backlog(backlog) {}
 
 std::string JsonInterface::fullPath(std::string_view fileName) const {
     return fmt::format("{}/{}", config.dataPath, fileName);
@@ -17,12 +28,17 @@ std::string JsonInterface::fullPath(std::string_view fileName) const {
 bool JsonInterface::exists(const std::string& fileName) const {
     if (library->exists(fullPath(fileName))) return true;
     epilogue.writeNow(fileName);
-    return library->exists(fullPath(fileName));
+    return backlog.find(fileName) || library->exists(fullPath(fileName));
+}
+
+std::optional<std::string> JsonInterface::findKept(std::string_view fileName) const {
+    return backlog.targetIgnoringCase(fileName);
 }
 
 Value JsonInterface::load(const std::string& fileName) const {
     epilogue.writeNow(fileName);
-    const std::optional<std::string> text = library->read(fullPath(fileName));
+    const std::string* kept = backlog.find(fileName);
+    const std::optional<std::string> text = kept ? *kept : library->read(fullPath(fileName));
     if (!text) return {};
     try {
         return parseJson(text->starts_with("//") ? removeHeader(*text) : std::string_view(*text));
@@ -40,7 +56,18 @@ std::string_view JsonInterface::removeHeader(std::string_view text) {
 
 bool JsonInterface::writeToFile(const std::string& fileName, std::string_view text, Durability durability) {
     epilogue.cancelWrite(fileName);
-    return library->write(fullPath(fileName), text, durability);
+    if (!library->write(fullPath(fileName), text, durability)) return false;
+    backlog.drop(fileName);
+    return true;
+}
+
+bool JsonInterface::writeOrKeep(const std::string& fileName, std::string text, Durability durability) {
+    if (writeToFile(fileName, text, durability)) return true;
+    if (!isPossibleName(fileName)) return false;
+    backlog.keep(fileName, std::move(text), [this, fileName](const std::string& kept) {
+        return library->write(fullPath(fileName), kept, Durability::Synced);
+    });
+    return false;
 }
 
 bool JsonInterface::save(const std::string& fileName, const Table& data, std::span<const std::string> keyOrder) {
@@ -53,7 +80,9 @@ bool JsonInterface::quicksave(const std::string& fileName, const Table& data) {
 
 bool JsonInterface::remove(const std::string& fileName) {
     epilogue.cancelWrite(fileName);
-    return library->remove(fullPath(fileName));
+    if (!library->remove(fullPath(fileName))) return false;
+    backlog.drop(fileName);
+    return true;
 }
 
 }  // namespace drelkan

@@ -1,7 +1,9 @@
 // The door to the JSON files of the data directory. Names are relative to it, with "/" between folders. A write
-// replaces a file whole or, answering false and logging nothing, not at all; it creates no folder.
+// replaces a file whole or, answering false and logging nothing, not at all; it creates no folder. Whoever reads
+// sees the latest contents, also of a file whose write is waiting or is kept for another try.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,13 +13,14 @@
 
 namespace drelkan {
 
+class Backlog;
 class Epilogue;
 class Log;
 struct Config;
 
 class JsonInterface {
 public:
-    JsonInterface(FileLibrary& library, const Log& log, const Config& config, Epilogue& epilogue);
+    JsonInterface(FileLibrary& library, const Log& log, const Config& config, Epilogue& epilogue, Backlog& backlog);
 
     void setLibrary(FileLibrary& replacement) { library = &replacement; }
     FileLibrary& ioLibrary() const { return *library; }
@@ -25,6 +28,8 @@ public:
     std::string fullPath(std::string_view fileName) const;
     // False only when nothing is there: a file that cannot be read exists.
     bool exists(const std::string& fileName) const;
+    // The file that differs from this one in letter case at most and that `writeOrKeep` has yet to write.
+    std::optional<std::string> findKept(std::string_view fileName) const;
 
     // Nil for a file that is missing or cannot be read, and, after an error in the log, for one that is not JSON. A
     // write that waits for the end of the entry point is done first, so this never gives stale data.
@@ -32,9 +37,11 @@ public:
     // Drops the comment lines above the first line that begins with "[" or "{".
     static std::string_view removeHeader(std::string_view text);
 
-    // These four supersede a waiting write of the same file. A struct is stored by passing `codec::encode` of it to
+    // These five supersede a waiting write of the same file. A struct is stored by passing `codec::encode` of it to
     // `writeToFile`.
     bool writeToFile(const std::string& fileName, std::string_view text, Durability durability = Durability::Synced);
+    // For a caller that goes on with the change although the write failed: the text then joins the backlog.
+    bool writeOrKeep(const std::string& fileName, std::string text, Durability durability = Durability::Synced);
     // Indented and synced, with the members named in `keyOrder` first.
     bool save(const std::string& fileName, const Table& data, std::span<const std::string> keyOrder = {});
     // Compact and not synced.
@@ -47,6 +54,7 @@ private:
     const Log& log;
     const Config& config;
     Epilogue& epilogue;
+    Backlog& backlog;
 };
 
 }  // namespace drelkan

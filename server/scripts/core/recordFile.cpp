@@ -21,7 +21,7 @@ std::optional<std::string> RecordFile::findIgnoringCase(Core& core, const std::s
     const std::string folder = fileName.substr(0, nameStart);
     const std::string found =
         core.vantor.GetCaseInsensitiveFilename(core.jsonInterface.fullPath(folder), fileName.substr(nameStart));
-    return found == "invalid" ? std::nullopt : std::optional(folder + found);
+    return found == "invalid" ? core.jsonInterface.findKept(fileName) : std::optional(folder + found);
 }
 
 bool RecordFile::exists() const {
@@ -29,8 +29,13 @@ bool RecordFile::exists() const {
 }
 
 bool RecordFile::create(KeyOrder keyOrder) {
-    if (state == State::Closed) state = State::Uncreated;
-    return state == State::Uncreated && save(keyOrder);
+    return claimName() && save(keyOrder);
+}
+
+bool RecordFile::createOrGiveUp() {
+    if (!claimName()) return false;
+    if (!write(JsonLayout::Indented, {}, OnFailure::GiveUp)) state = State::Closed;
+    return isOpen();
 }
 
 bool RecordFile::load(const Decoder& decode) {
@@ -49,7 +54,7 @@ bool RecordFile::save(KeyOrder keyOrder) {
 }
 
 void RecordFile::quicksave() {
-    if (isWritable()) core.epilogue.writeLater(fileName, [this] { quicksaveNow(); });
+    if (isOpen()) core.epilogue.writeLater(fileName, [this] { quicksaveNow(); });
 }
 
 bool RecordFile::quicksaveNow() {
@@ -74,18 +79,25 @@ bool RecordFile::read(const Decoder& decode) {
     }
 }
 
-bool RecordFile::write(JsonLayout layout, KeyOrder keyOrder) {
-    if (state == State::Uncreated && (exists() || findIgnoringCase(core, fileName))) {
-        state = State::Closed;
+bool RecordFile::claimName() {
+    if (state != State::Closed) return false;
+    if (exists() || findIgnoringCase(core, fileName)) {
         core.log.error("{} already exists and was not replaced", fileName);
+        return false;
     }
-    if (!isWritable()) return false;
+    state = State::Open;
+    return true;
+}
+
+bool RecordFile::write(JsonLayout layout, KeyOrder keyOrder, OnFailure onFailure) {
+    if (!isOpen()) return false;
     try {
         const Durability durability = layout == JsonLayout::Indented ? Durability::Synced : Durability::Cached;
-        if (core.jsonInterface.writeToFile(fileName, encode(layout, keyOrder), durability)) {
-            state = State::Open;
-            return true;
-        }
+        std::string text = encode(layout, keyOrder);
+        const bool isWritten = onFailure == OnFailure::Keep
+                                   ? core.jsonInterface.writeOrKeep(fileName, std::move(text), durability)
+                                   : core.jsonInterface.writeToFile(fileName, text, durability);
+        if (isWritten) return true;
         core.log.error("{} cannot be written!", fileName);
     } catch (const JsonError& error) {
         core.log.error("{} cannot be written!\n{}", fileName, error.what());

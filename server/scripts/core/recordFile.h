@@ -1,5 +1,5 @@
 // The file of one account, cell, world or record store. A record that was never loaded or created, or whose file could
-// not be read, is never written. A write that fails is logged, and the next save tries again.
+// not be read, is never written. A write that fails is logged and joins the backlog (core/backlog.h).
 #pragma once
 
 #include <functional>
@@ -36,8 +36,10 @@ public:
     bool isUnreadable() const { return state == State::Unreadable; }
 
     // Writes a new file, indented and synced, unless that name is taken in any letter case. If only the write failed,
-    // later saves try to create it again; `close` prevents that.
+    // the record is open all the same.
     bool create(KeyOrder keyOrder = {});
+    // As `create`, but after a failure the record is closed and its file never comes to be.
+    bool createOrGiveUp();
     // When the file is missing or broken, or `decode` throws `JsonError`: logs that it cannot be read, asks the host to
     // stop with code 2, bars every later write and answers false.
     bool load(const Decoder& decode);
@@ -53,10 +55,11 @@ public:
     void close();
 
 private:
-    enum class State { Closed, Uncreated, Open, Unreadable };
+    enum class State { Closed, Open, Unreadable };
+    enum class OnFailure { Keep, GiveUp };
 
-    bool isWritable() const { return state == State::Open || state == State::Uncreated; }
-    bool write(JsonLayout layout, KeyOrder keyOrder);
+    bool claimName();
+    bool write(JsonLayout layout, KeyOrder keyOrder, OnFailure onFailure = OnFailure::Keep);
     bool read(const Decoder& decode);
 
     Core& core;

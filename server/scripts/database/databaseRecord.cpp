@@ -9,8 +9,8 @@
 
 namespace drelkan {
 
-DatabaseRecord::DatabaseRecord(Core& core, Database& database, std::string name, Writer write)
-    : core(core), database(database), name(std::move(name)), write(std::move(write)) {}
+DatabaseRecord::DatabaseRecord(Core& core, Database& database, std::string name, Writer write, Witness witness)
+    : core(core), database(database), name(std::move(name)), write(std::move(write)), witness(std::move(witness)) {}
 
 DatabaseRecord::~DatabaseRecord() {
     close();
@@ -52,7 +52,9 @@ bool DatabaseRecord::store(Durability durability) {
     if (!isWritable) return false;
     core.epilogue.cancelWrite(name);
     try {
-        if (database.write(durability, [this] { write(saved); })) return true;
+        const bool isStored = database.write(durability, [this] { write(saved); });
+        if (witness) witness(isStored);
+        if (isStored) return true;
         core.log.error("The {} in the database cannot be written!", name);
     } catch (const JsonError& error) {
         core.log.error("The {} in the database cannot be written!\n{}", name, error.what());

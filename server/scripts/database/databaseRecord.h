@@ -13,9 +13,11 @@ namespace drelkan {
 class DatabaseRecord {
 public:
     using Writer = std::function<void(SavedRecord& saved)>;
+    // Hears whether the database took a write.
+    using Witness = std::function<void(bool isStored)>;
 
     // `name` stands in log lines and tells the record from every other: "account Alice".
-    DatabaseRecord(Core& core, Database& database, std::string name, Writer write);
+    DatabaseRecord(Core& core, Database& database, std::string name, Writer write, Witness witness = {});
     DatabaseRecord(const DatabaseRecord&) = delete;
     DatabaseRecord& operator=(const DatabaseRecord&) = delete;
     ~DatabaseRecord();
@@ -42,6 +44,7 @@ private:
     Database& database;
     std::string name;
     Writer write;
+    Witness witness;
     SavedRecord saved;
     bool isWritable = false;
 };

@@ -33,7 +33,7 @@ private:
 
 class SqlStorage final : public Storage {
 public:
-    SqlStorage(Core& core, Game& game) : game(game), sqlite(core) {
+    SqlStorage(Core& core, Game& game, Backlog& backlog) : game(game), backlog(backlog), sqlite(core) {
         const std::string& path = core.config.databasePath;
         sqlite.Connect(std::filesystem::path(path).is_absolute() ? path : core.jsonInterface.fullPath(path));
         sqlite.Execute("PRAGMA foreign_keys = ON;");
@@ -43,7 +43,7 @@ public:
     }
 
     std::unique_ptr<BasePlayer> makePlayer(Pid pid, const std::string& playerName) override {
-        return std::make_unique<SqlPlayer>(game, sqlite, pid, playerName);
+        return std::make_unique<SqlPlayer>(game, sqlite, backlog, pid, playerName);
     }
 
     std::unique_ptr<BaseWorld> makeWorld() override { return std::make_unique<SqlWorld>(game, sqlite); }
@@ -51,17 +51,18 @@ public:
 
 private:
     Game& game;
+    Backlog& backlog;
     Database sqlite;
 };
 
 }  // namespace
 
-std::unique_ptr<Storage> bindStorage(Core& core, Game& game) {
+std::unique_ptr<Storage> bindStorage(Core& core, Game& game, Backlog& backlog) {
     const std::string& driver = core.config.databaseType;
     const std::optional<std::string> version = Database::LoadDriver(driver);
     if (!version) return std::make_unique<JsonStorage>(game);
     core.log.info("Using {} with {} driver", *version, driver);
-    return std::make_unique<SqlStorage>(core, game);
+    return std::make_unique<SqlStorage>(core, game, backlog);
 }
 
 }  // namespace drelkan

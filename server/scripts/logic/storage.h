@@ -8,6 +8,7 @@
 
 namespace drelkan {
 
+class Backlog;
 class BasePlayer;
 class BaseWorld;
 class Database;
@@ -28,6 +29,6 @@ public:
 };
 
 // The back end that the settings ask for. It only remembers `game`. Throws when its database cannot be used.
-std::unique_ptr<Storage> bindStorage(Core& core, Game& game);
+std::unique_ptr<Storage> bindStorage(Core& core, Game& game, Backlog& backlog);
 
 }  // namespace drelkan

@@ -39,7 +39,7 @@ bool JsonPlayer::probeAccount() {
 }
 
 bool JsonPlayer::CreateAccount() {
-    hasAccount = file->create();
+    hasAccount = file->createOrGiveUp();
     if (!hasAccount) {
         abandonAccountCreation();
         return false;

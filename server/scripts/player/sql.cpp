@@ -1,16 +1,20 @@
 #include "player/sql.h"
 
+#include "core/backlog.h"
 #include "core/log.h"
 #include "lib/codec.h"
 #include "logic/game.h"
 
 namespace drelkan {
 
-SqlPlayer::SqlPlayer(Game& game, Database& database, Pid pid, const std::string& playerName)
+SqlPlayer::SqlPlayer(Game& game, Database& database, Backlog& backlog, Pid pid, const std::string& playerName)
     : BasePlayer(game, pid, playerName),
       database(database),
-      rows(game, database, "account " + accountName,
-           [this](SavedRecord& saved) { this->database.SavePlayer(*dbPid, codec::encode(data), saved); }) {
+      backlog(backlog),
+      rows(
+          game, database, "account " + accountName,
+          [this](SavedRecord& saved) { this->database.SavePlayer(*dbPid, codec::encode(data), saved); },
+          [this](bool isStored) { updateBacklog(isStored); }) {
     probeAccount();
 }
 
@@ -43,7 +47,10 @@ bool SqlPlayer::CreateAccount() {
 }
 
 bool SqlPlayer::LoadFromDrive() {
-    return dbPid && rows.load([this] { adopt(codec::decode<PlayerRecord>(database.LoadPlayer(*dbPid))); });
+    return dbPid && rows.load([this] {
+        const std::string* kept = backlog.find(backlogTarget());
+        adopt(codec::decode<PlayerRecord>(kept ? parseJson(*kept) : database.LoadPlayer(*dbPid)));
+    });
 }
 
 bool SqlPlayer::SaveToDrive() {
@@ -60,6 +67,18 @@ bool SqlPlayer::quicksaveNow() {
 
 void SqlPlayer::closeStorage() {
     rows.close();
+}
+
+std::string SqlPlayer::backlogTarget() const {
+    return "the account " + toLower(accountName);
+}
+
+void SqlPlayer::updateBacklog(bool isStored) {
+    if (isStored) return backlog.drop(backlogTarget());
+    backlog.keep(backlogTarget(), codec::encode(data), [&database = database, id = *dbPid](const std::string& record) {
+        SavedRecord nothingKnown;
+        return database.write(Durability::Synced, [&] { database.SavePlayer(id, record, nothingKnown); });
+    });
 }
 
 }  // namespace drelkan

@@ -6,9 +6,11 @@
 
 namespace drelkan {
 
+class Backlog;
+
 class SqlPlayer final : public BasePlayer {
 public:
-    SqlPlayer(Game& game, Database& database, Pid pid, const std::string& playerName);
+    SqlPlayer(Game& game, Database& database, Backlog& backlog, Pid pid, const std::string& playerName);
 
     bool CreateAccount() override;
     bool LoadFromDrive() override;
@@ -21,8 +23,11 @@ public:
 
 private:
     void closeStorage() override;
+    std::string backlogTarget() const;
+    void updateBacklog(bool isStored);
 
     Database& database;
+    Backlog& backlog;
     std::optional<DbPid> dbPid;
     DatabaseRecord rows;
 };

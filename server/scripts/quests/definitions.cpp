@@ -80,7 +80,9 @@ Outcome Definitions::SaveQuest(const Quest& quest, std::string_view actor, std::
     appendAudit(stamped, stamped.updatedAt, actor, action);
 
     const Quest& registered = enter(std::move(stamped)).quest;
-    if (Outcome saved = saveJson(pathOf(registered.id), [&] { return encodeQuest(registered); }); !saved) return saved;
+    const std::string path = pathOf(registered.id);
+    const Outcome saved = saveJson(path, [&] { return core.jsonInterface.writeToFile(path, encodeQuest(registered)); });
+    if (!saved) return saved;
     SaveIndex();
     afterChange();
     return {};
@@ -91,14 +93,16 @@ void Definitions::SaveIndex() {
     for (const auto& [id, entry] : entries) summaries.append(summaryOf(entry.quest));
     const Table index{
         {"schemaVersion", SCHEMA_VERSION}, {"quests", std::move(summaries)}, {"updatedAt", core.clock.now()}};
-    saveJson(INDEX_PATH, [&] { return codec::encode(index, JsonLayout::Indented); });
+    // A quest that has its file but is not listed would be gone after the next start.
+    saveJson(INDEX_PATH,
+             [&] { return core.jsonInterface.writeOrKeep(INDEX_PATH, codec::encode(index, JsonLayout::Indented)); });
 }
 
-Outcome Definitions::saveJson(const std::string& path, const std::function<std::string()>& encode) {
+Outcome Definitions::saveJson(const std::string& path, const std::function<bool()>& write) {
     std::string reason = "the file could not be written";
     try {
         core.dknCore.EnsureDirectory(QUEST_DIR);
-        if (core.jsonInterface.writeToFile(path, encode())) return {};
+        if (write()) return {};
     } catch (const JsonError& error) {
         reason = error.what();
     }

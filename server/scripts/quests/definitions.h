@@ -62,7 +62,7 @@ private:
     void load(const std::string& id);
     const Entry& enter(Quest quest);
     void SaveIndex();
-    Outcome saveJson(const std::string& path, const std::function<std::string()>& encode);
+    Outcome saveJson(const std::string& path, const std::function<bool()>& write);
 
     Core& core;
     std::function<void()> afterChange;

@@ -1,0 +1,46 @@
+#include "core/backlog.h"
+
+#include <algorithm>
+
+#include "core/log.h"
+#include "lib/utils.h"
+
+namespace drelkan {
+
+void Backlog::keep(const std::string& target, std::string contents, Writer write) {
+    drop(target);
+    entries.push_back({target, std::move(contents), std::move(write)});
+}
+
+void Backlog::drop(std::string_view target) {
+    entries.remove_if([&](const Entry& entry) { return entry.target == target; });
+}
+
+const std::string* Backlog::find(std::string_view target) const {
+    const auto found = std::ranges::find(entries, target, &Entry::target);
+    return found == entries.end() ? nullptr : &found->contents;
+}
+
+std::optional<std::string> Backlog::targetIgnoringCase(std::string_view target) const {
+    const auto found = std::ranges::find_if(entries, [&](const Entry& entry) { return ciEqual(entry.target, target); });
+    return found == entries.end() ? std::nullopt : std::optional(found->target);
+}
+
+void Backlog::retry() {
+    while (!entries.empty() && attempt(entries.front())) entries.pop_front();
+    // One that can never be written must not hold up the others.
+    if (!entries.empty()) entries.splice(entries.end(), entries, entries.begin());
+}
+
+void Backlog::retryAtExit() {
+    entries.remove_if([this](const Entry& entry) { return attempt(entry); });
+    for (const Entry& entry : entries) log.error("The latest changes to {} could not be saved", entry.target);
+}
+
+bool Backlog::attempt(const Entry& entry) const {
+    if (!entry.write(entry.contents)) return false;
+    log.info("The changes to {} have now been saved", entry.target);
+    return true;
+}
+
+}  // namespace drelkan
