@@ -12,6 +12,9 @@ add_compile_options(-Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initiali
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     # When it optimises, GCC 12 reports these inside correct uses of std::string and std::optional.
     add_compile_options(-Wno-restrict -Wno-maybe-uninitialized)
+elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Clang 19 reports this inside the std::stable_sort of GCC 12's library.
+    add_compile_options(-Wno-deprecated-declarations)
 endif()
 
 # A host may embed the server in a shared library of its own.
@@ -22,6 +25,10 @@ if(DRELKAN_SANITIZE)
     add_compile_options(${sanitizers} -fno-omit-frame-pointer)
     add_link_options(${sanitizers})
     add_compile_definitions(_GLIBCXX_ASSERTIONS)
+endif()
+
+if(DRELKAN_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 find_program(MOLD mold)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs those of the project's Debian 12 packages that are missing.
+# tools/install-packages.sh [PACKAGE...]
+# Installs those of the project's Debian 12 packages, and of the ones named, that are missing.
 set -euo pipefail
 
 packages=(
@@ -7,6 +8,7 @@ packages=(
     libboost1.81-dev libfmt-dev libre2-dev libsqlite3-dev libtomlplusplus-dev rapidjson-dev
     libcli11-dev libssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    "$@"
 )
 
 if ! command -v dpkg-query >/dev/null; then

@@ -76,7 +76,7 @@ TEST_F(CellStorage, AnUnreadableFileStopsTheServerAndIsNeverWritten) {
     }
 }
 
-TEST_F(CellStorage, EveryoneHearsOfAFileThatCannotBeCreatedAndTheNextLoadTriesAgain) {
+TEST_F(CellStorage, EveryoneHearsOfAFileThatCannotBeCreatedAndTheNextSaveCreatesIt) {
     startServer();
     Client alice = join("Alice");
     Client bob = join("Bob");
@@ -88,10 +88,7 @@ TEST_F(CellStorage, EveryoneHearsOfAFileThatCannotBeCreatedAndTheNextLoadTriesAg
     drop(alice, "Hall", 1);
     alice.unloadCell("Hall");
     send("OnCellDeletion", {"Hall"});
-    EXPECT_FALSE(hasFile("cell/Hall.json"));
-
-    alice.loadCell("Hall");
-    EXPECT_TRUE(hasFile("cell/Hall.json"));
+    EXPECT_TRUE(cellFile("Hall")["objectData"]["0-1"].isSet());
 }
 
 TEST_F(CellStorage, DescriptionsThatDifferInLetterCaseShareOneCellAndOneFile) {

@@ -86,6 +86,21 @@ TEST_F(ObjectEvents, DroppedItemsAreSavedAtOnceWithOnlyWhatIsSpecialAboutThem) {
     EXPECT_THAT(bob.packets("SendObjectDelete"), IsEmpty());
 }
 
+TEST_F(ObjectEvents, AnObjectThatIsCarriedOverTheBorderIsRememberedWhereItLastWasInside) {
+    setSetting("objectGrabPermissions.enabled", false);
+    open();
+    for (const Client& player : {alice, bob}) enter(player, "0, 0");
+    alice.send("OnObjectPlace", {"0, 0"}, objects({created("cup", 1, {{"GetObjectPosX", 8000}})}));
+    for (const int posX : {8100, 8200}) {
+        alice.send("OnObjectMove", {"0, 0"}, objects({created("cup", 1, {{"GetObjectPosX", posX}})}));
+    }
+    EXPECT_THAT(bob.packets("SendObjectMove"), SizeIs(2));
+
+    bobReturns();
+    bob.loadCell("0, 0");
+    EXPECT_THAT(bob.entries("SendObjectPlace"), ElementsAre(Holds(json(R"({"SetObjectPosition": [8100, 0, 0]})"))));
+}
+
 TEST_F(ObjectEvents, NothingIsPutOutsideItsCellOrAtCoordinatesThatAreNoNumbers) {
     setSetting("objectGrabPermissions.enabled", false);
     open();

@@ -15,7 +15,7 @@ public:
     static std::optional<std::string> findStoredFile(Game& game, std::string_view cellDescription);
 
     bool HasEntry() const override { return hasEntry; }
-    // When it fails, everyone is told and this object saves nothing.
+    // When it fails, everyone is told; a write that failed is tried again like any other.
     bool CreateEntry() override;
     bool LoadFromDrive() override;
     bool SaveToDrive() override;

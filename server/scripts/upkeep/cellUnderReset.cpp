@@ -111,8 +111,8 @@ bool CellUnderReset::rewrite(const std::function<void()>& change) {
     cell->data = std::move(previous);
     cell->unusableContainerUniqueIndexes = std::move(unusableContainers);
     linkRecords();
-    // The failed save has taken the place of any write that was waiting.
-    if (wasLoaded) cell->QuicksaveToDrive();
+    // The failed save has taken the place of any write that was waiting, and would itself be tried again.
+    cell->QuicksaveToDrive();
     return false;
 }
 
