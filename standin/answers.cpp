@@ -16,10 +16,13 @@ const Value& elementAt(const Value& answer, Arguments indexes) {
     return element.isNil() ? answer[otherIndexes] : elementAt(element, indexes.subspan(1));
 }
 
+// The base fatigue is the sum of four attributes.
 Table newCharacter() {
-    return {{"GetLevel", 1},           {"GetScale", 1},           {"GetHealthBase", 100},
-            {"GetHealthCurrent", 100}, {"GetMagickaBase", 100},   {"GetMagickaCurrent", 100},
-            {"GetFatigueBase", 100},   {"GetFatigueCurrent", 100}};
+    return {{"GetLevel", 1},         {"GetScale", 1},
+            {"GetHealthBase", 100},  {"GetHealthCurrent", 100},
+            {"GetMagickaBase", 100}, {"GetMagickaCurrent", 100},
+            {"GetFatigueBase", 100}, {"GetFatigueCurrent", 100},
+            {"GetAttributeBase", 25}};
 }
 
 // The setters whose getter is not simply Get or Is in place of Set. The getters take the setter's values in turn;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "examples/guestbook.h"
 #include "lib/files.h"
 #include "serverCore.h"
 #include "standin/installation.h"
@@ -40,8 +41,11 @@ int run(const Options& options) {
 
     Dice dice(std::random_device{}());
     StandardFiles files;
-    Server server(host.vantor(),
-                  {.clock = host.clock(), .chance = dice, .files = files, .settingsFolder = options.settings});
+    Server server(host.vantor(), {.clock = host.clock(),
+                                  .chance = dice,
+                                  .files = files,
+                                  .settingsFolder = options.settings,
+                                  .modules = {{Guestbook::moduleName, &makeModule<Guestbook>}}});
     const auto call = [&](std::string_view name, std::span<const Value> args) { return server.call(name, args); };
     return runScript(host, call, options.script.empty() ? std::cin : file, report, std::cerr);
 }

@@ -49,6 +49,19 @@ TEST_F(Program, ItsExitCodeSaysWhatWentWrong) {
     EXPECT_THAT(readText("errors"), StartsWith("The server cannot start: "));
 }
 
+TEST_F(Program, TheTourPlaysTwiceOnOneDataFolder) {
+    for (const char* outcome : {"successfully registered", "successfully logged in"}) {
+        ASSERT_EQ(run("'" DRELKAN_EXAMPLES "/tour.jsonl'", ""), 0) << readText("errors");
+        EXPECT_THAT(readText("out"), AllOf(HasSubstr(outcome), Not(HasSubstr("error:")), Not(HasSubstr("Repairing"))));
+    }
+}
+
+TEST(Documents, ShowTheExampleScriptAsItIs) {
+    StandardFiles files;
+    EXPECT_THAT(files.read(DRELKAN_EXAMPLES "/../docs/scripts.md").value(),
+                HasSubstr(files.read(DRELKAN_EXAMPLES "/guestbook.h").value()));
+}
+
 TEST_F(Program, InTheQuestExampleAModeratorsQuestIsCompletedAndPaid) {
     ASSERT_EQ(run("'" DRELKAN_EXAMPLES "/quest.jsonl'", ""), 0) << readText("errors");
 
