@@ -21,7 +21,8 @@
 namespace drelkan {
 namespace {
 
-constexpr int killsPerStorage = 100;
+// Four rounds, which can run side by side, make 200.
+constexpr int killsPerRound = 50;
 
 std::string nameFor(int number) {
     return fmt::format("change{}", number);
@@ -159,14 +160,14 @@ TEST_P(KilledServer, KeepsEveryChangeThatItHadFinished) {
     stopServer();
 
     std::minstd_rand chance(std::random_device{}());
-    for (int kill = 1; kill <= killsPerStorage; ++kill) {
+    for (int kill = 1; kill <= killsPerRound; ++kill) {
         ASSERT_TRUE(killAfter(chance() % std::size(kinds), chance() % 3000)) << "before kill " << kill;
     }
     startAndInspect();
-    EXPECT_GT(finished, killsPerStorage);
+    EXPECT_GT(finished, killsPerRound);
 }
 
-INSTANTIATE_TEST_SUITE_P(Storage, KilledServer, testing::Values("json", "sqlite3"));
+INSTANTIATE_TEST_SUITE_P(Storage, KilledServer, testing::Values("json", "sqlite3", "json", "sqlite3"));
 
 }  // namespace
 }  // namespace drelkan

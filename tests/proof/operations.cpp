@@ -35,6 +35,7 @@ constexpr Setting settings[] = {
     {"friendlyFireMode", "\"{group|enabled|disabled}\""},
     {"serverLanguage", "\"{AUTO|EN|RU}\""},
     {"forbiddenCells bannedEquipmentItems disallowedCreateRefIds disallowedDeleteRefIds", "[{|\"Cellar\"|\"arrow\"}]"},
+    {"maximumObjectScale maxAttributeValue maxSkillValue", "{2|60|200}"},
     // Never back: what the database has taken over, the files no longer follow.
     {"databaseType", "\"{sqlite3|sqlite3}\""},
 };

@@ -116,8 +116,8 @@ const std::vector<PacketKind> cellPackets = {
         {"GetObjectClientScriptId", "{bell|lever}"}, {"GetClientLocalsSize"}, {"GetClientLocalVariableType", "{0|1|2}"},
         each("GetClientLocal", "InternalIndex IntValue FloatValue", "{small}")}},
     {"OnActorList", 8, actors},
-    {"OnActorEquipment", 5, actors + Fields{
-        {"GetActorEquipmentItemRefId", "{|||||||{item}}"}, {"GetActorEquipmentItemCount", "1"}}},
+    {"OnActorEquipment", 8, actors + Fields{
+        {"GetActorEquipmentItemRefId", "{||||||arrow|{item}}"}, {"GetActorEquipmentItemCount", "1"}}},
     {"OnActorSpellsActive", 8, actors + activeSpells("ActorSpellsActive")},
     {"OnActorAI", 15, actors + position("GetActorAICoordinate") + Fields{
         {"GetActorAIAction", "{0|1|2|3|4|4|5|6}"}, each("GetActorAI", "Distance Duration", "{number}"),
@@ -155,7 +155,7 @@ const std::vector<PacketKind> playerPackets = {
         {"GetQuickKeyChangesSize"}, each("GetQuickKey", "Slot Type", "{small}"), {"GetQuickKeyItemId", "{item}"}}},
     {"OnPlayerJournal", 10, {
         {"GetJournalChangesSize"}, {"GetJournalItemType", "{flag}"}, {"GetJournalItemIndex", "{stage}"},
-        {"GetJournalItemQuest", "{a1_1|A1_1|mv_rats}"}, {"GetJournalItemActorRefId", "{guard|}"}}},
+        {"GetJournalItemQuest", "{a1_1|A1_1|mv_rats|a2_3_corpruscure}"}, {"GetJournalItemActorRefId", "{guard|}"}}},
     {"OnPlayerFaction", 5, {
         {"GetFactionChangesAction", "{0|1|2}"}, {"GetFactionChangesSize"}, {"GetFactionId", "{temple|blades}"},
         each("GetFaction", "Rank Reputation ExpulsionState", "{small}")}},

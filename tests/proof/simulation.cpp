@@ -4,6 +4,7 @@
 
 #include "cell/base.h"
 #include "core/entryPoints.h"
+#include "host/vantor.h"
 #include "lib/json.h"
 #include "lib/patterns.h"
 #include "logic/game.h"
@@ -93,7 +94,7 @@ void Simulation::move() {
         {&S::sendAnyPacket, 100}, {&S::sendAnyPacket, 100}, {&S::sendAnyPacket, 100},  {&S::sendAnyPacket, 100},
         {&S::command, 100},       {&S::chat, 60},           {&S::garbleCommand, 25},   {&S::editInStudio, 20},
         {&S::letTimePass, 20},    {&S::travel, 15},         {&S::forgeAnswer, 10},     {&S::playQuest, 10},
-        {&S::followDialogs, 10},  {&S::sendHostEvent, 10},  {&S::formGroup, 3},        {&S::leave, 2},
+        {&S::followDialogs, 10},  {&S::sendHostEvent, 10},  {&S::playScene, 25},       {&S::leave, 2},
         {&S::setClock, 2},        {&S::writeQuest, 1},      {&S::uploadQuestIndex, 1}, {&S::scrambleForLoot, 10},
     };
 
@@ -145,6 +146,10 @@ void Simulation::onCall(const HostCall& call) {
 std::string Simulation::lookUp(std::string_view kind) {
     if (kind == "pid") return std::to_string(words.below(seatCount));
     if (kind == "self") return valueOf(seat->client.pid).toString();
+    if (kind.starts_with("lead") || kind.starts_with("partner")) {
+        const Pid pid = (kind.starts_with("lead") ? lead : partner)->client.pid;
+        return kind.ends_with("Name") ? sandbox.host.vantor().GetName(pid) : valueOf(pid).toString();
+    }
     if (kind == "name") return words.pick(cast);
     if (kind == "here") return cell;
     if (kind == "fresh") {

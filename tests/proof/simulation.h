@@ -79,7 +79,8 @@ private:
     void arrive();
     void enterAs(const std::string& name);
     void leave();
-    void travel();
+    void travel() { travelTo(words.fill("{cell}")); }
+    void travelTo(std::string destination);
     void loadCell(const std::string& description);
     void unloadCell(const std::string& description);
     void dropDesertedCells();
@@ -102,8 +103,11 @@ private:
     void editInStudio();
     void writeQuest();
     void playQuest();
-    void formGroup();
     void turnToStaff();
+
+    // scenes.cpp
+    void playScene();
+    void takeStep(std::string_view phrase, const Table& given);
 
     Words words;
     Sandbox sandbox;
@@ -113,6 +117,9 @@ private:
     // Who makes the current move, and about which cell.
     Seat* seat = nullptr;
     std::string cell;
+    // Those of the current scene.
+    Seat* lead = nullptr;
+    Seat* partner = nullptr;
 
     bool isFounded = false;
     bool isWaiting = false;

@@ -192,12 +192,4 @@ void Simulation::playQuest() {
     }
 }
 
-void Simulation::formGroup() {
-    Seat& guest = seats[words.below(seats.size())];
-    say("/group create {text}");
-    say("/group invite " + cast[static_cast<int>(guest.client.pid)]);
-    seat = &guest;
-    say("/group accept");
-}
-
 }  // namespace drelkan::simulation

@@ -45,8 +45,7 @@ void Simulation::leave() {
     send({"OnPlayerDisconnect", {valueOf(seat->client.pid)}});
 }
 
-void Simulation::travel() {
-    const std::string destination = words.fill("{cell}");
+void Simulation::travelTo(std::string destination) {
     const std::set<std::string> behind = seat->loadedCells;
     loadCell(destination);
     // Whoever walks keeps the cells nearby.

@@ -25,8 +25,8 @@ const std::unordered_map<std::string_view, std::vector<std::string_view>> kinds 
                  "Balmora, Caius Cosades' House - Instance for {name}", "-2147483648, -2147483648", "Wilderness (0, 0)"}},
     {"region", {"Bitter Coast", "Ashlands", ""}},
     {"item", {"gold_001", "arrow", "arrow", "Arrow", "amulet", "p_restore_health_s", "misc_bottle", "{generated}"}},
-    {"charge", {"-1", "-1", "-1", "-1", "-1", "-1", "-1", "40"}},
-    {"spell", {"fireball", "summon scamp", "{generated}"}},
+    {"charge", {"-1", "-1", "-1", "-1", "-1", "-1", "25", "40"}},
+    {"spell", {"fireball", "summon scamp", "corprus", "{generated}"}},
     {"chest", {"chest\t101\t0", "chest\t101\t0", "barrel\t102\t0"}},
     {"actor", {"innkeeper\t7\t0", "guard\t8\t0", "rat\t9\t0", "{spawned}"}},
     {"object", {"door\t11\t0", "amulet\t12\t0", "{chest}", "{actor}", "{present}", "{present}"}},
@@ -55,7 +55,7 @@ const Strings hostileTexts = {
     "", " ", "1", "007", "0x10", "nil", "true", "null", "invalid", "..", "../../escape", "a/b\\c", "CON", "\"", "'; --",
     "{}", "{0}{name}", "%s%n", "%0", "%00", "#", "#FF00", "\t", "\n", "a\r\nb", "zero\0byte"s, "\xFF\xFE", "\xD0", "$drelk",
     "$drelk_potion_999", "$drelk_nothing_1", "@@DKN_XP@@1", "@DrelkQuest:", "99999999999, -99999999999", "0-0", "-1--1",
-    "|", ";^", "(((", "*", std::string(300, 'x'), std::string(5000, '\xD1'),
+    "[Admin]", "|", ";^", "(((", "*", std::string(300, 'x'), std::string(5000, '\xD1'),
 };
 // clang-format on
 

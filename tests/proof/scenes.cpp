@@ -1,0 +1,81 @@
+// What takes several steps in the right order, which chance alone would rarely find. Hostile words and kicks strike
+// here as anywhere.
+#include "simulation.h"
+
+namespace drelkan::simulation {
+namespace {
+
+enum Role { Lead, Partner, Staff };
+
+// A step is one of these:
+//   "OnPlayerDeath"   a packet, with the answers that are given
+//   "=0"              an answer to the open dialog
+//   "..."             a long walk through the dialogs that follow
+//   "~"               some time
+//   "->"              a journey to the lead's cell
+//   anything else     a chat line
+struct Step {
+    Role role;
+    std::string_view phrase;
+    int times = 1;
+    Table given;
+};
+
+// clang-format off
+const std::vector<std::vector<Step>> scenes = {
+    // A group shares experience and raises its fallen.
+    {{Lead, "/group create {text}"}, {Partner, "/group leave"}, {Lead, "/group invite {partnerName}"},
+     {Partner, "/group {accept|accept|accept|decline}"}, {Partner, "->"}, {Lead, "/group {journal|topics}"},
+     {Lead, "OnActorDeath"}, {Lead, "OnPlayerJournal"}, {Lead, "OnPlayerLevel"}, {Partner, "OnActorAI"},
+     {Lead, "OnPlayerDeath"}, {Partner, "@@DKN_REVIVE@@{TOUCH|ALLY_POTION}\t{leadName}\t{item}"},
+     {Lead, "/group {state|state|leave|disband|kick {partnerName}|leader {partnerName}}"}},
+    {{Lead, "OnPlayerInventory", 1, {{"GetInventoryChangesAction", 1}, {"GetInventoryItemRefId", "p_restore_health_s"}}},
+     {Lead, "OnPlayerDeath"}, {Lead, "~"}, {Lead, "@@DKN_REVIVE@@SELF_POTION\t{p_restore_health_s|{item}}"}},
+    {{Lead, "/invite {partner}"}, {Partner, "/join {lead}"}, {Lead, "OnObjectHit"}, {Partner, "/leave {{lead}|{pid}}"}},
+    {{Lead, "/profile {delete|delete|returns}"}, {Lead, "=0"}, {Lead, "={secret|1|{text}}"}},
+    {{Lead, "OnObjectState", 7, {{"GetObjectRefNum", 11}, {"GetObjectMpNum", 0}, {"GetObjectState", false}}}},
+    {{Staff, "/storeconsole {lead} tgm"}, {Staff, "/runconsole {lead} {small} 500"}, {Lead, "~"},
+     {Lead, "OnConsoleCommand", 1, {{"GetObjectListConsoleCommand", "tgm"}}}},
+    {{Staff, "/confiscate {lead}"}, {Lead, "OnPlayerInventory"}, {Staff, "={small}"}},
+    {{Staff, "->"}, {Staff, "/savecell"}, {Staff, "={0|0|1}"}, {Lead, "OnObjectPlace"}, {Lead, "OnActorCellChange"},
+     {Staff, "/{resetthis|clear|clean|resetall}"}, {Staff, "~", 3}},
+    {{Staff, "/storerecord enchantment add effect {small}, 0, 10"}, {Staff, "/createrecord enchantment"},
+     {Staff, "/storerecord weapon baseId arrow"}, {Staff, "/storerecord weapon enchantmentId {generated}"},
+     {Staff, "/createrecord weapon"}, {Staff, "/placeat {lead} {generated}"}},
+    {{Staff, "/quest list"}, {Staff, "={small}"}, {Staff, "..."}},
+    {{Staff, "/quest legacy"}, {Staff, "..."}},
+    {{Staff, "/quest start {quest} {lead}"}, {Staff, "/quest advance {quest} {stage} {lead}", 2}, {Lead, "/quests"}},
+};
+// clang-format on
+
+}  // namespace
+
+void Simulation::playScene() {
+    lead = seat;
+    partner = &seats[words.below(seats.size())];
+    turnToStaff();
+    Seat* const actors[] = {lead, partner, seat};
+
+    for (const Step& step : words.pick(scenes)) {
+        seat = actors[step.role];
+        for (int count = 0; count < step.times; ++count) takeStep(step.phrase, step.given);
+    }
+}
+
+void Simulation::takeStep(std::string_view phrase, const Table& given) {
+    if (phrase.starts_with("On")) {
+        sendPacket(phrase, given);
+    } else if (phrase.starts_with('=')) {
+        if (seat->dialog) answer(seat->dialog->id, words.fill(phrase.substr(1)));
+    } else if (phrase == "...") {
+        for (int round = 0; round < 3; ++round) followDialogs();
+    } else if (phrase == "~") {
+        letTimePass();
+    } else if (phrase == "->") {
+        travelTo(lead->cell);
+    } else {
+        say(phrase);
+    }
+}
+
+}  // namespace drelkan::simulation
