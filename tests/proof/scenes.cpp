@@ -68,7 +68,7 @@ void Simulation::takeStep(std::string_view phrase, const Table& given) {
     } else if (phrase.starts_with('=')) {
         if (seat->dialog) answer(seat->dialog->id, words.fill(phrase.substr(1)));
     } else if (phrase == "...") {
-        for (int round = 0; round < 3; ++round) followDialogs();
+        answerDialogs(40);
     } else if (phrase == "~") {
         letTimePass();
     } else if (phrase == "->") {

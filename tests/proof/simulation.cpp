@@ -44,7 +44,7 @@ Simulation::Simulation(std::uint64_t seed)
     for (int count = 0; count < seatCount; ++count) seats.push_back({sandbox.client("")});
     sandbox.files.waitsForDisk = false;
     sandbox.host.setObserver(this);
-    sandbox.addCustomScript("bouncer", makeBouncer([this] { return isFounded && words.oneIn(300); }, words));
+    sandbox.addCustomScript("bouncer", makeBouncer([this] { return isFounded && words.oneIn(500); }, words));
     if (seed % 2 == 0) sandbox.setSetting("databaseType", "sqlite3");
 }
 
@@ -119,6 +119,9 @@ void Simulation::send(const HostEvent& event) {
     if (event.pid() && game().players.findLoggedIn(*event.pid())) ++tally.fromLoggedIn;
     ++tally.events;
     sandbox.host.send(event);
+    for (const Pid pid : game().players.pids()) {
+        if (!sandbox.host.isConnected(pid)) throw std::runtime_error(fmt::format("pid {} has left but stays on", pid));
+    }
 }
 
 bool Simulation::callServer(std::string_view name, std::span<const Value> args) {

@@ -98,7 +98,8 @@ private:
     void chat();
     void command();
     void garbleCommand();
-    void followDialogs();
+    void followDialogs() { answerDialogs(words.below(12)); }
+    void answerDialogs(int most);
     void forgeAnswer();
     void editInStudio();
     void writeQuest();

@@ -144,8 +144,8 @@ void Simulation::garbleCommand() {
     say(line);
 }
 
-void Simulation::followDialogs() {
-    while (seat->dialog && !words.oneIn(12) && !sandbox.host.exitCode()) {
+void Simulation::answerDialogs(int most) {
+    for (; seat->dialog && most > 0; --most) {
         const ShownDialog dialog = *seat->dialog;
         if (words.isHostile && words.oneIn(5)) {
             answer(dialog.id, words.hostileWord());
@@ -154,7 +154,9 @@ void Simulation::followDialogs() {
         } else if (dialog.function == "InputDialog") {
             answer(dialog.id, words.fill(words.pick(typedAnswers)));
         } else {
-            answer(dialog.id, std::to_string(words.below(std::max<std::size_t>(dialog.choices().size(), 1))));
+            // The last choice mostly leads out.
+            const std::ptrdiff_t choices = std::ssize(dialog.choices()) - (words.oneIn(5) ? 0 : 1);
+            answer(dialog.id, std::to_string(words.below(std::max<std::ptrdiff_t>(choices, 1))));
         }
     }
 }
