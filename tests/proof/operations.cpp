@@ -75,6 +75,8 @@ void Simulation::start() {
     sandbox.host.start(std::bind_front(&Simulation::callServer, this));
     loadEverything(game(), cast);
     invariants.checkStoredRanks(game());
+    // The first lives are short, so that even a short run sees each way of ending one.
+    nextRestart = tally.events + 500 + words.below(tally.restarts < 4 ? 500 : 3000);
 }
 
 void Simulation::restart() {
@@ -132,7 +134,7 @@ void Simulation::reloadSettings() {
 }
 
 void Simulation::sendHostEvent() {
-    const HostEventKind& kind = words.pick(hostEvents);
+    const HostEventKind& kind = hostEvents[hostEventsSent++ % std::size(hostEvents)];
     const Strings args = splitFields(words.fill(kind.args), '\t');
     send({kind.name, {args.begin(), args.end()}});
 }

@@ -36,6 +36,8 @@ const std::vector<std::vector<Step>> scenes = {
     {{Lead, "OnObjectState", 7, {{"GetObjectRefNum", 11}, {"GetObjectMpNum", 0}, {"GetObjectState", false}}}},
     {{Staff, "/storeconsole {lead} tgm"}, {Staff, "/runconsole {lead} {small} 500"}, {Lead, "~"},
      {Lead, "OnConsoleCommand", 1, {{"GetObjectListConsoleCommand", "tgm"}}}},
+    {{Staff, "/{addmoderator|addadmin} {lead}"}, {Lead, "/{addmoderator|addadmin|removeadmin} {partner}"},
+     {Staff, "/{removeadmin|removemoderator} {lead}"}, {Lead, "/{addmoderator|removemoderator} {{lead}|{partner}}"}},
     {{Staff, "/confiscate {lead}"}, {Lead, "OnPlayerInventory"}, {Staff, "={small}"}},
     {{Staff, "->"}, {Staff, "/savecell"}, {Staff, "={0|0|1}"}, {Lead, "OnObjectPlace"}, {Lead, "OnActorCellChange"},
      {Staff, "/{resetthis|clear|clean|resetall}"}, {Staff, "~", 3}},

@@ -99,7 +99,7 @@ void Simulation::move() {
     };
 
     words.isHostile = false;
-    if (sandbox.host.exitCode() || words.oneIn(1200)) return restart();
+    if (sandbox.host.exitCode() || tally.events >= nextRestart) return restart();
     if (words.oneIn(600)) return reloadSettings();
 
     sandbox.host.setKickTiming(words.oneIn(2) ? KickTiming::InsideKick : KickTiming::AfterEntryPoint);

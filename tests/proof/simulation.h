@@ -124,6 +124,8 @@ private:
 
     bool isFounded = false;
     bool isWaiting = false;
+    std::int64_t nextRestart = 0;
+    std::size_t hostEventsSent = 0;
     std::deque<HostEvent> lastEvents;
     std::set<std::string, std::less<>> calledEntryPoints;
     std::unique_ptr<Server> server;

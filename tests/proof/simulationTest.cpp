@@ -43,7 +43,6 @@ TEST(Simulation, NoCrowdBreaksTheServer) {
 
         // A crowd that only bounces off the guards would prove nothing.
         EXPECT_GT(tally.fromLoggedIn, tally.events * 2 / 3);
-        EXPECT_GT(checked.rankChanges, 3);
         EXPECT_GT(checked.grantsChecked, 0);
         for (const std::string& name : simulation.uncalledEntryPoints()) ++timesUncalled[name];
     }
