@@ -1,5 +1,6 @@
 // The server's process is killed in the middle of its work, again and again over the same data. Each new process first
 // looks for every change that an earlier one had finished.
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,6 +88,20 @@ const ChangeKind& kindOf(int number) {
     return kinds[number % std::size(kinds)];
 }
 
+struct Moment {
+    // The kill comes that long after so many changes,
+    int changes = 0;
+    int microseconds = 0;
+    // unless a file has grown to this size first. A write is too brief for a random time to hit it often.
+    rlim_t fileSize = RLIM_INFINITY;
+};
+
+void dieWhenAFileReaches(rlim_t size) {
+    std::signal(SIGXFSZ, [](int) { std::raise(SIGKILL); });
+    const rlimit limit{size, size};
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
 class KilledServer : public GameTest, public testing::WithParamInterface<const char*> {
 protected:
     // Throws unless every file loads and the finished changes are all there.
@@ -105,11 +120,12 @@ protected:
     }
 
     // Writes a byte when it is under way, and one after each change. It ends only when it fails.
-    [[noreturn]] void work(int progress) {
+    [[noreturn]] void work(int progress, const Moment& end) {
         try {
             startAndInspect();
             logIn(owner);
             enter(owner, "Hall");
+            dieWhenAFileReaches(end.fileSize);
             for (int number = finished + 1; write(progress, ".", 1) == 1; ++number) {
                 kindOf(number).make(*this, owner, number);
             }
@@ -120,21 +136,21 @@ protected:
     }
 
     // False when the process ended by itself.
-    bool killAfter(int changes, int microseconds) {
+    bool killAt(const Moment& moment) {
         int ends[2];
         if (pipe(ends) != 0) return false;
         const pid_t worker = fork();
         if (worker < 0) return false;
         if (worker == 0) {
             close(ends[0]);
-            work(ends[1]);
+            work(ends[1], moment);
         }
         close(ends[1]);
 
         int bytes = 0;
         char byte = 0;
-        while (bytes <= changes && read(ends[0], &byte, 1) == 1) ++bytes;
-        usleep(microseconds);
+        while (bytes <= moment.changes && read(ends[0], &byte, 1) == 1) ++bytes;
+        usleep(moment.microseconds);
         kill(worker, SIGKILL);
         while (read(ends[0], &byte, 1) == 1) ++bytes;
         close(ends[0]);
@@ -160,8 +176,11 @@ TEST_P(KilledServer, KeepsEveryChangeThatItHadFinished) {
     stopServer();
 
     std::minstd_rand chance(std::random_device{}());
+    const auto below = [&](int limit) { return static_cast<int>(chance() % limit); };
     for (int kill = 1; kill <= killsPerRound; ++kill) {
-        ASSERT_TRUE(killAfter(chance() % std::size(kinds), chance() % 3000)) << "before kill " << kill;
+        Moment moment{below(std::size(kinds)), below(3000)};
+        if (kill % 3 == 0) moment = {.changes = std::size(kinds), .fileSize = rlim_t(below(1 << (8 + below(10))))};
+        ASSERT_TRUE(killAt(moment)) << "before kill " << kill;
     }
     startAndInspect();
     EXPECT_GT(finished, killsPerRound);
