@@ -56,8 +56,9 @@ Fields activeSpells(const std::string& stem) {
 }
 
 Fields objects(std::string_view phrase = "{object}") {
-    return {
-        {"GetObjectListSize"}, {"GetObjectListOrigin", "{0|0|0|0|0|0|{0|2|3|3|4|{1|5|5}}}"}, thing("GetObject", phrase)};
+    return {{"GetObjectListSize"},
+            {"GetObjectListOrigin", "{0|0|0|0|0|0|{0|2|3|3|4|{1|5|5}}}"},
+            thing("GetObject", phrase)};
 }
 
 // The agent is a player or an actor.
