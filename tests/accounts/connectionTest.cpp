@@ -113,6 +113,19 @@ TEST_P(KickTest, AKickedPlayerLetsGoOfEverythingButIsNotSaved) {
     EXPECT_EQ(game().players.size(), 1);
 }
 
+TEST_F(Connection, ALoginCheckBetweenAKickAndItsDisconnectionLeavesNoVisitorBehind) {
+    startServer();
+    Client alice = join("Alice");
+    enter(alice, "Hall");
+
+    inEvent([&](LogicHandler& logicHandler) {
+        live(alice).Kick();
+        EXPECT_FALSE(logicHandler.AuthCheck(alice.pid));
+    });
+    EXPECT_THAT(game().loadedCells.find("Hall")->visitors, IsEmpty());
+    EXPECT_TRUE(game().players.empty());
+}
+
 TEST_P(KickTest, SummonsGoWithTheirSummonerWhetherItLeavesOrIsKicked) {
     startServer();
     Client witness = join("Witness");

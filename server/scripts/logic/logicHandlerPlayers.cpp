@@ -152,7 +152,8 @@ bool LogicHandler::AuthCheck(Pid pid) {
     if (player->IsLoggedIn()) return true;
     game.localization.Message(pid, "core", "auth_failed", {{"name", player->chatName()}});
     player->Kick();
-    game.players.remove(pid);
+    // One who was kicked out of the game still holds cells, which only the disconnection lets go of.
+    if (!player->hasLoggedIn) game.players.remove(pid);
     return false;
 }
 
