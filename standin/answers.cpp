@@ -11,6 +11,7 @@ namespace {
 constexpr std::string_view otherIndexes = "others";
 
 const Value& elementAt(const Value& answer, Arguments indexes) {
+    // NOLINTNEXTLINE(bugprone-return-const-ref-from-parameter): answers are stored, never temporary.
     if (!answer.table() || indexes.empty()) return answer;
     const Value& element = answer[static_cast<double>(indexes.front().integer()) + 1];
     return element.isNil() ? answer[otherIndexes] : elementAt(element, indexes.subspan(1));

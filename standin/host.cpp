@@ -62,7 +62,7 @@ struct StandInHost::State : CallReceiver, Process {
             answers.applySetter(function, arguments);
         }
         const Behaviour& behaviour = behaviours[function.id];
-        const Value own = behaviour ? behaviour(arguments) : Value();
+        Value own = behaviour ? behaviour(arguments) : Value();
         // An answer that was given overrules the host's own, but for the size of a list that is being built.
         if (!own.isNil() && function.name == "GetInventoryChangesSize") return own;
         const Value& given = answers.find(function, arguments);
@@ -70,7 +70,7 @@ struct StandInHost::State : CallReceiver, Process {
     }
 
     template <typename F>
-    void define(std::string_view name, F behaviour) {
+    void define(std::string_view name, const F& behaviour) {
         behaviours[hostFunctionNamed(name).id] = [behaviour](Arguments arguments) -> Value {
             if constexpr (std::is_void_v<decltype(behaviour(arguments))>) {
                 behaviour(arguments);
@@ -81,7 +81,7 @@ struct StandInHost::State : CallReceiver, Process {
         };
     }
 
-    void defineConstant(std::string_view name, Value answer) {
+    void defineConstant(std::string_view name, const Value& answer) {
         define(name, [answer](Arguments) { return answer; });
     }
 

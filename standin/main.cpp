@@ -50,11 +50,8 @@ int run(const Options& options) {
     return runScript(host, call, options.script.empty() ? std::cin : file, report, std::cerr);
 }
 
-}  // namespace
-}  // namespace drelkan
-
-int main(int argc, char** argv) {
-    drelkan::Options options;
+int runCommandLine(int argc, char** argv) {
+    Options options;
     CLI::App app("Runs the Drelkan server on a stand-in host, through a script of one JSON object a line.");
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_option("--data", options.data, "The data directory")->type_name("DIR")->capture_default_str();
@@ -63,13 +60,19 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--now", options.now, "Where the clock starts; the real time by default")
         ->type_name("SECONDS")
-        ->check(CLI::Range(drelkan::Timestamp{0}, drelkan::latestStart).description(""));
+        ->check(CLI::Range(Timestamp{0}, latestStart).description(""));
     app.add_flag("--trace", options.trace, "Print every host call as a JSON line, in place of the transcript");
     app.add_option("SCRIPT", options.script, "The steps to take; standard input by default")->check(CLI::ExistingPath);
     CLI11_PARSE(app, argc, argv);
+    return run(options);
+}
 
+}  // namespace
+}  // namespace drelkan
+
+int main(int argc, char** argv) {
     try {
-        return drelkan::run(options);
+        return drelkan::runCommandLine(argc, argv);
     } catch (const std::exception& error) {
         std::cerr << "The server cannot start: " << error.what() << '\n';
         return EXIT_FAILURE;

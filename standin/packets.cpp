@@ -218,6 +218,11 @@ void addPart(Table& entry, const ListCall& call) {
     entry.subtable(call.name).append(std::move(part));
 }
 
+// A packet that is no list has no call that clears it: the first field that is set ends its relay.
+bool emptiesPacket(Role role, bool isList, const SentPacket& packet) {
+    return role == Role::Clear || (role == Role::Field && !isList && packet.relayed);
+}
+
 void build(SentPacket& packet, Table& nextEntry, Role role, const ListCall& call) {
     switch (role) {
         case Role::Field:
@@ -268,6 +273,7 @@ std::optional<SentPacket> PacketAssembler::onCall(const HostCall& call) {
     const HostFunction& function = *findHostFunction(call.name);
     const std::optional<Pid> pid = function.takesPid ? pidIn(call.args[0]) : std::nullopt;
     const ListCall whole{call.name, function.parameters, call.args};
+    const ListCall withoutPid = function.takesPid ? whole.withoutFirst() : whole;
 
     SentPacket sent;
     if (call.to && uses[function.id].empty()) whole.nameArguments(sent.fields);
@@ -276,10 +282,10 @@ std::optional<SentPacket> PacketAssembler::onCall(const HostCall& call) {
         const auto [place, isNew] = lists[kind->perPlayer ? pid : std::nullopt].try_emplace(kind);
         SentPacket& list = place->second;
         if (role == Role::Copy || (isNew && isList && kind->perPlayer)) list = relayOfReceived();
-        if (role == Role::Clear || (role == Role::Field && !isList && list.relayed)) list = {};
+        if (emptiesPacket(role, isList, list)) list = {};
         if (role == Role::Clear) nextEntries.erase(kind);
         if (role == Role::Send) sent = kind->perPlayer && !isList ? std::exchange(list, {}) : list;
-        build(list, nextEntries[kind], role, kind->perPlayer && function.takesPid ? whole.withoutFirst() : whole);
+        build(list, nextEntries[kind], role, kind->perPlayer ? withoutPid : whole);
     }
     if (!call.to) return std::nullopt;
     sent.function = call.name;

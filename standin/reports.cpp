@@ -78,7 +78,7 @@ void Trace::onCall(const HostCall& call) {
 }
 
 void Trace::onStepDone() {
-    out << R"({"done":true})" << std::endl;
+    out << R"({"done":true})" << '\n' << std::flush;
 }
 
 void Transcript::onEvent(const HostEvent& event) {

@@ -12,7 +12,7 @@ std::size_t endOfPiece(std::string_view json, std::size_t start) {
     for (std::size_t i = start; i < json.size(); ++i) {
         switch (json[i]) {
             case '"':
-                while (++i < json.size() && json[i] != '"') i += json[i] == '\\' ? 1 : 0;
+                for (++i; i < json.size() && json[i] != '"'; ++i) i += json[i] == '\\' ? 1 : 0;
                 break;
             case '[':
             case '{': ++depth; break;

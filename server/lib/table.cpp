@@ -169,7 +169,7 @@ void Table::append(Value value) {
 Table& Table::subtable(const Key& key) {
     if (Value* present = find(key); present && present->table()) return *present->table();
     // The key may live in this table, which `set` moves about.
-    const Key kept = key;
+    const Key kept = key;  // NOLINT(performance-unnecessary-copy-initialization)
     set(kept, Table());
     // NaN equals no key, itself included, so it is only to be found where it was added.
     Value* added = find(kept);

@@ -213,8 +213,8 @@ void removeValue(Table& table, const Value& value) {
 
 void replaceValue(Table& table, const Value& value, const Value& newValue) {
     // Copies, because either may be an entry of the table.
-    const Value from = value;
-    const Value to = newValue;
+    const Value from = value;   // NOLINT(performance-unnecessary-copy-initialization)
+    const Value to = newValue;  // NOLINT(performance-unnecessary-copy-initialization)
     for (auto& [key, present] : takeEntries(table)) {
         if (Table* inner = present.table()) {
             replaceValue(*inner, from, to);

@@ -33,7 +33,6 @@ protected:
     }
 
     bool isLoggedIn(const Client& player) { return game().players.findLoggedIn(player.pid) != nullptr; }
-    BasePlayer& live(const Client& player) { return *game().players.find(player.pid); }
     CustomEventHooks& hooks() { return game().customEventHooks; }
 
     // Runs the action as a command would: inside an entry point, with all that the host does after one.

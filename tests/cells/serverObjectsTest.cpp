@@ -140,8 +140,8 @@ TEST_F(ServerObjects, OrdersReachAndAreQueuedForExactlyThoseWhoAreMeant) {
     EXPECT_THAT(logLines(), Contains("Running unlock in cell Hall on object(s) 7-0, 0-3"));
     EXPECT_THAT(alice.entries("SendConsoleCommand"), SizeIs(3));
     EXPECT_THAT(bob.entries("SendConsoleCommand"), ElementsAre(Holds({{"SetPlayerAsObject", valueOf(alice.pid)}})));
-    EXPECT_THAT(game().players.find(alice.pid)->consoleCommandsQueued, ElementsAre("unlock", "tgm"));
-    EXPECT_THAT(game().players.find(atLogin.pid)->consoleCommandsQueued, ElementsAre("tgm"));
+    EXPECT_THAT(live(alice).consoleCommandsQueued, ElementsAre("unlock", "tgm"));
+    EXPECT_THAT(live(atLogin).consoleCommandsQueued, ElementsAre("tgm"));
     EXPECT_THAT(alice.packets("SendObjectActivate"), IsEmpty());
     EXPECT_THAT(bob.entries("SendObjectActivate"),
                 ElementsAre(Holds({{"SetObjectRefNum", 7}, {"SetObjectActivatingPid", valueOf(bob.pid)}})));

@@ -9,10 +9,6 @@ namespace {
 
 class Visitors : public CellTest {
 protected:
-    Client joinWithPing(std::string name, int ping) {
-        return join(std::move(name), Rank::Player, {{"GetAvgPing", ping}});
-    }
-
     static Strings requestsTo(const Client& player) {
         Strings requests;
         for (const SentPacket& packet : player.packets()) {
@@ -147,7 +143,7 @@ protected:
 
     Client arrive(std::string name, const Value& groupId, double posX) {
         Client player = join(std::move(name));
-        game().players.find(player.pid)->data.customVariables.subtable("drelkanGroup").set("id", groupId);
+        live(player).data.customVariables.subtable("drelkanGroup").set("id", groupId);
         enter(player, "Hall", {{"GetPosX", posX}, {"GetPosY", 0}, {"GetPosZ", 0}});
         return player;
     }

@@ -40,8 +40,6 @@ protected:
         return account(player);
     }
 
-    BasePlayer& live(const Client& player) { return *game().players.find(player.pid); }
-
     template <typename Event>
     static void refuse(Event& event) {
         event.registerValidator([](auto&&...) { return makeEventStatus(false, {}); });

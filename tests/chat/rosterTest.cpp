@@ -8,7 +8,7 @@ namespace {
 
 class RosterTest : public ChatTest {
 protected:
-    PlayerRecord& record(const Client& player) { return game().players.find(player.pid)->data; }
+    PlayerRecord& record(const Client& player) { return live(player).data; }
 
     // The lines of the roster box, without colours.
     Strings seenBy(const Client& viewer) {

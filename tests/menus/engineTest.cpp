@@ -25,7 +25,7 @@ protected:
     ShownDialog show(Menu definition) {
         menus().define("test", std::move(definition));
         forget();
-        menus().open(*game().players.find(alice.pid), "test");
+        menus().open(live(alice), "test");
         return alice.lastDialog();
     }
 
@@ -157,7 +157,7 @@ TEST_F(MenuEngine, AFaultyDefinitionIsLoggedAndLeavesTheEarlierOne) {
         menus().define("test", {{"faulty"}, {button}});
         EXPECT_THAT(logLines(LogLevel::ERROR), ElementsAre(AllOf(HasSubstr("'test'"), HasSubstr(fault))));
     }
-    menus().open(*game().players.find(alice.pid), "test");
+    menus().open(live(alice), "test");
     EXPECT_EQ(alice.lastDialog().label, "sound");
 }
 

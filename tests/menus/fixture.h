@@ -9,7 +9,7 @@ namespace drelkan {
 
 class MenuTest : public GameTest {
 protected:
-    PlayerRecord& recordOf(const Client& player) { return game().players.find(player.pid)->data; }
+    PlayerRecord& recordOf(const Client& player) { return live(player).data; }
 
     // The inventory that the client was last sent, as "2 refId".
     static Strings inventorySentTo(const Client& player) {

@@ -133,7 +133,7 @@ TEST_F(ObjectEvents, ASummonIsRecordedWithItsSummonerAndForgottenWhenDeleted) {
                                             {{"startTime", now()}}));
     EXPECT_EQ(stored("0-2")["summon"]["summoner"], json(R"({"refId":"mage", "uniqueIndex":"8-0"})"));
     EXPECT_THAT(record()["packets"], Holds(json(R"({"spawn":["0-1", "0-2"], "actorList":["0-1", "0-2"]})")));
-    const auto& summons = game().players.find(bob.pid)->summons;
+    const auto& summons = live(bob).summons;
     EXPECT_THAT(summons, ElementsAre(testing::Pair(UniqueIndex{0, 1}, "imp")));
 
     tell(bob, "OnObjectDelete", {created("imp", 1)});
@@ -282,7 +282,7 @@ TEST_F(ObjectEvents, ScriptLocalsAreMergedUntilTheScriptChanges) {
 TEST_F(ObjectEvents, APlayerSpeaksForItsOwnScriptsAndOnlyTheAuthorityForACells) {
     setSetting("allowConsole", true);
     open();
-    game().players.find(bob.pid)->SetConsoleAllowed(true);
+    live(bob).SetConsoleAllowed(true);
     const Table values = locals("Curse", {{VariableType::SHORT, 0, 1}});
     const std::vector<Table> entries{target(alice, values), target(bob, values), preexisting("lever", 3, values)};
 
@@ -291,7 +291,7 @@ TEST_F(ObjectEvents, APlayerSpeaksForItsOwnScriptsAndOnlyTheAuthorityForACells) 
                 ElementsAre("Rejected ClientScriptLocal from Bob (1) about another player's scripts",
                             "Invalid ClientScriptLocal from Bob (1) for unloaded Vault"));
     EXPECT_EQ(account(bob)["clientVariables"]["locals"]["curse"]["scriptId"], "Curse");
-    EXPECT_THAT(game().players.find(alice.pid)->data.clientVariables.locals, IsEmpty());
+    EXPECT_THAT(live(alice).data.clientVariables.locals, IsEmpty());
 
     tell(bob, "OnClientScriptLocal", entries);
     EXPECT_THAT(receiversOf("SendClientScriptLocal"), IsEmpty());
@@ -309,7 +309,7 @@ TEST_F(ObjectEvents, TheSettingsCanOpenACellsScriptsToAllAndKeepACharactersUnsav
     tell(bob, "OnClientScriptLocal", {target(bob, values), preexisting("lever", 3, values)});
 
     EXPECT_EQ(receiversOf("SendClientScriptLocal"), everyone);
-    EXPECT_THAT(game().players.find(bob.pid)->data.clientVariables.locals, IsEmpty());
+    EXPECT_THAT(live(bob).data.clientVariables.locals, IsEmpty());
 }
 
 }  // namespace

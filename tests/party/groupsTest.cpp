@@ -135,7 +135,7 @@ TEST_F(Groups, TheLeadPassesToAnOnlineMemberFirstAndTheLastOneEndsTheGroup) {
 
 TEST_F(Groups, WhoeverWasRemovedWhileAwayLosesOnlyTheGroupsAllies) {
     startWithWolves();
-    game().players.find(bob.pid)->data.alliedPlayers.push_back("Carol");
+    live(bob).data.alliedPlayers.push_back("Carol");
     bob.disconnect();
     EXPECT_EQ(reply(alice, "/group kick bob"), "[Group] Bob removed from the group\n");
     restartServer();

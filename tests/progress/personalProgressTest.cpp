@@ -41,7 +41,7 @@ TEST_F(PersonalProgressTest, ScriptLocalsMergeWhateverTheCaseOfTheScriptsId) {
     startServer();
     Client alice = join("Alice");
     enter(alice, "Hall");
-    BasePlayer& player = *game().players.find(alice.pid);
+    BasePlayer& player = live(alice);
     player.SaveClientScriptLocal("curse", {{VariableType::SHORT, {{0, 1}, {1, 2}}}});
     player.SaveClientScriptLocal("Curse", {{VariableType::SHORT, {{1, 5}}}, {VariableType::FLOAT, {{0, 0.5}}}});
     player.SaveClientScriptLocal("cured", {{VariableType::SHORT, {{0, 1}}}});

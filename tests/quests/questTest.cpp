@@ -43,7 +43,7 @@ ServerQuestSystem& QuestTest::system() {
 }
 
 BasePlayer& QuestTest::record(const Client& player) {
-    return *game().players.find(player.pid);
+    return live(player);
 }
 
 quests::Quest& QuestTest::quest(std::string_view id) {

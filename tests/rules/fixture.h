@@ -29,7 +29,7 @@ protected:
         player.report("OnPlayerLevel", {{"GetLevel", level}, {"GetExperience", experience}});
     }
 
-    PlayerRecord& record(const Client& player) { return game().players.find(player.pid)->data; }
+    PlayerRecord& record(const Client& player) { return live(player).data; }
 
     Client alice{*this, {}, "Alice"};
     Client bob{*this, {}, "Bob"};

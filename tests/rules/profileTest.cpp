@@ -165,7 +165,7 @@ TEST_F(Profiles, ADeletedAccountLeavesNothingToTheNextHolderOfItsName) {
         logIn(alice);
         enter(alice, "Hall");
         EXPECT_EQ(account(alice)["profile"]["deaths"], 0);
-        EXPECT_EQ(game().players.find(alice.pid)->groupId(), std::nullopt);
+        EXPECT_EQ(live(alice).groupId(), std::nullopt);
     }
 }
 

@@ -28,7 +28,7 @@ protected:
 
     static void request(const Client& player, const std::string& fields) { player.say("@@DKN_REVIVE@@" + fields); }
     static Strings states(const Client& player) { return player.hiddenLines("@@DKN_REVIVE@@"); }
-    bool isDown(const Client& player) { return game().players.find(player.pid)->deathRecoveryActive; }
+    bool isDown(const Client& player) { return live(player).deathRecoveryActive; }
     double stored(const char* statistic) { return *account(alice)["stats"][statistic].number(); }
     Config::DeathRecovery& settings() { return game().config.deathRecovery; }
 

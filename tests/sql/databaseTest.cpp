@@ -14,7 +14,6 @@ protected:
     Sqlite() { setSetting("databaseType", "sqlite3"); }
 
     Database& database() { return *game().storage.database(); }
-    BasePlayer& playerOf(const Client& client) { return *game().players.find(client.pid); }
 
     // From now on the table takes no row.
     void jam(std::string_view table) {
@@ -50,7 +49,7 @@ TEST_F(Sqlite, AccountsAreRowsOfTheNamedTablesAndAnUnknownDriverMeansFiles) {
 
 TEST_F(Sqlite, AFailedSaveChangesNothingLogsNoSecretAndIsMadeGoodByTheNext) {
     startServer();
-    BasePlayer& alice = playerOf(join("Alice"));
+    BasePlayer& alice = live(join("Alice"));
     alice.data.inventory = {{.refId = "old"}};
     ASSERT_TRUE(alice.quicksaveNow());
 
@@ -157,7 +156,7 @@ TEST_F(Sqlite, ANewDatabaseBeginsAsACopyOfTheFilesOrNotAtAll) {
     startServer();
     EXPECT_EQ(game().worldInstance.GetCurrentMpNum(), 77);
     logIn(alice);
-    EXPECT_TRUE(playerOf(alice).IsAdmin());
+    EXPECT_TRUE(live(alice).IsAdmin());
 
     send("OnMpNumIncrement", {78});
     restartServer();
@@ -179,7 +178,7 @@ TEST_F(Sqlite, AccountsAndTheCounterAreCopiedWithoutAWorldFileAndNoneIsPassedOve
     EXPECT_EQ(game().worldInstance.GetCurrentMpNum(), 77);
     EXPECT_EQ(game().worldInstance.data.time.year, 427);
     logIn(alice);
-    EXPECT_TRUE(playerOf(alice).IsAdmin());
+    EXPECT_TRUE(live(alice).IsAdmin());
 }
 
 }  // namespace

@@ -34,7 +34,6 @@ class EitherStorage : public GameTest, public testing::WithParamInterface<const 
 protected:
     EitherStorage() { setSetting("databaseType", GetParam()); }
 
-    BasePlayer& playerOf(const Client& client) { return *game().players.find(client.pid); }
     PlayerRecord stored(const std::string& name) { return game().logicHandler.GetPlayerByName(name)->data; }
 
     void crashAndStart() {
@@ -47,19 +46,19 @@ TEST_P(EitherStorage, AFullAccountComesBackEqualAfterEitherKindOfSave) {
     startServer();
     const Client player = join("O'Neil.");
     for (const auto save : {&BasePlayer::quicksaveNow, &BasePlayer::SaveToDrive}) {
-        PlayerRecord& record = playerOf(player).data;
+        PlayerRecord& record = live(player).data;
         const Login login = record.login;
         record = codec::decode<PlayerRecord>(json(veteran));
         record.login.passwordSalt = login.passwordSalt;
         record.login.passwordHash = login.passwordHash;
         record.character.head = std::string("\xD0\0\xFF", 3);
         const Value expected = codec::toValue(record);
-        ASSERT_TRUE((playerOf(player).*save)());
+        ASSERT_TRUE((live(player).*save)());
 
         crashAndStart();
         EXPECT_EQ(codec::toValue(stored("O'Neil.")), expected);
         logIn(player);
-        ASSERT_TRUE(playerOf(player).IsLoggedIn());
+        ASSERT_TRUE(live(player).IsLoggedIn());
     }
 }
 
@@ -69,7 +68,7 @@ TEST_P(EitherStorage, ListsKeepTheirOrderThroughEveryKindOfChange) {
     for (const auto& steps : {std::vector<std::string_view>{"abcde", "bcde", "bde", "bdefg", "xbdefg", "xg"},
                               {"aaab", "ab", "ba"},
                               {"ab", ""}}) {
-        PlayerRecord& record = playerOf(player).data;
+        PlayerRecord& record = live(player).data;
         for (const std::string_view ids : steps) {
             record.inventory.clear();
             record.spellbook.clear();
@@ -80,7 +79,7 @@ TEST_P(EitherStorage, ListsKeepTheirOrderThroughEveryKindOfChange) {
                 record.equipment[id - 'a'] = {.refId = {id}};
             }
             record.unknown.set("passing", ids.size() > 2 ? Value(ids) : Value());
-            playerOf(player).quicksaveNow();
+            live(player).quicksaveNow();
         }
         const Value expected = codec::toValue(record);
 
@@ -125,12 +124,12 @@ TEST_P(EitherStorage, ANameInAnotherSpellingIsTheSameAccountAndNeedsItsPassword)
     const Client impostor = connect(" BOB,");
     impostor.answer("guess");
     EXPECT_THAT(impostor.chatText(), HasSubstr("Incorrect password!"));
-    EXPECT_FALSE(playerOf(impostor).IsAdmin());
-    EXPECT_FALSE(playerOf(impostor).CreateAccount());
+    EXPECT_FALSE(live(impostor).IsAdmin());
+    EXPECT_FALSE(live(impostor).CreateAccount());
 
     const Client bob = client("bob.");
     logIn(bob);
-    EXPECT_TRUE(playerOf(bob).IsAdmin());
+    EXPECT_TRUE(live(bob).IsAdmin());
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, EitherStorage, testing::Values("json", "sqlite3"),

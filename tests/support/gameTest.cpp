@@ -32,4 +32,10 @@ Game& GameTest::game() {
     return server().game();
 }
 
+BasePlayer& GameTest::live(const Client& player) {
+    BasePlayer* found = game().players.find(player.pid);
+    if (!found) throw BadStep(player.name + " is not connected");
+    return *found;
+}
+
 }  // namespace drelkan

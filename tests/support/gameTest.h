@@ -16,6 +16,7 @@
 
 namespace drelkan {
 
+class BasePlayer;
 struct Game;
 
 class GameTest : public ServerTest {
@@ -24,6 +25,9 @@ protected:
     // world without an owner first gets one who never joins; to make the first account the owner, use `signUp`.
     Client join(std::string name, Rank rank = Rank::Player, const Table& answers = {});
     Client joinInRussian(std::string name) { return join(std::move(name), Rank::Player, {{"GetLanguage", "RU"}}); }
+    Client joinWithPing(std::string name, int ping) {
+        return join(std::move(name), Rank::Player, {{"GetAvgPing", ping}});
+    }
 
     // The account file as it is now.
     Value account(const Client& player) const { return readJson("player/" + player.name + ".json"); }
@@ -32,6 +36,8 @@ protected:
 
     // For the operations that only custom scripts call.
     Game& game();
+    // The server's own object for a connected player.
+    BasePlayer& live(const Client& player);
 };
 
 }  // namespace drelkan

@@ -10,8 +10,6 @@ protected:
         startServer();
     }
 
-    Client joinWithPing(const std::string& name, int ping) { return join(name, Rank::Player, {{"GetAvgPing", ping}}); }
-
     // A player's first move counts as a teleport. The cell stays loaded, so the next move is a walk.
     static void moveTo(const Client& client, const std::string& region) {
         enter(client, region + " Inn", {{"GetRegion", region}, {"IsChangingRegion", true}});

@@ -9,13 +9,13 @@ namespace drelkan::deeds {
 namespace {
 
 template <typename T>
-struct Setting {
+struct AccountSetting {
     void (BasePlayer::*set)(std::optional<T>);
     std::string_view label;
     std::string_view command;
 };
 
-void setValue(const CommandCall& call, BasePlayer& target, const Setting<double>& setting) {
+void setValue(const CommandCall& call, BasePlayer& target, const AccountSetting<double>& setting) {
     const std::optional<double> value = call.number(3);
     if (!value && call.word(3) != "default") return call.replyUsage(fmt::format("{} <pid> <value>", setting.command));
     (target.*setting.set)(value);
@@ -23,7 +23,7 @@ void setValue(const CommandCall& call, BasePlayer& target, const Setting<double>
     call.announce(fmt::format("{} for {} is now {}\n", setting.label, target.name, call.word(3)));
 }
 
-void setSwitch(const CommandCall& call, BasePlayer& target, const Setting<bool>& setting) {
+void setSwitch(const CommandCall& call, BasePlayer& target, const AccountSetting<bool>& setting) {
     const std::optional<bool> state = call.onOrOff(3);
     if (!state && call.word(3) != "default") {
         return call.replyUsage(fmt::format("{} <pid> on/off/default", setting.command));

@@ -17,6 +17,7 @@ inline std::string labelOf(const PacketObject& object) {
 template <typename Entry>
 std::vector<UniqueIndex> indexesOf(const std::map<UniqueIndex, Entry>& entries) {
     std::vector<UniqueIndex> indexes;
+    indexes.reserve(entries.size());
     for (const auto& [uniqueIndex, entry] : entries) indexes.push_back(uniqueIndex);
     return indexes;
 }

@@ -23,7 +23,7 @@ constexpr std::int64_t largestCount = std::numeric_limits<std::int32_t>::max();
 template <typename Stats>
 Stats storedStats(const Game& game, Pid pid) {
     const BasePlayer* player = game.players.find(pid);
-    return player ? Stats(player->data.stats) : Stats();
+    return player ? static_cast<const Stats&>(player->data.stats) : Stats();
 }
 
 std::string readClassList(Vantor& vantor, Pid pid, int size, int (Vantor::*idAt)(Pid, int),

@@ -127,7 +127,7 @@ Condition requireAttribute(std::string name, int value);
 Condition requireSkill(std::string name, int value);
 Condition requireStaffRank(Rank rank);
 Condition requirePlayerFunction(const std::string& functionName, Parts arguments = {});
-inline constexpr auto& requireAdminRank = requireStaffRank;
+inline constexpr auto requireAdminRank = &requireStaffRank;
 }  // namespace conditions
 
 namespace effects {
@@ -137,7 +137,7 @@ Effect setPlayerDataVariable(std::string variable, Value value);
 Effect runPlayerFunction(const std::string& functionName, Parts arguments = {});
 Effect runGlobalFunction(const std::optional<std::string>& objectName, const std::string& functionName,
                          Parts arguments = {});
-inline constexpr auto& setDataVariable = setPlayerDataVariable;
+inline constexpr auto setDataVariable = &setPlayerDataVariable;
 inline Effect runFunction(const std::string& functionName, Parts arguments = {}) {
     return runPlayerFunction(functionName, std::move(arguments));
 }

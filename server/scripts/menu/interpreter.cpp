@@ -135,7 +135,7 @@ void Interpreter::apply(const RemoveItems& removal) const {
             const auto index = inventoryHelper::getItemIndex(inventory, {.refId = refId});
             if (!index) break;
             unequip(player.data.equipment, refId);
-            const auto stack = inventory.begin() + *index;
+            const auto stack = inventory.begin() + static_cast<std::ptrdiff_t>(*index);
             const std::int64_t taken = std::clamp<std::int64_t>(stack->count, 0, remaining);
             remaining -= taken;
             stack->count -= taken;

@@ -28,7 +28,7 @@ const std::string& chooseLeader(const Group& group, const Players& players) {
 }
 
 std::optional<std::string> findStoredMember(const Group& group, std::string_view typedName) {
-    const std::string name = trim(typedName);
+    std::string name = trim(typedName);
     if (group.members.contains(name)) return name;
     for (const auto& [accountName, member] : group.members) {
         if (!name.empty() && ciEqual(member.name, name)) return accountName;

@@ -90,6 +90,7 @@ std::vector<Strings> GroupHelper::rosterRecords(const BasePlayer& viewer, const 
         sorted.try_emplace({join(record, "^"), other->pid}, record);
     }
     std::vector<Strings> records;
+    records.reserve(sorted.size());
     for (auto& [order, record] : sorted) records.push_back(std::move(record));
     return records;
 }

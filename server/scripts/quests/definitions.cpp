@@ -118,6 +118,7 @@ Quest* Definitions::find(std::string_view id) {
 
 std::vector<Quest*> Definitions::all() {
     std::vector<Quest*> quests;
+    quests.reserve(entries.size());
     for (auto& [id, entry] : entries) quests.push_back(&entry.quest);
     return quests;
 }
@@ -149,6 +150,7 @@ bool Definitions::isLive(const Quest& quest) const {
 const Quest& Definitions::GetLocalizedQuest(Language language, const Quest& quest) {
     const std::string_view code = languageCode(language);
     const Value& block = quest.translations[code];
+    // NOLINTNEXTLINE(bugprone-return-const-ref-from-parameter): the quest is one of `entries`.
     if (code == quest.sourceLanguage || !block.table()) return quest;
 
     std::optional<Quest>& translated = entries.at(quest.id).translated;

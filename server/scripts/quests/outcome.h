@@ -15,7 +15,7 @@ struct Outcome {
 
     explicit operator bool() const { return ok; }
     // What to tell the one who asked for the operation.
-    std::string reasonOr(std::string success) const { return ok ? success : reason; }
+    std::string reasonOr(const std::string& success) const { return ok ? success : reason; }
 
     bool ok = true;
     std::string reason;

@@ -75,9 +75,9 @@ using Test = const RequirementTest&;
 
 // Names have no useful order, so the default operator asks for equality.
 Outcome testName(Test test, std::string_view name) {
-    const std::string operator_ = test.leaf.operatorOrDefault();
+    const std::string comparison = test.leaf.operatorOrDefault();
     return test.passesIf(
-        compareValues(toLower(name), operator_ == ">=" ? "==" : operator_, toLower(toText(test.leaf.value))));
+        compareValues(toLower(name), comparison == ">=" ? "==" : comparison, toLower(toText(test.leaf.value))));
 }
 
 Outcome testVariable(Test test, const Table& variables) {
@@ -270,17 +270,17 @@ std::optional<std::string> findFlaw(const Requirement& leaf) {
     }
 }
 
-bool compareValues(const Value& left, std::string_view operator_, const Value& right) {
+bool compareValues(const Value& left, std::string_view comparison, const Value& right) {
     const auto leftNumber = left.toNumber();
     const auto rightNumber = right.toNumber();
     const std::partial_ordering order =
         leftNumber && rightNumber ? *leftNumber <=> *rightNumber : toText(left) <=> toText(right);
-    if (operator_ == "==" || operator_ == "=") return std::is_eq(order);
-    if (operator_ == "!=" || operator_ == "~=") return std::is_neq(order);
-    if (operator_ == ">") return std::is_gt(order);
-    if (operator_ == ">=") return std::is_gteq(order);
-    if (operator_ == "<") return std::is_lt(order);
-    return operator_ == "<=" && std::is_lteq(order);
+    if (comparison == "==" || comparison == "=") return std::is_eq(order);
+    if (comparison == "!=" || comparison == "~=") return std::is_neq(order);
+    if (comparison == ">") return std::is_gt(order);
+    if (comparison == ">=") return std::is_gteq(order);
+    if (comparison == "<") return std::is_lt(order);
+    return comparison == "<=" && std::is_lteq(order);
 }
 
 Outcome checkRequirementList(Game& game, BasePlayer& player, const Requirements& requirements) {

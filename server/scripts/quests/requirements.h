@@ -55,7 +55,7 @@ const RequirementKind* findRequirementKind(std::string_view type);
 // What staff gave for a new requirement. A kind ignores what it has no use for.
 struct TypedRequirement {
     std::optional<std::string> reference;
-    std::optional<std::string> operator_;
+    std::optional<std::string> comparison;
     std::optional<std::string> value;
 };
 Requirement makeRequirement(const RequirementKind& kind, const TypedRequirement& typed);
@@ -66,7 +66,7 @@ std::optional<Requirement> parseRequirement(const RequirementKind& kind, std::sp
 std::optional<std::string> findFlaw(const Requirement& leaf);
 
 // As numbers when both read as one, else as texts. False for an unknown operator.
-bool compareValues(const Value& left, std::string_view operator_, const Value& right);
+bool compareValues(const Value& left, std::string_view comparison, const Value& right);
 // Passes when every node does.
 Outcome checkRequirementList(Game& game, BasePlayer& player, const Requirements& requirements);
 // In the player's language.

@@ -26,6 +26,6 @@ bool compareClosenessToItem(const Item& idealItem, Item& comparedItem, Item& oth
 void removeClosestItem(Inventory& inventory, const Item& item);
 // Takes the item's count from the first stack that matches, and from no other.
 void removeExactItem(Inventory& inventory, const Item& item);
-inline constexpr auto& removeItem = removeClosestItem;
+inline constexpr auto removeItem = &removeClosestItem;
 
 }  // namespace drelkan::inventoryHelper

@@ -71,7 +71,7 @@ void DeathRecovery::freezeProgressWhileDown() {
         const BasePlayer* player = findDowned(pid);
         if (!player) return;
         const double experience = std::clamp(packet.stats.experience, 0.0, experienceDue(*player));
-        packet.stats = player->data.stats;
+        packet.stats = static_cast<const LevelStats&>(player->data.stats);
         packet.stats.experience = experience;
     });
     game.customEventHooks.OnPlayerSkill.registerValidator([this](EventStatus&, Pid pid, SkillPacket&) {

@@ -122,7 +122,8 @@ void ResetHelrer::restartScheduler() {
     if (!schedulerTimer) return;
     Timestamp delay = rules.cellResetTimeCheck;
     if (const std::optional<Timestamp> due = schedule.earliest()) delay = std::min(delay, *due - game.clock.now());
-    game.vantor.RestartTimer(*schedulerTimer, time::timerDelay(time::seconds(std::max<Timestamp>(delay, 1))));
+    game.vantor.RestartTimer(*schedulerTimer,
+                             time::timerDelay(time::seconds(std::max(static_cast<double>(delay), 1.0))));
 }
 
 }  // namespace drelkan
