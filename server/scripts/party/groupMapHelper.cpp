@@ -73,18 +73,6 @@ bool asksForList(const Strings& words) {
     return words.size() < 2 || ciEqual(words[1], "sync");
 }
 
-MarkerList personalMarkers(BasePlayer& player) {
-    const Table& profile = player.data.ensureProfile().unknown;
-    return codec::decode<MarkerList>(Table{{"nextId", profile["nextMapMarkerId"]}, {"markers", profile["mapMarkers"]}});
-}
-
-void storePersonalMarkers(BasePlayer& player, const MarkerList& list) {
-    Table& profile = player.data.ensureProfile().unknown;
-    profile.set("mapMarkers", codec::toValue(list.markers));
-    profile.set("nextMapMarkerId", list.nextId);
-    player.QuicksaveToDrive();
-}
-
 bool changePersonalList(MarkerList& list, const Strings& words, int limit) {
     Arguments arguments(words);
     const std::string action = toLower(arguments.word());
@@ -94,7 +82,7 @@ bool changePersonalList(MarkerList& list, const Strings& words, int limit) {
         return marker.has_value();
     }
     const std::optional<MapMarker> place = action == "deleteat" ? readPlace(arguments) : std::nullopt;
-    return place && removeNewest(list, [&](const MapMarker& marker) { return marker.isAt(*place); });
+    return place && removeNewest(list, [&](const MapMarker& marker) { return atSamePlace(marker, *place); });
 }
 
 }  // namespace
@@ -121,7 +109,7 @@ void GroupMapHelper::SyncPersonal(Pid pid) {
     BasePlayer* player = game.players.findLoggedIn(pid);
     if (!player) return;
     player->Message(ControlLine("PMARK").text("CLEAR").line());
-    for (const MapMarker& marker : personalMarkers(*player).markers) player->Message(marker.personalLine());
+    for (const MapMarker& marker : player->data.ensureProfile().mapMarkers) player->Message(personalLine(marker));
 }
 
 void GroupMapHelper::SyncGroup(Pid pid) {
@@ -129,7 +117,7 @@ void GroupMapHelper::SyncGroup(Pid pid) {
     if (!player) return;
     player->Message(ControlLine("GMARK").text("CLEAR").line());
     if (const std::optional<std::string> groupId = groupHelper.GetPlayerGroupId(pid)) {
-        for (const MapMarker& marker : stored.groups[*groupId].markers) player->Message(marker.groupLine());
+        for (const MapMarker& marker : stored.groups[*groupId].markers) player->Message(groupLine(marker));
     }
 }
 
@@ -169,9 +157,12 @@ void GroupMapHelper::runPersonalCommand(Pid pid, const Strings& words) {
     BasePlayer* player = game.players.findLoggedIn(pid);
     if (!player) return;
     if (!asksForList(words)) {
-        MarkerList list = personalMarkers(*player);
+        Profile& profile = player->data.ensureProfile();
+        MarkerList list{.nextId = profile.nextMapMarkerId, .markers = profile.mapMarkers};
         if (!changePersonalList(list, words, settings.maxPersonalMarkers)) return;
-        storePersonalMarkers(*player, list);
+        profile.nextMapMarkerId = list.nextId;
+        profile.mapMarkers = std::move(list.markers);
+        player->QuicksaveToDrive();
     }
     SyncPersonal(pid);
 }
@@ -206,7 +197,8 @@ bool GroupMapHelper::changeGroupList(MarkerList& list, const BasePlayer& player,
     }
     if (action == "deleteat") {
         const std::optional<MapMarker> place = readPlace(arguments);
-        return place && removeNewest(list, [&](const MapMarker& each) { return each.isAt(*place) && mayDelete(each); });
+        return place &&
+               removeNewest(list, [&](const MapMarker& each) { return atSamePlace(each, *place) && mayDelete(each); });
     }
     if (action == "delete") {
         const std::string id = arguments.word();

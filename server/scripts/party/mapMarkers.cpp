@@ -6,6 +6,7 @@
 #include "core/controlLine.h"
 #include "lib/codec.h"
 #include "party/partyFile.h"
+#include "records/lenientReading.h"
 
 namespace drelkan {
 namespace {
@@ -30,24 +31,24 @@ ControlLine beginLine(std::string_view tag, const MapMarker& marker) {
 
 }  // namespace
 
-bool MapMarker::isAt(const MapMarker& place) const {
-    return paged == place.paged && cell == place.cell && std::abs(x - place.x) < samePlaceDistance &&
-           std::abs(y - place.y) < samePlaceDistance;
+bool atSamePlace(const MapMarker& first, const MapMarker& second) {
+    return first.paged == second.paged && first.cell == second.cell &&
+           std::abs(first.x - second.x) < samePlaceDistance && std::abs(first.y - second.y) < samePlaceDistance;
 }
 
-std::string MapMarker::personalLine() const {
-    return beginLine("PMARK", *this).flag(group.value_or(false)).text(text).line();
+std::string personalLine(const MapMarker& marker) {
+    return beginLine("PMARK", marker).flag(marker.group.value_or(false)).text(marker.text).line();
 }
 
-std::string MapMarker::groupLine() const {
-    return beginLine("GMARK", *this).text(text).text(owner.value_or("")).line();
+std::string groupLine(const MapMarker& marker) {
+    return beginLine("GMARK", marker).text(marker.text).text(marker.owner.value_or("")).line();
 }
 
 void MarkerList::put(MapMarker marker, int limit) {
     marker.kind = choose(kinds, marker.kind);
     marker.color = choose(colors, marker.color);
     const auto earlier = std::ranges::find_if(markers, [&](const MapMarker& other) {
-        return other.isAt(marker) && ciEqual(other.owner.value_or(""), marker.owner.value_or(""));
+        return atSamePlace(other, marker) && ciEqual(other.owner.value_or(""), marker.owner.value_or(""));
     });
     if (earlier != markers.end()) {
         marker.id = earlier->id;
@@ -61,26 +62,8 @@ void MarkerList::put(MapMarker marker, int limit) {
     if (std::ssize(markers) > limit) markers.erase(markers.begin(), markers.end() - limit);
 }
 
-void readJson(const Value& in, MapMarker& marker) {
-    Table contents = withoutMisfits(in, {"cellX", "cellY", "x", "y"});
-    for (const char* name : {"paged", "group"}) {
-        if (!in[name].boolean()) contents.erase(name);
-    }
-    for (const char* name : {"id", "cell", "kind", "color", "text", "owner"}) {
-        if (!in[name].text() && !in[name].number()) contents.erase(name);
-    }
-    codec::readMembers(contents, marker);
-}
-
 void readJson(const Value& in, MarkerList& list) {
-    Table contents = withoutMisfits(in, {"nextId"});
-    contents.erase("markers");
-    codec::readMembers(contents, list);
-    if (const Table* markers = in["markers"].table()) {
-        for (const auto& [position, marker] : *markers) {
-            if (marker.table()) readJson(marker, list.markers.emplace_back());
-        }
-    }
+    readMembersOrKeepDefaults(in, list);
 }
 
 void readJson(const Value& in, GroupMarkers& stored) {

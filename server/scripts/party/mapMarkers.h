@@ -1,49 +1,25 @@
-// Map markers as they are stored, sent and named in commands.
+// Map markers in their lists, and as the client is told of them.
 #pragma once
 
 #include <boost/describe/class.hpp>
 
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "lib/table.h"
+#include "records/mapMarker.h"
 
 namespace drelkan {
 
-struct MapMarker {
-    std::string id;
-    // Which of the client's map views it lies on.
-    bool paged = false;
-    std::string cell;
-    double cellX = 0;
-    double cellY = 0;
-    double x = 0;
-    double y = 0;
-    std::string kind;
-    std::string color;
-    // Of a personal marker: a flag that only the client reads.
-    std::optional<bool> group;
-    std::string text;
-    // Of a group marker: an account name, or empty once that account has been deleted.
-    std::optional<std::string> owner;
-    Table unknown;
-
-    bool isAt(const MapMarker& place) const;
-    // The hidden lines that add it to one of the client's two lists.
-    std::string personalLine() const;
-    std::string groupLine() const;
-};
-BOOST_DESCRIBE_STRUCT(MapMarker, (), (id, paged, cell, cellX, cellY, x, y, kind, color, group, text, owner))
-// Never fails: a member that makes no sense has its default.
-void readJson(const Value& in, MapMarker& marker);
+bool atSamePlace(const MapMarker& first, const MapMarker& second);
+// The hidden lines that add a marker to one of the client's two lists.
+std::string personalLine(const MapMarker& marker);
+std::string groupLine(const MapMarker& marker);
 
 struct MarkerList {
     std::int64_t nextId = 1;
-    // Oldest first.
-    std::vector<MapMarker> markers;
+    MapMarkers markers;
     Table unknown;
 
     // Updates the marker that the same owner has at that place, or appends one. Beyond the limit the oldest go.

@@ -1,6 +1,7 @@
 #include "records/playerRecord.h"
 
 #include "lib/codec.h"
+#include "records/lenientReading.h"
 
 namespace drelkan {
 
@@ -36,24 +37,6 @@ void eraseZeros(Table& object, Keys keys) {
 template <typename Statistic>
 void readStatistic(const Value& in, Statistic& statistic) {
     in.table() ? codec::readMembers(in, statistic) : codec::read(in, statistic.base);
-}
-
-template <typename T>
-void readOrKeepDefault(const Value& in, T& value) {
-    try {
-        if (!in.isNil()) value = codec::decode<T>(in);
-    } catch (const JsonError&) {
-        // A damaged statistic is not worth locking its owner out.
-    }
-}
-
-void readOrKeepDefault(const Value& in, std::map<std::string, Place>& places) {
-    if (!in.table()) return;
-    for (const auto& [name, stored] : *in.table()) {
-        Place place;
-        readOrKeepDefault(stored, place);
-        if (!place.cell.empty()) places[name.toString()] = std::move(place);
-    }
 }
 
 }  // namespace
@@ -117,13 +100,17 @@ void readJson(const Value& in, Spellbook& spellbook) {
     }
 }
 
-void readJson(const Value& in, Profile& profile) {
+void readJson(const Value& in, ReturnSlots& places) {
     if (!in.table()) return;
-    profile.unknown = *in.table();
-    boost::mp11::mp_for_each<boost::describe::describe_members<Profile, boost::describe::mod_public>>([&](auto member) {
-        readOrKeepDefault(in[member.name], profile.*member.pointer);
-        profile.unknown.erase(member.name);
-    });
+    for (const auto& [name, stored] : *in.table()) {
+        Place place;
+        readOrKeepDefault(stored, place);
+        if (!place.cell.empty()) places[name.toString()] = std::move(place);
+    }
+}
+
+void readJson(const Value& in, Profile& profile) {
+    readMembersOrKeepDefaults(in, profile);
 }
 
 }  // namespace drelkan

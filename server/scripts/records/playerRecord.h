@@ -11,6 +11,7 @@
 #include "host/enumerations.h"
 #include "lib/clock.h"
 #include "records/item.h"
+#include "records/mapMarker.h"
 #include "records/progress.h"
 #include "records/questClaims.h"
 #include "records/rank.h"
@@ -199,21 +200,27 @@ struct Shapeshift {
 };
 BOOST_DESCRIBE_STRUCT(Shapeshift, (), (scale, isWerewolf, creatureRefId, displayCreatureName, werewolfHealthBase))
 
+// By "A", "B" and "C". Each names a cell.
+struct ReturnSlots : std::map<std::string, Place> {};
+void readJson(const Value& in, ReturnSlots& places);
+
 // Reading it never fails: a member that makes no sense has its default.
 struct Profile {
     // Of the connections that have ended.
     std::int64_t playSeconds = 0;
     int deaths = 0;
     int arrests = 0;
-    // By "A", "B" and "C". Each names a cell.
-    std::map<std::string, Place> returnSlots;
+    ReturnSlots returnSlots;
     Timestamp lastReturn = 0;
     bool returnUnlocked = false;
     std::optional<Timestamp> lastArrestSignal;
+    MapMarkers mapMarkers;
+    std::int64_t nextMapMarkerId = 1;
     Table unknown;
 };
 BOOST_DESCRIBE_STRUCT(Profile, (),
-                      (playSeconds, deaths, arrests, returnSlots, lastReturn, returnUnlocked, lastArrestSignal))
+                      (playSeconds, deaths, arrests, returnSlots, lastReturn, returnUnlocked, lastArrestSignal,
+                       mapMarkers, nextMapMarkerId))
 void readJson(const Value& in, Profile& profile);
 
 struct PlayerRecord : Progress {
