@@ -17,9 +17,9 @@
 namespace drelkan::simulation {
 namespace {
 
-// What an error in the log says when stored data is at fault. A write may rightly fail: a name can be too long.
-constexpr std::string_view storageErrors[] = {"cannot be read", "Could not load", "Failed to load", "is unreadable",
-                                              "Could not execute"};
+// What an error in the log says when stored data is at fault.
+constexpr std::string_view storageErrors[] = {"cannot be read", "Could not load", "Failed to load",
+                                              "is unreadable",  "Could not save", "Could not execute"};
 
 struct RankCommand {
     std::string_view name;

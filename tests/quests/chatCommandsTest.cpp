@@ -124,6 +124,7 @@ TEST_F(QuestCommands, ARefusalLeavesALiveQuestAsItIs) {
                  {"/quest frob ring", "Unknown subcommand. Use /quest help"},
                  {"/quest new ../ring Name", "Use id like drelk_missing_ring"},
                  {"/quest new index Name", "Use id like drelk_missing_ring"},
+                 {"/quest new " + std::string(247, 'x') + " Name", "Use id like drelk_missing_ring"},
                  {"/quest new other", "Quest name is required"},
                  {"/quest new ring Name", "Quest already exists"},
                  {"/quest topic ring a/b text", "Usage: /quest topic ID TOPIC_ID TEXT"},

@@ -15,7 +15,9 @@ bool validId(std::string_view id) {
 }
 
 bool validQuestId(std::string_view id) {
-    return validId(id) && id != "index";
+    // The index would otherwise list a quest that can never have a file.
+    constexpr std::size_t longestId = 255 - std::string_view(".json.tmp").size();
+    return validId(id) && id != "index" && id.size() <= longestId;
 }
 
 Strings splitPipe(std::string_view text) {
