@@ -219,7 +219,7 @@ const RequirementKind* findRequirementKind(std::string_view type) {
 Requirement makeRequirement(const RequirementKind& kind, const TypedRequirement& typed) {
     const std::string reference = trim(typed.reference.value_or(""));
     Requirement leaf{.type = std::string(kind.name),
-                     .operator_ = typed.operator_,
+                     .operator_ = typed.comparison,
                      .value = typed.value ? parseValue(*typed.value) : Value()};
     switch (kind.shape) {
         case Shape::Number: break;

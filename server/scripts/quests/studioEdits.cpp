@@ -158,7 +158,7 @@ Outcome addRequirement(Quest& quest, const Arguments& arguments) {
     const RequirementKind* kind = findRequirementKind(arguments.text(4));
     if (!list || !kind) return Outcome::failure("Requirement target/type is invalid");
     list->push_back(makeRequirement(*kind, {.reference = arguments.given(7),
-                                            .operator_ = arguments.given(5).value_or(">="),
+                                            .comparison = arguments.given(5).value_or(">="),
                                             .value = arguments.given(6)}));
     return {};
 }
