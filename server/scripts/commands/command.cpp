@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include "core/color.h"
+#include "core/controlLine.h"
 #include "core/output.h"
 #include "lib/tableHelper.h"
 #include "locales/localization.h"
@@ -40,7 +41,7 @@ BasePlayer* CommandCall::player(std::size_t position) const {
 }
 
 void CommandCall::reply(std::string_view message) const {
-    issuer.Message(message);
+    issuer.Message(asPlainText(message));
 }
 
 void CommandCall::replyAndTell(const BasePlayer& target, std::string_view toIssuer, std::string_view toTarget) const {

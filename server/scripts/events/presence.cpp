@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "core/color.h"
 #include "core/controlLine.h"
 #include "core/output.h"
 #include "host/vantor.h"
@@ -24,10 +23,8 @@ void tellOthers(Game& game, const BasePlayer& player, std::string_view key) {
 }
 
 void turnAway(Game& game, Pid pid, std::string_view name, std::string_view triedName) {
-    // The notice begins with the name, which must not turn it into an order to the clients.
-    const std::string_view opening = isControlLine(trim(name)) ? color::Default : "";
-    game.output.SendMessage(pid, fmt::format("{}{} ({}) joined and tried to use {}.\n", opening, name, pid, triedName),
-                            true);
+    game.output.SendMessage(
+        pid, fmt::format("{} ({}) joined and tried to use {}.\n", asPlainText(name), pid, triedName), true);
     BasePlayer* player = game.players.find(pid);
     player ? player->Kick() : game.vantor.Kick(pid);
 }

@@ -94,10 +94,11 @@ void LogicHandler::BanPlayer(Pid requester, const std::string& name) {
     Strings& bannedNames = game.banList.playerNames;
     const std::string key = banKey(name);
     if (tableHelper::containsValue(bannedNames, key)) {
-        return game.output.SendMessage(requester, name + " was already banned.\n");
+        return game.output.SendMessage(requester, asPlainText(name) + " was already banned.\n");
     }
     const BasePlayer* account = GetPlayerByName(name);
-    if (!account) return game.output.SendMessage(requester, name + " does not have an account on this server.\n");
+    if (!account)
+        return game.output.SendMessage(requester, asPlainText(name) + " does not have an account on this server.\n");
 
     bannedNames.push_back(key);
     game.banList.SaveBanList();
@@ -107,14 +108,15 @@ void LogicHandler::BanPlayer(Pid requester, const std::string& name) {
 
 void LogicHandler::UnbanPlayer(Pid requester, const std::string& name) {
     if (std::erase(game.banList.playerNames, banKey(name)) == 0) {
-        return game.output.SendMessage(requester, name + " is not banned.\n");
+        return game.output.SendMessage(requester, asPlainText(name) + " is not banned.\n");
     }
     game.banList.SaveBanList();
 
     const BasePlayer* account = GetPlayerByName(name);
     if (!account) {
         return game.output.SendMessage(
-            requester, name + " does not have an account on this server, but has been removed from the ban list.\n");
+            requester,
+            asPlainText(name) + " does not have an account on this server, but has been removed from the ban list.\n");
     }
     game.output.SendMessage(requester, "All IP addresses stored for " + name + " are now unbanned.\n");
     for (const std::string& address : account->data.ipAddresses) game.vantor.UnbanAddress(address);
