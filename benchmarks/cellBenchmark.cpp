@@ -10,10 +10,10 @@
 #include "cell/base.h"
 #include "logic/game.h"
 #include "logic/loadedCells.h"
+#include "quietServer.h"
 #include "ratio.h"
 #include "serverCore.h"
 #include "standin/play.h"
-#include "standin/sandbox.h"
 
 namespace drelkan {
 namespace {
@@ -37,14 +37,8 @@ Table droppedItems(std::int64_t firstMpNum, std::int64_t count) {
     return objects(items);
 }
 
-class CrowdedWorld : public Sandbox {
+class CrowdedWorld : public QuietServer {
 public:
-    CrowdedWorld() {
-        files.waitsForDisk = false;
-        setRecording(false);
-        startServer();
-    }
-
     // A new player, alone in a cell of its own name that holds the objects 1 to `objectCount`.
     Client settle(const std::string& name, std::int64_t objectCount) {
         Client player = client(name);
@@ -112,20 +106,17 @@ double residentMegabytes() {
 }
 
 void holdHundredPlayers(benchmark::State& state) {
-    constexpr double mostMegabytes = 150;
     // What earlier benchmarks have freed is not the server's.
     malloc_trim(0);
     CrowdedWorld world;
     for (auto _ : state) {
         for (int i = 0; i < 100; ++i) world.settle(fmt::format("Player{}", i), 1000);
     }
-    const double resident = residentMegabytes();
-    state.counters["residentMB"] = resident;
-    if (resident > mostMegabytes) {
-        state.SkipWithError(fmt::format("{:.0f} MB resident, over the bound of {}", resident, mostMegabytes).c_str());
-    }
+    state.counters["residentMB"] = residentMegabytes();
 }
-BENCHMARK(holdHundredPlayers)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(holdHundredPlayers)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+const Limit resident("Megabytes resident with 100 players in 100 cells of 1,000 objects",
+                     "holdHundredPlayers:residentMB", 150);
 
 }  // namespace
 }  // namespace drelkan

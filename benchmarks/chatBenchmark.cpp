@@ -3,9 +3,9 @@
 
 #include "chat/chatText.h"
 #include "core/color.h"
+#include "quietServer.h"
 #include "ratio.h"
 #include "standin/play.h"
-#include "standin/sandbox.h"
 
 namespace drelkan {
 namespace {
@@ -15,10 +15,7 @@ constexpr int readerCount = 200;
 // Two lines take turns, so that neither finds its translation remembered. In a mixed crowd, every third reader is in
 // role-play mode and every third in pop-up mode.
 void broadcast(benchmark::State& state, const char* language, bool isMixed) {
-    Sandbox sandbox;
-    sandbox.files.waitsForDisk = false;
-    sandbox.setRecording(false);
-    sandbox.startServer();
+    QuietServer sandbox;
     for (int number = 0; number < readerCount; ++number) {
         const Client reader = sandbox.client(fmt::format("Reader{}", number));
         signUp(reader, {{"GetLanguage", language}});

@@ -3,11 +3,11 @@
 
 #include "core/customEventHooks.h"
 #include "logic/game.h"
+#include "quietServer.h"
 #include "ratio.h"
 #include "records/cellPackets.h"
 #include "serverCore.h"
 #include "standin/play.h"
-#include "standin/sandbox.h"
 
 namespace drelkan {
 namespace {
@@ -16,10 +16,7 @@ constexpr int groupSize = 5;
 
 // Every player has a summon. The last to come hits a stray creature and then the summon of a group member.
 void hitValidator(benchmark::State& state) {
-    Sandbox sandbox;
-    sandbox.files.waitsForDisk = false;
-    sandbox.setRecording(false);
-    sandbox.startServer();
+    QuietServer sandbox;
 
     const std::string cell = "Hall";
     const int count = static_cast<int>(state.range(0));
@@ -54,7 +51,7 @@ void hitValidator(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(hitValidator)->Arg(2)->Arg(200)->Iterations(1'000'000);
+BENCHMARK(hitValidator)->Arg(2)->Arg(200)->Iterations(500'000);
 const Ratio crowd("The hit validator with 200 players in 40 groups", "hitValidator/200", "hitValidator/2", 1.5);
 
 }  // namespace

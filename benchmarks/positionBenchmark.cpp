@@ -1,19 +1,16 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include "quietServer.h"
 #include "ratio.h"
 #include "standin/play.h"
-#include "standin/sandbox.h"
 
 namespace drelkan {
 namespace {
 
 // The players take turns. The clock stands still, so no autosave falls due.
 void positionPacket(benchmark::State& state) {
-    Sandbox sandbox;
-    sandbox.files.waitsForDisk = false;
-    sandbox.setRecording(false);
-    sandbox.startServer();
+    QuietServer sandbox;
 
     std::vector<HostEvent> packets;
     for (int number = 0; number < state.range(0); ++number) {
@@ -27,9 +24,14 @@ void positionPacket(benchmark::State& state) {
     std::size_t turn = 0;
     for (auto _ : state) sandbox.host.send(packets[turn++ % packets.size()]);
     if (sandbox.files.writes() > 0) state.SkipWithError("A position packet wrote a file before the autosave");
+
+    sandbox.setRecording(true);
+    sandbox.host.send(packets.front());
+    state.counters["logLines"] = static_cast<double>(sandbox.logLines().size());
 }
 BENCHMARK(positionPacket)->Arg(2)->Arg(200);
 const Ratio crowd("A position packet with 200 players online", "positionPacket/200", "positionPacket/2", 1.5);
+const Limit silence("Log lines for a position packet", "positionPacket/200:logLines", 0);
 
 }  // namespace
 }  // namespace drelkan

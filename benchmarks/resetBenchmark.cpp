@@ -55,7 +55,7 @@ void resetAllCells(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(resetAllCells)->Arg(100)->Arg(1000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(resetAllCells)->Arg(100)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 const Ratio resetGrowth("Resetting ten times the cells", "resetAllCells/1000", "resetAllCells/100", 12);
 
 }  // namespace

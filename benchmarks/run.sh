@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmarks. Arguments go to the program: --benchmark_filter=Cell --benchmark_repetitions=3
+# Builds and runs the benchmarks, and prints each figure beside its bound. Arguments go to the program:
+#     benchmarks/run.sh --benchmark_filter=mixedLoad
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
