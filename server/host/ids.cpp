@@ -1,7 +1,5 @@
 #include "host/ids.h"
 
-#include <fmt/compile.h>
-
 #include <charconv>
 
 namespace drelkan {
@@ -18,7 +16,11 @@ std::optional<UniqueIndex> UniqueIndex::parse(std::string_view text) {
 }
 
 std::string UniqueIndex::text() const {
-    return fmt::format(FMT_COMPILE("{}-{}"), refNum, mpNum);
+    constexpr int longestNumber = 20;
+    char text[2 * longestNumber + 1];
+    char* end = std::to_chars(text, text + longestNumber, refNum).ptr;
+    *end++ = '-';
+    return {text, std::to_chars(end, end + longestNumber, mpNum).ptr};
 }
 
 }  // namespace drelkan

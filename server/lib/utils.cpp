@@ -127,7 +127,9 @@ std::string formatNumber(double number) {
 
 bool CiLess::operator()(std::string_view left, std::string_view right) const {
     const auto rank = [](char letter) { return static_cast<unsigned char>(lowerOf(letter)); };
-    return std::ranges::lexicographical_compare(left, right, {}, rank, rank);
+    const auto [inLeft, inRight] =
+        std::ranges::mismatch(left, right, [&](char a, char b) { return a == b || rank(a) == rank(b); });
+    return inRight != right.end() && (inLeft == left.end() || rank(*inLeft) < rank(*inRight));
 }
 
 }  // namespace drelkan

@@ -50,6 +50,19 @@ TEST(Json, AnyBytesAndEveryFiniteNumberSurvive) {
     }
 }
 
+// The writer looks at several bytes at a time.
+TEST(Json, AByteIsEscapedWhereverItStands) {
+    for (std::size_t size = 1; size <= 18; ++size) {
+        for (std::size_t place = 0; place < size; ++place) {
+            for (const char byte : "\"\\\x1F \xA2"s + '\0') {
+                std::string text(size, 'a');
+                text[place] = byte;
+                ASSERT_EQ(parseJson(codec::encode(text)), Value(text));
+            }
+        }
+    }
+}
+
 TEST(Json, WrittenForms) {
     EXPECT_EQ(codec::encode(Table::array({5.0, 193.25, NAN, INFINITY, Table()})), "[5,193.25,null,null,[]]");
     EXPECT_EQ(codec::encode(Table{{1, "a"}, {4e9, "b"}}), R"({"1":"a","4000000000":"b"})");

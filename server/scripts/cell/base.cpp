@@ -155,6 +155,8 @@ void BaseCell::EnsurePacketTables() {
 void BaseCell::EnsurePacketValidity() {
     EntryCursor entries(data);
     for (PacketList* list : data.packets.all()) {
+        // By far the longest list, and its replay takes out what is missing as it goes.
+        if (list == &data.packets.place) continue;
         for (auto next = list->begin(); next != list->end();) {
             const UniqueIndex uniqueIndex = *next++;
             if (!entries.find(uniqueIndex)) list->erase(uniqueIndex);

@@ -41,7 +41,9 @@ std::vector<UniqueIndex> PacketList::snapshot() const {
 }
 
 void writeJson(JsonWriter& out, const PacketList& list) {
-    codec::write(out, list.snapshot());
+    out.beginArray();
+    for (const UniqueIndex uniqueIndex : list) codec::write(out, uniqueIndex);
+    out.endArray();
 }
 
 void readJson(const Value& in, PacketList& list) {
