@@ -11,6 +11,7 @@ namespace drelkan {
 namespace {
 
 constexpr int regularCount = 20;
+constexpr int tavernCount = 100;
 
 double heapKilobytes() {
     const auto heap = mallinfo2();
@@ -31,7 +32,7 @@ void visit(Sandbox& sandbox, const Client& resident, int number) {
     }
 
     sandbox.hasFile(account) ? logIn(visitor, address) : signUp(visitor, address);
-    const std::string cell = "Home of " + name;
+    const std::string cell = fmt::format("Tavern {}", number % tavernCount);
     enter(visitor, cell);
     visitor.send("OnPlayerPosition");
     visitor.say("Good evening.");
@@ -42,10 +43,8 @@ void visit(Sandbox& sandbox, const Client& resident, int number) {
     visitor.disconnect();
     sandbox.send("OnCellDeletion", {cell});
 
-    // Only memory is measured here, and full folders would make the run long.
-    if (isRegular) return;
-    sandbox.removeFile(account);
-    sandbox.removeFile("cell/" + cell + ".json");
+    // Only memory is measured here, and a full folder would make the run long.
+    if (!isRegular) sandbox.removeFile(account);
 }
 
 // The server's share of the heap is what its end sets free. The rest is the host's, which keeps every timer that was

@@ -119,6 +119,11 @@ GroupHelper::Outcome GroupHelper::invitePlayer(BasePlayer& player, std::string_v
                                 .inviterAccount = player.accountName,
                                 .inviterName = player.name,
                                 .expiresAt = static_cast<double>(game.clock.now()) + settings.inviteLifetimeSeconds};
+    // Whoever left without answering may never come back to find the invitation expired.
+    std::erase_if(invitations, [&](const auto& entry) {
+        return static_cast<double>(game.clock.now()) > entry.second.expiresAt &&
+               !game.players.findLoggedIn(entry.first);
+    });
     invitations[target->accountName] = invitation;
     SendState(target->pid);
     showInvitation(*target, invitation);
