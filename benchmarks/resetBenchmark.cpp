@@ -55,7 +55,9 @@ void resetAllCells(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(resetAllCells)->Arg(100)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// As many cells in a repetition of either, since the best of several short runs would be the luckier one.
+BENCHMARK(resetAllCells)->Arg(100)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(resetAllCells)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 const Ratio resetGrowth("Resetting ten times the cells", "resetAllCells/1000", "resetAllCells/100", 12);
 
 }  // namespace
