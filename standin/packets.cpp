@@ -1,5 +1,7 @@
 #include "standin/packets.h"
 
+#include <utility>
+
 #include "lib/utils.h"
 #include "standin/hostFunctions.h"
 
@@ -267,6 +269,12 @@ SentPacket PacketAssembler::relayOfReceived() const {
     return packet;
 }
 
+SentPacket& PacketAssembler::listOf(const Kind* kind, std::optional<Pid> pid) {
+    const auto [place, isNew] = lists[kind->perPlayer ? pid : std::nullopt].try_emplace(kind);
+    if (isNew && kind->perPlayer && *kind->clear != '\0') place->second = relayOfReceived();
+    return place->second;
+}
+
 std::optional<SentPacket> PacketAssembler::onCall(const HostCall& call) {
     static const std::vector<std::vector<Use>> uses = usesByFunction();
     if (call.isChat() || call.isDialog()) return std::nullopt;
@@ -279,9 +287,8 @@ std::optional<SentPacket> PacketAssembler::onCall(const HostCall& call) {
     if (call.to && uses[function.id].empty()) whole.nameArguments(sent.fields);
     for (const auto [kind, role] : uses[function.id]) {
         const bool isList = *kind->clear != '\0';
-        const auto [place, isNew] = lists[kind->perPlayer ? pid : std::nullopt].try_emplace(kind);
-        SentPacket& list = place->second;
-        if (role == Role::Copy || (isNew && isList && kind->perPlayer)) list = relayOfReceived();
+        SentPacket& list = listOf(kind, pid);
+        if (role == Role::Copy) list = relayOfReceived();
         if (emptiesPacket(role, isList, list)) list = {};
         if (role == Role::Clear) nextEntries.erase(kind);
         if (role == Role::Send) sent = kind->perPlayer && !isList ? std::exchange(list, {}) : list;

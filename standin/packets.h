@@ -44,6 +44,7 @@ public:
 
 private:
     SentPacket relayOfReceived() const;
+    SentPacket& listOf(const Kind* kind, std::optional<Pid> pid);
 
     // By the player whose list it is, none for the shared ones, and by kind.
     std::map<std::optional<Pid>, std::map<const Kind*, SentPacket>> lists;

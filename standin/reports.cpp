@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <ostream>
+#include <utility>
 
 #include "core/controlLine.h"
 #include "host/enumerations.h"

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 #include "core/core.h"
 #include "core/log.h"

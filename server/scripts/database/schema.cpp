@@ -35,6 +35,7 @@ Column toggle(std::string name) {
 
 std::vector<Column> eachOf(int count, const std::function<Column(int)>& column) {
     std::vector<Column> columns;
+    columns.reserve(static_cast<std::size_t>(count));
     for (int id = 0; id < count; ++id) columns.push_back(column(id));
     return columns;
 }

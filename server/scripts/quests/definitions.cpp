@@ -81,7 +81,7 @@ Outcome Definitions::SaveQuest(const Quest& quest, std::string_view actor, std::
 
     const Quest& registered = enter(std::move(stamped)).quest;
     const std::string path = pathOf(registered.id);
-    const Outcome saved = saveJson(path, [&] { return core.jsonInterface.writeToFile(path, encodeQuest(registered)); });
+    Outcome saved = saveJson(path, [&] { return core.jsonInterface.writeToFile(path, encodeQuest(registered)); });
     if (!saved) return saved;
     SaveIndex();
     afterChange();

@@ -86,8 +86,8 @@ std::string Studio::publish(const BasePlayer& staff, Quest& quest) {
     return publication.result == Result::Published ? "Published " + quest.name : publication.reason;
 }
 
-std::string Studio::disable(const BasePlayer& staff, Quest& quest, std::string_view change, std::string notice) {
-    return edits.disable(staff, quest, auditAction(change)).reasonOr(std::move(notice));
+std::string Studio::disable(const BasePlayer& staff, Quest& quest, std::string_view change, const std::string& notice) {
+    return edits.disable(staff, quest, auditAction(change)).reasonOr(notice);
 }
 
 }  // namespace drelkan::quests

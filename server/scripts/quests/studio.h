@@ -41,7 +41,7 @@ private:
                            const Arguments& arguments);
     std::string validate(const Quest& quest);
     std::string publish(const BasePlayer& staff, Quest& quest);
-    std::string disable(const BasePlayer& staff, Quest& quest, std::string_view change, std::string notice);
+    std::string disable(const BasePlayer& staff, Quest& quest, std::string_view change, const std::string& notice);
 
     Game& game;
     Definitions& definitions;
