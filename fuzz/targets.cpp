@@ -158,6 +158,8 @@ void feedCell(Stage& stage, std::string_view input) {
 
 void feedQuest(Stage& stage, std::string_view input) {
     stage.recover();
+    // An input that could not be read must not keep the next ones out of the index.
+    stage.writeText("custom/quests/index.json", R"({"quests":["ring"]})");
     stage.writeText("custom/quests/ring.json", input);
     stage.play(R"(/quest reload
 /quest validate ring

@@ -56,10 +56,40 @@ TEST_F(Program, TheTourPlaysTwiceOnOneDataFolder) {
     }
 }
 
-TEST(Documents, ShowTheExampleScriptAsItIs) {
+TEST(Documents, ShowTheExamplesAsTheyAre) {
     StandardFiles files;
     EXPECT_THAT(files.read(DRELKAN_EXAMPLES "/../docs/scripts.md").value(),
                 HasSubstr(files.read(DRELKAN_EXAMPLES "/guestbook.h").value()));
+
+    // Each piece of the smallest host between "// snippet: NAME" and "// end snippet" is quoted whole.
+    const std::string host = files.read(DRELKAN_EXAMPLES "/smallestHost.cpp").value();
+    const std::string embedding = files.read(DRELKAN_EXAMPLES "/../docs/embedding.md").value();
+    int snippets = 0;
+    for (std::size_t start = host.find("// snippet: "); start != std::string::npos;
+         start = host.find("// snippet: ", start + 1)) {
+        const std::size_t body = host.find('\n', start) + 1;
+        const std::string_view snippet = std::string_view(host).substr(body, host.find("// end snippet", body) - body);
+        Strings lines = splitFields(snippet, '\n');
+        lines.pop_back();
+        std::string unindented;
+        for (const std::string& line : lines) {
+            unindented += snippet.starts_with("    ") && line.starts_with("    ") ? line.substr(4) : line;
+            unindented += '\n';
+        }
+        EXPECT_THAT(embedding, HasSubstr("```cpp\n" + unindented + "```")) << host.substr(start, body - start);
+        ++snippets;
+    }
+    EXPECT_EQ(snippets, 3);
+}
+
+TEST_F(Program, TheSmallestHostStartsTheServerAndLetsAPlayerIn) {
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    const std::string command = fmt::format("cd '{}' && '{}/smallest-host' data '{}' >out 2>errors", dataPath(),
+                                            program.string(), settingsFolder());
+    ASSERT_EQ(WEXITSTATUS(std::system(command.c_str())), 0) << readText("errors");
+    EXPECT_THAT(readText("out"),
+                AllOf(HasSubstr("Alice is asked for a password"), HasSubstr("log: "), Not(HasSubstr("error"))));
+    EXPECT_TRUE(hasFile("data/requiredDataFiles.json"));
 }
 
 TEST_F(Program, InTheQuestExampleAModeratorsQuestIsCompletedAndPaid) {

@@ -1,0 +1,156 @@
+// smallest-host DATA SETTINGS: the least that a host does to embed the server. It starts the server on the data folder
+// DATA and the folder SETTINGS that holds config.toml, lets one player connect, and ends the server. It prints what
+// the player is shown and what the server logs. docs/embedding.md quotes it.
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <random>
+
+#include "host/vantor.h"
+#include "lib/clock.h"
+#include "lib/files.h"
+#include "serverCore.h"
+
+namespace {
+
+using namespace drelkan;
+
+// Drops the names of a function's parameters, so that the functions that nobody overrides need none.
+#define SMALLEST_TYPE(Type, name) Type
+#define SMALLEST_TYPES(...) __VA_OPT__(VANTOR_EACH_12(SMALLEST_TYPE, __VA_ARGS__, ))
+
+// Every function of the host does nothing and answers its zero, until a host of its own says otherwise.
+class SilentHost : public Vantor {
+public:
+    bool Offers(std::string_view) override { return false; }
+
+#define VANTOR_GETTER(Result, Name, ...)                \
+    Result Name(SMALLEST_TYPES(__VA_ARGS__)) override { \
+        return Result();                                \
+    }
+#define VANTOR_CALL(Result, Name, ...)                  \
+    Result Name(SMALLEST_TYPES(__VA_ARGS__)) override { \
+        return Result();                                \
+    }
+#include "host/functions/all.inc"
+#undef VANTOR_GETTER
+#undef VANTOR_CALL
+};
+
+// snippet: host
+// What the server cannot start without, and what a player sees.
+class SmallestHost : public SilentHost {
+public:
+    explicit SmallestHost(std::string dataPath) : dataPath(std::move(dataPath)) {}
+
+    std::string GetServerVersion() override { return "0.8.1"; }
+    std::string GetOperatingSystemType() override { return "Linux"; }
+    std::string GetDataPath() override { return dataPath; }
+    std::string GetModDir() override { return dataPath; }
+    bool SetFriendlyFireMode(std::string_view) override { return true; }
+    bool DoesFileExist(std::string_view path) override { return std::filesystem::exists(path); }
+    bool DoesFilePathExist(std::string_view path) override { return std::filesystem::exists(path); }
+    // Before the server makes a file, it asks whether one of that name but another case is there.
+    std::string GetCaseInsensitiveFilename(std::string_view folder, std::string_view filename) override {
+        const auto sameLetters = [](char one, char other) { return std::tolower(one) == std::tolower(other); };
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            const std::string name = entry.path().filename().string();
+            if (std::ranges::equal(name, filename, sameLetters)) return name;
+        }
+        return "invalid";
+    }
+    // The passwords' salts.
+    std::string GenerateRandomString(int length) override {
+        constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        std::random_device secure;
+        std::string text;
+        while (std::ssize(text) < length) text += letters[secure() % letters.size()];
+        return text;
+    }
+    void LogMessage(LogLevel, std::string_view text) override { std::cout << "log: " << text << '\n'; }
+    void LogAppend(LogLevel, std::string_view text) override { std::cout << "     " << text << '\n'; }
+
+    std::string GetName(Pid) override { return "Alice"; }
+    std::string GetIP(Pid) override { return "10.0.0.1"; }
+    void SendMessage(Pid, std::string_view text, bool, bool) override { std::cout << "Alice reads: " << text; }
+    void PasswordDialog(Pid, int, std::string_view label, std::string_view) override {
+        std::cout << "Alice is asked for a password: " << label << '\n';
+    }
+
+private:
+    std::string dataPath;
+};
+// end snippet
+
+// snippet: clock
+class SystemClock : public Clock {
+public:
+    std::int64_t milliseconds() const override {
+        const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count();
+    }
+};
+
+class Dice : public Chance {
+public:
+    int between(int lowest, int highest) override { return std::uniform_int_distribution(lowest, highest)(engine); }
+
+private:
+    std::mt19937 engine{std::random_device()()};
+};
+// end snippet
+
+// The data folder as an installer leaves it: its folders, and the content files that clients must have.
+void install(const std::filesystem::path& data) {
+    for (const char* folder : {"player", "cell/backup", "world", "recordstore", "map", "custom/quests"}) {
+        std::filesystem::create_directories(data / folder);
+    }
+    StandardFiles files;
+    const std::string list = (data / "requiredDataFiles.json").string();
+    if (!files.exists(list)) files.write(list, R"([{"Morrowind.esm": []}])", Durability::Synced);
+}
+
+int run(const std::string& data, const std::string& settings) {
+    install(data);
+    SmallestHost vantor(data);
+    SystemClock clock;
+    Dice dice;
+    StandardFiles files;
+
+    // snippet: life
+    drelkan::Server server(vantor, {.clock = clock, .chance = dice, .files = files, .settingsFolder = settings});
+    for (const char* name : {"OnServerInit", "OnRequestDataFileList", "OnServerPostInit"}) server.call(name);
+
+    // For each packet and each timer, until StopServer has been called:
+    const drelkan::Value args[] = {0};
+    try {
+        server.call("OnPlayerConnect", args);
+    } catch (const std::exception& error) {
+        const drelkan::Value message[] = {error.what()};
+        server.call("OnServerScriptCrash", message);
+        return 70;
+    }
+
+    server.call("OnServerExit");
+    // end snippet
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: smallest-host DATA SETTINGS\n";
+        return 64;
+    }
+    try {
+        return run(argv[1], argv[2]);
+    } catch (const std::exception& error) {
+        std::cerr << "smallest-host: " << error.what() << '\n';
+        return 1;
+    }
+}
