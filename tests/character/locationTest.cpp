@@ -123,17 +123,20 @@ TEST_F(CellChange, FollowsAPlayerThroughRegionsAndARestart) {
     EXPECT_EQ(game().worldInstance.GetRegionVisitorCount("marsh"), 1);
 }
 
-TEST_F(CellChange, AForbiddenCellSendsThePlayerBack) {
-    setSetting("forbiddenCells", Table::array({"Vault"}));
+// Every spelling that leads to the cell's file is the cell.
+TEST_F(CellChange, AForbiddenCellSendsThePlayerBackUnderAnySpelling) {
+    setSetting("forbiddenCells", Table::array({"Secret Room"}));
     Client alice = newcomer();
     enter(alice, "Hall", {{"GetPosZ", 9}});
     game().customEventHooks.OnPlayerCellChange.registerHandler([](auto&&...) { ADD_FAILURE(); });
-    enter(alice, "Vault",
-          {{"GetPreviousCellPosX", 7}, {"GetPreviousCellPosY", 8}, {"GetPreviousCellPosZ", notANumber}});
-
-    EXPECT_EQ(alice.lastPacket("SendCell").fields["SetCell"], "Hall");
-    EXPECT_EQ(alice.lastPacket("SendPos").fields["SetPos"], Table::array({7, 8, 9}));
-    EXPECT_EQ(alice.lastDialog().label, "You are forbidden from entering that area.");
+    for (const char* spelling : {"Secret Room", "secret room", "SECRET ROOM "}) {
+        alice.forget();
+        enter(alice, spelling,
+              {{"GetPreviousCellPosX", 7}, {"GetPreviousCellPosY", 8}, {"GetPreviousCellPosZ", notANumber}});
+        EXPECT_EQ(alice.lastPacket("SendCell").fields["SetCell"], "Hall") << spelling;
+        EXPECT_EQ(alice.lastPacket("SendPos").fields["SetPos"], Table::array({7, 8, 9}));
+        EXPECT_EQ(alice.lastDialog().label, "You are forbidden from entering that area.");
+    }
     EXPECT_EQ(accountAfterLeaving(alice)["location"]["cell"], "Hall");
 }
 

@@ -84,11 +84,18 @@ TEST_F(ScriptCommands, AnActorKeepsItsOrderUnlessTheNewOneIsValid) {
     EXPECT_THAT(order(), Holds({{"posX", 1}, {"posY", 2.5}, {"posZ", -3}}));
     converse(alice, {{"/setai 7-0 wander 100 5 true", "7-0 is now wandering a distance of 100 for a duration of 5\n"}});
     EXPECT_THAT(order(), Holds({{"distance", 100}, {"duration", 5}, {"shouldRepeat", true}}));
+    // A word that names no player is taken for an object, even one that no uniqueIndex can name.
+    converse(alice, {
+                        {"/setai 7-0 activate bandit", "7-0 is now activating object bandit\n"},
+                        {"/setai 7-0 follow 7", "That player is not logged in!\n7-0 is now following object 7\n"},
+                    });
+    EXPECT_EQ(order(), json(R"({"action": 4})"));
+    const Table sent = alice.lastPacket("SendActorAI").entries.at(0);
+    EXPECT_TRUE(sent["SetActorAITargetToObject"].isNil() && sent["SetActorAITargetToPlayer"].isNil());
     converse(alice,
              {
                  {"/setai 7-0 Combat 8-0", "7-0 is now initiating combat with object 8-0\n"},
                  {"/setai 7-0 follow 1", "7-0 is now following player Bob\n"},
-                 {"/setai 7-0 follow 7", "That player is not logged in!\n"},
                  {"/setai 7-0 follow", "Invalid AI action!\n"},
                  {"/setai 7-0 travel 1 2", "Invalid travel coordinates! Use /setai <uniqueIndex> travel <x> <y> <z>\n"},
                  {"/setai 7-0 wander 1",
@@ -99,7 +106,7 @@ TEST_F(ScriptCommands, AnActorKeepsItsOrderUnlessTheNewOneIsValid) {
                  {"/setai 8-0 cancel", "Could not find actor 8-0 in any loaded cell\n"},
              });
     EXPECT_THAT(order(), Holds({{"action", 4}, {"targetPlayer", "Bob"}}));
-    EXPECT_THAT(alice.packets("SendActorAI"), SizeIs(5));
+    EXPECT_THAT(alice.packets("SendActorAI"), SizeIs(7));
 }
 
 }  // namespace

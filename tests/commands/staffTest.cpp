@@ -43,6 +43,42 @@ TEST_F(StaffCommands, AKickReachesOnlyLowerRanks) {
     EXPECT_FALSE(mod.isConnected());
 }
 
+// Otherwise a moderator could lock out the owner, who would have to mend banlist.json by hand.
+TEST_F(StaffCommands, ABanReachesOnlyWhomAKickReaches) {
+    startServer();
+    const Table ownerAddress{{"GetIP", "10.0.0.1"}};
+    const Client alice = join("Alice", Rank::Owner, ownerAddress);
+    join("Ann", Rank::Admin, {{"GetIP", "10.0.0.2"}}).disconnect();
+    const Client mod = join("Mod", Rank::Moderator);
+    const Client fellow = join("Fellow", Rank::Moderator, {{"GetIP", "10.0.0.3"}});
+    const Client bob = join("Bob", Rank::Player, {{"GetIP", "10.0.0.4"}});
+    constexpr std::string_view ofAdmin = "You cannot ban an Admin from the server.\n";
+    constexpr std::string_view ofModerator = "You cannot ban a fellow Moderator from the server.\n";
+    converse(mod, {
+                      {fmt::format("/ban {}", alice.pid), ofAdmin},
+                      {"/ban name alice", ofAdmin},
+                      {"/ban player Ann", ofAdmin},
+                      {"/ban ip 10.0.0.1", ofAdmin},
+                      {fmt::format("/ban {}", fellow.pid), ofModerator},
+                      {"/ban name Fellow", ofModerator},
+                      {"/ban ip 10.0.0.3", ofModerator},
+                      {"/ban ip 10.0.0.4", "10.0.0.4 is now banned.\n"},
+                  });
+    converse(alice, {
+                        {"/ban name Ann", ofAdmin},
+                        {"/ban name Fellow", "All IP addresses stored for Fellow are now banned.\n"},
+                    });
+    EXPECT_THAT(calls("BanAddress"), ElementsAre(Values{"10.0.0.4"}, Values{"10.0.0.3"}));
+
+    forget();
+    restartServer();
+    EXPECT_EQ(readJson("banlist.json"), json(R"({"playerNames": ["fellow"], "ipAddresses": ["10.0.0.4"]})"));
+    EXPECT_THAT(calls("BanAddress"), UnorderedElementsAre(Values{"10.0.0.4"}, Values{"10.0.0.3"}));
+    logIn(alice, ownerAddress);
+    EXPECT_TRUE(alice.isConnected());
+    EXPECT_THAT(alice.chatText(), Not(HasSubstr("banned")));
+}
+
 TEST_F(StaffCommands, TeleportsBringOthersHereOrTakeTheIssuerThere) {
     start();
     const Client carol = join("Carol");

@@ -39,7 +39,7 @@ TEST_F(MenuTest, EveryRecipeTakesItsMaterialsAndGivesItsProduct) {
 
 TEST_F(MenuTest, TheAdvancedExampleCallsWhatItsButtonsSay) {
     startServer();
-    const Client alice = join("Alice", Rank::Moderator);
+    const Client alice = join("Alice", Rank::Admin);
     const Client bob = join("Bob");
     enter(alice, "Hall");
     enter(bob, "Hall");
@@ -67,6 +67,22 @@ TEST_F(MenuTest, TheAdvancedExampleCallsWhatItsButtonsSay) {
     EXPECT_THAT(bob.entries("SendObjectSpawn"), ElementsAre(Holds({{"SetObjectRefId", "rat"}})));
     run("Global functions", 0);
     EXPECT_THAT(bob.chatText(), HasSubstr("This is a test chat message"));
+}
+
+// Spawning is for admins, in a menu as much as in a command.
+TEST_F(MenuTest, AModeratorSpawnsNothingThroughTheAdvancedExample) {
+    startServer();
+    const Client mod = join("Mod", Rank::Moderator);
+    enter(mod, "Hall");
+    for (int press = 0; press < 3; ++press) {
+        mod.say("/advex");
+        EXPECT_EQ(pressIndex(mod, 2).detail, "Back;Exit");
+        mod.answer(0);
+    }
+    EXPECT_THAT(mod.entries("SendObjectSpawn"), IsEmpty());
+
+    restartServer();
+    EXPECT_EQ(cellFile("Hall")["objectData"], Table());
 }
 
 TEST_F(MenuTest, OnlyTheListedMenuFilesLoad) {

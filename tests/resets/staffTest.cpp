@@ -76,6 +76,25 @@ TEST_F(Resets, TheListShowsTheTimeLeft) {
               "\"Mine\"\n#FFFFFF  - Сброс через: #FF000014м 10с");
 }
 
+// A client names the cell it is in, and a line feed in the name must not make a line of a staff text.
+TEST_F(Resets, AClientsCellNameStaysOnOneLine) {
+    const std::string forged = "Den\"\n\"Fake";
+    start();
+    const Client eve = join("Eve");
+    enter(eve, forged);
+
+    run("/resets");
+    EXPECT_THAT(admin.lastDialog().detail, StartsWith("\"Den\" \"Fake\"\n#FFFFFF  - Сброс через: "));
+    EXPECT_EQ(run(fmt::format("/tpto {}", eve.pid)), "You have been teleported to Eve's location. (Den\" \"Fake)\n");
+    EXPECT_THAT(run(fmt::format("/getpos {}", eve.pid)), HasSubstr(" is in Den\" \"Fake at "));
+    run("/cells");
+    EXPECT_THAT(admin.lastDialog().detail, HasSubstr("Den\" \"Fake (auth: "));
+    admin.set({{"GetCell", forged}});
+    run("/savecell");
+    EXPECT_THAT(admin.lastDialog().label, StartsWith("#FF8C00Управление бэкапом ячейки: #FFFFFFDen\" \"Fake\n\n"));
+    EXPECT_THAT(run("/clean"), StartsWith("[Обновление Ячейки]: Начинается мягкое обновление Den\" \"Fake...\n"));
+}
+
 TEST_F(Resets, CleanRemovesOnlyTheActorsAndClearEverything) {
     store("Hall", 900);
     start();

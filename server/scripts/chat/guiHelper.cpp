@@ -5,6 +5,7 @@
 #include "cell/base.h"
 #include "chat/chatProfile.h"
 #include "chat/playerCards.h"
+#include "core/controlLine.h"
 #include "core/customCommandHooks.h"
 #include "core/output.h"
 #include "locales/localization.h"
@@ -23,7 +24,7 @@ PlayerCards cardsFor(Game& game, Pid viewer) {
 }
 
 std::string loadedPlaceItem(std::string_view name, std::optional<Pid> authority, std::size_t visitorCount) {
-    return fmt::format("{} (auth: {}, loaded by {})", name, authority ? fmt::format("{}", *authority) : "-",
+    return fmt::format("{} (auth: {}, loaded by {})", onOneLine(name), authority ? fmt::format("{}", *authority) : "-",
                        visitorCount);
 }
 

@@ -70,17 +70,16 @@ std::optional<std::string> readRange(const CommandCall& call, AiPackage& order) 
 }
 
 std::optional<std::string> readTarget(const CommandCall& call, AiPackage& order) {
-    if (call.number(4)) {
-        const BasePlayer* target = call.player(4);
-        if (!target) return std::nullopt;
-        order.targetPid = target->pid;
-        return " player " + target->name;
-    }
-    order.targetUniqueIndex = UniqueIndex::parse(call.word(4));
-    if (!order.targetUniqueIndex) {
+    if (!call.has(4)) {
         call.reply("Invalid AI action!\n");
         return std::nullopt;
     }
+    if (const BasePlayer* target = call.number(4) ? call.player(4) : nullptr) {
+        order.targetPid = target->pid;
+        return " player " + target->name;
+    }
+    // Whatever else the word is, it names the object; one that is no uniqueIndex leaves the order without a target.
+    order.targetUniqueIndex = UniqueIndex::parse(call.word(4));
     return " object " + call.word(4);
 }
 

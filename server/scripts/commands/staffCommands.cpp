@@ -29,7 +29,34 @@ bool meansAccount(std::string_view keyword) {
     return keyword == "name" || keyword == "player";
 }
 
+// Kicks and bans reach only lower ranks, so that nobody can lock out those who could undo it.
+struct Refusals {
+    std::string_view ofAdmin;
+    std::string_view ofModerator;
+};
+
+constexpr Refusals kickRefusals{"You cannot kick an Admin from the server.\n",
+                                "You cannot kick a fellow Moderator from the server.\n"};
+constexpr Refusals banRefusals{"You cannot ban an Admin from the server.\n",
+                               "You cannot ban a fellow Moderator from the server.\n"};
+
+// Answers the issuer and says true when the target is out of the issuer's reach.
+bool isOutOfReach(const CommandCall& call, const BasePlayer& target, const Refusals& refusals) {
+    if (target.IsAdmin()) {
+        call.reply(refusals.ofAdmin);
+        return true;
+    }
+    if (target.IsModerator() && !call.issuer.IsAdmin()) {
+        call.reply(refusals.ofModerator);
+        return true;
+    }
+    return false;
+}
+
 void banAddress(const CommandCall& call, const std::string& address) {
+    for (const BasePlayer* player : call.game.players.allLoggedIn()) {
+        if (call.game.vantor.GetIP(player->pid) == address && isOutOfReach(call, *player, banRefusals)) return;
+    }
     BanList& banList = call.game.banList;
     if (!tableHelper::insertValueIfMissing(banList.ipAddresses, address)) {
         return call.reply(address + " was already banned.\n");
@@ -71,10 +98,7 @@ void getPosition(const CommandCall& call) {
 }
 
 void kick(const CommandCall& call, BasePlayer& target) {
-    if (target.IsAdmin()) return call.reply("You cannot kick an Admin from the server.\n");
-    if (target.IsModerator() && !call.issuer.IsAdmin()) {
-        return call.reply("You cannot kick a fellow Moderator from the server.\n");
-    }
+    if (isOutOfReach(call, target, kickRefusals)) return;
     call.announce(fmt::format("{} was kicked from the server by {}.\n", target.chatName(), call.issuer.chatName()));
     target.Kick();
 }
@@ -107,9 +131,15 @@ void ban(const CommandCall& call) {
     LogicHandler& logicHandler = call.game.logicHandler;
     if (call.has(3)) {
         if (call.word(2) == "ip") return banAddress(call, call.word(3));
-        if (meansAccount(call.word(2))) return logicHandler.BanPlayer(call.issuer.pid, call.textFrom(3));
+        if (meansAccount(call.word(2))) {
+            const std::string name = call.textFrom(3);
+            const BasePlayer* account = logicHandler.GetPlayerByName(name);
+            if (account && isOutOfReach(call, *account, banRefusals)) return;
+            return logicHandler.BanPlayer(call.issuer.pid, name);
+        }
     }
     if (const BasePlayer* target = call.number(2) ? call.player(2) : nullptr) {
+        if (isOutOfReach(call, *target, banRefusals)) return;
         return logicHandler.BanPlayer(call.issuer.pid, target->name);
     }
     call.reply("Invalid input for ban.\n");

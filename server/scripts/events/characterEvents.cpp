@@ -8,8 +8,8 @@
 #include "events/regionVisits.h"
 #include "host/vantor.h"
 #include "instancing/privateCellInstances.h"
+#include "lib/fileHelper.h"
 #include "lib/finite.h"
-#include "lib/tableHelper.h"
 #include "logic/game.h"
 #include "logic/loadedCells.h"
 #include "logic/logicHandler.h"
@@ -40,6 +40,14 @@ void OnGenericPlayerEvent(Game& game, Pid pid, const Event<Pid, Packet&>& event,
         if (player->RejectStaleProfilePacket(packet)) return;
     }
     event.raise(pid, packet, [&] { std::invoke(save, *player, packet); });
+}
+
+// Several spellings lead to one cell file, and a client may choose one that the list does not name.
+bool isForbidden(const Config& config, std::string_view cell) {
+    const std::string file = fileHelper::fixFilename(cell);
+    return std::ranges::any_of(config.forbiddenCells, [&](const std::string& listed) {
+        return ciEqual(fileHelper::fixFilename(listed), file);
+    });
 }
 
 void turnBack(Game& game, BasePlayer& player) {
@@ -165,7 +173,7 @@ void EventHandler::OnPlayerCellChange(Pid pid) {
     auto packet = game.packetReader.GetPlayerPacketTables<CellChangePacket>(pid);
     PrivateCellInstances& instances = features.privateCellInstances;
     if (instances.HandleLoginCellChange(*player, packet) || instances.RedirectCellChange(*player, packet)) return;
-    if (tableHelper::containsValue(game.config.forbiddenCells, packet.location.cell)) {
+    if (isForbidden(game.config, packet.location.cell)) {
         turnBack(game, *player);
         return;
     }

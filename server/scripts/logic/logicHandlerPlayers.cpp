@@ -84,10 +84,10 @@ void LogicHandler::PrintPlayerPosition(Pid requester, std::string_view typedPid)
     if (!target) return;
     Vantor& vantor = game.vantor;
     const Pid pid = target->pid;
-    game.output.SendMessage(requester,
-                            fmt::format("{} is in {} at [{} {} {}]\n", target->chatName(), vantor.GetCell(pid),
-                                        formatNumber(vantor.GetPosX(pid)), formatNumber(vantor.GetPosY(pid)),
-                                        formatNumber(vantor.GetPosZ(pid))));
+    game.output.SendMessage(
+        requester, fmt::format("{} is in {} at [{} {} {}]\n", target->chatName(), onOneLine(vantor.GetCell(pid)),
+                               formatNumber(vantor.GetPosX(pid)), formatNumber(vantor.GetPosY(pid)),
+                               formatNumber(vantor.GetPosZ(pid))));
 }
 
 void LogicHandler::BanPlayer(Pid requester, const std::string& name) {
@@ -135,7 +135,7 @@ void LogicHandler::TeleportToPlayer(Pid requester, std::string_view typedOrigin,
     TeleportToCell(from, {cell, vantor.GetPosX(to), vantor.GetPosY(to), vantor.GetPosZ(to), vantor.GetRotX(to),
                           vantor.GetRotZ(to)});
 
-    origin->Message(fmt::format("You have been teleported to {}'s location. ({})\n", target->name, cell));
+    origin->Message(fmt::format("You have been teleported to {}'s location. ({})\n", target->name, onOneLine(cell)));
     target->Message(fmt::format("Teleporting {} to your location.\n", origin->name));
 }
 

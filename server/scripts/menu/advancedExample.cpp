@@ -23,8 +23,11 @@ Part calendar(const std::string& field) {
     return highlighted(globalVariable("WorldInstance", "data.time." + field));
 }
 
-Button run(const char* caption, Effects effects) {
-    return {{caption}, {destinations::setDefault(std::nullopt, std::move(effects))}};
+// A button that does what a command does needs that command's rank.
+Button run(const char* caption, Effects effects, Rank leastRank = Rank::Player) {
+    Button button{{caption}, {destinations::setDefault(std::nullopt, std::move(effects))}};
+    if (leastRank != Rank::Player) button.displayConditions = {conditions::requireStaffRank(leastRank)};
+    return button;
 }
 
 Menu origin() {
@@ -56,8 +59,8 @@ Menu worldFunctions() {
 Menu logicHandlerFunctions() {
     const Effect spawnRat = runGlobalFunction("logicHandler", "CreateObjectAtPlayer", {currentPid(), "rat", "spawn"});
     return {{sentence("Select a function to run on the logicHandler.")},
-            {run(R"(CreateObjectAtPlayer(menuHelper.variables.currentPid(), "rat", "spawn"))", {spawnRat}), back(),
-             close()}};
+            {run(R"(CreateObjectAtPlayer(menuHelper.variables.currentPid(), "rat", "spawn"))", {spawnRat}, Rank::Admin),
+             back(), close()}};
 }
 
 Menu globalFunctions() {

@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include "core/color.h"
+#include "core/controlLine.h"
 #include "core/customCommandHooks.h"
 #include "core/customEventHooks.h"
 #include "core/log.h"
@@ -137,14 +138,15 @@ void ResetHelrer::ResetThisCell(Pid pid, const Strings& words) {
 
 void ResetHelrer::doCellReset(Pid pid, const std::string& cell) {
     const Replies reply{game.output, pid, resetHeading};
+    const std::string shown = onOneLine(cell);
     if (const auto refusal = refusalFor(cell)) return reply(color::Error, *refusal);
 
     if (resetIfBackedUp(cell)) {
-        reply(color::Turquoise, fmt::format("{}{} была восстановлена из бэкапа.", cell, color::White));
+        reply(color::Turquoise, fmt::format("{}{} была восстановлена из бэкапа.", shown, color::White));
         return refreshCellThroughTolv(cell);
     }
     if (backups.hasCellBackup(cell)) {
-        reply(color::Error, fmt::format("Не удалось восстановить бэкап для {}. Выполняется стандартный сброс.", cell));
+        reply(color::Error, fmt::format("Не удалось восстановить бэкап для {}. Выполняется стандартный сброс.", shown));
     }
 
     if (!schedule.find(cell)) return reply(color::Error, "Эта ячейка не находится в таблице сброса.");
@@ -153,7 +155,7 @@ void ResetHelrer::doCellReset(Pid pid, const std::string& cell) {
     schedule.remove(cell);
     schedule.flushSave();
     reply(color::Turquoise,
-          fmt::format("{}{} была сброшена и больше не находится в списке ячеек для сброса.", cell, color::White));
+          fmt::format("{}{} была сброшена и больше не находится в списке ячеек для сброса.", shown, color::White));
 }
 
 void ResetHelrer::pushCellResetsEarly(Pid pid, const Strings& words) {
@@ -198,7 +200,7 @@ void ResetHelrer::viewResets(Pid pid) {
         rules.viewResetSortTypeCellName ? timedCells() : schedule.dueAt(std::numeric_limits<Timestamp>::max());
     Strings items;
     for (const std::string& cell : cells) {
-        items.push_back(fmt::format("\"{}\"\n{}  - Сброс через: {}", cell, color::White,
+        items.push_back(fmt::format("\"{}\"\n{}  - Сброс через: {}", onOneLine(cell), color::White,
                                     colouredTimeLeft(*schedule.find(cell) - game.clock.now())));
     }
     const std::string header =
@@ -227,7 +229,7 @@ void ResetHelrer::saveCell(Pid pid) {
     }
 
     std::string text = fmt::format("{}Управление бэкапом ячейки: {}{}\n\n{}Состояние:\n", color::DarkOrange,
-                                   color::White, cell, color::Yellow);
+                                   color::White, onOneLine(cell), color::Yellow);
     text += statusLine("Дом", belongsToHouse(cell), "Да");
     text += statusLine("Бэкап", backups.hasCellBackup(cell), "Есть");
     text += fmt::format("{0}  - Таймер сброса: {1}{2}\n\n{1}Выберите действие:", color::White, color::Yellow, timer);
@@ -237,14 +239,15 @@ void ResetHelrer::saveCell(Pid pid) {
 void ResetHelrer::answerBackupDialog(Pid pid, std::optional<int> button) {
     if (!hasRank(pid, rules.requiredStaffRank)) return;
     const std::string cell = game.vantor.GetCell(pid);
+    const std::string shown = onOneLine(cell);
     const Replies reply{game.output, pid, "Бэкап Ячейки"};
     if (button == saveButton) {
-        if (backups.saveCellBackup(cell)) return reply(color::Turquoise, "Бэкап для " + cell + " успешно сохранён.");
-        reply(color::Error, "Не удалось сохранить бэкап для " + cell + ".");
+        if (backups.saveCellBackup(cell)) return reply(color::Turquoise, "Бэкап для " + shown + " успешно сохранён.");
+        reply(color::Error, "Не удалось сохранить бэкап для " + shown + ".");
     } else if (button == deleteButton) {
-        if (!backups.hasCellBackup(cell)) return reply(color::Error, "Бэкап для " + cell + " не найден.");
-        if (backups.clearCellBackup(cell)) return reply(color::Turquoise, "Бэкап для " + cell + " успешно удалён.");
-        reply(color::Error, "Не удалось удалить бэкап для " + cell + ".");
+        if (!backups.hasCellBackup(cell)) return reply(color::Error, "Бэкап для " + shown + " не найден.");
+        if (backups.clearCellBackup(cell)) return reply(color::Turquoise, "Бэкап для " + shown + " успешно удалён.");
+        reply(color::Error, "Не удалось удалить бэкап для " + shown + ".");
     }
 }
 
@@ -262,11 +265,12 @@ void ResetHelrer::runOnCurrentCell(Pid pid, const CurrentCellTool& tool) {
     const std::string cell = game.vantor.GetCell(pid);
     const Replies reply{game.output, pid, tool.heading};
 
-    reply(color::White, fmt::format("{} {}...", tool.announcement, cell));
+    reply(color::White, fmt::format("{} {}...", tool.announcement, onOneLine(cell)));
     const Outcome outcome = (this->*tool.reset)(cell);
     if (!outcome.ok) return reply(color::Error, outcome.message);
     reply(color::Green, outcome.message);
-    game.log.appendInfo("[Drelkan Core] Игрок {} выполнил {} сброс ячейки: {}", player.name, tool.kindInLog, cell);
+    game.log.appendInfo("[Drelkan Core] Игрок {} выполнил {} сброс ячейки: {}", player.name, tool.kindInLog,
+                        onOneLine(cell));
 }
 
 void ResetHelrer::cmdCleanUnowned(Pid pid) {

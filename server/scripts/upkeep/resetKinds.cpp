@@ -3,6 +3,7 @@
 
 #include "cell/base.h"
 #include "core/color.h"
+#include "core/controlLine.h"
 #include "core/log.h"
 #include "host/vantor.h"
 #include "logic/game.h"
@@ -39,7 +40,8 @@ public:
             if (!player || game.vantor.GetCell(pid) != cell) continue;
             game.log.appendInfo("Эвакуация игрока {} ({}) из ячейки {}", player->name, pid, cell);
             evacuees.push_back(pid);
-            player->Message(fmt::format("{}Ячейка {} обновляется. Пожалуйста, подождите...\n", color::Yellow, cell));
+            player->Message(
+                fmt::format("{}Ячейка {} обновляется. Пожалуйста, подождите...\n", color::Yellow, onOneLine(cell)));
             move(pid, evacuationCell);
         }
         game.log.appendInfo("Эвакуировано игроков: {}", evacuees.size());

@@ -10,6 +10,8 @@ constexpr Row exact[] = {
     {"You can't teleport to yourself.\n", "Нельзя телепортироваться к самому себе.\n"},
     {"You cannot kick an Admin from the server.\n", "Нельзя отключить администратора от сервера.\n"},
     {"You cannot kick a fellow Moderator from the server.\n", "Нельзя отключить от сервера другого модератора.\n"},
+    {"You cannot ban an Admin from the server.\n", "Нельзя заблокировать администратора на сервере.\n"},
+    {"You cannot ban a fellow Moderator from the server.\n", "Нельзя заблокировать на сервере другого модератора.\n"},
     {"You need to be an admin to run this command\n", "Эта команда доступна только администраторам.\n"},
     {"You need to be a moderator to run this command\n", "Эта команда доступна только модераторам.\n"},
     {"That command is disabled on this server.\n", "Эта команда отключена на сервере.\n"},
