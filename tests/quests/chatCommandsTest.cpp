@@ -215,6 +215,16 @@ TEST_F(QuestCommands, AnAdministratorRetriesOrSkipsInterruptedRewardsWithOrWitho
     EXPECT_THAT(storedState(alice, "ring"), Holds({{"rewardError", "resolved by admin as skipped"}}));
 }
 
+TEST_F(QuestCommands, AWholeNumberIsWrittenWithAllItsDigits) {
+    addQuest("ring");
+    startServer();
+    const Client mod = join("Mod", Rank::Moderator);
+    expectNotices(mod, {{"/quest stage ring 99999999999999999999 Far.", "Stage 100000000000000000000 saved"}});
+    mod.forget();
+    mod.say("/quest studio");
+    EXPECT_THAT(questLines(mod, "EDITOR_STAGE"), Contains("EDITOR_STAGE|ring|100000000000000000000|Far.||0|0"));
+}
+
 TEST_F(QuestCommands, AFailedSaveIsShownAndTheNextOneWritesEverything) {
     addQuest("ring");
     startServer();
