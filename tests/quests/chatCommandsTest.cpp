@@ -239,8 +239,13 @@ TEST_F(QuestCommands, AFailedSaveIsShownAndTheNextOneWritesEverything) {
                              {"/quest new other Other", replaceAll(failure, "ring", "other")},
                          });
 
+    admin.forget();
+    admin.say("/quest list");
+    EXPECT_EQ(admin.lastDialog().detail, "[disabled] Ring (ring)");
+
     files.stopFailing();
-    expectNotices(admin, {{"/quest delete ring", "Quest soft-deleted (file retained for audit)"}});
+    expectNotices(admin, {{"/quest delete ring", "Quest soft-deleted (file retained for audit)"},
+                          {"/quest new other Other", "Created draft other"}});
     EXPECT_THAT(questFile("ring"),
                 Holds(json(R"({"status": "disabled", "deleted": true, "giver": {"refId": "smith"}})")));
 }
