@@ -204,6 +204,8 @@ TEST_F(QuestCommands, AnAdministratorRetriesOrSkipsInterruptedRewardsWithOrWitho
                              {"/quest start ring 1", "Reward error: not enough gold_001"},
                              {"/quest rewardresolve ring Alice retry", usage},
                              {"/quest rewardresolve ring skip 1", usage},
+                             {"/quest rewardresolve ring 1 typo", usage},
+                             {"/quest rewardresolve ring 0 retyr", usage},
                              {"/quest rewardresolve ring RETRY", "not enough gold_001"},
                              {"/quest rewardresolve ring 0 retry", "Pending reward retried"},
                              {"/quest rewardresolve ring", "No pending reward transaction"},
