@@ -122,6 +122,8 @@ std::optional<std::int64_t> exactInteger(double number) {
 std::string formatNumber(double number) {
     if (const auto whole = exactInteger(number)) return std::to_string(*whole);
     if (std::isnan(number)) return "nan";
+    // A whole number that no integer holds still has all its digits: "1e+20" is no number to the one who reads it.
+    if (std::isfinite(number) && number == std::trunc(number)) return fmt::format("{:.0f}", number);
     return fmt::to_string(number);
 }
 

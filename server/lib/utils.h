@@ -36,7 +36,7 @@ std::optional<double> parseNumber(std::string_view text);
 std::optional<int> parseInteger(std::string_view text);
 // The number itself, when it is whole and fits.
 std::optional<std::int64_t> exactInteger(double number);
-// The one number formatter: "5", "0.1", never "5.000000".
+// The one number formatter: "5", "0.1", never "5.000000", and a whole number with all its digits.
 std::string formatNumber(double number);
 
 // Drops the fraction and holds the number to the range of the type. NaN gives 0.

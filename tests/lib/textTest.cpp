@@ -43,8 +43,13 @@ TEST(Numbers, OnlyAWholeFiniteTextIsANumber) {
 }
 
 TEST(Numbers, AreWrittenAsPeopleWould) {
-    const std::pair<double, const char*> cases[] = {
-        {5, "5"}, {-0.0, "0"}, {0.1, "0.1"}, {1e6, "1000000"}, {1234567.25, "1234567.25"}, {1e300, "1e+300"}};
+    const std::pair<double, const char*> cases[] = {{5, "5"},
+                                                    {-0.0, "0"},
+                                                    {0.1, "0.1"},
+                                                    {1e6, "1000000"},
+                                                    {1234567.25, "1234567.25"},
+                                                    {-1e20, "-100000000000000000000"},
+                                                    {1e-20, "1e-20"}};
     for (const auto& [number, text] : cases) EXPECT_EQ(formatNumber(number), text);
 }
 

@@ -102,6 +102,17 @@ TEST_F(QuestBoxEditor, EveryScreenShowsItsPartAndLookingChangesNothing) {
     EXPECT_EQ(questFile("ring"), before);
 }
 
+TEST_F(QuestBoxEditor, ATopicOrAnAnswerWithoutTextShowsItsId) {
+    const Client mod = startWithModerator(R"({"topics": [{"id": "ask", "text": "the ring"}, {"id": "mute"}],
+        "offer": {"dialogue": "Help?", "choices": [{"id": "silent", "action": "start"}, {"id": "yes", "text": "Yes"}]}})");
+    open(mod, {"Topics"});
+    EXPECT_THAT(mod.lastDialog().label, EndsWith("\n1. the ring\n2. mute"));
+    open(mod, {"Topics", "Select"});
+    EXPECT_EQ(mod.lastDialog().detail, "the ring (ask)\nmute (mute)");
+    open(mod, {"Offer", "Choices", "Select"});
+    EXPECT_EQ(mod.lastDialog().detail, "[start] silent\n[none] Yes");
+}
+
 TEST_F(QuestBoxEditor, AModeratorWritesPublishesAndTestsAQuestFromNothing) {
     setSetting("serverQuests.chatProgressMessages", false);
     startServer();

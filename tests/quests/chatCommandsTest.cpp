@@ -204,6 +204,8 @@ TEST_F(QuestCommands, AnAdministratorRetriesOrSkipsInterruptedRewardsWithOrWitho
                              {"/quest start ring 1", "Reward error: not enough gold_001"},
                              {"/quest rewardresolve ring Alice retry", usage},
                              {"/quest rewardresolve ring skip 1", usage},
+                             {"/quest rewardresolve ring 1 typo", usage},
+                             {"/quest rewardresolve ring 0 retyr", usage},
                              {"/quest rewardresolve ring RETRY", "not enough gold_001"},
                              {"/quest rewardresolve ring 0 retry", "Pending reward retried"},
                              {"/quest rewardresolve ring", "No pending reward transaction"},
@@ -213,6 +215,16 @@ TEST_F(QuestCommands, AnAdministratorRetriesOrSkipsInterruptedRewardsWithOrWitho
     EXPECT_EQ(gold(admin), 5);
     EXPECT_EQ(gold(alice), 10);
     EXPECT_THAT(storedState(alice, "ring"), Holds({{"rewardError", "resolved by admin as skipped"}}));
+}
+
+TEST_F(QuestCommands, AWholeNumberIsWrittenWithAllItsDigits) {
+    addQuest("ring");
+    startServer();
+    const Client mod = join("Mod", Rank::Moderator);
+    expectNotices(mod, {{"/quest stage ring 99999999999999999999 Far.", "Stage 100000000000000000000 saved"}});
+    mod.forget();
+    mod.say("/quest studio");
+    EXPECT_THAT(questLines(mod, "EDITOR_STAGE"), Contains("EDITOR_STAGE|ring|100000000000000000000|Far.||0|0"));
 }
 
 TEST_F(QuestCommands, AFailedSaveIsShownAndTheNextOneWritesEverything) {
@@ -229,8 +241,13 @@ TEST_F(QuestCommands, AFailedSaveIsShownAndTheNextOneWritesEverything) {
                              {"/quest new other Other", replaceAll(failure, "ring", "other")},
                          });
 
+    admin.forget();
+    admin.say("/quest list");
+    EXPECT_EQ(admin.lastDialog().detail, "[disabled] Ring (ring)");
+
     files.stopFailing();
-    expectNotices(admin, {{"/quest delete ring", "Quest soft-deleted (file retained for audit)"}});
+    expectNotices(admin, {{"/quest delete ring", "Quest soft-deleted (file retained for audit)"},
+                          {"/quest new other Other", "Created draft other"}});
     EXPECT_THAT(questFile("ring"),
                 Holds(json(R"({"status": "disabled", "deleted": true, "giver": {"refId": "smith"}})")));
 }

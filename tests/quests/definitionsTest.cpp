@@ -120,7 +120,8 @@ TEST_F(QuestTest, NoFileIsWrittenOverByAnotherQuest) {
     startServer();
     EXPECT_THAT(logLines(LogLevel::ERROR), IsSupersetOf({HasSubstr("Failed to load quest odd: /stages/1"),
                                                          HasSubstr("Failed to load quest broken: not a table")}));
-    EXPECT_EQ(questFile("index")["quests"].table()->size(), 2U);
+    EXPECT_THAT(questFile("index")["quests"],
+                Holds(json(R"([{"id": "broken"}, {"id": "copy"}, {"id": "odd"}, {"id": "ring"}])")));
 
     Edits& edits = system().edits;
     const BasePlayer& ann = record(join("Ann", Rank::Moderator));
@@ -132,6 +133,65 @@ TEST_F(QuestTest, NoFileIsWrittenOverByAnotherQuest) {
     EXPECT_FALSE(edits.cloneQuest(ann, "ring", "odd", "Again"));
     EXPECT_FALSE(system().definitions.SaveQuest({.id = "../x"}, "Ann", "made"));
     EXPECT_EQ(files.writes("custom/quests/") - files.writes("index.json") - files.writes("copy.json"), 0);
+}
+
+TEST_F(QuestTest, AFileThatFailsToLoadStaysListedAndLoadsOnceMended) {
+    addQuest("bb");
+    addQuest("ring");
+    const std::string whole = readText("custom/quests/bb.json");
+    writeText("custom/quests/bb.json", whole.substr(0, whole.size() / 2));
+    writeJson("custom/quests/index.json", json(R"({"quests": [
+        {"id": "BB", "name": "Ring", "status": "published", "version": 3, "author": "Ann", "updatedAt": 5},
+        "ring", "ring", "gone"]})"));
+    startServer();
+    EXPECT_THAT(logLines(LogLevel::ERROR), IsSupersetOf({"[Drelkan Core] Failed to load quest bb: not a table",
+                                                         "[Drelkan Core] Failed to load quest gone: not a table"}));
+    EXPECT_THAT(logLines(LogLevel::INFO), Contains("[Drelkan Core] Loaded 2 server quest definition(s)"));
+    const Table listed = json(R"([{"id": "bb", "name": "Ring", "status": "published", "version": 3, "updatedAt": 5},
+                                  {"id": "ring"}])");
+    EXPECT_THAT(questFile("index")["quests"], Holds(listed));
+    EXPECT_EQ(questFile("index")["quests"].table()->size(), 2U);
+
+    // Nothing that staff do while it is broken drops it either.
+    const Client mod = join("Mod", Rank::Moderator);
+    mod.say("/quest new other Other");
+    mod.say("/quest reload");
+    mod.say("/quest new bb Again");
+    EXPECT_EQ(mod.chatText(),
+              "[Quest] Created draft other\n[Quest] Quest definitions reloaded from disk\n"
+              "[Quest] Quest already exists\n");
+    EXPECT_THAT(questFile("index")["quests"], Holds(json(R"([{"name": "Ring"}, {"id": "other"}, {"id": "ring"}])")));
+
+    stopServer();
+    writeText("custom/quests/bb.json", whole);
+    startServer();
+    EXPECT_THAT(logLines(LogLevel::INFO), Contains("[Drelkan Core] Loaded 3 server quest definition(s)"));
+    logIn(mod);
+    EXPECT_THAT(questLines(mod, "QUEST"), ElementsAre(StartsWith("QUEST|bb|"), StartsWith("QUEST|ring|")));
+}
+
+TEST_F(QuestTest, AnIndexThatListsNoQuestsBecomesAnEmptyOne) {
+    addQuest("ring");
+    const std::pair<std::string, bool> indexes[] = {
+        {R"({"quests": {"1": "ring"}})", true},
+        {R"({"quests": {"first": "ring"}})", false},
+        {R"({"quests": "ring"})", false},
+        {R"({"quests": ["ring")", false},
+    };
+    const auto warnings = [&] {
+        return std::ranges::count(logLines(LogLevel::WARN),
+                                  "[Drelkan Core] Quest index missing or invalid; created an empty index");
+    };
+    for (const auto& [text, loads] : indexes) {
+        writeText("custom/quests/index.json", text);
+        const auto before = warnings();
+        startServer();
+        EXPECT_EQ(system().definitions.find("ring") != nullptr, loads) << text;
+        EXPECT_EQ(warnings() - before, loads ? 0 : 1) << text;
+        EXPECT_EQ(questFile("index")["quests"].table()->size(), loads ? 1U : 0U) << text;
+        stopServer();
+    }
+    EXPECT_THAT(questFile("ring"), Holds({{"name", "Ring"}}));
 }
 
 TEST_F(QuestTest, AQuestIsWrittenAndPublishedFromAnEmptyFolder) {
@@ -148,7 +208,11 @@ TEST_F(QuestTest, AQuestIsWrittenAndPublishedFromAnEmptyFolder) {
     files.failWrites("lost_ring");
     EXPECT_THAT(edits.markEdited(record(ann), ring, "edited").reason,
                 StartsWith("Could not save custom/quests/lost_ring.json: "));
+    files.failWrites("index");
+    const auto saveIndex = [&] { return system().definitions.SaveIndex(); };
+    EXPECT_THAT(perform(saveIndex), StartsWith("Could not save custom/quests/index.json: "));
     files.stopFailing();
+    EXPECT_EQ(perform(saveIndex), "ok");
     EXPECT_EQ(edits.publish(record(ann), ring, "published").result, Result::Published);
     EXPECT_TRUE(edits.cloneQuest(record(ann), "lost_ring", "twin", "Twin"));
     EXPECT_THAT(questFile("twin"), Holds(json(R"({"status": "draft", "version": 1, "initialStage": 10,

@@ -43,6 +43,32 @@ TEST_F(QuestTest, APlayerIsShownTheQuestFromItsOfferToItsEnd) {
                 ElementsAre("CLEAR", "STATE|ring|Ring|elder||completed|20", firstEntry, HasSubstr("|Found.|"), "END"));
 }
 
+TEST_F(QuestTest, ScriptsReadAPlayersProgressAndTestRequirements) {
+    addQuest("ring", R"({"stages": [{"index": 10, "next": [20]}, {"index": 20,
+        "requirements": [{"type": "level", "value": 1}, {"not": {"type": "level", "value": 1}}, "stray"]}]})");
+    startServer();
+    const Client alice = join("Alice");
+    BasePlayer& player = record(alice);
+    Runtime& runtime = system().runtime;
+    player.data.customVariables = {};
+    EXPECT_FALSE(runtime.GetPlayerState(player, "ring"));
+    EXPECT_TRUE(player.data.customVariables["serverQuests"].table());
+    EXPECT_EQ(start(alice, "ring", forced), "ok");
+    const auto state = runtime.GetPlayerState(player, " RING ");
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->stage(), 10);
+    EXPECT_TRUE(state->isActive());
+
+    const Requirements& requirements = findStage(quest("ring"), 20)->requirements;
+    const Outcome met = runtime.CheckStageRequirements(player, *findStage(quest("ring"), 20));
+    EXPECT_EQ(met.reason, "not level");
+    EXPECT_EQ(met.unmet, &requirements[1]);
+    EXPECT_TRUE(runtime.CheckRequirement(player, requirements[0]));
+    EXPECT_EQ(runtime.CheckRequirement(player, requirements[1]).reason, "unknown requirement type ");
+    EXPECT_EQ(runtime.CheckRequirement(player, requirements[2]).reason, "invalid requirement");
+    EXPECT_TRUE(runtime.CheckStageRequirements(player, *findStage(quest("ring"), 10)));
+}
+
 TEST_F(QuestTest, OnlyForceGetsPastTheGates) {
     setSetting("serverQuests.chatNotificationsEnabled", false);
     addQuest("draft", R"({"status": "draft"})");

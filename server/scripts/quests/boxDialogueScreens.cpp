@@ -24,8 +24,9 @@ bool hasTopic(Turn& turn) {
     return selectedTopic(turn) != nullptr;
 }
 
+// A topic without a text would show nothing by which to tell it.
 std::string topicLabel(const Topic& topic) {
-    return (topic.enabled ? "" : "[off] ") + topic.text;
+    return (topic.enabled ? "" : "[off] ") + std::string(orElse(topic.text, topic.id));
 }
 
 std::string topicsText(Turn& turn) {
@@ -170,7 +171,7 @@ void returnFromChoices(Turn& turn) {
 
 std::string formatChoice(const Choice& choice) {
     const std::string target = choice.targetStage ? " -> " + formatNumber(*choice.targetStage) : "";
-    return fmt::format("[{}{}] {}", choice.action, target, choice.text);
+    return fmt::format("[{}{}] {}", choice.action, target, orElse(choice.text, choice.id));
 }
 
 Strings choiceLines(Turn& turn) {

@@ -172,10 +172,8 @@ std::string ChatCommands::resolveRewards(BasePlayer& issuer, const Quest& quest,
 
     const bool hasPid = words.number(1).has_value();
     const std::string mode = toLower(hasPid ? words.text(2) : words.textFrom(1));
-    // Neither mode can be undone, so a name typed for the pid must not settle the issuer's own rewards.
-    if (!hasPid && !mode.empty() && mode != "skip" && mode != "retry") {
-        return "Usage: /quest rewardresolve ID [PID] skip|retry";
-    }
+    // Neither mode can be undone, so a mistyped mode, or a name typed for the pid, settles nothing.
+    if (!mode.empty() && mode != "skip" && mode != "retry") return "Usage: /quest rewardresolve ID [PID] skip|retry";
     if (mode == "retry") return system.runtime.retryPendingRewards(*target, quest).reasonOr("Pending reward retried");
     return system.runtime.skipPendingRewards(*target, quest).reasonOr("Pending reward marked resolved without retry");
 }

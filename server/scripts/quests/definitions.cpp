@@ -31,24 +31,34 @@ Definitions::Definitions(Core& core, std::function<void()> afterChange)
 
 void Definitions::LoadAll() {
     entries.clear();
+    unloaded.clear();
     const Value index = core.jsonInterface.load(INDEX_PATH);
-    const Table* listed = index["quests"].table();
-    if (!listed) {
+    const Value& listed = index["quests"];
+    if (!isList(listed)) {
         SaveIndex();
         core.dknCore.LogWarn("Quest index missing or invalid; created an empty index");
         return;
     }
 
-    for (const auto& [position, element] : *listed) {
+    // An id listed twice is loaded twice, and counted so.
+    std::size_t loaded = 0;
+    for (const auto& [position, element] : *listed.table()) {
         const std::string id = normalizeId(toText(element.table() ? element["id"] : element));
-        if (validQuestId(id)) load(id);
+        if (!validQuestId(id)) continue;
+        if (load(id)) {
+            ++loaded;
+            unloaded.erase(id);
+        } else if (!entries.contains(id) && core.jsonInterface.exists(pathOf(id))) {
+            Table& summary = unloaded[id] = element.table() ? *element.table() : Table();
+            summary.set("id", id);
+        }
     }
     SaveIndex();
     afterChange();
-    core.dknCore.LogInfo(fmt::format("Loaded {} server quest definition(s)", entries.size()));
+    core.dknCore.LogInfo(fmt::format("Loaded {} server quest definition(s)", loaded));
 }
 
-void Definitions::load(const std::string& id) {
+bool Definitions::load(const std::string& id) {
     try {
         const Value document = core.jsonInterface.load(pathOf(id));
         if (!document.table()) throw JsonError("not a table");
@@ -61,8 +71,10 @@ void Definitions::load(const std::string& id) {
             core.dknCore.LogError(fmt::format("Published quest {} is runtime-disabled by {} validation error(s)", id,
                                               entry.validation.errors.size()));
         }
+        return true;
     } catch (const JsonError& error) {
         core.dknCore.LogError(fmt::format("Failed to load quest {}: {}", id, error.what()));
+        return false;
     }
 }
 
@@ -79,23 +91,33 @@ Outcome Definitions::SaveQuest(const Quest& quest, std::string_view actor, std::
     stamped.updatedAt = core.clock.now();
     appendAudit(stamped, stamped.updatedAt, actor, action);
 
+    const bool isNew = !entries.contains(stamped.id);
     const Quest& registered = enter(std::move(stamped)).quest;
-    const std::string path = pathOf(registered.id);
+    const std::string id = registered.id;
+    const std::string path = pathOf(id);
     Outcome saved = saveJson(path, [&] { return core.jsonInterface.writeToFile(path, encodeQuest(registered)); });
-    if (!saved) return saved;
+    if (!saved) {
+        // Nothing of a quest that has no file may stay: the index would list it, and its id would be taken.
+        if (isNew) entries.erase(id);
+        return saved;
+    }
+    unloaded.erase(id);
     SaveIndex();
     afterChange();
     return {};
 }
 
-void Definitions::SaveIndex() {
-    Table summaries;
-    for (const auto& [id, entry] : entries) summaries.append(summaryOf(entry.quest));
+Outcome Definitions::SaveIndex() {
+    std::map<std::string, Table> summaries = unloaded;
+    for (const auto& [id, entry] : entries) summaries[id] = summaryOf(entry.quest);
+    Table listed;
+    for (auto& [id, summary] : summaries) listed.append(std::move(summary));
     const Table index{
-        {"schemaVersion", SCHEMA_VERSION}, {"quests", std::move(summaries)}, {"updatedAt", core.clock.now()}};
+        {"schemaVersion", SCHEMA_VERSION}, {"quests", std::move(listed)}, {"updatedAt", core.clock.now()}};
     // A quest that has its file but is not listed would be gone after the next start.
-    saveJson(INDEX_PATH,
-             [&] { return core.jsonInterface.writeOrKeep(INDEX_PATH, codec::encode(index, JsonLayout::Indented)); });
+    return saveJson(INDEX_PATH, [&] {
+        return core.jsonInterface.writeOrKeep(INDEX_PATH, codec::encode(index, JsonLayout::Indented));
+    });
 }
 
 Outcome Definitions::saveJson(const std::string& path, const std::function<bool()>& write) {

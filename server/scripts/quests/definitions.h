@@ -1,5 +1,6 @@
 // The definitions in memory, which are the truth between two loads, with their files and the index that lists them.
-// A pointer to a definition is good until the next `LoadAll`. Loading never writes a definition's file.
+// A pointer to a definition is good until the next `LoadAll`. Loading never writes a definition's file, and a file that
+// is there but does not load stays listed, so that it loads again once it has been mended.
 #pragma once
 
 #include <functional>
@@ -26,9 +27,11 @@ public:
     Definitions(Core& core, std::function<void()> afterChange);
 
     void LoadAll();
-    // Normalises, stamps, audits, registers, validates and writes. When only the write fails, the change stays in
-    // memory and reaches the file with the next save.
+    // Normalises, stamps, audits, registers, validates and writes. When only the write fails, a change to a quest
+    // that was registered stays in memory and reaches the file with the next save; a new quest is forgotten again.
     Outcome SaveQuest(const Quest& quest, std::string_view actor, std::string_view action);
+    // Rewrites the index from memory.
+    Outcome SaveIndex();
 
     // Normalises the id.
     Quest* find(std::string_view id);
@@ -59,14 +62,16 @@ private:
         bool isLive() const { return quest.isPublished() && validation.errors.empty(); }
     };
 
-    void load(const std::string& id);
+    // False when the file did not load.
+    bool load(const std::string& id);
     const Entry& enter(Quest quest);
-    void SaveIndex();
     Outcome saveJson(const std::string& path, const std::function<bool()>& write);
 
     Core& core;
     std::function<void()> afterChange;
     std::map<std::string, Entry> entries;
+    // The summaries that the index held for files that are there but did not load, by id.
+    std::map<std::string, Table> unloaded;
 };
 
 }  // namespace drelkan::quests

@@ -163,6 +163,13 @@ class Evaluation {
 public:
     Evaluation(Game& game, BasePlayer& player) : game(game), player(player) {}
 
+    Outcome leaf(const Requirement& requirement) const {
+        if (requirement.form == Requirement::Form::NotARecord) return invalid();
+        const RequirementKind* kind = kindOf(requirement);
+        if (!kind) return Outcome::failure("unknown requirement type " + requirement.type.value_or(""), &requirement);
+        return kind->test({game, player, player.data, requirement, subjectOf(requirement, kind->shape).value_or("")});
+    }
+
     Outcome all(const Requirements& nodes, int depth) const {
         if (depth > maxRequirementDepth) return tooDeep();
         for (const Requirement& member : nodes) {
@@ -173,6 +180,7 @@ public:
 
 private:
     static Outcome tooDeep() { return Outcome::failure("requirement nesting too deep"); }
+    static Outcome invalid() { return Outcome::failure("invalid requirement"); }
 
     Outcome node(const Requirement& requirement, int depth) const {
         using Form = Requirement::Form;
@@ -182,7 +190,7 @@ private:
             case Form::All: return all(requirement.members, depth + 1);
             case Form::Any: return any(requirement.members, depth + 1);
             case Form::Not: return negation(requirement, depth + 1);
-            default: return Outcome::failure("invalid requirement");
+            default: return invalid();
         }
     }
 
@@ -198,12 +206,6 @@ private:
     Outcome negation(const Requirement& group, int depth) const {
         const Outcome inner = node(group.members.front(), depth);
         return {!inner.ok, "not " + inner.reason, inner ? &group : nullptr};
-    }
-
-    Outcome leaf(const Requirement& requirement) const {
-        const RequirementKind* kind = kindOf(requirement);
-        if (!kind) return Outcome::failure("unknown requirement type " + requirement.type.value_or(""), &requirement);
-        return kind->test({game, player, player.data, requirement, subjectOf(requirement, kind->shape).value_or("")});
     }
 
     Game& game;
@@ -281,6 +283,10 @@ bool compareValues(const Value& left, std::string_view comparison, const Value& 
     if (comparison == ">=") return std::is_gteq(order);
     if (comparison == "<") return std::is_lt(order);
     return comparison == "<=" && std::is_lteq(order);
+}
+
+Outcome checkRequirement(Game& game, BasePlayer& player, const Requirement& leaf) {
+    return Evaluation(game, player).leaf(leaf);
 }
 
 Outcome checkRequirementList(Game& game, BasePlayer& player, const Requirements& requirements) {

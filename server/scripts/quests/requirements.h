@@ -67,6 +67,8 @@ std::optional<std::string> findFlaw(const Requirement& leaf);
 
 // As numbers when both read as one, else as texts. False for an unknown operator.
 bool compareValues(const Value& left, std::string_view comparison, const Value& right);
+// One leaf; a group is taken for a leaf too, and fails for its want of a type.
+Outcome checkRequirement(Game& game, BasePlayer& player, const Requirement& leaf);
 // Passes when every node does.
 Outcome checkRequirementList(Game& game, BasePlayer& player, const Requirements& requirements);
 // In the player's language.

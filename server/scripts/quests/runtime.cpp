@@ -13,12 +13,26 @@ namespace {
 
 constexpr const char* nothingPending = "No pending reward transaction";
 
-Outcome mayEnter(Game& game, BasePlayer& player, const Stage& stage) {
-    const Outcome met = checkRequirementList(game, player, stage.requirements);
-    return met ? Outcome() : Outcome::failure("Requirements failed: " + met.reason, met.unmet);
+}  // namespace
+
+std::optional<QuestState> Runtime::GetPlayerState(BasePlayer& player, std::string_view questId) {
+    ensurePlayerData(player);
+    QuestState state(player, questId);
+    return state.isStarted() ? std::optional(std::move(state)) : std::nullopt;
 }
 
-}  // namespace
+Outcome Runtime::CheckRequirement(BasePlayer& player, const Requirement& leaf) {
+    return checkRequirement(game, player, leaf);
+}
+
+Outcome Runtime::CheckStageRequirements(BasePlayer& player, const Stage& stage) {
+    return checkRequirementList(game, player, stage.requirements);
+}
+
+Outcome Runtime::mayEnter(BasePlayer& player, const Stage& stage) {
+    const Outcome met = CheckStageRequirements(player, stage);
+    return met ? Outcome() : Outcome::failure("Requirements failed: " + met.reason, met.unmet);
+}
 
 Outcome Runtime::StartQuest(BasePlayer& player, std::string_view questId, MoveOptions options) {
     QuestState state(player, questId);
@@ -31,7 +45,7 @@ Outcome Runtime::StartQuest(BasePlayer& player, std::string_view questId, MoveOp
     if (state.isStarted() && state.word() != stateWord::failed) return Outcome::failure("Quest already started");
     const Stage* stage = findStage(*quest, quest->initialStage);
     if (!stage) return Outcome::failure("Initial stage is missing");
-    if (Outcome allowed = mayEnter(game, player, *stage); !allowed && !options.force) return allowed;
+    if (Outcome allowed = mayEnter(player, *stage); !allowed && !options.force) return allowed;
 
     state.start(game.clock.now());
     Outcome entered = enterStage(player, *quest, state, *stage);
@@ -51,7 +65,7 @@ Outcome Runtime::AdvanceQuest(BasePlayer& player, std::string_view questId, Stag
     if (!options.force) {
         const Stage* current = findStage(*quest, state.stage());
         if (current && !current->mayLeadTo(targetStage)) return Outcome::failure("Stage transition is not allowed");
-        if (Outcome allowed = mayEnter(game, player, *target); !allowed) return allowed;
+        if (Outcome allowed = mayEnter(player, *target); !allowed) return allowed;
     }
 
     Outcome entered = enterStage(player, *quest, state, *target);

@@ -68,6 +68,12 @@ public:
     Outcome retryPendingRewards(BasePlayer& player, const Quest& quest);
     Outcome skipPendingRewards(BasePlayer& player, const Quest& quest);
 
+    // Nothing when the player has not started the quest. Gives the account its quest maps when it lacks them.
+    std::optional<QuestState> GetPlayerState(BasePlayer& player, std::string_view questId);
+    // A requirement that fails names itself, or the leaf inside it that is to blame, as unmet.
+    Outcome CheckRequirement(BasePlayer& player, const Requirement& leaf);
+    Outcome CheckStageRequirements(BasePlayer& player, const Stage& stage);
+
     // Good until the quest's next save.
     const Quest& GetLocalizedQuest(const BasePlayer& player, const Quest& quest);
     // Nothing when the quest, or the stage that it would show, does not exist.
@@ -82,6 +88,7 @@ public:
     void SyncAll();
 
 private:
+    Outcome mayEnter(BasePlayer& player, const Stage& stage);
     Outcome enterStage(BasePlayer& player, const Quest& quest, QuestState& state, const Stage& stage);
     Outcome applyStageRewardsAtMostOnce(BasePlayer& player, QuestState& state, const Stage& stage);
     void announce(const BasePlayer& player, const Quest& quest, const QuestState& state, std::string_view textKey);

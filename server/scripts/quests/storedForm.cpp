@@ -1,17 +1,12 @@
 // Definitions are also written by hand, so their reader is more lenient than that of other records.
 #include "lib/codec.h"
 #include "quests/quest.h"
+#include "quests/text.h"
 
 namespace drelkan::quests {
 namespace {
 
 using Names = std::initializer_list<const char*>;
-
-bool isList(const Value& value) {
-    return value.table() && std::ranges::all_of(*value.table(), [](const Table::Entry& entry) {
-               return entry.key.number() || parseNumber(*entry.key.text());
-           });
-}
 
 bool isRecord(const Value& value) {
     return value.table() && (value.table()->empty() || value.table()->length() != value.table()->size());

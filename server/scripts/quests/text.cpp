@@ -40,4 +40,10 @@ const Value& either(const Value& first, const Value& second) {
     return first.isNil() ? second : first;
 }
 
+bool isList(const Value& value) {
+    return value.table() && std::ranges::all_of(*value.table(), [](const Table::Entry& entry) {
+               return entry.key.number() || parseNumber(*entry.key.text());
+           });
+}
+
 }  // namespace drelkan::quests

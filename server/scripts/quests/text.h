@@ -24,5 +24,8 @@ Value parseValue(std::string_view text);
 std::string toText(const Value& value);
 // The first, unless it is nil.
 const Value& either(const Value& first, const Value& second);
+// A table whose keys are all numbers, or texts that read as numbers: an older writer left a list as an object keyed
+// "1", "2". An empty table is also one.
+bool isList(const Value& value);
 
 }  // namespace drelkan::quests
