@@ -147,6 +147,19 @@ TEST_F(Channels, TheOtherModeReadsBoxesWithAFooterInItsOwnLanguage) {
     EXPECT_EQ(alice.chatText(), "Alice: still speaking\n");
 }
 
+TEST_F(Channels, AGlobalRolePlayLineGivesItsReadersTheirDefaults) {
+    startServer();
+    Client alice = guest("Alice");
+    alice.say("/rp");
+    // No login has given him his defaults while he is still making his character.
+    Client bob = client("Bob");
+    bob.connect();
+    bob.answer(usualPassword);
+    says(alice, "/rp war");
+    says(bob, "/chatcolor");
+    EXPECT_THAT(bob.hiddenLines("@@DKN_COLOR@@"), ElementsAre(StartsWith("@@DKN_COLOR@@STATE\t4\t")));
+}
+
 TEST_F(Channels, BoxesAreCutBetweenCharactersAndModesOutliveACrash) {
     startServer();
     Client alice = guest("Alice");

@@ -200,11 +200,11 @@ void CoreChat::sendGlobalRolePlay(BasePlayer& sender, std::string_view text) {
         return notify(sender.pid, std::string(color::Red) + textFor(sender.pid, "rp_required"));
     }
 
-    // By language, and by whether they are in role-play mode.
+    // By language, and by whether they are in role-play mode. Readers get their defaults, as listeners of speech do.
     std::map<std::pair<Language, bool>, std::vector<Pid>> audiences;
     for (BasePlayer* reader : game.players.allLoggedIn()) {
         const Language language = game.localization.GetLanguage(reader->pid);
-        audiences[{language, ChatProfile(*reader).isRolePlaying()}].push_back(reader->pid);
+        audiences[{language, profileOf(*reader).isRolePlaying()}].push_back(reader->pid);
     }
     const Placeholders variables = {{"name", profile.color() + profile.nickname()},
                                     {"message", format(sender.pid, text).text}};
