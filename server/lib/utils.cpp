@@ -17,6 +17,10 @@ char upperOf(char letter) {
     return letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
 }
 
+bool isContinuationByte(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0U) == 0x80U;
+}
+
 std::string_view trimmed(std::string_view text) {
     const std::size_t first = text.find_first_not_of(whiteSpace);
     if (first == text.npos) return {};
@@ -95,6 +99,13 @@ std::string capitalizeFirstLetter(std::string_view text) {
 
 std::string prefixZeroes(std::string_view text, std::size_t desiredLength) {
     return std::string(desiredLength - std::min(desiredLength, text.size()), '0').append(text);
+}
+
+std::string_view truncateUtf8(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return text;
+    std::size_t cut = maxBytes;
+    while (cut > 0 && isContinuationByte(text[cut])) --cut;
+    return text.substr(0, cut);
 }
 
 std::optional<double> parseNumber(std::string_view text) {

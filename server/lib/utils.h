@@ -29,6 +29,8 @@ bool contains(std::string_view text, std::string_view piece);
 std::string replaceAll(std::string_view text, std::string_view piece, std::string_view replacement);
 std::string capitalizeFirstLetter(std::string_view text);
 std::string prefixZeroes(std::string_view text, std::size_t desiredLength);
+// At most `maxBytes` bytes, and never a part of a character.
+std::string_view truncateUtf8(std::string_view text, std::size_t maxBytes);
 
 // The one number parser: the whole text, white space around it allowed, finite values only.
 std::optional<double> parseNumber(std::string_view text);

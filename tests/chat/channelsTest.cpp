@@ -87,6 +87,7 @@ TEST_F(Channels, MarkupIsResolvedAndItsColourLastsUntilTheDisconnection) {
         {"a (((b\\g))) c((()))", "{Red}a {Red} c", {"{Red}b\\g", "{Red}"}},
         {"a *(((b)))* c * ((( d", "{Red}a {Plum}(((b))){White} c * ((( d"},
         {"))) ((((a*))))*\\y", "{White}))) {White})*{Yellow}", {"{White}(a*"}},
+        {"(((a)))(((b)))x(((c)))(((d)))", "{Yellow}x", {"{Yellow}a", "{Yellow}b", "{Yellow}c {Yellow}d"}},
     };
     const std::string prefix = "{Turquoise}[G] {SkyBlue}Alice (0): ";
     for (auto [typed, shown, fragments] : cases) {
@@ -146,6 +147,19 @@ TEST_F(Channels, TheOtherModeReadsBoxesWithAFooterInItsOwnLanguage) {
     EXPECT_EQ(alice.chatText(), "Alice: still speaking\n");
 }
 
+TEST_F(Channels, AGlobalRolePlayLineGivesItsReadersTheirDefaults) {
+    startServer();
+    Client alice = guest("Alice");
+    alice.say("/rp");
+    // No login has given him his defaults while he is still making his character.
+    Client bob = client("Bob");
+    bob.connect();
+    bob.answer(usualPassword);
+    says(alice, "/rp war");
+    says(bob, "/chatcolor");
+    EXPECT_THAT(bob.hiddenLines("@@DKN_COLOR@@"), ElementsAre(StartsWith("@@DKN_COLOR@@STATE\t4\t")));
+}
+
 TEST_F(Channels, BoxesAreCutBetweenCharactersAndModesOutliveACrash) {
     startServer();
     Client alice = guest("Alice");
@@ -165,6 +179,25 @@ TEST_F(Channels, BoxesAreCutBetweenCharactersAndModesOutliveACrash) {
     EXPECT_THAT(boxes(popup), Are({start + letters(80) + "..."}));
     EXPECT_THAT(boxes(actor), Are({start + letters(91) + "...{Gray}\n(OOC chat, limit 250)"}));
     EXPECT_THAT(popup.chat(), IsEmpty());
+}
+
+TEST_F(Channels, ALineOfFragmentsOpensAtMostThreeBoxesForEachReader) {
+    startServer();
+    Client alice = guest("Alice");
+    Client popup = guest("Popup");
+    Client actor = guest("Actor");
+    popup.say("/popup");
+    actor.say("/rp");
+
+    std::string line = "///";
+    for (int count = 0; count < 100; ++count) line += " ((()))";
+    says(alice, line);
+    const std::string start = "{Turquoise}[G] {SkyBlue}Alice (0): ";
+    const std::string rest = replaceAll(std::string(20, '.'), ".", " {White}") + " ...";
+    EXPECT_THAT(boxes(alice), Are({start + "{White}", start + "{White}", start + "{White}" + rest})) << "200 bytes";
+    EXPECT_THAT(boxes(popup), SizeIs(4));
+    EXPECT_THAT(boxes(actor), SizeIs(4));
+    EXPECT_THAT(boxes(actor).back(), EndsWith("(OOC chat, limit 250)"));
 }
 
 TEST_F(Channels, OnlyAdministratorsShowAPopupToEveryone) {

@@ -25,6 +25,13 @@ TEST(Texts, SplittingAndJoining) {
     EXPECT_EQ(tableHelper::concatenateFromIndex(words, 9), "");
 }
 
+TEST(Texts, AreCutBetweenCharacters) {
+    EXPECT_EQ(truncateUtf8("ab\u20ACc", 4), "ab");
+    EXPECT_EQ(truncateUtf8("ab\u20ACc", 5), "ab\u20AC");
+    EXPECT_EQ(truncateUtf8("\u044F", 1), "");
+    EXPECT_EQ(truncateUtf8("short", 9), "short");
+}
+
 TEST(Texts, OnlyLatinLettersFold) {
     EXPECT_TRUE(tableHelper::containsCaseInsensitiveString(Strings{"x", "Harbour"}, "HARBOUR"));
     EXPECT_FALSE(ciEqual("Яр", "яр"));

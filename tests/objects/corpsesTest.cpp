@@ -54,6 +54,15 @@ TEST_F(Corpses, KillsAreCountedForEveryoneEvenWhenTheDeathIsRefused) {
     EXPECT_EQ(worldFile()["kills"], json(R"({"rat":3, "guard":1})"));
 }
 
+TEST_F(Corpses, ADeathWithoutARefIdCountsNoKill) {
+    open();
+    alice.send("OnActorDeath", {"Hall"}, actors({actor("", 1), actor("rat", 2)}));
+    EXPECT_THAT(carol.lastPacket("SendWorldKillCount").entries, ElementsAre(json(R"({"refId":"rat", "number":1})")));
+    EXPECT_THAT(logLines(LogLevel::WARN), Contains("Rejected a kill from Alice (0) of 1-0 without a refId"));
+    killServer();
+    EXPECT_EQ(worldFile()["kills"], json(R"({"rat":1})"));
+}
+
 TEST_F(Corpses, NobodyLootsOrRemovesOneBeforeItsContentsAreReported) {
     open();
     const Table chest = preexisting("chest", 9);

@@ -33,6 +33,30 @@ TEST_F(SharedPackets, AReportedKillTotalReplacesTheStoredOneAndOutlivesAPowerCut
                                      Table{{"refId", "007"}, {"number", 1}}));
 }
 
+TEST_F(SharedPackets, AKillCountWithoutANameOrBelowZeroIsRefusedWhole) {
+    spareTheWorldAtStart(*this);
+    writeText("world/world.json", R"({"kills": {"rat": 7}})");
+    startServer();
+    const Client alice = join("Alice");
+    const Client bob = join("Bob");
+    const std::pair<std::string_view, std::string> cases[] = {
+        {R"({"GetKillChangesSize": 2, "GetKillRefId": ["crab", "rat"], "GetKillNumber": [1, -3]})", R"("rat" -3)"},
+        {R"({"GetKillChangesSize": 2, "GetKillRefId": ["crab", ""], "GetKillNumber": [1, 2]})", R"("" 2)"},
+    };
+    for (const auto& [packet, refused] : cases) {
+        forget();
+        alice.send("OnWorldKillCount", {}, json(packet));
+        EXPECT_THAT(bob.packets("SendWorldKillCount"), IsEmpty());
+        EXPECT_EQ(files.writes(), 0);
+        EXPECT_THAT(logLines(LogLevel::WARN), Contains("Rejected WorldKillCount from Alice (0) about " + refused));
+    }
+
+    killServer();
+    startServer();
+    logIn(bob);
+    EXPECT_THAT(bob.entries("SendWorldKillCount"), ElementsAre(Table{{"refId", "rat"}, {"number", 7}}));
+}
+
 TEST_F(SharedPackets, MapTilesAreAlwaysWrittenAndTilesAndVideosArePassedOnOnlyWhenShared) {
     for (const bool isShared : {false, true}) {
         SCOPED_TRACE(isShared);

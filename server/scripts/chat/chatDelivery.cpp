@@ -3,7 +3,6 @@
 #include <map>
 
 #include "chat/chatProfile.h"
-#include "chat/chatText.h"
 #include "chat/coreChat.h"
 #include "core/output.h"
 #include "locales/localization.h"

@@ -7,10 +7,6 @@ namespace drelkan {
 
 namespace {
 
-bool isContinuationByte(char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0U) == 0x80U;
-}
-
 constexpr std::size_t colorCodeLength = 7;
 
 bool startsWithColorCode(std::string_view text) {
@@ -81,13 +77,6 @@ void appendMarkup(FormattedMessage& formatted, const Markup& markup) {
 }
 
 }  // namespace
-
-std::string_view truncateUtf8(std::string_view text, std::size_t maxBytes) {
-    if (text.size() <= maxBytes) return text;
-    std::size_t cut = maxBytes;
-    while (cut > 0 && isContinuationByte(text[cut])) --cut;
-    return text.substr(0, cut);
-}
 
 std::string escapeDrelkChatText(std::string_view text, const Config& config) {
     return config.chatNameColors.escapeUserColorCodes ? replaceAll(text, "#", "##") : std::string(text);

@@ -11,8 +11,6 @@ namespace drelkan {
 
 struct Config;
 
-// At most `maxBytes` bytes, and never a part of a character.
-std::string_view truncateUtf8(std::string_view text, std::size_t maxBytes);
 // Doubles every "#", so that the text carries no colour code, unless the settings allow those.
 std::string escapeDrelkChatText(std::string_view text, const Config& config);
 std::string withoutColorCodes(std::string_view text);

@@ -26,6 +26,8 @@ struct ChatConstants {
     // In bytes.
     std::size_t maxPopupMessageLength = 200;
     std::size_t crossModeMaxLength = 250;
+    // Boxes of pop-up fragments that one message opens for each reader; later fragments join the last of them.
+    std::size_t maxFragmentBoxes = 3;
     int colorMenuId = 31339;
     int helpMenuId = 31341;
     bool hideSystemChatInRP = true;

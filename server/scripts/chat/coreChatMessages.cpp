@@ -9,6 +9,7 @@
 #include "chat/coreChat.h"
 #include "core/config.h"
 #include "host/vantor.h"
+#include "lib/utils.h"
 #include "logic/game.h"
 #include "logic/loadedCells.h"
 #include "logic/players.h"
@@ -83,6 +84,15 @@ FormattedMessage CoreChat::format(Pid sender, std::string_view text) {
     std::string_view& stickyColor = stickyColors.try_emplace(sender, color::White).first->second;
     FormattedMessage formatted = formatMessage(text, stickyColor);
     stickyColor = formatted.lastColor;
+    // A line of empty fragments would otherwise bury every reader under a box for each.
+    Strings& fragments = formatted.fragments;
+    if (fragments.size() > config.maxFragmentBoxes) {
+        std::string& last = fragments[config.maxFragmentBoxes - 1];
+        for (std::size_t index = config.maxFragmentBoxes; index < fragments.size(); ++index) {
+            last.append(" ").append(fragments[index]);
+        }
+        fragments.resize(config.maxFragmentBoxes);
+    }
     return formatted;
 }
 
@@ -190,11 +200,11 @@ void CoreChat::sendGlobalRolePlay(BasePlayer& sender, std::string_view text) {
         return notify(sender.pid, std::string(color::Red) + textFor(sender.pid, "rp_required"));
     }
 
-    // By language, and by whether they are in role-play mode.
+    // By language, and by whether they are in role-play mode. Readers get their defaults, as listeners of speech do.
     std::map<std::pair<Language, bool>, std::vector<Pid>> audiences;
     for (BasePlayer* reader : game.players.allLoggedIn()) {
         const Language language = game.localization.GetLanguage(reader->pid);
-        audiences[{language, ChatProfile(*reader).isRolePlaying()}].push_back(reader->pid);
+        audiences[{language, profileOf(*reader).isRolePlaying()}].push_back(reader->pid);
     }
     const Placeholders variables = {{"name", profile.color() + profile.nickname()},
                                     {"message", format(sender.pid, text).text}};

@@ -12,6 +12,7 @@
 #include "events/eventHandler.h"
 #include "host/vantor.h"
 #include "lib/tableHelper.h"
+#include "lib/utils.h"
 #include "logic/game.h"
 #include "logic/players.h"
 #include "player/base.h"

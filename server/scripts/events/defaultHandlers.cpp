@@ -32,11 +32,17 @@ void countKills(Game& game, EventStatus&, Pid pid, const std::string& cellDescri
     BaseCell* cell = game.loadedCells.find(cellDescription);
     game.vantor.ClearKillChanges();
     for (const auto& [uniqueIndex, actor] : packet.actors) {
+        if (cell) cell->unusableContainerUniqueIndexes.insert(uniqueIndex);
+        // A count under no name would reach every player and stay in the world file.
+        if (actor.refId.empty()) {
+            game.log.warn("Rejected a kill from {} of {} without a refId", game.logicHandler.GetChatName(pid),
+                          uniqueIndex.text());
+            continue;
+        }
         int& total = game.worldInstance.data.kills[actor.refId];
         total = saturate<int>(total + 1.0);
         game.worldInstance.QuicksaveToDrive();
         game.vantor.AddKill(actor.refId, total);
-        if (cell) cell->unusableContainerUniqueIndexes.insert(uniqueIndex);
     }
     game.vantor.SendWorldKillCount(pid, true, false);
     requestContainers(game, pid, cellDescription, indexesOf(packet.actors));

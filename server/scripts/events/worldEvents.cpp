@@ -34,7 +34,7 @@ void EventHandler::OnVideoPlay(Pid pid) {
 void EventHandler::OnWorldKillCount(Pid pid) {
     if (!game.players.findLoggedIn(pid)) return;
     game.customEventHooks.OnWorldKillCount.raise(pid, [&] {
-        game.worldInstance.SaveKills(pid);
+        if (!game.worldInstance.SaveKills(pid)) return;
         game.vantor.CopyReceivedWorldstateToStore();
         game.vantor.SendWorldKillCount(pid, true, true);
     });

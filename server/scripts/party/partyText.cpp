@@ -1,6 +1,5 @@
 #include "party/partyText.h"
 
-#include "chat/chatText.h"
 #include "lib/percentEncoding.h"
 #include "lib/utils.h"
 

@@ -9,6 +9,7 @@
 #include "core/log.h"
 #include "host/vantor.h"
 #include "logic/game.h"
+#include "logic/logicHandler.h"
 #include "logic/players.h"
 #include "records/playerPackets.h"
 
@@ -120,13 +121,24 @@ void BaseWorld::LoadKills(Pid pid, bool forEveryone) {
     game.vantor.SendWorldKillCount(pid, forEveryone, false);
 }
 
-void BaseWorld::SaveKills(Pid /*pid*/) {
+bool BaseWorld::SaveKills(Pid pid) {
     Vantor& vantor = game.vantor;
     vantor.ReadReceivedWorldstate();
+    std::vector<std::pair<std::string, int>> totals;
+    Strings refused;
     for (int index = 0, size = vantor.GetKillChangesSize(); index < size; ++index) {
-        data.kills[vantor.GetKillRefId(index)] = vantor.GetKillNumber(index);
+        auto& [refId, total] = totals.emplace_back(vantor.GetKillRefId(index), vantor.GetKillNumber(index));
+        if (refId.empty() || total < 0) refused.push_back(fmt::format("\"{}\" {}", refId, total));
     }
+    // Every other player would be shown such a count, and it would stay in the world file.
+    if (!refused.empty()) {
+        game.log.warn("Rejected WorldKillCount from {} about {}", game.logicHandler.GetChatName(pid),
+                      join(refused, ", "));
+        return false;
+    }
+    for (auto& [refId, total] : totals) data.kills[std::move(refId)] = total;
     QuicksaveToDrive();
+    return true;
 }
 
 void BaseWorld::SaveMapTiles(std::span<const MapTile> mapTiles) {

@@ -80,7 +80,8 @@ public:
     // Kills and the map.
 
     void LoadKills(Pid pid, bool forEveryone = false);
-    void SaveKills(Pid pid);
+    // False, with nothing stored, when the packet names no actor or gives a negative total.
+    bool SaveKills(Pid pid);
     void SaveMapTiles(std::span<const MapTile> mapTiles);
 
     // Regions, by their lower-case names.
