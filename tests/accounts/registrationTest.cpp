@@ -81,6 +81,20 @@ TEST_F(Registration, ASharedSpawnPointWithoutARotationSetsOnlyTheCell) {
     EXPECT_THAT(calls("SetPos"), IsEmpty());
 }
 
+TEST_F(Registration, ASharedSpawnPointWithoutACellStillGreetsAndEquips) {
+    setSetting("useInstancedSpawn", false);
+    Table point = spawnPoint();
+    point.erase("cellDescription");
+    setSetting("noninstancedSpawn", point);
+    startServer();
+    Client alice = client("Alice");
+    signUp(alice);
+    EXPECT_THAT(calls("SetCell"), IsEmpty());
+    EXPECT_EQ(alice.lastDialog().label, "Wake up.");
+    alice.disconnect();
+    EXPECT_THAT(account(alice)["inventory"], Holds(json(R"([{"refId": "gold_001", "count": 25}])")));
+}
+
 TEST_F(Registration, NoFileIsLeftByWhoeverDoesNotFinish) {
     startServer();
     Client bob = join("Bob");
