@@ -110,6 +110,30 @@ TEST_F(Registration, NoFileIsLeftByWhoeverDoesNotFinish) {
     EXPECT_THAT(bob.chat(), IsEmpty());
 }
 
+TEST_F(Registration, ACharacterNeverCreatedLeavesNothingToTheNextHolderOfItsName) {
+    startServer();
+    Client bob = join("Bob");
+    Client carol = connect("Carol");
+    carol.answer(usualPassword);
+    carol.say("/group create Ghosts");
+    carol.say("@@DKN_TRAIN@@USE\tsmith");
+    carol.say(fmt::format("/invite {}", bob.pid));
+    carol.disconnect();
+    EXPECT_THAT(readText("custom/groupHelper.json"), Not(HasSubstr("Ghosts")));
+
+    signUp(carol);
+    EXPECT_EQ(live(carol).groupId(), std::nullopt);
+    carol.say("@@DKN_TRAIN@@QUERY\tsmith");
+    EXPECT_THAT(carol.hiddenLines("@@DKN_TRAIN@@"), ElementsAre("@@DKN_TRAIN@@STATE\tsmith\t0\t3\n"));
+    bob.forget();
+    bob.say(fmt::format("/join {}", carol.pid));
+    EXPECT_EQ(bob.chatText(),
+              fmt::format("You have not yet been invited to become an ally of Carol ({})\n", carol.pid));
+    restartServer();
+    EXPECT_THAT(readText("custom/groupHelper.json"), Not(HasSubstr("Ghosts")));
+    EXPECT_THAT(account(bob)["alliedPlayers"], Holds(json("[]")));
+}
+
 TEST_P(KickTest, AnAccountThatCannotBeCreatedEndsTheRegistration) {
     startServer();
     Client bob = join("Bob");
