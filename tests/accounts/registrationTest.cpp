@@ -81,6 +81,20 @@ TEST_F(Registration, ASharedSpawnPointWithoutARotationSetsOnlyTheCell) {
     EXPECT_THAT(calls("SetPos"), IsEmpty());
 }
 
+TEST_F(Registration, ASharedSpawnPointWithoutACellStillGreetsAndEquips) {
+    setSetting("useInstancedSpawn", false);
+    Table point = spawnPoint();
+    point.erase("cellDescription");
+    setSetting("noninstancedSpawn", point);
+    startServer();
+    Client alice = client("Alice");
+    signUp(alice);
+    EXPECT_THAT(calls("SetCell"), IsEmpty());
+    EXPECT_EQ(alice.lastDialog().label, "Wake up.");
+    alice.disconnect();
+    EXPECT_THAT(account(alice)["inventory"], Holds(json(R"([{"refId": "gold_001", "count": 25}])")));
+}
+
 TEST_F(Registration, NoFileIsLeftByWhoeverDoesNotFinish) {
     startServer();
     Client bob = join("Bob");
@@ -94,6 +108,30 @@ TEST_F(Registration, NoFileIsLeftByWhoeverDoesNotFinish) {
     alice.disconnect();
     EXPECT_FALSE(hasFile("player/Alice.json"));
     EXPECT_THAT(bob.chat(), IsEmpty());
+}
+
+TEST_F(Registration, ACharacterNeverCreatedLeavesNothingToTheNextHolderOfItsName) {
+    startServer();
+    Client bob = join("Bob");
+    Client carol = connect("Carol");
+    carol.answer(usualPassword);
+    carol.say("/group create Ghosts");
+    carol.say("@@DKN_TRAIN@@USE\tsmith");
+    carol.say(fmt::format("/invite {}", bob.pid));
+    carol.disconnect();
+    EXPECT_THAT(readText("custom/groupHelper.json"), Not(HasSubstr("Ghosts")));
+
+    signUp(carol);
+    EXPECT_EQ(live(carol).groupId(), std::nullopt);
+    carol.say("@@DKN_TRAIN@@QUERY\tsmith");
+    EXPECT_THAT(carol.hiddenLines("@@DKN_TRAIN@@"), ElementsAre("@@DKN_TRAIN@@STATE\tsmith\t0\t3\n"));
+    bob.forget();
+    bob.say(fmt::format("/join {}", carol.pid));
+    EXPECT_EQ(bob.chatText(),
+              fmt::format("You have not yet been invited to become an ally of Carol ({})\n", carol.pid));
+    restartServer();
+    EXPECT_THAT(readText("custom/groupHelper.json"), Not(HasSubstr("Ghosts")));
+    EXPECT_THAT(account(bob)["alliedPlayers"], Holds(json("[]")));
 }
 
 TEST_P(KickTest, AnAccountThatCannotBeCreatedEndsTheRegistration) {

@@ -1,3 +1,4 @@
+#include "core/customEventHooks.h"
 #include "party/fixture.h"
 
 namespace drelkan {
@@ -90,6 +91,17 @@ TEST_F(Experience, ASignalAndAKillMeetOnceAndWithinEightSeconds) {
     wait(1000);
     kill(carol);
     EXPECT_THAT(awards(carol), SizeIs(1));
+}
+
+TEST_F(Experience, OnlySoManySignalsWaitEvenWhenTheirPacketsAreRefused) {
+    startWithWolves();
+    bool refused = true;
+    game().customEventHooks.OnPlayerLevel.registerValidator(
+        [&](EventStatus&, Pid, LevelPacket&) { return makeEventStatus(!refused, {}); });
+    for (int nonce = 0; nonce < 110; ++nonce) signal(carol, fmt::format("dkn-xp|v1|kill|100|rat|0|{}", nonce).c_str());
+    refused = false;
+    for (int rat = 0; rat < 110; ++rat) kill(carol);
+    EXPECT_THAT(awards(carol), SizeIs(100));
 }
 
 TEST_F(Experience, AMalformedSignalIsAnOrdinaryKey) {

@@ -180,5 +180,34 @@ TEST_F(Guards, LessonsAreCountedPerAccountAndTrainerUntilARestart) {
     EXPECT_THAT(train(alice, {"QUERY\tsmith"}), ElementsAre(state("smith", 0)));
 }
 
+TEST_F(Guards, ATrainerIsForgottenOnceQuietAndEachPlayerKeepsOnlySoMany) {
+    setSetting("trainingLimit.forget after seconds", 600);
+    setSetting("trainingLimit.most trainers per player", 2);
+    open();
+    const auto count = [](const Client& player, const std::string& trainer) {
+        const Strings answer = train(player, {"QUERY\t" + trainer});
+        return answer.empty() ? "none" : answer.front().substr(answer.front().find('\t') + 1);
+    };
+    train(alice, {"USE\tsmith", "USE\tsmith", "USE\tsmith"});
+    wait(599'000);
+    // A lesson that the limit refuses still keeps the trainer in use.
+    train(alice, {"USE\tsmith"});
+    wait(599'000);
+    EXPECT_EQ(count(alice, "smith"), "smith\t3\t3\n");
+    wait(1000);
+    EXPECT_EQ(count(alice, "smith"), "smith\t0\t3\n");
+
+    // Trainers without end would fill the memory; the one used longest ago goes first.
+    for (const char* trainer : {"a", "b", "c"}) {
+        train(alice, {std::string("USE\t") + trainer});
+        wait(1000);
+    }
+    train(bob, {"USE\ta"});
+    EXPECT_EQ(count(alice, "a"), "a\t0\t3\n");
+    EXPECT_EQ(count(alice, "b"), "b\t1\t3\n");
+    EXPECT_EQ(count(alice, "c"), "c\t1\t3\n");
+    EXPECT_EQ(count(bob, "a"), "a\t1\t3\n");
+}
+
 }  // namespace
 }  // namespace drelkan

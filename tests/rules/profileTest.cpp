@@ -149,9 +149,11 @@ TEST_F(Profiles, ADeletedAccountLeavesNothingToTheNextHolderOfItsName) {
     open();
     for (const KickTiming timing : {KickTiming::AfterEntryPoint, KickTiming::InsideKick}) {
         host.setKickTiming(timing);
+        alice.say(fmt::format("/invite {}", bob.pid));
         formGroup(bob, alice);
         ASSERT_THAT(record(bob).alliedPlayers, ElementsAre("Alice"));
         alice.send("OnPlayerDeath");
+        alice.say("@@DKN_TRAIN@@USE\tsmith");
         forget();
         deleteProfile(alice);
         EXPECT_THAT(alice.hiddenLines("@@DKN_PROFILE@@"), ElementsAre("@@DKN_PROFILE@@DELETED\n"));
@@ -168,6 +170,17 @@ TEST_F(Profiles, ADeletedAccountLeavesNothingToTheNextHolderOfItsName) {
         enter(alice, "Hall");
         EXPECT_EQ(account(alice)["profile"]["deaths"], 0);
         EXPECT_EQ(live(alice).groupId(), std::nullopt);
+        alice.say("@@DKN_TRAIN@@QUERY\tsmith");
+        EXPECT_THAT(alice.hiddenLines("@@DKN_TRAIN@@"), ElementsAre("@@DKN_TRAIN@@STATE\tsmith\t0\t3\n"));
+        // The old Alice's invitation does not make Bob the new one's ally.
+        bob.forget();
+        bob.say(fmt::format("/join {}", alice.pid));
+        EXPECT_EQ(bob.chatText(),
+                  fmt::format("You have not yet been invited to become an ally of Alice ({})\n", alice.pid));
+        bob.disconnect();
+        EXPECT_THAT(account(bob)["alliedPlayers"], Holds(json("[]")));
+        logIn(bob);
+        enter(bob, "Hall");
     }
 }
 

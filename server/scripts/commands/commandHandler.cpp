@@ -12,6 +12,14 @@ CommandHandler::CommandHandler(Game& game, const CommandModules& modules) : game
     game.customEventHooks.OnPlayerDisconnect.registerHandler([this](EventStatus, Pid pid) { memory.of.erase(pid); });
 }
 
+void CommandHandler::forgetAccount(const std::string& accountName) {
+    const auto isName = [&](const std::string& invited) { return ciEqual(invited, accountName); };
+    for (auto& [pid, entry] : memory.of) {
+        std::erase_if(entry.allyInvitesSent, isName);
+        std::erase_if(entry.allyInvitesReceived, isName);
+    }
+}
+
 void CommandHandler::registerDefaultCommands() {
     for (const Command& command : defaultCommands()) {
         const auto run = [this, &command](Pid pid, const Strings& words) {

@@ -30,6 +30,8 @@ public:
 
     // A step of its own, since its place in the load order decides who gets a name that is registered twice.
     void registerDefaultCommands();
+    // For a name whose account is gone: the invitations to and from it are void, or its next holder would find them.
+    void forgetAccount(const std::string& accountName);
     // Runs at most one built-in command. `words` are the words after the slash.
     void ProcessCommand(Pid pid, Strings words);
 

@@ -163,6 +163,8 @@ struct Config {
 
     struct TrainingLimit {
         int perNpcPerRestart = 3;
+        double forgetAfterSeconds = 43200;
+        int mostTrainersPerPlayer = 256;
     };
 
     struct DeathRecovery {

@@ -128,6 +128,8 @@ void read(const Setting& table, Config::AlchemySystem& alchemy) {
 
 void read(const Setting& table, Config::TrainingLimit& limit) {
     table.prefer("per npc per restart", limit.perNpcPerRestart, 1);
+    table.prefer("forget after seconds", limit.forgetAfterSeconds, 1);
+    table.prefer("most trainers per player", limit.mostTrainersPerPlayer, 1);
 }
 
 void read(const Setting& table, Config::DeathRecovery& recovery) {

@@ -128,6 +128,16 @@ void leaveWorld(Game& game, PositionSafetyHelper& positionSafetyHelper, BasePlay
     game.players.remove(player.pid);
 }
 
+// A character that was never created leaves its name to whoever comes next, unless somebody has taken it already. (A
+// deleted profile has let go of its name at once.) A kick has cleared `hasAccount`, so the storage is asked.
+void releaseUncreatedName(Game& game, ProfileHelper& profileHelper, const BasePlayer& leaver) {
+    if (leaver.hadAccountAtConnection || game.storage.makePlayer(offlinePid, leaver.name)->HasAccount()) return;
+    const auto holdsName = [&](const BasePlayer* other) {
+        return other != &leaver && ciEqual(other->accountName, leaver.accountName);
+    };
+    if (std::ranges::none_of(game.players.allLoggedIn(), holdsName)) profileHelper.forgetName(leaver.accountName);
+}
+
 void saveEmptyWorld(Game& game) {
     game.worldInstance.SaveToDrive();
     for (BaseRecordStore* store : game.recordStores.all()) {
@@ -183,6 +193,7 @@ void EventHandler::OnPlayerDisconnect(Pid pid) {
         if (player->hasLoggedIn) {
             game.customEventHooks.OnPlayerDisconnect.raise(
                 pid, [&] { leaveWorld(game, features.positionSafetyHelper, *player); });
+            releaseUncreatedName(game, features.profileHelper, *player);
         } else {
             game.players.remove(pid);
         }

@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "core/controlLine.h"
 #include "core/output.h"
 #include "host/vantor.h"
+#include "lib/fileHelper.h"
 #include "locales/localization.h"
 #include "logic/game.h"
 #include "logic/logicHandler.h"
@@ -22,9 +25,26 @@ void tellOthers(Game& game, const BasePlayer& player, std::string_view key) {
     }
 }
 
+bool isControlCharacter(char character) {
+    return static_cast<unsigned char>(character) < 0x20 || character == 0x7f;
+}
+
+// A blank name would make one account of all blank names, and a control character would reach file names and the lines
+// that everybody reads.
+bool isUsableName(std::string_view name) {
+    return !fileHelper::fixFilename(name).empty() && std::ranges::none_of(name, isControlCharacter);
+}
+
+// Everybody reads the name of a client that is turned away, so it must not break the line.
+std::string printable(std::string_view name) {
+    std::string shown(name);
+    std::ranges::replace_if(shown, isControlCharacter, '?');
+    return shown;
+}
+
 void turnAway(Game& game, Pid pid, std::string_view name, std::string_view triedName) {
     game.output.SendMessage(
-        pid, fmt::format("{} ({}) joined and tried to use {}.\n", asPlainText(name), pid, triedName), true);
+        pid, fmt::format("{} ({}) joined and tried to use {}.\n", asPlainText(printable(name)), pid, triedName), true);
     BasePlayer* player = game.players.find(pid);
     player ? player->Kick() : game.vantor.Kick(pid);
 }
@@ -42,7 +62,7 @@ void announcePlayerLeft(Game& game, const BasePlayer& player) {
 }
 
 bool refuseDisallowedName(Game& game, Pid pid, std::string_view name) {
-    if (game.logicHandler.IsNameAllowed(name)) return false;
+    if (isUsableName(name) && game.logicHandler.IsNameAllowed(name)) return false;
     turnAway(game, pid, name, "a disallowed name");
     return true;
 }

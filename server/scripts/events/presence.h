@@ -15,7 +15,8 @@ void announcePlayerJoined(Game& game, BasePlayer& player);
 // Only of a player whose arrival was announced and who has not been kicked.
 void announcePlayerLeft(Game& game, const BasePlayer& player);
 
-// These kick the client, and answer true, when it may not have the name.
+// These kick the client, and answer true, when it may not have the name. A blank name, or one with a control
+// character, is disallowed whatever the settings say.
 bool refuseDisallowedName(Game& game, Pid pid, std::string_view name);
 bool refuseTakenName(Game& game, Pid pid, std::string_view name);
 

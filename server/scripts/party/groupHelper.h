@@ -167,6 +167,7 @@ private:
 
     // groupXp.cpp
     std::optional<XpSignal> parseSignal(std::string_view key) const;
+    void forgetStaleXp(XpQueues& queues) const;
     std::vector<Recipient> recipientsIn(const std::string& cellDescription, BasePlayer& player);
     void pay(const std::vector<Recipient>& recipients, double amount, bool scaled, std::string_view kind,
              std::string_view reason) const;

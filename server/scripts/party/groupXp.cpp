@@ -19,6 +19,15 @@ constexpr std::string_view signalPrefix = "dkn-xp|v1|";
 constexpr const char* killKind = "kill";
 constexpr const char* questKind = "quest";
 
+// A client may send signals faster than anything pays them, and a refused level packet pays none, so only the newest
+// of each player wait. Far more than one player's kills and journal entries within a signal's lifetime.
+constexpr std::size_t mostWaiting = 100;
+
+template <typename Entry>
+void keepNewest(std::vector<Entry>& entries) {
+    if (entries.size() > mostWaiting) entries.erase(entries.begin(), entries.end() - mostWaiting);
+}
+
 // With `scaled`, the client applies its own multipliers.
 void sendXp(const BasePlayer& player, double amount, bool scaled, std::string_view kind, std::string_view reason) {
     if (amount == 0 || !std::isfinite(amount)) return;
@@ -50,8 +59,10 @@ bool GroupHelper::PreprocessPlayerLevel(Pid pid, LevelPacket& packet) {
         if (signal) xpQueues[pid].signals.push_back(*signal);
         return signal.has_value();
     });
-    if (found > 0) xpQueues[pid].stripped = true;
-    return found > 0;
+    if (found == 0) return false;
+    xpQueues[pid].stripped = true;
+    forgetStaleXp(xpQueues[pid]);
+    return true;
 }
 
 bool GroupHelper::RebuildOutgoingXpKeysIfNeeded(Pid pid) {
@@ -66,13 +77,7 @@ void GroupHelper::ProcessPendingXp(Pid pid) {
     if (!game.players.findLoggedIn(pid)) return;
     std::vector<XpSignal>& signals = xpQueues[pid].signals;
     std::vector<XpEvent>& events = xpQueues[pid].events;
-
-    const auto ageOf = [now = game.clock.now()](const auto& entry) { return static_cast<double>(now - entry.time); };
-    std::erase_if(signals, [&](const XpSignal& signal) { return ageOf(signal) > settings.xpSignalLifetimeSeconds; });
-    std::erase_if(events, [&](const XpEvent& event) {
-        return ageOf(event) >
-               (event.viaSummon ? settings.summonXpEventLifetimeSeconds : settings.xpSignalLifetimeSeconds);
-    });
+    forgetStaleXp(xpQueues[pid]);
 
     std::erase_if(signals, [&](const XpSignal& signal) {
         const XpCause& claimed = signal.cause;
@@ -86,6 +91,18 @@ void GroupHelper::ProcessPendingXp(Pid pid) {
         events.erase(event);
         return true;
     });
+}
+
+void GroupHelper::forgetStaleXp(XpQueues& queues) const {
+    const auto ageOf = [now = game.clock.now()](const auto& entry) { return static_cast<double>(now - entry.time); };
+    std::erase_if(queues.signals,
+                  [&](const XpSignal& signal) { return ageOf(signal) > settings.xpSignalLifetimeSeconds; });
+    std::erase_if(queues.events, [&](const XpEvent& event) {
+        return ageOf(event) >
+               (event.viaSummon ? settings.summonXpEventLifetimeSeconds : settings.xpSignalLifetimeSeconds);
+    });
+    keepNewest(queues.signals);
+    keepNewest(queues.events);
 }
 
 void GroupHelper::RecordKillEvents(Pid, const std::string& cellDescription, const ActorPacket& packet) {

@@ -133,8 +133,9 @@ void reveal(Game& game, BasePlayer& player) {
 void spawn(Game& game, BasePlayer& player) {
     const std::optional<std::string> ownCell = player.instancedSpawnCell();
     const auto& point = ownCell ? game.config.instancedSpawn : game.config.noninstancedSpawn;
-    if (!point || point->cellDescription.empty()) return;
+    if (!point) return;
 
+    // A shared spawn point without a cell leaves the character where it is, but it still greets and equips it.
     sendToPlace(game.vantor, player.pid, {ownCell.value_or(point->cellDescription), point->position, point->rotation});
     if (point->text) game.output.MessageBox(player.pid, Output::noticeId, *point->text);
     if (point->items.empty()) return;

@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "commands/commandHandler.h"
 #include "core/controlLine.h"
 #include "core/jsonInterface.h"
 #include "core/log.h"
@@ -14,6 +15,7 @@
 #include "rules/helperDrelka.h"
 #include "rules/profileHelper.h"
 #include "rules/profileTexts.h"
+#include "rules/trainingLimitHelper.h"
 
 namespace drelkan {
 
@@ -65,13 +67,19 @@ void ProfileHelper::deleteProfile(BasePlayer& player, const std::string& passwor
     login.passwordHash.clear();
     login.passwordSalt.clear();
     login.password.reset();
-    groupHelper.forgetAccount(player.accountName);
+    forgetName(player.accountName);
     deletedFiles[player.pid] = stored.accountFile();
     game.log.warn("[Drelkan] profile deletion requested by pid {} ({})", player.pid,
                   game.jsonInterface.fullPath(stored.accountFile()));
     player.Message(ControlLine("PROFILE").text("DELETED").line());
     player.Message(texts::deleted(player));
     player.Kick();
+}
+
+void ProfileHelper::forgetName(const std::string& accountName) {
+    nameHolders.groupHelper.forgetAccount(accountName);
+    nameHolders.commandHandler.forgetAccount(accountName);
+    nameHolders.trainingLimitHelper.forgetAccount(accountName);
 }
 
 // A script may have written the file between the deletion and the end of the connection.

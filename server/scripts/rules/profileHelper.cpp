@@ -70,9 +70,9 @@ void moveTo(Vantor& vantor, BasePlayer& player, const Place& place) {
 
 }  // namespace
 
-ProfileHelper::ProfileHelper(Game& game, GroupHelper& groupHelper, const HelperDrelka& helperDrelka)
+ProfileHelper::ProfileHelper(Game& game, NameHolders nameHolders, const HelperDrelka& helperDrelka)
     : game(game),
-      groupHelper(groupHelper),
+      nameHolders(nameHolders),
       helperDrelka(helperDrelka),
       settings(game.config.profileSystem),
       ids(game.config.customMenuIds) {

@@ -13,14 +13,27 @@
 namespace drelkan {
 
 class BasePlayer;
+class CommandHandler;
 class GroupHelper;
 class HelperDrelka;
+class TrainingLimitHelper;
 struct Game;
+
+// The modules that remember something of a name while the server runs.
+struct NameHolders {
+    GroupHelper& groupHelper;
+    CommandHandler& commandHandler;
+    TrainingLimitHelper& trainingLimitHelper;
+};
 
 class ProfileHelper {
 public:
-    ProfileHelper(Game& game, GroupHelper& groupHelper, const HelperDrelka& helperDrelka);
+    ProfileHelper(Game& game, NameHolders nameHolders, const HelperDrelka& helperDrelka);
     ProfileHelper(const ProfileHelper&) = delete;
+
+    // For a name that no account holds any more, because it was deleted or its character was never created: its next
+    // holder inherits neither its group, nor its invitations, nor its lessons.
+    void forgetName(const std::string& accountName);
 
     // Adds `lastSessionDuration` to the time played, and leaves the write to the caller.
     static void AccumulateSession(BasePlayer& player);
@@ -52,7 +65,7 @@ private:
     void spareNewAccount(Pid pid);
 
     Game& game;
-    GroupHelper& groupHelper;
+    NameHolders nameHolders;
     const HelperDrelka& helperDrelka;
     // Both as they were at the start.
     const Config::ProfileSystem settings;
