@@ -1,12 +1,12 @@
 // What a client reports about the objects and actors of a cell. A validator may correct a packet in place.
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "records/objectData.h"
+#include "records/packetEntries.h"
 
 namespace drelkan {
 
@@ -67,11 +67,12 @@ struct PacketObject : ObjectData {
     std::optional<std::string> dialogueTopic;
 };
 
+// Both kinds of entry in the order of the received list.
 struct ObjectPacket {
     // Each has its `refId`.
-    std::map<UniqueIndex, PacketObject> objects;
+    PacketEntries<UniqueIndex, PacketObject> objects;
     // The entries that name a connected player in place of an object.
-    std::map<Pid, PacketObject> players;
+    PacketEntries<Pid, PacketObject> players;
 };
 
 struct PacketActor {
@@ -90,7 +91,8 @@ struct PacketActor {
 };
 
 struct ActorPacket {
-    std::map<UniqueIndex, PacketActor> actors;
+    // In the order of the received list.
+    PacketEntries<UniqueIndex, PacketActor> actors;
 };
 
 // The containers that a packet is about. The cell reads their contents from the host itself.
