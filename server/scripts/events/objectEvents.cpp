@@ -78,9 +78,9 @@ void saveCharacterLocals(Game& game, BasePlayer& sender, const ObjectPacket& pac
     for (const auto& [pid, target] : packet.players) {
         if (pid != sender.pid) {
             game.log.warn("Rejected ClientScriptLocal from {} about another player's scripts", sender.chatName());
-        } else if (target.clientScriptId && target.variables) {
-            game.log.info("Saving script locals of {} to the profile of {}", *target.clientScriptId, sender.chatName());
-            sender.SaveClientScriptLocal(*target.clientScriptId, *target.variables);
+        } else if (const PacketObject& locals = target->asTarget; locals.clientScriptId && locals.variables) {
+            game.log.info("Saving script locals of {} to the profile of {}", *locals.clientScriptId, sender.chatName());
+            sender.SaveClientScriptLocal(*locals.clientScriptId, *locals.variables);
         }
     }
 }

@@ -10,6 +10,8 @@
 
 namespace drelkan {
 
+class BasePlayer;
+
 enum class ObjectPacketType {
     ObjectActivate,
     ObjectHit,
@@ -41,7 +43,7 @@ struct Hit {
 };
 
 // One entry of an object packet: the fields that a cell can store, and those that only travel. A packet fills the
-// fields of its own type.
+// fields of its own type. A character that a packet names carries one of its own, `BasePlayer::asTarget`.
 struct PacketObject : ObjectData {
     UniqueIndex uniqueIndex;
 
@@ -71,8 +73,9 @@ struct PacketObject : ObjectData {
 struct ObjectPacket {
     // Each has its `refId`.
     PacketEntries<UniqueIndex, PacketObject> objects;
-    // The entries that name a connected player in place of an object.
-    PacketEntries<Pid, PacketObject> players;
+    // The entries that name a connected player in place of an object: the live player of the registry, never null,
+    // on whose `asTarget` the reader has written what the packet says.
+    PacketEntries<Pid, BasePlayer*> players;
 };
 
 struct PacketActor {
