@@ -3,6 +3,7 @@
 #include "logic/game.h"
 #include "logic/logicHandler.h"
 #include "support/hall.h"
+#include "world/base.h"
 
 namespace drelkan {
 namespace {
@@ -62,6 +63,28 @@ TEST_F(Guards, AConsoleCommandPassesAsOftenAsTheServerAskedForIt) {
     echo(admin);
     EXPECT_TRUE(admin.isConnected());
     EXPECT_THAT(logLines().back(), EndsWith("\n- was a console command executed unilaterally from the client"));
+}
+
+TEST_F(Guards, ADialogueChoiceCountsOnlyInACellThatItsSenderHasLoaded) {
+    open();
+    const std::vector<Table> barter{
+        preexisting("trader", 3, {{"GetObjectDialogueChoiceType", static_cast<int>(DialogueChoice::BARTER)}})};
+    const Strings forged{"Forged 1", "Forged 2", "Forged 3", "Forged 4", "Forged 5"};
+    for (const std::string& cell : forged) {
+        carol.send("OnObjectDialogueChoice", {cell}, objects(barter, from(PacketOrigin::CLIENT_DIALOGUE)));
+    }
+    tell(carol, "OnObjectDialogueChoice", barter, from(PacketOrigin::CLIENT_DIALOGUE));
+    EXPECT_THAT(carol.packets("SendObjectDialogueChoice"), IsEmpty());
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                Contains("Ignored ObjectDialogueChoice from Carol (2) about Hall, which they do not have loaded"));
+    tell(alice, "OnObjectDialogueChoice", barter, from(PacketOrigin::CLIENT_DIALOGUE));
+    EXPECT_THAT(alice.packets("SendObjectDialogueChoice"), SizeIs(1));
+
+    // A game day later a merchant's cell is due for its restock, and a forged one would be written then at the latest.
+    game().worldInstance.IncrementDay();
+    wait(300'000);
+    restartServer();
+    for (const std::string& cell : forged) EXPECT_FALSE(hasFile("cell/" + cell + ".json")) << cell;
 }
 
 TEST_F(Guards, OneDisallowedObjectRefusesItsWholePacket) {

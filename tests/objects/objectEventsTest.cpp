@@ -245,6 +245,32 @@ TEST_F(ObjectEvents, AValidatorsCorrectionIsWhatIsStoredAndRelayed) {
     EXPECT_EQ(stored("4-0")["lockLevel"], 100);
 }
 
+TEST_F(ObjectEvents, ACharacterThatAPacketNamesIsTheLivePlayerWithOnlyItsLatestAttacker) {
+    open();
+    const BasePlayer* named = nullptr;
+    game().customEventHooks.OnObjectHit.registerValidator(
+        [&](EventStatus&, Pid, const std::string&, ObjectPacket& packet) { named = packet.players.at(bob.pid); });
+    const PacketObject& seen = live(bob).asTarget;
+
+    tell(alice, "OnObjectHit",
+         {target(bob, {{"DoesObjectHavePlayerHitting", true}, {"GetObjectHittingPid", 0}, {"GetObjectHitDamage", 4}})});
+    EXPECT_EQ(named, &live(bob));
+    EXPECT_EQ(seen.hittingPid, alice.pid);
+    tell(alice, "OnObjectHit",
+         {target(bob, {{"GetObjectHittingRefId", "rat"}, {"GetObjectHittingRefNum", 3}, {"GetObjectHitDamage", 7}})});
+    EXPECT_EQ(seen.hit.damage, 7);
+    EXPECT_EQ(seen.hittingPid, std::nullopt);
+    EXPECT_EQ(seen.hittingUniqueIndex, (UniqueIndex{3, 0}));
+
+    tell(alice, "OnObjectActivate", {target(bob, {{"DoesObjectHavePlayerActivating", true}})});
+    EXPECT_EQ(seen.drawState, DrawState::NONE);
+    tell(alice, "OnObjectActivate", {target(bob, {{"GetObjectActivatingRefId", "guard"}})});
+    EXPECT_EQ(seen.activatingPid, std::nullopt);
+    EXPECT_EQ(seen.drawState, std::nullopt);
+    EXPECT_EQ(seen.activatingRefId, "guard");
+    EXPECT_EQ(seen.hittingRefId, "rat");
+}
+
 // Each variable is its type, its index and its value.
 Table locals(std::string_view scriptId, const std::vector<std::tuple<VariableType, int, double>>& variables) {
     std::vector<Table> entries;

@@ -183,6 +183,14 @@ TEST_F(Experience, OneFriendlySummonRefusesTheWholeHit) {
     EXPECT_TRUE(hit(bob, {7}));
 }
 
+TEST_F(Experience, TheFirstFriendlySummonThatTheClientListsIsCalmed) {
+    setSetting("groupSystem.summon stopcombat", true);
+    startWithWolves();
+    for (const int mpNum : {7, 3}) summon(alice, mpNum);
+    EXPECT_FALSE(hit(bob, {8, 7, 3}));
+    EXPECT_THAT(bob.entries("SendConsoleCommand"), ElementsAre(Holds{{"SetObjectMpNum", 7}}));
+}
+
 TEST_F(Experience, TheSweepCalmsASummonForItsGroupAgainAndAgain) {
     setSetting("groupSystem.summon stopcombat", true);
     setSetting("groupSystem.summon legacy stopcombat tick", true);

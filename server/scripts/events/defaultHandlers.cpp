@@ -96,7 +96,7 @@ std::string nameOfAgent(const Game& game, std::optional<Pid> pid, const std::opt
 template <typename Visit>
 void forEachTarget(const Game& game, const ObjectPacket& packet, Visit visit) {
     for (const auto& [uniqueIndex, object] : packet.objects) visit(uniqueIndex.text(), object);
-    for (const auto& [pid, target] : packet.players) visit(game.logicHandler.GetChatName(pid), target);
+    for (const auto& [pid, target] : packet.players) visit(game.logicHandler.GetChatName(pid), target->asTarget);
 }
 
 void echoActivation(Game& game, const ObjectPacket& packet) {
@@ -115,7 +115,7 @@ void markCombatants(FixCombatGuard& fixCombatGuard, const ObjectPacket& packet) 
     }
     for (const auto& [pid, target] : packet.players) {
         fixCombatGuard.hit(pid);
-        if (target.hittingPid) fixCombatGuard.hit(*target.hittingPid);
+        if (target->asTarget.hittingPid) fixCombatGuard.hit(*target->asTarget.hittingPid);
     }
 }
 
@@ -128,7 +128,7 @@ void logHits(Game& game, const ObjectPacket& packet) {
         game.log.appendInfo("- {} {}", describe(object), labelOf(object));
     }
     for (const auto& [pid, target] : packet.players) {
-        game.log.appendVerbose("- {} {}", describe(target), game.logicHandler.GetChatName(pid));
+        game.log.appendVerbose("- {} {}", describe(target->asTarget), game.logicHandler.GetChatName(pid));
     }
 }
 

@@ -78,9 +78,9 @@ void saveCharacterLocals(Game& game, BasePlayer& sender, const ObjectPacket& pac
     for (const auto& [pid, target] : packet.players) {
         if (pid != sender.pid) {
             game.log.warn("Rejected ClientScriptLocal from {} about another player's scripts", sender.chatName());
-        } else if (target.clientScriptId && target.variables) {
-            game.log.info("Saving script locals of {} to the profile of {}", *target.clientScriptId, sender.chatName());
-            sender.SaveClientScriptLocal(*target.clientScriptId, *target.variables);
+        } else if (const PacketObject& locals = target->asTarget; locals.clientScriptId && locals.variables) {
+            game.log.info("Saving script locals of {} to the profile of {}", *locals.clientScriptId, sender.chatName());
+            sender.SaveClientScriptLocal(*locals.clientScriptId, *locals.variables);
         }
     }
 }
@@ -168,9 +168,17 @@ BasePlayer* openList(Game& game, Pid pid) {
     return sender;
 }
 
-// Scripts, dialogues and the console reach into any cell; a character's own hands only into a loaded one.
+// Scripts and the console reach into any cell; a character's own hands only into a loaded one.
 bool isOutOfReach(const Game& game, const std::string& cellDescription, PacketOrigin origin) {
     return LogicHandler::DoesPacketOriginRequireLoadedCell(origin) && !game.logicHandler.IsCellLoaded(cellDescription);
+}
+
+// A dialogue happens face to face. A choice about a cell that its sender does not have loaded is forged, and would
+// otherwise bring that cell into being, file and all.
+bool isOutOfEarshot(const Game& game, Pid pid, const std::string& cellDescription, ObjectPacketType packetType) {
+    if (packetType != ObjectPacketType::ObjectDialogueChoice) return false;
+    const BaseCell* cell = game.loadedCells.find(cellDescription);
+    return !cell || !cell->hasVisitor(pid);
 }
 
 }  // namespace
@@ -187,6 +195,11 @@ void EventHandler::OnGenericObjectEvent(Pid pid, const std::string& cellDescript
     const ObjectEvent& event = eventOf(game.customEventHooks, packetType);
     if (isOutOfReach(game, cellDescription, *origin)) {
         game.log.warn("Invalid {} from {} used impossible packetOrigin for unloaded {}", packetNameOf(event),
+                      sender->chatName(), cellDescription);
+        return;
+    }
+    if (isOutOfEarshot(game, pid, cellDescription, packetType)) {
+        game.log.warn("Ignored ObjectDialogueChoice from {} about {}, which they do not have loaded",
                       sender->chatName(), cellDescription);
         return;
     }

@@ -1,7 +1,6 @@
 // How the event handlers name and list the entries of a packet.
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,7 @@ inline std::string labelOf(const PacketObject& object) {
 }
 
 template <typename Entry>
-std::vector<UniqueIndex> indexesOf(const std::map<UniqueIndex, Entry>& entries) {
+std::vector<UniqueIndex> indexesOf(const PacketEntries<UniqueIndex, Entry>& entries) {
     std::vector<UniqueIndex> indexes;
     indexes.reserve(entries.size());
     for (const auto& [uniqueIndex, entry] : entries) indexes.push_back(uniqueIndex);

@@ -4,6 +4,7 @@
 #include "logic/game.h"
 #include "logic/packetReader.h"
 #include "logic/players.h"
+#include "player/base.h"
 
 namespace drelkan {
 namespace {
@@ -18,7 +19,8 @@ bool areFinite(std::optional<double> x, std::optional<double> y, std::optional<d
     return std::isfinite(*x) && std::isfinite(*y) && std::isfinite(*z);
 }
 
-// Reads the fields of one entry of the received list.
+// Reads the fields of one entry of the received list. On a character, the fields of an earlier packet stay, except
+// that an activator or attacker replaces the other kind.
 struct EntryReader {
     Game& game;
     int index;
@@ -132,7 +134,11 @@ void EntryReader::readActivation() const {
     if (vantor.DoesObjectHavePlayerActivating(index)) {
         entry.activatingPid = vantor.GetObjectActivatingPid(index);
         if (vantor.IsObjectPlayer(index)) entry.drawState = vantor.GetDrawState(*entry.activatingPid);
+        entry.activatingRefId.reset();
+        entry.activatingUniqueIndex.reset();
     } else {
+        entry.activatingPid.reset();
+        entry.drawState.reset();
         entry.activatingRefId = vantor.GetObjectActivatingRefId(index);
         entry.activatingUniqueIndex =
             UniqueIndex{vantor.GetObjectActivatingRefNum(index), vantor.GetObjectActivatingMpNum(index)};
@@ -146,7 +152,10 @@ void EntryReader::readHit() const {
                  .knockdown = vantor.GetObjectHitKnockdown(index)};
     if (vantor.DoesObjectHavePlayerHitting(index)) {
         entry.hittingPid = vantor.GetObjectHittingPid(index);
+        entry.hittingRefId.reset();
+        entry.hittingUniqueIndex.reset();
     } else {
+        entry.hittingPid.reset();
         entry.hittingRefId = vantor.GetObjectHittingRefId(index);
         entry.hittingUniqueIndex =
             UniqueIndex{vantor.GetObjectHittingRefNum(index), vantor.GetObjectHittingMpNum(index)};
@@ -173,18 +182,21 @@ ObjectPacket PacketReader::GetObjectPacketTables(ObjectPacketType packetType) co
     Vantor& vantor = game.vantor;
     ObjectPacket packet;
     for (int index = 0, size = vantor.GetObjectListSize(); index < size; ++index) {
-        PacketObject entry;
-        if (!EntryReader{game, index, entry}.read(packetType)) continue;
-
         if (mayNamePlayers(packetType) && vantor.IsObjectPlayer(index)) {
             const Pid pid = vantor.GetObjectPid(index);
-            if (game.players.find(pid)) packet.players.insert_or_assign(pid, std::move(entry));
-        } else {
-            const UniqueIndex uniqueIndex{vantor.GetObjectRefNum(index), vantor.GetObjectMpNum(index)};
-            entry.refId = vantor.GetObjectRefId(index);
-            entry.uniqueIndex = uniqueIndex;
-            packet.objects.insert_or_assign(uniqueIndex, std::move(entry));
+            BasePlayer* player = game.players.find(pid);
+            if (!player) continue;
+            EntryReader{game, index, player->asTarget}.read(packetType);
+            packet.players.insert_or_assign(pid, player);
+            continue;
         }
+
+        PacketObject entry;
+        if (!EntryReader{game, index, entry}.read(packetType)) continue;
+        const UniqueIndex uniqueIndex{vantor.GetObjectRefNum(index), vantor.GetObjectMpNum(index)};
+        entry.refId = vantor.GetObjectRefId(index);
+        entry.uniqueIndex = uniqueIndex;
+        packet.objects.insert_or_assign(uniqueIndex, std::move(entry));
     }
     return packet;
 }

@@ -12,6 +12,7 @@
 
 #include "core/roster.h"
 #include "logic/stateHelper.h"
+#include "records/cellPackets.h"
 #include "records/playerPackets.h"
 
 namespace drelkan {
@@ -242,6 +243,9 @@ public:
     std::map<UniqueIndex, int> stateSpam;
     // The account that this staff member is confiscating from.
     std::optional<std::string> confiscationTargetName;
+    // What the latest object packets that named this character said of it: who activated or hit it, the sound it
+    // made, its script locals. Each kind of packet writes its own fields again; none of this is saved.
+    PacketObject asTarget;
 
     Timestamp xpLoginGuardUntil = 0;
     Timestamp xpLastQuicksaveTime = 0;

@@ -1,14 +1,16 @@
 // What a client reports about the objects and actors of a cell. A validator may correct a packet in place.
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "records/objectData.h"
+#include "records/packetEntries.h"
 
 namespace drelkan {
+
+class BasePlayer;
 
 enum class ObjectPacketType {
     ObjectActivate,
@@ -41,7 +43,7 @@ struct Hit {
 };
 
 // One entry of an object packet: the fields that a cell can store, and those that only travel. A packet fills the
-// fields of its own type.
+// fields of its own type. A character that a packet names carries one of its own, `BasePlayer::asTarget`.
 struct PacketObject : ObjectData {
     UniqueIndex uniqueIndex;
 
@@ -67,11 +69,13 @@ struct PacketObject : ObjectData {
     std::optional<std::string> dialogueTopic;
 };
 
+// Both kinds of entry in the order of the received list.
 struct ObjectPacket {
     // Each has its `refId`.
-    std::map<UniqueIndex, PacketObject> objects;
-    // The entries that name a connected player in place of an object.
-    std::map<Pid, PacketObject> players;
+    PacketEntries<UniqueIndex, PacketObject> objects;
+    // The entries that name a connected player in place of an object: the live player of the registry, never null,
+    // on whose `asTarget` the reader has written what the packet says.
+    PacketEntries<Pid, BasePlayer*> players;
 };
 
 struct PacketActor {
@@ -90,7 +94,8 @@ struct PacketActor {
 };
 
 struct ActorPacket {
-    std::map<UniqueIndex, PacketActor> actors;
+    // In the order of the received list.
+    PacketEntries<UniqueIndex, PacketActor> actors;
 };
 
 // The containers that a packet is about. The cell reads their contents from the host itself.
