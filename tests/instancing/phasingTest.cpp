@@ -34,7 +34,7 @@ protected:
     }
 
     void storeOldStack(std::string_view stack) {
-        change(alice, SET, holding(chest, {item("apple", 1)}));
+        restock(alice, {holding(chest, {item("apple", 1)})});
         rewrite("cell/Hall.json", [&](Table& cell) {
             cell.subtable("objectData").subtable("9-0").set("inventory", Table::array({json(stack)}));
         });
@@ -89,7 +89,7 @@ TEST_F(Phasing, LegacyHintsNameFurtherSourcesWhileAnIndexIsInForce) {
 TEST_F(Phasing, EveryCharacterTakesAStackOnce) {
     open();
     const Table souled{{"GetContainerItemSoul", "Rat"}};
-    change(alice, SET, holding(chest, {item("amulet", 3), item("amulet", 1, souled)}));
+    restock(alice, {holding(chest, {item("amulet", 3), item("amulet", 1, souled)})});
     EXPECT_EQ(take(bob, chest, item("amulet", 2)), 2);
     EXPECT_THAT(contentsSeenBy(bob), ElementsAre(Stack("amulet", 1), Stack("amulet", 1)));
     EXPECT_EQ(take(bob, chest, item("amulet", 5)), 1);
@@ -112,7 +112,7 @@ TEST_F(Phasing, EveryCharacterTakesAStackOnce) {
 
 TEST_F(Phasing, WhatAPlayerAddsToASourceIsSharedLoot) {
     open();
-    change(alice, SET, holding(chest, {item("amulet", 1)}));
+    restock(alice, {holding(chest, {item("amulet", 1)})});
     change(alice, ADD, holding(chest, {item("amulet", 2)}));
     EXPECT_EQ(take(bob, chest, item("amulet", 3)), 3);
     EXPECT_THAT(contentsSeenBy(alice), ElementsAre(Stack("amulet", 1)));
@@ -143,7 +143,7 @@ TEST_F(Phasing, ADropOntoAStackOfAnOlderFileDoesNotJoinItsShare) {
 
 TEST_F(Phasing, ClaimsOfTheOlderLayoutAreKept) {
     open();
-    change(alice, SET, holding(chest, {item("amulet", 3)}));
+    restock(alice, {holding(chest, {item("amulet", 3)})});
     rewrite("player/Bob.json", [](Table& account) {
         account.set("questItemPhasing", json(R"({"version": 1, "claims": {
             "a": {"kind": "world", "cell": "HALL", "uniqueIndex": "5-0", "refId": "amulet"},

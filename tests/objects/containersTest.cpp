@@ -7,7 +7,7 @@ using enum ContainerAction;
 
 class Containers : public Hall {
 protected:
-    void fillChest(const std::vector<Table>& items) { change(alice, SET, holding(chest, items)); }
+    void fillChest(const std::vector<Table>& items) { restock(alice, {holding(chest, items)}); }
 
     const Table chest = preexisting("chest", 9);
 };
@@ -37,7 +37,7 @@ TEST_F(Containers, TwoPlayersCannotTakeTheSameArrows) {
 TEST_F(Containers, TakingAllIsAnsweredItemByItemInOnePacket) {
     open();
     const Table sack = preexisting("sack", 10);
-    reply(alice, {holding(chest, {item("arrow", 3)}), holding(sack, {item("apple", 2), item("pear", 4)})});
+    restock(alice, {holding(chest, {item("arrow", 3)}), holding(sack, {item("apple", 2), item("pear", 4)})});
     forget();
     tell(bob, "OnContainer",
          {holding(chest, {item("arrow", 5)}), holding(sack, {item("plum", 1), item("pear", 4)}),
@@ -95,19 +95,55 @@ TEST_F(Containers, NothingChangesHandsUntilThePlayerWhoWasAskedHasReported) {
                receiversOf("SendContainer").empty();
     };
     EXPECT_TRUE(isLocked());
-    reply(bob, {holding(chest, {item("arrow", 3)})});
-    EXPECT_THAT(contentsSeenBy(alice), ElementsAre(Stack("arrow", 3)));
+    forget();
+    reply(bob, {holding(chest, {item("gold", 1000)})});
+    EXPECT_EQ(bob.chatText(), "That container is currently unusable for synchronization reasons.\n");
+    EXPECT_THAT(receiversOf("SendContainer"), IsEmpty());
     EXPECT_TRUE(isLocked());
 
     alice.unloadCell("Hall");
     enter(carol, "Hall");
     EXPECT_EQ(carol.lastPacket("SendContainer").fields["SetObjectListAction"], static_cast<int>(REQUEST));
-    reply(alice, {});
+    reply(alice, {holding(chest, {item("gold", 1000)})});
     EXPECT_TRUE(isLocked());
-    reply(carol, {});
+    reply(carol, {holding(chest, {item("arrow", 3)})});
     EXPECT_EQ(cellFile("Hall")["loadState"]["hasFullContainerData"], true);
     EXPECT_FALSE(isLocked());
     EXPECT_THAT(contentsSeenBy(carol), ElementsAre(Stack("arrow", 3), Stack("apple", 1)));
+
+    bobReturns();
+    EXPECT_THAT(contentsSeenBy(bob), ElementsAre(Stack("arrow", 3), Stack("apple", 1)));
+}
+
+// Whole contents come only as the answer that the server asked for, or after a restock that it echoed.
+TEST_F(Containers, NobodyWritesAContainersContentsUnasked) {
+    open();
+    fillChest({item("arrow", 3)});
+    const auto setByBob = [&](ContainerSubAction subAction, PacketOrigin origin = PacketOrigin::CLIENT_GAMEPLAY) {
+        forget();
+        Table list = from(origin);
+        list.set("GetObjectListContainerSubAction", static_cast<int>(subAction));
+        change(bob, SET, holding(chest, {item("gold", 99999)}), std::move(list));
+        return receiversOf("SendContainer");
+    };
+    EXPECT_THAT(setByBob(ContainerSubAction::NONE), IsEmpty());
+    EXPECT_THAT(logLines(), Contains("Rejected Container SET from Bob (1) about chest 9-0, which neither answers a "
+                                     "request nor follows a restock"));
+    EXPECT_THAT(setByBob(ContainerSubAction::NONE, PacketOrigin::CLIENT_SCRIPT_LOCAL), IsEmpty());
+    EXPECT_THAT(setByBob(ContainerSubAction::RESTOCK_RESULT), IsEmpty());
+    EXPECT_EQ(take(bob, chest, item("gold", 99999)), 0);
+
+    // Alice's restock lets Alice, and only once.
+    tell(alice, "OnObjectRestock", {chest});
+    EXPECT_THAT(setByBob(ContainerSubAction::RESTOCK_RESULT), IsEmpty());
+    restock(alice, {holding(chest, {item("gold", 7)})});
+    EXPECT_THAT(contentsSeenBy(bob), ElementsAre(Stack("gold", 7)));
+    change(alice, SET, holding(chest, {item("gold", 99999)}),
+           {{"GetObjectListContainerSubAction", static_cast<int>(ContainerSubAction::RESTOCK_RESULT)}});
+
+    bobReturns();
+    EXPECT_THAT(contentsSeenBy(bob), ElementsAre(Stack("gold", 7)));
+    EXPECT_EQ(take(bob, chest, item("gold", 99999)), 7);
 }
 
 TEST_F(Containers, AnUnloadedCellTakesAPlayersChangeOnlyWhenTheSettingsAllowIt) {

@@ -66,7 +66,7 @@ TEST_F(Corpses, ADeathWithoutARefIdCountsNoKill) {
 TEST_F(Corpses, NobodyLootsOrRemovesOneBeforeItsContentsAreReported) {
     open();
     const Table chest = preexisting("chest", 9);
-    reply(alice, {holding(guard, {item("gold", 50)}), holding(chest, {item("gold", 5)})});
+    restock(alice, {holding(guard, {item("gold", 50)}), holding(chest, {item("gold", 5)})});
     alice.send("OnActorDeath", {"Hall"}, actors({actor("guard", 7)}));
     forget();
 
@@ -82,6 +82,46 @@ TEST_F(Corpses, NobodyLootsOrRemovesOneBeforeItsContentsAreReported) {
     EXPECT_EQ(take(bob, guard, item("gold", 50)), 20);
     tell(bob, "OnObjectDelete", {guard});
     EXPECT_THAT(receiversOf("SendObjectDelete"), SizeIs(3));
+}
+
+TEST_F(Corpses, OnlyThePlayerWhoWasAskedReportsWhatIsOnOne) {
+    const std::string unusable = "That container is currently unusable for synchronization reasons.\n";
+    open();
+    restock(alice, {holding(guard, {item("gold", 50)})});
+    alice.send("OnActorDeath", {"Hall"}, actors({actor("guard", 7)}));
+    forget();
+
+    reply(bob, {holding(guard, {item("gold", 1000)})});
+    EXPECT_EQ(bob.chatText(), unusable);
+    EXPECT_THAT(receiversOf("SendContainer"), IsEmpty());
+    forget();
+    change(bob, ContainerAction::REMOVE, holding(guard, {item("gold", 1000)}));
+    EXPECT_EQ(bob.chatText(), unusable);
+
+    reply(alice, {holding(guard, {item("gold", 20)})});
+    EXPECT_EQ(take(bob, guard, item("gold", 1000)), 20);
+    bobReturns();
+    EXPECT_THAT(*stored("7-0")["inventory"].table(), IsEmpty());
+}
+
+TEST_F(Corpses, OneWhosePlayerLeftBeforeReportingIsAskedOfAnother) {
+    open();
+    alice.send("OnActorDeath", {"Hall"}, actors({actor("guard", 7)}));
+    forget();
+    alice.unloadCell("Hall");
+    EXPECT_THAT(bob.lastPacket("SendContainer").column("SetObjectRefNum"), ElementsAre(7));
+    reply(alice, {holding(guard, {item("gold", 1000)})});
+    reply(bob, {holding(guard, {item("gold", 20)})});
+    EXPECT_EQ(take(bob, guard, item("gold", 1000)), 20);
+
+    // With nobody left to ask, the corpse opens with what the cell knows of it.
+    bob.send("OnActorDeath", {"Hall"}, actors({actor("rat", 2)}));
+    bob.unloadCell("Hall");
+    EXPECT_THAT(logLines(), Contains("- Making container 2-0 usable because nobody is left to report it"));
+    enter(bob, "Hall");
+    forget();
+    EXPECT_EQ(take(bob, preexisting("rat", 2), item("gold", 1)), 0);
+    EXPECT_EQ(bob.chatText(), "");
 }
 
 TEST_F(Corpses, AnActorKeepsAsManyCopiesAsItWears) {
@@ -116,7 +156,7 @@ TEST_F(Corpses, AnActorKeepsAsManyCopiesAsItWears) {
     open();
     for (const Case& each : cases) {
         equipGuard(each.worn);
-        reply(alice, {holding(guard, each.reported)});
+        restock(alice, {holding(guard, each.reported)});
         EXPECT_EQ(lootOf("7-0"), each.kept) << each.rule;
         EXPECT_THAT(contentsSeenBy(bob), SizeIs(each.kept.size())) << each.rule;
     }
@@ -130,7 +170,7 @@ TEST_F(Corpses, WithoutTheEquipmentMatchEveryActorIsRepairedButNoChest) {
     open();
     equipGuard({});
     const std::vector<Table> swords{charged("sword", 8), charged("sword", 5)};
-    reply(alice, {holding(guard, swords), holding(preexisting("chest", 9), swords)});
+    restock(alice, {holding(guard, swords), holding(preexisting("chest", 9), swords)});
 
     bobReturns();
     EXPECT_THAT(lootOf("7-0"), ElementsAre("sword 5 -1"));
@@ -141,7 +181,7 @@ TEST_F(Corpses, TheRepairCanBeSwitchedOff) {
     setSetting("actorLootRepair.enabled", false);
     open();
     equipGuard({{"sword", 5}});
-    reply(alice, {holding(guard, {charged("sword", 8), charged("sword", 5)})});
+    restock(alice, {holding(guard, {charged("sword", 8), charged("sword", 5)})});
     EXPECT_THAT(lootOf("7-0"), SizeIs(2));
 }
 

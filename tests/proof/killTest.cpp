@@ -46,9 +46,10 @@ constexpr ChangeKind kinds[] = {
      }},
     {"a full chest",
      [](Sandbox&, const Client& owner, int number) {
+         owner.send("OnObjectRestock", {"Hall"}, objects({preexisting("chest", number)}));
          owner.send("OnContainer", {"Hall"},
                     objects({holding(preexisting("chest", number), {item("arrow", 1)})},
-                            {{"GetObjectListContainerSubAction", int(ContainerSubAction::REPLY_TO_REQUEST)}}));
+                            {{"GetObjectListContainerSubAction", int(ContainerSubAction::RESTOCK_RESULT)}}));
      },
      [](Game&, const PlayerRecord&, const CellRecord& hall, int number) {
          const auto chest = hall.objectData.find({number, 0});
@@ -125,6 +126,7 @@ protected:
             startAndInspect();
             logIn(owner);
             enter(owner, "Hall");
+            reportEmptyCell(owner, "Hall");
             dieWhenAFileReaches(end.fileSize);
             for (int number = finished + 1; write(progress, ".", 1) == 1; ++number) {
                 kindOf(number).make(*this, owner, number);

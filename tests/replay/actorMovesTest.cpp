@@ -220,7 +220,7 @@ TEST_F(ActorMovesTest, AStaleMoveFromHomeNeverMovesTheMarker) {
     EXPECT_THAT(stored("Cellar"), Holds(json(R"({"refId": "guard", "location": {"posX": 77}})")));
 }
 
-TEST_F(ActorMovesTest, OnlyDoorsSaveALoadedDestinationAndAtMostOncePerInterval) {
+TEST_F(ActorMovesTest, ABorderAlwaysSavesTheDestinationAndADoorAtMostOncePerInterval) {
     start({"Hall", "0, 0", "1, 0"});
     const auto writesOfDestination = [&](std::string_view from, std::string_view to) {
         files.forget();
@@ -229,12 +229,20 @@ TEST_F(ActorMovesTest, OnlyDoorsSaveALoadedDestinationAndAtMostOncePerInterval) 
         return files.writes(fmt::format("cell/{}.json", to));
     };
     EXPECT_EQ(writesOfDestination("Hall", "0, 0"), 1);
-    EXPECT_EQ(writesOfDestination("0, 0", "1, 0"), 0);
+    EXPECT_EQ(writesOfDestination("0, 0", "1, 0"), 1);
     EXPECT_EQ(writesOfDestination("1, 0", "Hall"), 1);
     wait(4000);
     EXPECT_EQ(writesOfDestination("Hall", "0, 0"), 0);
     wait(1000);
     EXPECT_EQ(writesOfDestination("0, 0", "Hall"), 1);
+
+    // A power cut right after a walk across a border finds the guard on its far side.
+    walk("Hall", "0, 0");
+    walk("0, 0", "1, 0");
+    killServer();
+    startServer();
+    EXPECT_EQ(cellFile("1, 0")["objectData"]["7-0"]["refId"], "guard");
+    EXPECT_TRUE(cellFile("0, 0")["objectData"]["7-0"].isNil());
 }
 
 TEST_F(ActorMovesTest, TheWatchdogSendsAStrayHomeOnceByTheWayItCame) {

@@ -87,6 +87,12 @@ void Hall::reply(const Client& player, const std::vector<Table>& containers) {
          {{"GetObjectListContainerSubAction", static_cast<int>(ContainerSubAction::REPLY_TO_REQUEST)}});
 }
 
+void Hall::restock(const Client& player, const std::vector<Table>& containers) {
+    tell(player, "OnObjectRestock", containers);
+    tell(player, "OnContainer", containers,
+         {{"GetObjectListContainerSubAction", static_cast<int>(ContainerSubAction::RESTOCK_RESULT)}});
+}
+
 double Hall::take(const Client& player, const Table& container, const Table& wanted, Table list) {
     player.forget();
     change(player, ContainerAction::REMOVE, holding(container, {wanted}), std::move(list));

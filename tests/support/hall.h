@@ -32,6 +32,8 @@ protected:
     static void tell(const Client& player, std::string event, const std::vector<Table>& entries, Table list = {});
     static void change(const Client& player, ContainerAction action, const Table& container, Table list = {});
     static void reply(const Client& player, const std::vector<Table>& containers);
+    // The player restocks these containers and reports their whole contents, as a merchant's do after a barter.
+    static void restock(const Client& player, const std::vector<Table>& containers);
     // Answers how many units the server grants.
     static double take(const Client& player, const Table& container, const Table& wanted, Table list = {});
 

@@ -201,6 +201,15 @@ TEST_F(GeneratedRecords, ADisallowedNameOrAnUnknownTypeRefusesTheWholePacket) {
     EXPECT_EQ(files.writes(), 0);
 }
 
+TEST_F(GeneratedRecords, NothingMadeSendsNoEmptyChange) {
+    brew(alice, "Tonic", -5);
+    make(alice, RecordType::SPELL, {}, 0);
+    EXPECT_THAT(alice.packets("SendInventoryChanges"), IsEmpty());
+    EXPECT_THAT(alice.packets("SendSpellbookChanges"), IsEmpty());
+    brew(alice, "Tonic", 2);
+    EXPECT_THAT(alice.packets("SendInventoryChanges"), SizeIs(1));
+}
+
 TEST_F(GeneratedRecords, AbsurdNumbersReachNoFile) {
     brew(alice, "Tonic", 2);
     brew(alice, "Tonic", -50);

@@ -1,5 +1,7 @@
 #include "cell/actorMoves.h"
 
+#include <algorithm>
+
 #include "core/config.h"
 #include "core/log.h"
 #include "host/vantor.h"
@@ -18,6 +20,11 @@ constexpr std::size_t longestRoute = 12;
 BaseCell* HeldCells::hold(const std::string& cellDescription) {
     const TemporaryCell& cell = cells.emplace_back(game, cellDescription);
     return cell ? &*cell : nullptr;
+}
+
+bool HeldCells::isHeld(const BaseCell& cell) const {
+    return std::ranges::any_of(cells,
+                               [&](const TemporaryCell& held) { return held.isLoadedHere() && &*held == &cell; });
 }
 
 void forgetCellChange(BaseCell& cell, UniqueIndex uniqueIndex) {

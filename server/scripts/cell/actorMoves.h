@@ -17,6 +17,8 @@ public:
 
     // Nothing when the cell's file cannot be read.
     BaseCell* hold(const std::string& cellDescription);
+    // Whether this cell was loaded here, to be saved when they are dropped.
+    bool isHeld(const BaseCell& cell) const;
 
 private:
     Game& game;
@@ -35,6 +37,7 @@ public:
 
     // Introduces the actor to those who see only the destination. Answers that cell, or nothing if the move is refused.
     BaseCell* apply(UniqueIndex uniqueIndex, const std::string& destinationDescription, const Location& arrival);
+    const HeldCells& heldCells() const { return held; }
 
 private:
     struct Move {

@@ -1,4 +1,6 @@
 // Keeps what must outlive the client that simulates a cell's actors. Only a list of actors makes new entries.
+#include <algorithm>
+
 #include "cell/actorLootRepair.h"
 #include "cell/actorMoves.h"
 #include "cell/base.h"
@@ -183,15 +185,22 @@ void BaseCell::SaveActorCellChanges(Pid pid) {
     game.log.info("Saving ActorCellChange from {} about {}", game.logicHandler.GetChatName(pid), description);
 
     ActorMoves moves(game, *this, pid);
+    std::vector<BaseCell*> acrossBorders;
     const int size = vantor.GetActorListSize();
     for (int index = 0; index < size; ++index) {
         BaseCell* destination =
             moves.apply(readUniqueIndex(vantor, index), vantor.GetActorCell(index), readLocation(vantor, index));
-        if (destination && isInteriorTransition(*this, *destination)) {
+        if (!destination) continue;
+        if (isInteriorTransition(*this, *destination)) {
             quicksaveIfDue(*destination, destination->lastActorCellChangeSave, game.config.actorCellChangeSaveInterval,
                            game.clock.now());
+        } else if (!moves.heldCells().isHeld(*destination) &&
+                   std::ranges::find(acrossBorders, destination) == acrossBorders.end()) {
+            acrossBorders.push_back(destination);
         }
     }
+    // This record no longer holds the actors that crossed a border, so the records that do are written first.
+    for (BaseCell* destination : acrossBorders) destination->QuicksaveToDrive();
     QuicksaveToDrive();
 }
 

@@ -2,8 +2,8 @@
 // `Save...` records an accepted packet and `Load...` sends stored state; only `...ToDrive` writes.
 #pragma once
 
+#include <map>
 #include <optional>
-#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -91,6 +91,8 @@ public:
     std::optional<std::string> ResolveEscortGroupId(const AiPackage& ai) const;
     AiTarget ResolveSavedAITargetPid(const AiPackage& ai, UniqueIndex actor, std::optional<Pid> excludedPid = {}) const;
     void RefreshSavedGroupEscortTargets(std::optional<Pid> excludedPid);
+    // Whether the server waits for this player to report these containers.
+    bool isAskedAbout(Pid pid, const ContainerPacket& packet) const;
 
     // Recording objects.
 
@@ -147,8 +149,10 @@ public:
     std::optional<Pid> actorListRequestPid;
     // While true, the authority is neither chosen nor handed over.
     bool isResetting = false;
-    // Corpses whose contents have been asked for again.
-    std::set<UniqueIndex> unusableContainerUniqueIndexes;
+    // Corpses whose contents have been asked for again, and the player who was asked about each.
+    std::map<UniqueIndex, Pid> unusableContainerUniqueIndexes;
+    // Merchants whose restock the server has echoed, and to whom: that player may then report their new contents.
+    std::map<UniqueIndex, Pid> restocksApproved;
 
     bool isExterior = false;
     int gridX = 0;
@@ -159,6 +163,9 @@ public:
 
 protected:
     BaseCell(Game& game, std::string cellDescription);
+
+    // Those who are still here are asked about the corpses that a departed player was asked about.
+    void askAgainAboutCorpses(Pid departed);
 
     Game& game;
 };

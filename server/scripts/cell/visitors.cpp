@@ -78,7 +78,40 @@ void BaseCell::RemoveVisitor(Pid pid) {
     if (player) SaveLastVisit(player->accountName);
     if (containerRequestPid == pid) containerRequestPid.reset();
     if (actorListRequestPid == pid) actorListRequestPid.reset();
+    std::erase_if(restocksApproved, [pid](const auto& approval) { return approval.second == pid; });
+    askAgainAboutCorpses(pid);
     RefreshSavedGroupEscortTargets(pid);
+}
+
+// A corpse opens only when its contents are reported, so it must not wait for a player who has gone.
+void BaseCell::askAgainAboutCorpses(Pid departed) {
+    std::vector<UniqueIndex> corpses;
+    for (const auto& [corpse, asked] : unusableContainerUniqueIndexes) {
+        if (asked == departed) corpses.push_back(corpse);
+    }
+    if (corpses.empty()) return;
+
+    if (visitors.empty()) {
+        for (const UniqueIndex corpse : corpses) {
+            unusableContainerUniqueIndexes.erase(corpse);
+            game.log.appendInfo("- Making container {} usable because nobody is left to report it", corpse);
+        }
+        return;
+    }
+    const Pid next = visitors.front();
+    for (const UniqueIndex corpse : corpses) unusableContainerUniqueIndexes[corpse] = next;
+    game.log.appendInfo("- Asking {} about the corpses that {} was asked about", game.logicHandler.GetChatName(next),
+                        game.logicHandler.GetChatName(departed));
+    RequestContainers(next, corpses);
+}
+
+bool BaseCell::isAskedAbout(Pid pid, const ContainerPacket& packet) const {
+    if (containerRequestPid == pid) return true;
+    const auto isAskedAboutCorpse = [&](const ContainerPacket::Container& container) {
+        const auto corpse = unusableContainerUniqueIndexes.find(container.uniqueIndex);
+        return corpse != unusableContainerUniqueIndexes.end() && corpse->second == pid;
+    };
+    return !packet.containers.empty() && std::ranges::all_of(packet.containers, isAskedAboutCorpse);
 }
 
 void BaseCell::SetAuthority(Pid pid) {

@@ -32,7 +32,7 @@ void countKills(Game& game, EventStatus&, Pid pid, const std::string& cellDescri
     BaseCell* cell = game.loadedCells.find(cellDescription);
     game.vantor.ClearKillChanges();
     for (const auto& [uniqueIndex, actor] : packet.actors) {
-        if (cell) cell->unusableContainerUniqueIndexes.insert(uniqueIndex);
+        if (cell) cell->unusableContainerUniqueIndexes.insert_or_assign(uniqueIndex, pid);
         // A count under no name would reach every player and stay in the world file.
         if (actor.refId.empty()) {
             game.log.warn("Rejected a kill from {} of {} without a refId", game.logicHandler.GetChatName(pid),
@@ -149,6 +149,14 @@ void echoRestock(Game& game, const ObjectPacket& packet) {
     game.vantor.SendObjectRestock(false, false);
 }
 
+// The client answers the echo with the merchant's new contents, which nobody else may write.
+void approveRestock(Game& game, EventStatus& status, Pid pid, const std::string& cellDescription,
+                    ObjectPacket& packet) {
+    BaseCell* cell = game.loadedCells.find(cellDescription);
+    if (!status.validDefaultHandler || !cell) return;
+    for (const UniqueIndex merchant : indexesOf(packet.objects)) cell->restocksApproved.insert_or_assign(merchant, pid);
+}
+
 void echoDialogueChoice(Game& game, const ObjectPacket& packet) {
     for (const auto& [uniqueIndex, object] : packet.objects) {
         const DialogueChoice type = object.dialogueChoiceType.value_or(DialogueChoice::TOPIC);
@@ -176,6 +184,7 @@ void EventHandler::InitializeDefaultHandlers() {
     hooks.OnObjectPlace.registerHandler(std::bind_front(requestPlacedContainers, std::ref(game)));
     hooks.OnObjectSpawn.registerHandler(std::bind_front(requestSpawnedContainers, std::ref(game)));
     hooks.OnObjectState.registerHandler(std::bind_front(stopStateSpam, std::ref(game)));
+    hooks.OnObjectRestock.registerHandler(std::bind_front(approveRestock, std::ref(game)));
 
     whenAccepted(game, hooks.OnObjectActivate, echoActivation);
     whenAccepted(game, hooks.OnObjectHit, [this](Game&, const ObjectPacket& packet) {

@@ -130,13 +130,29 @@ bool admitWhileSynchronizing(Game& game, const BasePlayer& sender, const BaseCel
     return false;
 }
 
-// A fresh corpse may not be looted before the client has reported what is on it. That report frees it.
-bool admitCorpses(Game& game, const BasePlayer& sender, BaseCell& cell, const ContainerPacket& packet, bool isReply) {
+Strings labelsOf(const ContainerPacket& packet) {
+    Strings labels;
+    for (const auto& [refId, uniqueIndex] : packet.containers)
+        labels.push_back(fmt::format("{} {}", refId, uniqueIndex));
+    return labels;
+}
+
+// Whoever answers a question that was put to somebody else is treated as touching containers that are not open yet.
+void refuseUnaskedReply(Game& game, const BasePlayer& sender, const ContainerPacket& packet) {
+    for (std::size_t entry = 0; entry < packet.containers.size(); ++entry) {
+        sender.Message("That container is currently unusable for synchronization reasons.\n");
+    }
+    game.log.info("Rejected Container from {} about {}", sender.chatName(), join(labelsOf(packet), ", "));
+}
+
+// A fresh corpse may not be looted before the client that was asked has reported what is on it. That report frees it.
+bool admitCorpses(Game& game, const BasePlayer& sender, BaseCell& cell, const ContainerPacket& packet, bool isAnswer) {
     Strings rejected;
     for (const auto& [refId, uniqueIndex] : packet.containers) {
-        if (!cell.unusableContainerUniqueIndexes.contains(uniqueIndex)) continue;
-        if (isReply) {
-            cell.unusableContainerUniqueIndexes.erase(uniqueIndex);
+        const auto corpse = cell.unusableContainerUniqueIndexes.find(uniqueIndex);
+        if (corpse == cell.unusableContainerUniqueIndexes.end()) continue;
+        if (isAnswer && (corpse->second == sender.pid || cell.containerRequestPid == sender.pid)) {
+            cell.unusableContainerUniqueIndexes.erase(corpse);
             game.log.info("Making container {} usable as a result of request reply", uniqueIndex);
         } else {
             rejected.push_back(fmt::format("{} {}", refId, uniqueIndex));
@@ -145,6 +161,26 @@ bool admitCorpses(Game& game, const BasePlayer& sender, BaseCell& cell, const Co
     }
     if (rejected.empty()) return true;
     game.log.info("Rejected Container from {} about {}", sender.chatName(), join(rejected, ", "));
+    return false;
+}
+
+// Whole contents replace what the cell holds, so a client may send them only as the answer that the server asked for,
+// or right after the server has echoed its restock of that merchant. Anything else would let it write its own loot.
+bool admitContents(Game& game, const BasePlayer& sender, BaseCell* cell, const ContainerPacket& packet, bool isAnswer) {
+    Vantor& vantor = game.vantor;
+    if (vantor.GetObjectListAction() != ContainerAction::SET || isAnswer) return true;
+
+    const auto isRestockedFor = [&](const ContainerPacket::Container& container) {
+        const auto approval = cell->restocksApproved.find(container.uniqueIndex);
+        return approval != cell->restocksApproved.end() && approval->second == sender.pid;
+    };
+    if (cell && vantor.GetObjectListContainerSubAction() == ContainerSubAction::RESTOCK_RESULT &&
+        !packet.containers.empty() && std::ranges::all_of(packet.containers, isRestockedFor)) {
+        for (const auto& [refId, uniqueIndex] : packet.containers) cell->restocksApproved.erase(uniqueIndex);
+        return true;
+    }
+    game.log.info("Rejected Container SET from {} about {}, which neither answers a request nor follows a restock",
+                  sender.chatName(), join(labelsOf(packet), ", "));
     return false;
 }
 
@@ -264,11 +300,15 @@ void EventHandler::OnContainer(Pid pid, const std::string& cellDescription) {
     }
 
     ContainerPacket packet = readContainers(game.vantor);
-    if (BaseCell* loaded = game.loadedCells.find(cellDescription)) {
-        const bool isReply = game.vantor.GetObjectListContainerSubAction() == ContainerSubAction::REPLY_TO_REQUEST;
-        if (!admitWhileSynchronizing(game, *sender, *loaded, isReply)) return;
-        if (!admitCorpses(game, *sender, *loaded, packet, isReply)) return;
+    BaseCell* loaded = game.loadedCells.find(cellDescription);
+    const bool isReply = game.vantor.GetObjectListContainerSubAction() == ContainerSubAction::REPLY_TO_REQUEST;
+    const bool isAnswer = isReply && loaded && loaded->isAskedAbout(pid, packet);
+    if (isReply && !isAnswer) return refuseUnaskedReply(game, *sender, packet);
+    if (loaded) {
+        if (!admitWhileSynchronizing(game, *sender, *loaded, isAnswer)) return;
+        if (!admitCorpses(game, *sender, *loaded, packet, isAnswer)) return;
     }
+    if (!admitContents(game, *sender, loaded, packet, isAnswer)) return;
 
     game.customEventHooks.OnContainer.raise(pid, cellDescription, packet, [&] {
         if (const TemporaryCell cell(game, cellDescription); cell) cell->SaveContainers(pid);

@@ -80,7 +80,7 @@ void giveSpells(Vantor& vantor, BasePlayer& creator, const Strings& ids) {
         creator.AddLinkToRecord(RecordType::SPELL, id);
     }
     creator.QuicksaveToDrive();
-    vantor.SendSpellbookChanges(creator.pid);
+    if (!ids.empty()) vantor.SendSpellbookChanges(creator.pid);
 }
 
 void giveItems(BasePlayer& creator, RecordType storeType, const RecordList& records, const Strings& ids) {

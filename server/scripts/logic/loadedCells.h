@@ -48,6 +48,8 @@ public:
     explicit operator bool() const { return cell != nullptr; }
     BaseCell& operator*() const { return *cell; }
     BaseCell* operator->() const { return cell; }
+    // Whether it was loaded for this scope, and so is saved in full when the scope ends.
+    bool isLoadedHere() const { return loadedHere; }
 
 private:
     Game& game;

@@ -35,13 +35,17 @@ void followSlot(Inventory& inventory, const Item& before, const Item& worn) {
     stack->poisonCharges = worn.poisonCharges;
 }
 
+// A SET without items empties the client's inventory; a change without items would say nothing.
 void sendItems(Game& game, Pid pid, Inventory& items, InventoryAction action) {
     game.vantor.ClearInventoryChanges(pid);
     game.vantor.SetInventoryChangesAction(pid, action);
+    bool isEmpty = true;
     for (Item& item : items) {
-        if (item.count > 0) game.packetBuilder.AddPlayerInventoryItemChange(pid, item);
+        if (item.count <= 0) continue;
+        game.packetBuilder.AddPlayerInventoryItemChange(pid, item);
+        isEmpty = false;
     }
-    game.vantor.SendInventoryChanges(pid);
+    if (!isEmpty || action == InventoryAction::SET) game.vantor.SendInventoryChanges(pid);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "upkeep/cellUnderReset.h"
 
+#include <map>
 #include <set>
 
 #include "cell/base.h"
@@ -103,7 +104,7 @@ bool CellUnderReset::restore(CellRecord backup) {
 
 bool CellUnderReset::rewrite(const std::function<void()>& change) {
     CellRecord previous = cell->data;
-    std::set<UniqueIndex> unusableContainers = cell->unusableContainerUniqueIndexes;
+    std::map<UniqueIndex, Pid> unusableContainers = cell->unusableContainerUniqueIndexes;
     change();
     if (cell->SaveToDrive()) return true;
 
