@@ -131,6 +131,28 @@ TEST_F(ItemsTest, ALinkLastsAsLongAsAnyStackOfItsRecord) {
     EXPECT_TRUE(holders()[1].isNil());
 }
 
+TEST_F(ItemsTest, AMadeUpGeneratedIdLeavesNoLinkAndTheCleanUpQueueStaysSmall) {
+    storePotions(1);
+    startServer();
+    Client alice = join("Alice");
+    const std::string madeUp = "$drelk_potion_900123";
+    for (int round = 0; round < 3; ++round) {
+        changeInventory(alice, ADD, {item(madeUp, 1)});
+        changeInventory(alice, REMOVE, {item(madeUp, 1)});
+        changeInventory(alice, ADD, {item(potionId(1), 1)});
+        changeInventory(alice, REMOVE, {item(potionId(1), 1)});
+    }
+    changeInventory(alice, ADD, {item("$drelk_potion_900124", 1), item(potionId(1), 1)});
+    EXPECT_EQ(readJson("recordstore/potion.json")["unlinkedRecordsToCheck"], Table::array({potionId(1)}));
+
+    alice.disconnect();
+    restartServer();
+    const Table linkedToAlice = json(R"({"players": ["Alice"]})");
+    const Table links{{potionId(1), linkedToAlice}};
+    EXPECT_EQ(readJson("recordstore/potion.json")["recordLinks"], links);
+    EXPECT_EQ(account(alice)["recordLinks"]["potion"], Table::array({potionId(1)}));
+}
+
 TEST_F(ItemsTest, CleaningDropsOnlyWhatHasLostItsGeneratedRecord) {
     storePotions(1);
     writeJson("recordstore/spell.json", json(R"({"generatedRecords": {"$drelk_spell_1": {"name": "Spark"}}})"));
