@@ -82,7 +82,7 @@ TEST_F(ItemsTest, NonsenseInAnInventoryPacketNeverReachesTheFile) {
     EXPECT_THAT(account(alice)["inventory"][2], Holds({{"refId", "ring"}, {"count", 2}}));
     EXPECT_THAT(readText("player/Alice.json"), Not(HasSubstr("null")));
     comeBackAfterRestart(alice);
-    EXPECT_GE(alice.lastPacket("SendInventoryChanges").entries.at(0)["count"].number(), INT32_MAX);
+    EXPECT_EQ(alice.lastPacket("SendInventoryChanges").entries.at(0)["count"].number(), INT32_MAX);
 }
 
 TEST_F(ItemsTest, EmptyStacksOfAnOldFileArePurgedAtLogin) {
