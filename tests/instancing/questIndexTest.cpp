@@ -96,7 +96,9 @@ TEST_F(QuestIndex, ABadUploadIsDiscardedAndTheClientMayStartOver) {
         {honest, spoiled(&Upload::entries, Strings{"ring", "amulet"}), "Hash mismatch from Alice (0)"},
         {spoiled(&Upload::declared, 1), honest, "sent more entries than declared"},
         {spoiled(&Upload::declared, -1), honest, "sent more entries than declared"},
-        {spoiled(&Upload::declared, 2147483647), honest, "Incomplete upload from Alice (0) (2/2147483647)"},
+        {spoiled(&Upload::declared, 3), honest, "Incomplete upload from Alice (0) (2/3)"},
+        {spoiled(&Upload::declared, 2000000000), honest,
+         "Alice (0) declares 2000000000 entries, more than questIndexMaxEntries (50000); discarding"},
     };
     for (const auto& [handshake, rest, warning] : cases) {
         forget();
@@ -144,6 +146,37 @@ TEST_F(QuestIndex, AQuorumCountsAccountsThatSentTheSameList) {
 
     honest.sendFrom(bob);
     EXPECT_THAT(readJson(store), Holds({{"generationMode", "quorum"}, {"entries", Table::array({"amulet", "ring"})}}));
+}
+
+TEST_F(QuestIndex, AListLongerThanTheSettingAllowsIsRefused) {
+    setSetting("questIndexMaxEntries", 2);
+    startServer();
+    const Client alice = join("Alice");
+    Upload{{"amulet", "ring", "sword"}}.sendFrom(alice);
+    EXPECT_THAT(logLines(LogLevel::WARN), Contains(HasSubstr("Alice (0) declares 3 entries")));
+    EXPECT_FALSE(index().IsTrusted());
+    honest.sendFrom(alice);
+    EXPECT_TRUE(index().IsQuestItem("ring"));
+}
+
+TEST_F(QuestIndex, AnAccountBacksOnlyTheLastListThatItSent) {
+    setSetting("questIndexRequireQuorum", true);
+    startServer();
+    const Client mallory = join("Mallory"), alice = join("Alice");
+    for (const char* item : {"sword", "shield", "helmet"}) {
+        Upload{{item}}.sendFrom(mallory);
+        mallory.disconnect();
+        logIn(mallory);
+    }
+    honest.sendFrom(mallory);
+    EXPECT_EQ(index().GetStatus().pendingConfirmations.size(), 1);
+
+    Upload{{"sword"}}.sendFrom(alice);
+    EXPECT_FALSE(index().IsTrusted());
+    alice.disconnect();
+    logIn(alice);
+    honest.sendFrom(alice);
+    EXPECT_TRUE(index().IsQuestItem("ring"));
 }
 
 TEST_F(QuestIndex, StaffNeedNoQuorumAndAResetAsksEveryoneAgain) {

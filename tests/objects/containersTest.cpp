@@ -76,7 +76,7 @@ TEST_F(Containers, NoCountTurnsTakingIntoGivingOrWrapsAround) {
 
     change(bob, ADD, holding(chest, {item("gold", 9e18), item("gold", 9e18)}));
     bobReturns();
-    EXPECT_THAT(contentsSeenBy(bob), ElementsAre(testing::Pair("gold", testing::Ge(9e18))));
+    EXPECT_THAT(contentsSeenBy(bob), ElementsAre(Stack("gold", 2147483647)));
 }
 
 TEST_F(Containers, AScriptIsToldThatItsRemovalIsDone) {

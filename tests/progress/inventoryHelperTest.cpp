@@ -52,7 +52,10 @@ TEST(InventoryHelper, CountsNeverOverflow) {
     Inventory inventory = {{"gold", INT64_MAX - 1}, {"debt", INT64_MIN}};
     addItem(inventory, {"gold", 5});
     removeClosestItem(inventory, {"debt", INT64_MAX});
-    EXPECT_THAT(countsOf(inventory), ElementsAre(INT64_MAX));
+    addItem(inventory, {"arrow", INT64_MAX});
+    EXPECT_THAT(countsOf(inventory), ElementsAre(largestItemCount, largestItemCount));
+    EXPECT_EQ(roomFor(inventory, {"gold", 5}), 0);
+    EXPECT_EQ(roomFor(inventory, {"lute", INT64_MAX}), largestItemCount);
 }
 
 TEST(InventoryHelper, RanksByIdentityAndThenByCharges) {

@@ -82,7 +82,7 @@ TEST_F(ItemsTest, NonsenseInAnInventoryPacketNeverReachesTheFile) {
     EXPECT_THAT(account(alice)["inventory"][2], Holds({{"refId", "ring"}, {"count", 2}}));
     EXPECT_THAT(readText("player/Alice.json"), Not(HasSubstr("null")));
     comeBackAfterRestart(alice);
-    EXPECT_GE(alice.lastPacket("SendInventoryChanges").entries.at(0)["count"].number(), INT32_MAX);
+    EXPECT_EQ(alice.lastPacket("SendInventoryChanges").entries.at(0)["count"].number(), INT32_MAX);
 }
 
 TEST_F(ItemsTest, EmptyStacksOfAnOldFileArePurgedAtLogin) {
@@ -129,6 +129,28 @@ TEST_F(ItemsTest, ALinkLastsAsLongAsAnyStackOfItsRecord) {
     EXPECT_EQ(holders()[1], "Alice");
     changeInventory(alice, REMOVE, {item(potionId(1), 1, 20)});
     EXPECT_TRUE(holders()[1].isNil());
+}
+
+TEST_F(ItemsTest, AMadeUpGeneratedIdLeavesNoLinkAndTheCleanUpQueueStaysSmall) {
+    storePotions(1);
+    startServer();
+    Client alice = join("Alice");
+    const std::string madeUp = "$drelk_potion_900123";
+    for (int round = 0; round < 3; ++round) {
+        changeInventory(alice, ADD, {item(madeUp, 1)});
+        changeInventory(alice, REMOVE, {item(madeUp, 1)});
+        changeInventory(alice, ADD, {item(potionId(1), 1)});
+        changeInventory(alice, REMOVE, {item(potionId(1), 1)});
+    }
+    changeInventory(alice, ADD, {item("$drelk_potion_900124", 1), item(potionId(1), 1)});
+    EXPECT_EQ(readJson("recordstore/potion.json")["unlinkedRecordsToCheck"], Table::array({potionId(1)}));
+
+    alice.disconnect();
+    restartServer();
+    const Table linkedToAlice = json(R"({"players": ["Alice"]})");
+    const Table links{{potionId(1), linkedToAlice}};
+    EXPECT_EQ(readJson("recordstore/potion.json")["recordLinks"], links);
+    EXPECT_EQ(account(alice)["recordLinks"]["potion"], Table::array({potionId(1)}));
 }
 
 TEST_F(ItemsTest, CleaningDropsOnlyWhatHasLostItsGeneratedRecord) {

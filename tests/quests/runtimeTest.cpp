@@ -112,6 +112,22 @@ TEST_F(QuestTest, NoStagePaysTwiceEvenInALoopOrAfterARestart) {
     EXPECT_EQ(gold(alice), 105);
 }
 
+TEST_F(QuestTest, ARewardFillsAPurseNoFurtherThanAClientCanHold) {
+    addQuest("ring", R"({"stages": [{"index": 1, "rewards": [{"type": "gold", "amount": 100}]}]})");
+    startServer();
+    const Client alice = join("Alice");
+    alice.send("OnPlayerInventory", {},
+               {{"GetInventoryChangesAction", static_cast<int>(InventoryAction::ADD)},
+                {"GetInventoryChangesSize", 1},
+                {"GetInventoryItemRefId", "gold_001"},
+                {"GetInventoryItemCount", 2147483600},
+                {"GetInventoryItemCharge", -1},
+                {"GetInventoryItemEnchantmentCharge", -1}});
+    EXPECT_EQ(start(alice, "ring"), "ok");
+    EXPECT_THAT(alice.lastPacket("SendInventoryChanges").entries, ElementsAre(Holds({{"count", 47}})));
+    EXPECT_EQ(gold(alice), 2147483647);
+}
+
 TEST_F(QuestTest, AServerThatStopsWhilePayingRefusesToPayAgain) {
     addQuest("ring", R"({"stages": [{"index": 1, "rewards": [{"type": "gold", "amount": 100}]}]})");
     startServer();

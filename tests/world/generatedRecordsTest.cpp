@@ -220,7 +220,12 @@ TEST_F(GeneratedRecords, AbsurdNumbersReachNoFile) {
     logIn(alice);
     EXPECT_THAT(lastItemGivenTo(alice), Holds({{"refId", "$made_potion_1"}, {"count", 2}}));
     brew(alice, "Tonic", 9e18, 3);
-    EXPECT_GT(*lastItemGivenTo(alice)["count"].number(), 0);
+    EXPECT_THAT(lastItemGivenTo(alice), Holds({{"refId", "$made_potion_1"}, {"count", 2147483645}}));
+    make(alice, RecordType::WEAPON, {{"GetRecordName", "Big"}, {"GetRecordQuantity", 4611686018427387904.0}});
+    EXPECT_THAT(lastItemGivenTo(alice), Holds({{"refId", "$made_weapon_1"}, {"count", 2147483647}}));
+    restartServer();
+    const Value inventory = account(alice)["inventory"];
+    for (const auto& [position, stack] : *inventory.table()) EXPECT_EQ(stack["count"], 2147483647);
 }
 
 TEST_F(GeneratedRecords, AStoreWithoutItsCounterOverwritesNothingAndKeepsWhatItDoesNotKnow) {

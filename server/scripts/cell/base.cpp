@@ -181,7 +181,7 @@ void BaseCell::clearState() {
 
 void BaseCell::AddLinkToRecord(RecordType storeType, const std::string& recordId, UniqueIndex uniqueIndex) {
     BaseRecordStore* store = game.recordStores.find(storeType);
-    if (!store) return;
+    if (!store || !store->holdsGenerated(recordId)) return;
     tableHelper::insertValueIfMissing(data.recordLinks[store->storeTypeName()][recordId], uniqueIndex);
     store->AddLinkToCell(recordId, *this);
     store->QuicksaveToDrive();

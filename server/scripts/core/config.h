@@ -408,6 +408,7 @@ struct Config {
     ServerQuests serverQuests;
     bool questIndexRequireQuorum = false;
     int questIndexRequiredConfirmations = 2;
+    int questIndexMaxEntries = 50000;
     bool questIndexVerifyOnLogin = false;
     bool questIndexRefreshOnServerStart = false;
     bool questIndexAutoGenerate = true;

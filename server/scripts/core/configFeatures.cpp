@@ -213,6 +213,7 @@ void readQuestIndex(const Setting& file, Config& config) {
     if (file.value()["questIndexRequiredConfirmations"].number()) {
         file.prefer(DRELKAN_KEY(config, questIndexRequiredConfirmations), 1);
     }
+    file.prefer(DRELKAN_KEY(config, questIndexMaxEntries), 0);
     file.prefer(DRELKAN_KEY(config, questIndexVerifyOnLogin));
     file.prefer(DRELKAN_KEY(config, questIndexRefreshOnServerStart));
     file.prefer(DRELKAN_KEY(config, questIndexAutoGenerate));

@@ -86,11 +86,12 @@ void giveSpells(Vantor& vantor, BasePlayer& creator, const Strings& ids) {
 void giveItems(BasePlayer& creator, RecordType storeType, const RecordList& records, const Strings& ids) {
     Inventory added;
     for (const std::string& id : ids) {
-        const Item item{.refId = id,
-                        .count = saturate<std::int64_t>(quantityOf(records.at(id))),
-                        .charge = -1,
-                        .enchantmentCharge = -1,
-                        .soul = ""};
+        Item item{.refId = id,
+                  .count = saturate<std::int64_t>(quantityOf(records.at(id))),
+                  .charge = -1,
+                  .enchantmentCharge = -1,
+                  .soul = ""};
+        item.count = inventoryHelper::roomFor(creator.data.inventory, item);
         if (item.count > 0) inventoryHelper::addItem(creator.data.inventory, item);
         added.push_back(item);
         creator.AddLinkToRecord(storeType, id);

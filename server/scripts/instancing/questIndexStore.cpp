@@ -214,8 +214,15 @@ void QuestIndexStore::receiveHandshake(const BasePlayer& sender, const Keys& key
     connection.pending.reset();
     if (index) {
         noteDrift(sender, keys);
-    } else if (connection.requested == RequestMode::Upload) {
-        connection.pending = {{keys, {}}, game.vantor.GetQuestIndexEntryCount(sender.pid)};
+    } else if (connection.requested != RequestMode::Upload) {
+        return;
+    } else if (const int declared = game.vantor.GetQuestIndexEntryCount(sender.pid);
+               declared > game.config.questIndexMaxEntries) {
+        // Only what arrives is kept, but a client could send that many too.
+        game.log.warn("[Drelkan Core] {} declares {} entries, more than questIndexMaxEntries ({}); discarding",
+                      sender.chatName(), declared, game.config.questIndexMaxEntries);
+    } else {
+        connection.pending = {{keys, {}}, declared};
     }
 }
 
@@ -268,8 +275,15 @@ void QuestIndexStore::confirm(const BasePlayer& sender, const Upload& upload) {
     } else if (sender.IsServerStaff()) {
         accept(sender, upload, "uploaded by staff " + chatName, "staff");
     } else {
+        // An account stands behind one list at a time, so a client cannot fill the memory with lists of its own.
+        const std::string accountName = toLower(sender.accountName);
+        for (auto confirmation = confirmations.begin(); confirmation != confirmations.end();) {
+            auto& [list, accounts] = *confirmation;
+            confirmation = accounts.erase(accountName) && accounts.empty() ? confirmations.erase(confirmation)
+                                                                           : std::next(confirmation);
+        }
         std::set<std::string>& accounts = confirmations[upload];
-        accounts.insert(toLower(sender.accountName));
+        accounts.insert(accountName);
         const auto count = std::ssize(accounts);
         const int required = std::max(1, game.config.questIndexRequiredConfirmations);
         game.log.info("[Drelkan Core] Upload from {} accepted as confirmation {}/{} for hash {}", chatName, count,

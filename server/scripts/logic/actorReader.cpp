@@ -1,4 +1,6 @@
 // Reads the received actor list.
+#include <algorithm>
+
 #include "host/vantor.h"
 #include "logic/game.h"
 #include "logic/packetReader.h"
@@ -19,7 +21,7 @@ Equipment readEquipment(Vantor& vantor, int index) {
         std::string refId = vantor.GetActorEquipmentItemRefId(index, slot);
         if (refId.empty()) continue;
         equipment[slot] = {.refId = std::move(refId),
-                           .count = vantor.GetActorEquipmentItemCount(index, slot),
+                           .count = std::min(vantor.GetActorEquipmentItemCount(index, slot), largestItemCount),
                            .charge = vantor.GetActorEquipmentItemCharge(index, slot),
                            .enchantmentCharge = vantor.GetActorEquipmentItemEnchantmentCharge(index, slot),
                            .poisonId = vantor.GetActorEquipmentItemPoisonId(index, slot),

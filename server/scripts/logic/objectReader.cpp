@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "host/vantor.h"
@@ -55,7 +56,7 @@ bool EntryReader::read(ObjectPacketType packetType) const {
             if (vantor.GetObjectSummonState(index)) readSummon();
             break;
         case ObjectDelete:
-            entry.count = vantor.GetObjectCount(index);
+            entry.count = std::min(vantor.GetObjectCount(index), largestItemCount);
             entry.questItem = vantor.GetObjectQuestItem(index);
             entry.questSourceId = vantor.GetObjectQuestSourceId(index);
             break;
@@ -102,7 +103,7 @@ bool EntryReader::readRotation() const {
 }
 
 void EntryReader::readPlacedItem() const {
-    entry.count = vantor.GetObjectCount(index);
+    entry.count = std::min(vantor.GetObjectCount(index), largestItemCount);
     entry.charge = vantor.GetObjectCharge(index);
     entry.enchantmentCharge = vantor.GetObjectEnchantmentCharge(index);
     entry.soul = vantor.GetObjectSoul(index);

@@ -1,5 +1,6 @@
 // Records are free-form and staff write them by hand, so a value is converted to what its field takes, or left out.
 #include <cmath>
+#include <type_traits>
 
 #include "host/vantor.h"
 #include "logic/game.h"
@@ -62,8 +63,22 @@ void setFields(Vantor& vantor, std::span<const RecordField> fields, const Table&
     }
 }
 
+// The client expects the key of every entry, so one that a record lacks is sent as "none": -1, or empty.
+void setBlankKey(Vantor& vantor, const RecordField& key) {
+    std::visit(
+        [&](auto setter) {
+            if constexpr (std::is_same_v<decltype(setter), RecordField::Setter<std::string_view>>) {
+                (vantor.*setter)("");
+            } else if constexpr (std::is_same_v<decltype(setter), RecordField::Setter<int>>) {
+                (vantor.*setter)(emptySlot);
+            }
+        },
+        key.setter);
+}
+
 bool addEntry(Vantor& vantor, const RecordSubList& list, const Value& entry) {
-    if (!entry.table() || !setField(vantor, list.fields.front(), *entry.table())) return false;
+    if (!entry.table()) return false;
+    if (!setField(vantor, list.fields.front(), *entry.table())) setBlankKey(vantor, list.fields.front());
     setFields(vantor, list.fields.subspan(1), *entry.table());
     (vantor.*list.addEntry)();
     return true;

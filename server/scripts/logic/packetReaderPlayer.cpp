@@ -17,8 +17,7 @@ namespace {
 constexpr int majorAttributeCount = 2;
 constexpr int classSkillCount = 5;
 constexpr double fullCharge = -1;
-// The most that a client's stack holds.
-constexpr std::int64_t largestCount = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t largestCount = largestItemCount;
 
 template <typename Stats>
 Stats storedStats(const Game& game, Pid pid) {

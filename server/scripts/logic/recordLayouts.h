@@ -31,7 +31,7 @@ struct RecordField {
 // The effects, body parts or items of a record.
 struct RecordSubList {
     std::string_view name;
-    // The first identifies an entry, which does not count without it.
+    // The first identifies an entry, and is sent for every entry.
     std::span<const RecordField> fields;
     RecordField::Setter<> addEntry;
     // Above 0: exactly this many entries are sent, the missing ones as empty slots.

@@ -111,7 +111,7 @@ void BasePlayer::ConvertPlaintextPassword() {
 
 void BasePlayer::AddLinkToRecord(RecordType storeType, const std::string& recordId) {
     BaseRecordStore* store = game.recordStores.find(storeType);
-    if (!store) return;
+    if (!store || !store->holdsGenerated(recordId)) return;
     tableHelper::insertValueIfMissing(data.recordLinks[store->storeTypeName()], recordId);
     store->AddLinkToPlayer(recordId, *this);
     store->QuicksaveToDrive();

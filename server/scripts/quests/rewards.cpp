@@ -76,14 +76,15 @@ std::int64_t itemCountOf(const Reward& reward) {
 }
 
 Outcome giveInventory(BasePlayer& player, const std::string& refId, std::int64_t count) {
-    if (count <= 0) return {};
-    const Item item{.refId = refId,
-                    .count = count,
-                    .charge = -1,
-                    .enchantmentCharge = -1,
-                    .soul = "",
-                    .poisonId = "",
-                    .poisonCharges = 0};
+    Item item{.refId = refId,
+              .count = count,
+              .charge = -1,
+              .enchantmentCharge = -1,
+              .soul = "",
+              .poisonId = "",
+              .poisonCharges = 0};
+    item.count = inventoryHelper::roomFor(player.data.inventory, item);
+    if (item.count <= 0) return {};
     inventoryHelper::addItem(player.data.inventory, item);
     player.LoadItemChanges({item}, InventoryAction::ADD);
     return {};

@@ -17,7 +17,7 @@ constexpr double usualEnchantmentCharge = 200;
 
 std::int64_t addCounts(std::int64_t count, std::int64_t added) {
     using Limits = std::numeric_limits<std::int64_t>;
-    if (added > 0) return std::min(count, Limits::max() - added) + added;
+    if (added > 0) return std::min(std::min(count, Limits::max() - added) + added, largestItemCount);
     return std::max(count, Limits::min() - added) + added;
 }
 
@@ -137,12 +137,18 @@ Item& addItem(Inventory& inventory, const Item& item) {
     }
     // What a container noted about the item does not travel with it.
     return inventory.emplace_back(Item{.refId = item.refId,
-                                       .count = item.count,
+                                       .count = std::min(item.count, largestItemCount),
                                        .charge = item.charge,
                                        .enchantmentCharge = item.enchantmentCharge,
                                        .soul = item.soul,
                                        .poisonId = item.poisonId.value_or(""),
                                        .poisonCharges = item.poisonCharges.value_or(0)});
+}
+
+std::int64_t roomFor(const Inventory& inventory, const Item& item) {
+    const auto index = getItemIndex(inventory, item);
+    const std::int64_t held = index ? std::max<std::int64_t>(inventory[*index].count, 0) : 0;
+    return std::clamp<std::int64_t>(item.count, 0, largestItemCount - std::min(held, largestItemCount));
 }
 
 bool compareClosenessToItem(const Item& idealItem, Item& comparedItem, Item& otherItem) {

@@ -18,8 +18,11 @@ std::optional<std::size_t> getItemIndex(const Inventory& inventory, const Item& 
 Item* findItem(Inventory& inventory, const Item& wanted);
 std::vector<std::size_t> getItemIndexes(const Inventory& inventory, std::string_view refId);
 
-// Adds the item's count to the first stack that matches, or starts a new one. Answers that stack.
+// Adds the item's count to the first stack that matches, or starts a new one, up to `largestItemCount`. Answers that
+// stack.
 Item& addItem(Inventory& inventory, const Item& item);
+// How many of the item's units addItem would keep, so that a client is told of no more.
+std::int64_t roomFor(const Inventory& inventory, const Item& item);
 // May fill in absent fields of the two stacks.
 bool compareClosenessToItem(const Item& idealItem, Item& comparedItem, Item& otherItem);
 // Takes the item's count from the stacks of its id, closest first. What is not there is not missed.

@@ -37,6 +37,9 @@ BOOST_DESCRIBE_STRUCT(Item, (),
                       (refId, count, charge, enchantmentCharge, soul, poisonId, poisonCharges, questPhaseEligible,
                        questPhaseCount, questPhaseExplicitShared))
 
+// The most that a client's stack holds. No count is stored or sent above it, however items are added up.
+inline constexpr std::int64_t largestItemCount = 2147483647;
+
 using Inventory = std::vector<Item>;
 // By slot number, from 0.
 using Equipment = std::map<int, Item>;

@@ -44,7 +44,8 @@ auto* findCarriers(auto& links, RecordType itemType) {
 void unlink(BaseRecordStore& store, const std::string& recordId, Strings& users, const std::string& user) {
     // Accounts and cells are found ignoring case, so a link may have been made under another spelling.
     std::erase_if(users, [&](const std::string& listed) { return ciEqual(listed, user); });
-    if (!store.HasLinks(recordId)) store.data.unlinkedRecordsToCheck.push_back(recordId);
+    // Once in the queue is enough, however often a client drops and takes the item until the server empties.
+    if (!store.HasLinks(recordId)) tableHelper::insertValueIfMissing(store.data.unlinkedRecordsToCheck, recordId);
 }
 
 const std::string* generatedEnchantmentOf(Game& game, const Table& record) {
@@ -122,8 +123,13 @@ bool BaseRecordStore::HasLinks(const std::string& recordId) const {
            });
 }
 
+bool BaseRecordStore::holdsGenerated(const std::string& recordId) const {
+    return data.generatedRecords.contains(recordId);
+}
+
 void BaseRecordStore::AddLinkToRecord(const std::string& recordId, const std::string& otherRecordId,
                                       RecordType otherStoreType) {
+    if (!holdsGenerated(recordId)) return;
     auto& records = data.recordLinks[recordId].records;
     if (!records) records.emplace();
     tableHelper::insertValueIfMissing((*records)[std::string(enumerations::storeTypeName(otherStoreType))],
@@ -139,6 +145,7 @@ void BaseRecordStore::RemoveLinkToRecord(const std::string& recordId, const std:
 }
 
 void BaseRecordStore::AddLinkToCell(const std::string& recordId, const BaseCell& cell) {
+    if (!holdsGenerated(recordId)) return;
     tableHelper::insertValueIfMissing(usersIn(data.recordLinks[recordId].cells), cell.description);
 }
 
@@ -148,18 +155,22 @@ void BaseRecordStore::RemoveLinkToCell(const std::string& recordId, const BaseCe
 }
 
 void BaseRecordStore::AddLinkToPlayer(const std::string& recordId, const BasePlayer& player) {
+    if (!holdsGenerated(recordId)) return;
     Strings& players = usersIn(data.recordLinks[recordId].players);
     if (!tableHelper::containsCaseInsensitiveString(players, player.accountName)) players.push_back(player.accountName);
 }
 
 void BaseRecordStore::RemoveLinkToPlayer(const std::string& recordId, const BasePlayer& player) {
+    if (!holdsGenerated(recordId)) return;
     unlink(*this, recordId, usersIn(data.recordLinks[recordId].players), player.accountName);
 }
 
 void BaseRecordStore::DeleteUnlinkedRecords() {
     for (const std::string& recordId : std::exchange(data.unlinkedRecordsToCheck, {})) {
-        if (data.generatedRecords.contains(recordId) && !HasLinks(recordId)) DeleteGeneratedRecord(recordId);
+        if (holdsGenerated(recordId) && !HasLinks(recordId)) DeleteGeneratedRecord(recordId);
     }
+    // Older versions kept links to ids that clients had made up; they name nothing.
+    std::erase_if(data.recordLinks, [&](const auto& links) { return !holdsGenerated(links.first); });
 }
 
 void BaseRecordStore::DeleteGeneratedRecord(const std::string& recordId) {

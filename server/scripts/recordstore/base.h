@@ -52,6 +52,9 @@ public:
                                                    std::span<const std::string> ignoredKeys, bool useReverseOrder,
                                                    std::optional<std::size_t> maximumChecks = {}) const;
 
+    // Links are kept for the generated records of this store alone: an id that a client made up is never remembered,
+    // nor queued for the clean-up.
+    bool holdsGenerated(const std::string& recordId) const;
     bool HasLinks(const std::string& recordId) const;
     void AddLinkToRecord(const std::string& recordId, const std::string& otherRecordId, RecordType otherStoreType);
     void RemoveLinkToRecord(const std::string& recordId, const std::string& otherRecordId, RecordType otherStoreType);
