@@ -96,6 +96,16 @@ TEST_F(Registration, NoFileIsLeftByWhoeverDoesNotFinish) {
     EXPECT_THAT(bob.chat(), IsEmpty());
 }
 
+TEST_F(Registration, TheAuthentifiedHandlersSeeWhatTheCharGenHandlersClaimed) {
+    startServer();
+    std::optional<EventStatus> heard;
+    hooks().OnPlayerEndCharGen.registerHandler([](EventStatus& status, Pid) { status.validCustomHandlers = false; });
+    hooks().OnPlayerAuthentified.registerHandler([&](EventStatus& status, Pid) { heard = status; });
+
+    join("Alice");
+    EXPECT_EQ(heard, (EventStatus{true, false}));
+}
+
 TEST_P(KickTest, AnAccountThatCannotBeCreatedEndsTheRegistration) {
     startServer();
     Client bob = join("Bob");

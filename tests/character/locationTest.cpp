@@ -127,7 +127,7 @@ TEST_F(CellChange, AForbiddenCellSendsThePlayerBack) {
     setSetting("forbiddenCells", Table::array({"Vault"}));
     Client alice = newcomer();
     enter(alice, "Hall", {{"GetPosZ", 9}});
-    game().customEventHooks.OnPlayerCellChange.registerHandler([](auto&&...) { ADD_FAILURE(); });
+    game().customEventHooks.OnPlayerCellChange.registerHandler([](auto&...) { ADD_FAILURE(); });
     enter(alice, "Vault",
           {{"GetPreviousCellPosX", 7}, {"GetPreviousCellPosY", 8}, {"GetPreviousCellPosZ", notANumber}});
 
@@ -140,7 +140,7 @@ TEST_F(CellChange, AForbiddenCellSendsThePlayerBack) {
 TEST_F(CellChange, AValidatorMayCorrectOrRefuseIt) {
     Client alice = newcomer();
     game().customEventHooks.OnPlayerCellChange.registerValidator(
-        [](EventStatus, Pid, CellChangePacket& packet, const std::string& previousCell) {
+        [](EventStatus&, Pid, CellChangePacket& packet, const std::string& previousCell) {
             packet.location.posZ = 64;
             return makeEventStatus(previousCell != "Jail", {});
         });

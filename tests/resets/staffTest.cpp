@@ -161,7 +161,7 @@ TEST_F(Backups, AVisitThatTheBackupRemembersDoesNotHideTheRestoredCell) {
 }
 
 TEST_F(Backups, AWaitingWriteDoesNotUndoARestore) {
-    game().customEventHooks.OnObjectLock.registerHandler([&](auto&&...) {
+    game().customEventHooks.OnObjectLock.registerHandler([&](auto&...) {
         game().loadedCells.find("Hall")->QuicksaveToDrive();
         resets().ResetCell("Hall");
     });
