@@ -153,6 +153,13 @@ TEST(ConfigFile, TheOperatorsScriptsComeFirstAndAreNotRepeated) {
     EXPECT_THAT(ids, Not(Contains("TR_m4_TT_OlmsDoor_sc")));
 }
 
+TEST(ConfigFile, OnlyARealNumberIsADeathTime) {
+    const std::pair<Value, double> cases[] = {{Value("300"), 0}, {Value(-3), 0}, {Value(7.5), 7.5}, {absent, 0}};
+    for (const auto& [written, seconds] : cases) {
+        EXPECT_EQ(shippedWith({{"deathTime", written}}).deathTime, seconds) << written.toString();
+    }
+}
+
 TEST(ConfigFile, ReadersWithAFallbackGetAUsableValueFromAnything) {
     const Config config = shippedWith({
         {"rawConfigReloadInterval", 90},
