@@ -35,6 +35,21 @@ TEST_F(PlayerStates, AnAccountsOwnSettingsOverruleTheServers) {
                 Holds({{"difficulty", "default"}, {"physicsFramerate", 30}, {"waitAllowed", false}}));
 }
 
+TEST_F(PlayerStates, RulesKeepTheirFractionsAndTheHostGetsThemRounded) {
+    setSetting("difficulty", 150.5);
+    setSetting("enforcedLogLevel", 1.4);
+    setSetting("deathPenaltyJailDays", 0.5);
+    Client alice = returning({});
+    EXPECT_THAT(alice.packets("SendSettings").at(1).fields,
+                Holds({{"SetDifficulty", 151}, {"SetEnforcedLogLevel", 1}}));
+
+    forget();
+    restartServer();
+    Table rules;
+    for (const Values& rule : calls("SetRuleValue")) rules.set(rule[0].toString(), rule[1]);
+    EXPECT_THAT(rules, Holds({{"difficulty", 150.5}, {"enforcedLogLevel", 1.4}, {"deathPenaltyJailDays", 0.5}}));
+}
+
 TEST_F(PlayerStates, AConfiscationOutlivesADisconnectionAndSoDoesItsEnd) {
     Client alice = newcomer();
     live(alice).SetConfiscationState(true);

@@ -281,12 +281,12 @@ struct Config {
 
     // Rules pushed to clients.
 
-    int difficulty = 0;
+    double difficulty = 0;
     bool allowConsole = false;
     bool allowBedRest = false;
     bool allowWildernessRest = false;
     bool allowWait = false;
-    int enforcedLogLevel = 0;
+    double enforcedLogLevel = 0;
     double physicsFramerate = 0;
     bool enforceDataFiles = false;
     bool ignoreScriptErrors = false;
@@ -320,7 +320,7 @@ struct Config {
     bool respawnAtTribunalTemple = false;
     bool playersRespawn = false;
     double deathTime = 0;
-    int deathPenaltyJailDays = 0;
+    double deathPenaltyJailDays = 0;
     bool bountyDeathPenalty = false;
     bool bountyResetOnDeath = false;
     int maxAttributeValue = 0;

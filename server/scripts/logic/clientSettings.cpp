@@ -3,6 +3,7 @@
 #include "core/config.h"
 #include "core/core.h"
 #include "host/vantor.h"
+#include "lib/utils.h"
 
 namespace drelkan {
 
@@ -18,13 +19,13 @@ void sendGameSettings(Core& core, Pid pid) {
 void setServerSettings(Core& core, Pid pid) {
     Vantor& vantor = core.vantor;
     const Config& config = core.config;
-    vantor.SetDifficulty(pid, config.difficulty);
+    vantor.SetDifficulty(pid, roundToInt(config.difficulty));
     vantor.SetConsoleAllowed(pid, config.allowConsole);
     vantor.SetBedRestAllowed(pid, config.allowBedRest);
     vantor.SetWildernessRestAllowed(pid, config.allowWildernessRest);
     vantor.SetWaitAllowed(pid, config.allowWait);
     vantor.SetPhysicsFramerate(pid, config.physicsFramerate);
-    vantor.SetEnforcedLogLevel(pid, config.enforcedLogLevel);
+    vantor.SetEnforcedLogLevel(pid, roundToInt(config.enforcedLogLevel));
 }
 
 void sendServerSettings(Core& core, Pid pid) {
