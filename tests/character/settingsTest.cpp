@@ -1,3 +1,4 @@
+#include "core/config.h"
 #include "fixture.h"
 
 namespace drelkan {
@@ -48,6 +49,26 @@ TEST_F(PlayerStates, RulesKeepTheirFractionsAndTheHostGetsThemRounded) {
     Table rules;
     for (const Values& rule : calls("SetRuleValue")) rules.set(rule[0].toString(), rule[1]);
     EXPECT_THAT(rules, Holds({{"difficulty", 150.5}, {"enforcedLogLevel", 1.4}, {"deathPenaltyJailDays", 0.5}}));
+}
+
+TEST_F(PlayerStates, AGameSettingLeftOutOfTheFileKeepsItsPlaceAndIsNotSent) {
+    const auto sentNames = [&] {
+        Strings names;
+        for (const Values& call : calls("SetGameSettingValue")) names.push_back(call[1].toString());
+        return names;
+    };
+    setSetting("drelkNpcGiveWay", Value());
+    Client alice = returning({});
+    EXPECT_THAT(sentNames(), AllOf(Contains("NPCs avoid collisions"), Not(Contains("NPCs give way"))));
+
+    // A later value takes the place of the setting, not the end of the list.
+    forget();
+    game().config.setGameSetting("NPCs give way", "false");
+    live(alice).LoadSettings();
+    const Strings names = sentNames();
+    const auto giveWay = std::ranges::find(names, "NPCs give way");
+    ASSERT_NE(giveWay, names.end());
+    EXPECT_EQ(*(giveWay - 1), "NPCs avoid collisions");
 }
 
 TEST_F(PlayerStates, AConfiscationOutlivesADisconnectionAndSoDoesItsEnd) {

@@ -10,9 +10,13 @@ namespace drelkan {
 void sendGameSettings(Core& core, Pid pid) {
     Vantor& vantor = core.vantor;
     vantor.ClearGameSettingValues(pid);
-    for (const auto& [name, value] : core.config.gameSettings) vantor.SetGameSettingValue(pid, name, value);
+    for (const auto& [name, value] : core.config.gameSettings) {
+        if (value) vantor.SetGameSettingValue(pid, name, *value);
+    }
     vantor.ClearVRSettingValues(pid);
-    for (const auto& [name, value] : core.config.vrSettings) vantor.SetVRSettingValue(pid, name, value);
+    for (const auto& [name, value] : core.config.vrSettings) {
+        if (value) vantor.SetVRSettingValue(pid, name, *value);
+    }
     vantor.SendSettings(pid);
 }
 
