@@ -92,7 +92,8 @@ public:
     // For an event raised with its handlers alone, from a status of its own.
     void triggerHandlers(EventStatus&& status, Args... args) const { run(handlers, status, args...); }
 
-    // The whole road of an event: the validators, the default action if they allow it, the handlers.
+    // The whole road of an event: the validators, the default action if they allow it, the handlers. Answers the status
+    // as the handlers left it in place.
     template <typename Action>
     EventStatus raise(Args... args, Action&& defaultAction) const {
         EventStatus status = triggerValidators(args...);
