@@ -286,7 +286,7 @@ TEST_F(Channels, ALaterValidatorCanGiveAPlainLineBackToTheDefaultChat) {
     Client alice = join("Alice");
     alice.say("/chatcolor 5");
     game().customEventHooks.OnPlayerSendMessage.registerValidator(
-        [](EventStatus, Pid, const std::string&) { return makeEventStatus(true, std::nullopt); });
+        [](EventStatus&, Pid, const std::string&) { return makeEventStatus(true, std::nullopt); });
     says(alice, "#1");
     EXPECT_THAT(alice.chat(), Are({"{Pink}Alice (0){White}: ##1\n"}));
 }

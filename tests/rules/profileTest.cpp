@@ -186,8 +186,7 @@ TEST_F(Profiles, ADeletedAccountLeavesNothingToTheNextHolderOfItsName) {
 
 TEST_F(Profiles, AFileWrittenDuringTheDisconnectionIsRemovedAgain) {
     open();
-    game().customEventHooks.OnPlayerDisconnect.registerValidator(
-        [&](auto&&...) { writeText("player/Bob.json", "{}"); });
+    game().customEventHooks.OnPlayerDisconnect.registerValidator([&](auto&...) { writeText("player/Bob.json", "{}"); });
     deleteProfile(bob);
     EXPECT_FALSE(hasFile("player/Bob.json"));
     EXPECT_THAT(logLines(LogLevel::WARN), Contains("[Drelkan] profile file removed: " + dataPath("player/Bob.json")));

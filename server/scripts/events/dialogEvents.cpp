@@ -165,7 +165,7 @@ Answer answerDialog(Game& game, const Features& features, BasePlayer& player, in
 void EventHandler::OnGUIAction(Pid pid, int idGui, const std::string& data) {
     if (!game.players.find(pid)) return;
     const auto& event = game.customEventHooks.OnGUIAction;
-    const EventStatus status = event.triggerValidators(pid, idGui, data);
+    EventStatus status = event.triggerValidators(pid, idGui, data);
     // A validator may have kicked the client.
     BasePlayer* player = status.validDefaultHandler ? game.players.find(pid) : nullptr;
     if (player && answerDialog(game, features, *player, idGui, data) == Answer::Rejected) return;
@@ -177,7 +177,7 @@ void EventHandler::OnPlayerEndCharGen(Pid pid) {
     if (!player || !player->isNewlyRegistered || player->HasAccount()) return;
 
     const CustomEventHooks& hooks = game.customEventHooks;
-    const EventStatus status = hooks.OnPlayerEndCharGen.triggerValidators(pid);
+    EventStatus status = hooks.OnPlayerEndCharGen.triggerValidators(pid);
     if (status.validDefaultHandler) {
         if (!player->IsLoggedIn() || !player->EndCharGen()) return;
         announcePlayerJoined(game, *player);

@@ -264,7 +264,7 @@ void EventHandler::OnClientScriptLocal(Pid pid, const std::string& cellDescripti
 
     ObjectPacket packet = game.packetReader.GetObjectPacketTables(ObjectPacketType::ClientScriptLocal);
     const ObjectEvent& event = game.customEventHooks.OnClientScriptLocal;
-    const EventStatus status = event.triggerValidators(pid, cellDescription, packet);
+    EventStatus status = event.triggerValidators(pid, cellDescription, packet);
 
     if (status.validDefaultHandler && game.config.syncPlayerScriptLocals) saveCharacterLocals(game, *sender, packet);
     if (status.validDefaultHandler && !packet.objects.empty()) {
