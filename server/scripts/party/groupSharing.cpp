@@ -2,9 +2,9 @@
 #include <fmt/core.h>
 
 #include <algorithm>
-#include <set>
 
 #include "core/dknCore.h"
+#include "lib/lists.h"
 #include "lib/tableHelper.h"
 #include "logic/game.h"
 #include "logic/players.h"
@@ -14,30 +14,14 @@
 namespace drelkan {
 namespace {
 
-auto identityOf(const JournalItem& item) {
-    return std::tuple(item.type, toLower(item.quest), item.index);
-}
-
-// Appends, once, each addition whose identity the list lacks. Answers whether there was one.
-template <typename T, typename Identify>
-bool appendMissing(std::vector<T>& list, const std::vector<T>& additions, Identify identify) {
-    std::set<std::remove_cvref_t<std::invoke_result_t<Identify, const T&>>> known;
-    for (const T& entry : list) known.insert(identify(entry));
-    const std::size_t sizeBefore = list.size();
-    for (const T& addition : additions) {
-        if (known.insert(identify(addition)).second) list.push_back(addition);
-    }
-    return list.size() > sizeBefore;
-}
-
 void mergeJournal(BasePlayer& target, const Journal& entries) {
-    if (!appendMissing(target.data.journal, entries, identityOf)) return;
+    if (!appendMissingEntries(target.data.journal, entries)) return;
     target.QuicksaveToDrive();
     target.LoadJournal(target.pid);
 }
 
 void mergeTopics(BasePlayer& target, const Strings& topics) {
-    if (!appendMissing(target.data.topics, topics, std::identity())) return;
+    if (!appendMissing(target.data.topics, topics)) return;
     target.QuicksaveToDrive();
     target.LoadTopics(target.pid);
 }
@@ -103,7 +87,7 @@ void GroupHelper::reconcile(const Group& group, Sharing sharing) const {
     const std::vector<BasePlayer*> members = participants(group, sharing);
     if (sharing == Sharing::Journal) {
         Journal entries;
-        for (const BasePlayer* member : members) appendMissing(entries, member->data.journal, identityOf);
+        for (const BasePlayer* member : members) appendMissingEntries(entries, member->data.journal);
         for (BasePlayer* member : members) mergeJournal(*member, entries);
     } else {
         Strings topics;

@@ -35,6 +35,9 @@ struct JournalItem {
 BOOST_DESCRIBE_STRUCT(JournalItem, (), (type, index, quest, actorRefId, timestamp))
 
 using Journal = std::vector<JournalItem>;
+// Appends each entry that the journal lacks: one of the same type, quest, in any letter case, and index. Answers
+// whether there was one.
+bool appendMissingEntries(Journal& journal, const Journal& entries);
 
 struct Fame {
     int bounty = 0;

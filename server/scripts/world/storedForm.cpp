@@ -1,12 +1,9 @@
 // What every back end stores of the world, and the backup of the journal and topics that are shared no longer.
-#include <set>
-#include <tuple>
-#include <unordered_set>
-
 #include "core/config.h"
 #include "core/jsonInterface.h"
 #include "core/log.h"
 #include "lib/codec.h"
+#include "lib/lists.h"
 #include "lib/tableHelper.h"
 #include "logic/game.h"
 #include "player/base.h"
@@ -35,36 +32,9 @@ LegacySharedProgress decodeLegacySharedProgress(const Value& document) {
     return codec::decode<LegacySharedProgress>(std::move(sections));
 }
 
-// Who said it, and when, makes no difference.
-auto journalEntryKey(const JournalItem& item) {
-    return std::tuple(item.type, toLower(item.quest), item.index);
-}
-
-// Both answer whether the target gained anything.
-bool mergeJournal(Journal& target, const Journal& source) {
-    if (source.empty()) return false;
-    std::set<decltype(journalEntryKey({}))> known;
-    for (const JournalItem& item : target) known.insert(journalEntryKey(item));
-    const std::size_t sizeBefore = target.size();
-    for (const JournalItem& item : source) {
-        if (known.insert(journalEntryKey(item)).second) target.push_back(item);
-    }
-    return target.size() > sizeBefore;
-}
-
-bool mergeTopics(Strings& target, const Strings& source) {
-    if (source.empty()) return false;
-    std::unordered_set<std::string> known(target.begin(), target.end());
-    const std::size_t sizeBefore = target.size();
-    for (const std::string& topic : source) {
-        if (known.insert(topic).second) target.push_back(topic);
-    }
-    return target.size() > sizeBefore;
-}
-
 LegacyMigration mergeUnshared(auto& target, const auto& source, const Config& config) {
-    return {.journalChanged = !config.shareJournal && mergeJournal(target.journal, source.journal),
-            .topicsChanged = !config.shareTopics && mergeTopics(target.topics, source.topics)};
+    return {.journalChanged = !config.shareJournal && appendMissingEntries(target.journal, source.journal),
+            .topicsChanged = !config.shareTopics && appendMissing(target.topics, source.topics)};
 }
 
 }  // namespace
