@@ -57,7 +57,9 @@ Answer answerLogin(Game& game, const Features& features, BasePlayer& player, con
     if (tableHelper::containsValue(game.banList.playerNames, toLower(player.accountName))) {
         player.forgetRecord();
         game.localization.Message(pid, "core", "account_banned", {{"name", player.accountName}});
-        game.vantor.BanAddress(game.vantor.GetIP(pid));
+        if (const std::string address = game.vantor.GetIP(pid); !game.logicHandler.IsOwnerAddress(address)) {
+            game.vantor.BanAddress(address);
+        }
         return Answer::Accepted;
     }
 

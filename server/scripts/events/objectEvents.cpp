@@ -307,6 +307,7 @@ void EventHandler::OnContainer(Pid pid, const std::string& cellDescription) {
     if (loaded) {
         if (!admitWhileSynchronizing(game, *sender, *loaded, isAnswer)) return;
         if (!admitCorpses(game, *sender, *loaded, packet, isAnswer)) return;
+        if (isAnswer) loaded->forgetQuestion(pid, packet);
     }
     if (!admitContents(game, *sender, loaded, packet, isAnswer)) return;
 

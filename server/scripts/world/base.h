@@ -40,6 +40,9 @@ struct LegacyMigration {
 
 class BaseWorld : public StateHelper {
 public:
+    // In `customVariables`: the account name of the server's owner.
+    static constexpr const char* ownerKey = "drelkanServerOwner";
+
     static constexpr double defaultTimeScale = 30;
 
     ~BaseWorld() override;
