@@ -1,0 +1,19 @@
+// The first steps of a handler of a received object list: opening the list, and the cells that its origin may reach.
+#pragma once
+
+#include <string>
+
+#include "host/enumerations.h"
+#include "host/ids.h"
+
+namespace drelkan {
+
+class BasePlayer;
+struct Game;
+
+// Makes the received list readable, or kicks a sender who is not logged in.
+BasePlayer* openList(Game& game, Pid pid);
+// Scripts and the console reach into any cell; a character's own hands only into a loaded one.
+bool isOutOfReach(const Game& game, const std::string& cellDescription, PacketOrigin origin);
+
+}  // namespace drelkan
