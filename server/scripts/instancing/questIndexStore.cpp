@@ -17,10 +17,7 @@ namespace {
 
 using Upload = QuestIndexStore::Upload;
 
-enum class Stage { Handshake = 1, Chunk, End };
-
 constexpr const char* storeFile = "custom/questIndex.json";
-constexpr std::size_t keyLength = 16;
 
 struct StoredIndex {
     std::string contentKey;
@@ -33,10 +30,6 @@ struct StoredIndex {
 };
 BOOST_DESCRIBE_STRUCT(StoredIndex, (),
                       (contentKey, indexHash, entryCount, generatedAt, generatedBy, generationMode, entries))
-
-std::string hashOf(const Strings& entries) {
-    return QuestIndexStore::Hash(join(entries, "\n"));
-}
 
 // Stricter than the readers of records: a file that is not exactly ours is simply built again.
 std::optional<Upload> readStore(const Value& document) {
@@ -87,6 +80,10 @@ std::string QuestIndexStore::Hash(std::string_view text) {
     return fmt::format("{:08x}{:08x}", first, second);
 }
 
+std::string QuestIndexStore::hashOf(const Strings& entries) {
+    return Hash(join(entries, "\n"));
+}
+
 bool QuestIndexStore::IsTrusted() {
     loadOnce();
     return index.has_value();
@@ -113,52 +110,6 @@ void QuestIndexStore::Reset() {
     for (auto& [pid, connection] : connections) connection = {.requested = connection.requested};
     game.log.warn("[Drelkan Core] Index reset; phasing is temporarily disabled while a fresh index is requested");
     for (const BasePlayer* player : game.players.allLoggedIn()) RequestFrom(player->pid, RequestMode::Upload);
-}
-
-bool QuestIndexStore::RequestFrom(Pid pid, RequestMode mode) {
-    if (!game.players.find(pid)) return false;
-    if (!game.vantor.Offers("SendQuestIndexRequest")) {
-        game.log.error(
-            "[Drelkan Core] Native QuestIndex API is unavailable; phasing remains disabled. Rebuild server/client from "
-            "the same Drelkan cumulative patch.");
-        return false;
-    }
-    Connection& connection = connections[pid];
-    connection.requested = mode;
-    connection.pending.reset();
-    game.vantor.SendQuestIndexRequest(pid, static_cast<int>(mode));
-    return true;
-}
-
-void QuestIndexStore::OnPlayerReady(Pid pid) {
-    loadOnce();
-    writePendingFile();
-    if (!game.players.findLoggedIn(pid) || connections[pid].requested) return;
-    if (!index) {
-        RequestFrom(pid, RequestMode::Upload);
-    } else {
-        // "Off" is said too, so that the client does not scan its content files.
-        RequestFrom(pid, game.config.questIndexVerifyOnLogin ? RequestMode::Verify : RequestMode::Off);
-    }
-}
-
-void QuestIndexStore::OnPacket(Pid pid) {
-    loadOnce();
-    const BasePlayer* sender = game.players.findLoggedIn(pid);
-    if (!sender) return;
-
-    const Stage stage{game.vantor.GetQuestIndexStage(pid)};
-    const Keys keys{game.vantor.GetQuestIndexContentKey(pid), game.vantor.GetQuestIndexHash(pid)};
-    if (keys.contentKey.size() != keyLength || keys.indexHash.size() != keyLength) {
-        game.log.warn("[Drelkan Core] Discarding malformed keys from {}", sender->chatName());
-        connections[pid].pending.reset();
-    } else if (stage == Stage::Handshake) {
-        receiveHandshake(*sender, keys);
-    } else if (stage == Stage::Chunk) {
-        receiveChunk(*sender, keys);
-    } else if (stage == Stage::End) {
-        receiveEnd(*sender);
-    }
 }
 
 void QuestIndexStore::loadOnce() {
@@ -209,89 +160,6 @@ void QuestIndexStore::writePendingFile() {
     }
 }
 
-void QuestIndexStore::receiveHandshake(const BasePlayer& sender, const Keys& keys) {
-    Connection& connection = connections[sender.pid];
-    connection.pending.reset();
-    if (index) {
-        noteDrift(sender, keys);
-    } else if (connection.requested != RequestMode::Upload) {
-        return;
-    } else if (const int declared = game.vantor.GetQuestIndexEntryCount(sender.pid);
-               declared > game.config.questIndexMaxEntries) {
-        // Only what arrives is kept, but a client could send that many too.
-        game.log.warn("[Drelkan Core] {} declares {} entries, more than questIndexMaxEntries ({}); discarding",
-                      sender.chatName(), declared, game.config.questIndexMaxEntries);
-    } else {
-        connection.pending = {{keys, {}}, declared};
-    }
-}
-
-void QuestIndexStore::receiveChunk(const BasePlayer& sender, const Keys& keys) {
-    std::optional<PendingUpload>& pending = connections[sender.pid].pending;
-    if (!pending) return;
-    if (keys != pending->keys) {
-        game.log.warn("[Drelkan Core] {} changed keys mid-upload; discarding", sender.chatName());
-        pending.reset();
-        return;
-    }
-    // The list grows with what arrives; the declared count is only the client's word.
-    for (int position = 0, size = game.vantor.GetQuestIndexChunkSize(sender.pid); position < size; ++position) {
-        if (std::ssize(pending->entries) >= pending->declaredCount) {
-            game.log.warn("[Drelkan Core] {} sent more entries than declared; discarding", sender.chatName());
-            pending.reset();
-            return;
-        }
-        pending->entries.push_back(toLower(game.vantor.GetQuestIndexChunkEntry(sender.pid, position)));
-    }
-}
-
-void QuestIndexStore::receiveEnd(const BasePlayer& sender) {
-    Connection& connection = connections[sender.pid];
-    const std::optional<PendingUpload> upload = std::exchange(connection.pending, std::nullopt);
-    if (!upload) return;
-
-    if (std::ssize(upload->entries) != upload->declaredCount) {
-        game.log.warn("[Drelkan Core] Incomplete upload from {} ({}/{}); discarded", sender.chatName(),
-                      upload->entries.size(), upload->declaredCount);
-    } else if (const std::string hash = hashOf(upload->entries); hash != upload->keys.indexHash) {
-        game.log.warn("[Drelkan Core] Hash mismatch from {} ({} vs {}); discarded", sender.chatName(), hash,
-                      upload->keys.indexHash);
-    } else {
-        connection.requested = RequestMode::Off;
-        confirm(sender, *upload);
-    }
-}
-
-void QuestIndexStore::confirm(const BasePlayer& sender, const Upload& upload) {
-    const std::string chatName = sender.chatName();
-    if (index) {
-        noteDrift(sender, upload.keys);
-    } else if (!game.config.questIndexRequireQuorum) {
-        game.log.info(
-            "[Drelkan Core] X020 auto-bootstrap: accepting first verified upload from {} ({} records, hash {})",
-            chatName, upload.entries.size(), upload.keys.indexHash);
-        accept(sender, upload, "auto-generated from first valid upload by " + chatName,
-               "automatic-first-valid-client-x020");
-    } else if (sender.IsServerStaff()) {
-        accept(sender, upload, "uploaded by staff " + chatName, "staff");
-    } else {
-        // An account stands behind one list at a time, so a client cannot fill the memory with lists of its own.
-        const std::string accountName = toLower(sender.accountName);
-        for (auto confirmation = confirmations.begin(); confirmation != confirmations.end();) {
-            auto& [list, accounts] = *confirmation;
-            confirmation = accounts.erase(accountName) && accounts.empty() ? confirmations.erase(confirmation)
-                                                                           : std::next(confirmation);
-        }
-        std::set<std::string>& accounts = confirmations[upload];
-        accounts.insert(accountName);
-        const auto count = std::ssize(accounts);
-        const int required = std::max(1, game.config.questIndexRequiredConfirmations);
-        game.log.info("[Drelkan Core] Upload from {} accepted as confirmation {}/{} for hash {}", chatName, count,
-                      required, upload.keys.indexHash);
-        if (count >= required) accept(sender, upload, fmt::format("{} independent confirmations", count), "quorum");
-    }
-}
-
 void QuestIndexStore::accept(const BasePlayer& sender, const Upload& upload, std::string_view reason,
                              std::string_view mode) {
     apply(upload);
@@ -314,13 +182,4 @@ void QuestIndexStore::accept(const BasePlayer& sender, const Upload& upload, std
         game.vantor.SendQuestIndexRequest(player->pid, static_cast<int>(RequestMode::Off));
     }
 }
-
-void QuestIndexStore::noteDrift(const BasePlayer& sender, const Keys& keys) {
-    if (keys == index->keys || std::exchange(connections[sender.pid].driftWarned, true)) return;
-    game.log.warn(
-        "[Drelkan Core] {} reports content key {} / hash {}, server has {} / {} - their load order differs from the "
-        "one the index was built from",
-        sender.chatName(), keys.contentKey, keys.indexHash, index->keys.contentKey, index->keys.indexHash);
-}
-
 }  // namespace drelkan

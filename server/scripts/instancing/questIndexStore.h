@@ -85,6 +85,9 @@ private:
         std::unordered_set<std::string> ids;
     };
 
+    // Of a list, one entry a line, as the clients hash it.
+    static std::string hashOf(const Strings& entries);
+
     void loadOnce();
     void load();
     void apply(const Upload& upload);
