@@ -74,7 +74,7 @@ void Simulation::start() {
                                                                          .modules = sandbox.modules});
     sandbox.host.start(std::bind_front(&Simulation::callServer, this));
     loadEverything(game(), cast);
-    invariants.checkStoredRanks(game());
+    invariants.onStart(game());
     // The first lives are short, so that even a short run sees each way of ending one.
     nextRestart = tally.events + 500 + words.below(tally.restarts < 4 ? 500 : 3000);
 }

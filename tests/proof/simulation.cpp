@@ -46,6 +46,8 @@ Simulation::Simulation(std::uint64_t seed)
     sandbox.host.setObserver(this);
     sandbox.addCustomScript("bouncer", makeBouncer([this] { return isFounded && words.oneIn(500); }, words));
     if (seed % 2 == 0) sandbox.setSetting("databaseType", "sqlite3");
+    sandbox.setSetting("questIndexMaxEntries", mostQuestIndexEntries);
+    sandbox.setSetting("trainingLimit.most trainers per player", mostTrainersPerPlayer);
 }
 
 Simulation::~Simulation() {
