@@ -98,9 +98,10 @@ std::string itemAt(const HostEvent& event, int index, int itemIndex) {
 }  // namespace
 
 void Invariants::beforeEvent(Game& current, const HostEvent& next, const WatchedFiles& files) {
-    packets.onEvent(next);
     if (next.name == "OnPlayerDisconnect" && next.pid()) {
-        const auto isOfLeaver = [&](const auto& entry) { return entry.second == *next.pid(); };
+        const auto isOfLeaver = [&](const auto& entry) {
+            return entry.second == *next.pid() && !strangers.contains(entry);
+        };
         std::erase_if(askedForContents, isOfLeaver);
         std::erase_if(echoedRestocks, isOfLeaver);
     }
@@ -135,9 +136,6 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
     const bool isAboutUnloadedCell =
         event.name == "OnObjectDialogueChoice" && sender && !current.loadedCells.find(event.cell());
     unloadedCell.reset();
-    const BaseCell* deathPlace = event.name == "OnActorDeath" ? current.loadedCells.find(event.cell()) : nullptr;
-    if (sender && deathPlace && !deathPlace->hasVisitor(sender->pid))
-        strangers.emplace(cellKey(event.args[1]), sender->pid);
     if (isAboutUnloadedCell && !JsonCell(current, event.cell()).HasEntry()) unloadedCell = event.cell();
 
     if (event.name == "OnActorCellChange") {
@@ -154,12 +152,12 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
 }
 
 void Invariants::onCall(const HostCall& call) {
-    if (const std::optional<SentPacket> packet = packets.onCall(call)) bookPacket(*packet);
+    followObjectList(call);
     if (call.isChat() || call.isDialog()) checkLines(call);
     if (call.isLog()) {
         if (*call.args[0].number() < static_cast<int>(LogLevel::ERROR)) return;
         const std::string line = call.message();
-        if (!damagedFile.empty() && contains(line, damagedFile)) return;
+        if (std::ranges::any_of(excused, std::bind_front(contains, line))) return;
         if (std::ranges::any_of(storageErrors, std::bind_front(contains, line))) breach = breach.value_or(line);
     } else if (call.name == "StopServer" && call.args[0] == exitCode::unusableData) {
         breach = breach.value_or("the server stops over its data");
@@ -213,15 +211,27 @@ void Invariants::checkLesson(std::string_view line) {
             event.pid().value_or(Pid{-1}), fields[1], mostTrainersPerPlayer);
 }
 
-void Invariants::bookPacket(const SentPacket& packet) {
-    if (!packet.about) return;
-    const Value& listed = packet.fields["SetObjectListCell"];
-    const std::pair asked{cellKey(listed.isSet() ? listed : Value(event.cell())), *packet.about};
-    if (packet.function == "SendContainer" &&
-        packet.fields["SetObjectListAction"] == static_cast<int>(ContainerAction::REQUEST)) {
-        askedForContents.insert(asked);
-    } else if (packet.function == "SendObjectRestock") {
-        echoedRestocks.insert(asked);
+// Only the parts of the object list that tell whom the server asks for contents, and whose restock it echoes.
+void Invariants::followObjectList(const HostCall& call) {
+    if (call.name == "ClearObjectList") {
+        objectList = {};
+    } else if (call.name == "CopyReceivedObjectListToStore") {
+        objectList = {event.pid(), event.cell(), wholeAnswer(event, "GetObjectListAction")};
+    } else if (call.name == "SetObjectListPid") {
+        objectList.pid = pidIn(call.args[0]);
+    } else if (call.name == "SetObjectListCell") {
+        objectList.cell = call.args[0].toString();
+    } else if (call.name == "SetObjectListAction") {
+        objectList.action = saturate<std::int64_t>(call.args[0].toNumber().value_or(-1));
+    } else if (objectList.pid && (call.name == "SendContainer" || call.name == "SendObjectRestock")) {
+        const std::pair asked{cellKey(objectList.cell), *objectList.pid};
+        if (call.name == "SendObjectRestock") {
+            echoedRestocks.insert(asked);
+        } else if (objectList.action == static_cast<int>(ContainerAction::REQUEST)) {
+            askedForContents.insert(asked);
+            const BaseCell* cell = game->loadedCells.find(objectList.cell);
+            if (cell && !cell->hasVisitor(asked.second)) strangers.insert(asked);
+        }
     }
 }
 

@@ -11,7 +11,6 @@
 #include "lib/clock.h"
 #include "records/rank.h"
 #include "standin/event.h"
-#include "standin/packets.h"
 
 namespace drelkan {
 
@@ -38,8 +37,8 @@ public:
     // For a server that has just started: what the last one was asked or promised is gone.
     void onStart(Game& game);
 
-    // Error lines that mention it are no breach: the operator has damaged that file on purpose.
-    std::string damagedFile;
+    // Error lines that hold any of these are no breach: the operator has damaged a file on purpose.
+    std::vector<std::string> excused;
 
     // How much there was to check.
     int rankChanges = 0;
@@ -63,7 +62,7 @@ private:
     void checkLesson(std::string_view line);
     void checkLines(const HostCall& call);
     void checkWorld(Game& game) const;
-    void bookPacket(const SentPacket& packet);
+    void followObjectList(const HostCall& call);
     // Nothing for a container whose contents may have come from elsewhere.
     std::optional<std::pair<std::string, UniqueIndex>> containerAt(int index) const;
     void bookContainerPacket();
@@ -77,7 +76,11 @@ private:
     // Tells the sender's account from a deleted one of the same name.
     std::string senderSalt;
     Timestamp now = 0;
-    PacketAssembler packets;
+    struct ObjectList {
+        std::optional<Pid> pid;
+        std::string cell;
+        std::int64_t action = -1;
+    } objectList;
     // Thrown after the event, since the server might swallow what a host call throws.
     std::optional<std::string> breach;
 
@@ -113,8 +116,9 @@ private:
     // since the start: only they may report whole contents.
     std::set<std::pair<std::string, Pid>> askedForContents;
     std::set<std::pair<std::string, Pid>> echoedRestocks;
-    // Those who reported a death in a cell that they do not visit. The server has the corpse wait for them, who will
-    // never answer nor leave the cell; until that is mended, their corpses are not judged.
+    // Those whom the server asked about a cell that they did not visit, as after a death or a placement that they
+    // reported there. It never forgets such a request, not even when they disconnect: the corpse waits for them, and
+    // the next client with their pid may report the whole contents. Until that is mended, neither is judged.
     std::set<std::pair<std::string, Pid>> strangers;
     std::set<UniqueIndex> wanderers;
     int backupsRead = 0;
