@@ -17,7 +17,7 @@ public:
     static constexpr const char* moduleName = "guestbook";
 
     explicit Guestbook(Game& game) : game(game), files(game.modules.require<CoreDrelkan_DataManager>()) {
-        game.customEventHooks.OnPlayerAuthentified.registerHandler([this](EventStatus status, Pid pid) {
+        game.customEventHooks.OnPlayerAuthentified.registerHandler([this](EventStatus& status, Pid pid) {
             if (status.validCustomHandlers) welcome(pid);
         });
         game.customCommandHooks.registerCommand("visits", [this](Pid pid, const Strings&) { tellVisits(pid); });

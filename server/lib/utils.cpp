@@ -124,6 +124,10 @@ std::optional<int> parseInteger(std::string_view text) {
     return static_cast<int>(*number);
 }
 
+int roundToInt(double number) {
+    return saturate<int>(std::floor(number + 0.5));
+}
+
 std::optional<std::int64_t> exactInteger(double number) {
     if (!(number >= -0x1p63 && number < 0x1p63)) return std::nullopt;
     const auto whole = static_cast<std::int64_t>(number);

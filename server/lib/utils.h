@@ -51,6 +51,10 @@ constexpr Integer saturate(double number) {
     return static_cast<Integer>(number);
 }
 
+// To the nearest whole number, halves up, held to the range of an int: what the server sends where the host takes a
+// whole number of something that the settings give as any number.
+int roundToInt(double number);
+
 // Orders texts ignoring case, for maps and sets keyed by names.
 struct CiLess {
     using is_transparent = void;

@@ -27,7 +27,10 @@ bool loadRecordStores(ServerModules& server) {
 void loadBanList(ServerModules& server) {
     server.banList.LoadBanList([&](const std::string& accountName) {
         const BasePlayer* account = server.logicHandler.GetPlayerByName(accountName);
-        return account ? account->data.ipAddresses : Strings();
+        Strings addresses = account ? account->data.ipAddresses : Strings();
+        std::erase_if(addresses,
+                      [&](const std::string& address) { return server.logicHandler.IsOwnerAddress(address); });
+        return addresses;
     });
 }
 

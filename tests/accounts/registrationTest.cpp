@@ -134,6 +134,16 @@ TEST_F(Registration, ACharacterNeverCreatedLeavesNothingToTheNextHolderOfItsName
     EXPECT_THAT(account(bob)["alliedPlayers"], Holds(json("[]")));
 }
 
+TEST_F(Registration, TheAuthentifiedHandlersSeeWhatTheCharGenHandlersClaimed) {
+    startServer();
+    std::optional<EventStatus> heard;
+    hooks().OnPlayerEndCharGen.registerHandler([](EventStatus& status, Pid) { status.validCustomHandlers = false; });
+    hooks().OnPlayerAuthentified.registerHandler([&](EventStatus& status, Pid) { heard = status; });
+
+    join("Alice");
+    EXPECT_EQ(heard, (EventStatus{true, false}));
+}
+
 TEST_P(KickTest, AnAccountThatCannotBeCreatedEndsTheRegistration) {
     startServer();
     Client bob = join("Bob");

@@ -74,7 +74,7 @@ TEST_F(Visitors, NobodyWhoIsNotLoggedInOrIsRefusedBecomesAVisitor) {
     EXPECT_THAT(logLines(LogLevel::WARN), Contains("Undefined behavior: invalid player 0 loaded cell Hall"));
 
     host.setKickTiming(KickTiming::InsideKick);
-    game().customEventHooks.OnCellLoad.registerValidator([&](EventStatus, Pid pid, const std::string& cell) {
+    game().customEventHooks.OnCellLoad.registerValidator([&](EventStatus&, Pid pid, const std::string& cell) {
         if (cell == "Trap") game().vantor.Kick(pid);
         return makeEventStatus(cell != "Vault", {});
     });

@@ -78,7 +78,7 @@ TEST_F(Death, JailCountsTheBountyBeforeItIsReset) {
     setSetting("bountyDeathPenalty", true);
     setSetting("bountyResetOnDeath", true);
     Client alice = newcomer();
-    const auto sentence = [&](int bounty, int jailDays) {
+    const auto sentence = [&](int bounty, double jailDays) {
         game().config.deathPenaltyJailDays = jailDays;
         alice.report("OnPlayerBounty", {{"GetBounty", bounty}});
         dieAndReturn(alice);
@@ -94,6 +94,14 @@ TEST_F(Death, JailCountsTheBountyBeforeItIsReset) {
     EXPECT_THAT(sentence(50, 0), jailFor(0, "your bounty"));
     EXPECT_THAT(sentence(0, 3), jailFor(3, "your time spent incapacitated"));
     EXPECT_THAT(sentence(0, 0), IsEmpty());
+    EXPECT_THAT(sentence(250, 0.5), jailFor(3, "your bounty and your time spent incapacitated"));
+}
+
+TEST_F(Death, HalfADayOfPenaltyFromTheSettingsJailsForADay) {
+    setSetting("deathPenaltyJailDays", 0.5);
+    Client alice = newcomer();
+    dieAndReturn(alice);
+    EXPECT_THAT(calls("Jail"), ElementsAre(ElementsAre(0, 1, true, true, "Recovering", _)));
 }
 
 TEST_F(Death, EndsSpellsAndTheWerewolfForm) {

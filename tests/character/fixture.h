@@ -42,7 +42,7 @@ protected:
 
     template <typename Event>
     static void refuse(Event& event) {
-        event.registerValidator([](auto&&...) { return makeEventStatus(false, {}); });
+        event.registerValidator([](auto&...) { return makeEventStatus(false, {}); });
     }
 };
 

@@ -128,7 +128,7 @@ TEST_F(CellChange, AForbiddenCellSendsThePlayerBackUnderAnySpelling) {
     setSetting("forbiddenCells", Table::array({"Secret Room"}));
     Client alice = newcomer();
     enter(alice, "Hall", {{"GetPosZ", 9}});
-    game().customEventHooks.OnPlayerCellChange.registerHandler([](auto&&...) { ADD_FAILURE(); });
+    game().customEventHooks.OnPlayerCellChange.registerHandler([](auto&...) { ADD_FAILURE(); });
     for (const char* spelling : {"Secret Room", "secret room", "SECRET ROOM "}) {
         alice.forget();
         enter(alice, spelling,
@@ -143,7 +143,7 @@ TEST_F(CellChange, AForbiddenCellSendsThePlayerBackUnderAnySpelling) {
 TEST_F(CellChange, AValidatorMayCorrectOrRefuseIt) {
     Client alice = newcomer();
     game().customEventHooks.OnPlayerCellChange.registerValidator(
-        [](EventStatus, Pid, CellChangePacket& packet, const std::string& previousCell) {
+        [](EventStatus&, Pid, CellChangePacket& packet, const std::string& previousCell) {
             packet.location.posZ = 64;
             return makeEventStatus(previousCell != "Jail", {});
         });

@@ -24,7 +24,7 @@ TEST_F(PlayerPackets, AnItemIsUsedOnlyWithTheServersConsent) {
     Client alice = newcomer();
     Client bob = join("Bob");
     game().customEventHooks.OnPlayerItemUse.registerValidator(
-        [](EventStatus, Pid, const std::string& refId) { return makeEventStatus(refId != "poison", {}); });
+        [](EventStatus&, Pid, const std::string& refId) { return makeEventStatus(refId != "poison", {}); });
     alice.send("OnPlayerItemUse", {}, {{"GetUsedItemRefId", "poison"}});
     alice.send("OnPlayerItemUse", {}, {{"GetUsedItemRefId", "bread"}});
     EXPECT_THAT(alice.packets("SendItemUse"), SizeIs(1));

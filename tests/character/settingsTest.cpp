@@ -1,3 +1,4 @@
+#include "core/config.h"
 #include "fixture.h"
 
 namespace drelkan {
@@ -33,6 +34,41 @@ TEST_F(PlayerStates, AnAccountsOwnSettingsOverruleTheServers) {
     EXPECT_THAT(alice.lastPacket("SendSettings").fields, Holds({{"SetDifficulty", 20}, {"SetPhysicsFramerate", 30}}));
     EXPECT_THAT(accountAfterLeaving(alice)["settings"],
                 Holds({{"difficulty", "default"}, {"physicsFramerate", 30}, {"waitAllowed", false}}));
+}
+
+TEST_F(PlayerStates, RulesKeepTheirFractionsAndTheHostGetsThemRounded) {
+    setSetting("difficulty", 150.5);
+    setSetting("enforcedLogLevel", 1.4);
+    setSetting("deathPenaltyJailDays", 0.5);
+    Client alice = returning({});
+    EXPECT_THAT(alice.packets("SendSettings").at(1).fields,
+                Holds({{"SetDifficulty", 151}, {"SetEnforcedLogLevel", 1}}));
+
+    forget();
+    restartServer();
+    Table rules;
+    for (const Values& rule : calls("SetRuleValue")) rules.set(rule[0].toString(), rule[1]);
+    EXPECT_THAT(rules, Holds({{"difficulty", 150.5}, {"enforcedLogLevel", 1.4}, {"deathPenaltyJailDays", 0.5}}));
+}
+
+TEST_F(PlayerStates, AGameSettingLeftOutOfTheFileKeepsItsPlaceAndIsNotSent) {
+    const auto sentNames = [&] {
+        Strings names;
+        for (const Values& call : calls("SetGameSettingValue")) names.push_back(call[1].toString());
+        return names;
+    };
+    setSetting("drelkNpcGiveWay", Value());
+    Client alice = returning({});
+    EXPECT_THAT(sentNames(), AllOf(Contains("NPCs avoid collisions"), Not(Contains("NPCs give way"))));
+
+    // A later value takes the place of the setting, not the end of the list.
+    forget();
+    game().config.setGameSetting("NPCs give way", "false");
+    live(alice).LoadSettings();
+    const Strings names = sentNames();
+    const auto giveWay = std::ranges::find(names, "NPCs give way");
+    ASSERT_NE(giveWay, names.end());
+    EXPECT_EQ(*(giveWay - 1), "NPCs avoid collisions");
 }
 
 TEST_F(PlayerStates, AConfiscationOutlivesADisconnectionAndSoDoesItsEnd) {

@@ -147,17 +147,22 @@ TEST_F(Channels, TheOtherModeReadsBoxesWithAFooterInItsOwnLanguage) {
     EXPECT_EQ(alice.chatText(), "Alice: still speaking\n");
 }
 
-TEST_F(Channels, AGlobalRolePlayLineGivesItsReadersTheirDefaults) {
+TEST_F(Channels, ALineForEveryoneGivesItsReadersTheirDefaults) {
     startServer();
-    Client alice = guest("Alice");
+    Client alice = guest("Alice", 0, Rank::Admin);
     alice.say("/rp");
-    // No login has given him his defaults while he is still making his character.
-    Client bob = client("Bob");
-    bob.connect();
-    bob.answer(usualPassword);
-    says(alice, "/rp war");
-    says(bob, "/chatcolor");
-    EXPECT_THAT(bob.hiddenLines("@@DKN_COLOR@@"), ElementsAre(StartsWith("@@DKN_COLOR@@STATE\t4\t")));
+    for (const auto& [name, line] : {std::pair{"Bob", "/rp war"}, std::pair{"Carl", "//// war"}}) {
+        // No login has given him his defaults while he is still making his character.
+        Client reader = client(name);
+        reader.connect();
+        reader.answer(usualPassword);
+        says(alice, line);
+        says(reader, "/chatcolor");
+        // A drawn colour, where a reader without defaults would have none (0).
+        EXPECT_THAT(reader.hiddenLines("@@DKN_COLOR@@"),
+                    ElementsAre(AllOf(StartsWith("@@DKN_COLOR@@STATE\t"), Not(StartsWith("@@DKN_COLOR@@STATE\t0\t")))))
+            << line;
+    }
 }
 
 TEST_F(Channels, BoxesAreCutBetweenCharactersAndModesOutliveACrash) {
@@ -281,7 +286,7 @@ TEST_F(Channels, ALaterValidatorCanGiveAPlainLineBackToTheDefaultChat) {
     Client alice = join("Alice");
     alice.say("/chatcolor 5");
     game().customEventHooks.OnPlayerSendMessage.registerValidator(
-        [](EventStatus, Pid, const std::string&) { return makeEventStatus(true, std::nullopt); });
+        [](EventStatus&, Pid, const std::string&) { return makeEventStatus(true, std::nullopt); });
     says(alice, "#1");
     EXPECT_THAT(alice.chat(), Are({"{Pink}Alice (0){White}: ##1\n"}));
 }

@@ -13,7 +13,7 @@ TEST_F(ScriptCommands, AReloadNeitherDuplicatesNorReordersHooksAndMayFail) {
     for (const std::string name : {"a", "b"}) {
         modules[name] = script([&, name](Game& game) {
             game.customEventHooks.OnPlayerSendMessage.registerValidator(
-                [&heard, name](EventStatus, Pid, const std::string& line) { heard += line == "ping" ? name : ""; });
+                [&heard, name](EventStatus&, Pid, const std::string& line) { heard += line == "ping" ? name : ""; });
             if (isBroken) throw std::runtime_error("bad data");
         });
     }

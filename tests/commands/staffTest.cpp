@@ -79,6 +79,35 @@ TEST_F(StaffCommands, ABanReachesOnlyWhomAKickReaches) {
     EXPECT_THAT(alice.chatText(), Not(HasSubstr("banned")));
 }
 
+// A household behind one address: banning its plain player must not lock out the owner, also while the owner is away.
+TEST_F(StaffCommands, NoBanOfAnotherAccountClosesAnAddressOfTheOwner) {
+    startServer();
+    const Table shared{{"GetIP", "10.0.0.1"}};
+    const Client owner{*this, Pid{0}, "Alice"};
+    signUp(owner, shared);
+    const Client bob = join("Bob", Rank::Player, shared);
+    bob.disconnect();
+    logIn(bob, {{"GetIP", "10.0.0.4"}});
+    const Client mod = join("Mod", Rank::Moderator);
+    owner.disconnect();
+    forget();
+    converse(mod, {
+                      {"/ban ip 10.0.0.1", "You cannot ban an Admin from the server.\n"},
+                      {"/ban name Bob", "All IP addresses stored for Bob are now banned.\n"},
+                  });
+    bob.disconnect();
+    logIn(bob, shared);
+    EXPECT_THAT(bob.chatText(), HasSubstr("banned"));
+    EXPECT_THAT(calls("BanAddress"), ElementsAre(Values{"10.0.0.4"}));
+
+    forget();
+    restartServer();
+    EXPECT_THAT(calls("BanAddress"), ElementsAre(Values{"10.0.0.4"}));
+    logIn(owner, shared);
+    EXPECT_TRUE(owner.isConnected());
+    EXPECT_THAT(owner.chatText(), Not(HasSubstr("banned")));
+}
+
 TEST_F(StaffCommands, TeleportsBringOthersHereOrTakeTheIssuerThere) {
     start();
     const Client carol = join("Carol");

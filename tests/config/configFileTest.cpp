@@ -41,7 +41,8 @@ std::string refusalOf(const Changes& changes) {
 
 std::string sent(const Config& config, std::string_view name) {
     const auto setting = std::ranges::find(config.gameSettings, name, &GameSetting::name);
-    return setting == config.gameSettings.end() ? "nothing" : setting->value;
+    if (setting == config.gameSettings.end()) return "nothing";
+    return setting->value.value_or("no value");
 }
 
 std::string repeated(std::string_view piece, int count) {
@@ -123,7 +124,7 @@ TEST(ConfigFile, ClientsGetBoundedValues) {
          "@Drelkan|XP Leveling|xp gain multiplier",
          "0.05"},
         {{{"drelkCombatMagicBias", "high"}}, "combat magic bias", "high"},
-        {{{"drelkCombatMagicBias", absent}}, "combat magic bias", "nothing"},
+        {{{"drelkCombatMagicBias", absent}}, "combat magic bias", "no value"},
     };
     for (const auto& [changes, name, value] : cases) EXPECT_EQ(sent(shippedWith(changes), name), value) << name;
     EXPECT_EQ(shippedWith({{"drelkXpRateMultiplier", 20}}).xpLeveling.xpGainMultiplier, 10);
@@ -133,10 +134,13 @@ TEST(ConfigFile, GameSettingsAreTheListedThenTheDerivedThenTheCategoriesInTheOrd
     std::string text = replaceAll(shippedText(), "[arrowStick]\n", "[arrowStick]\nzeta = 1.5\nalpha = true\n");
     text = replaceAll(text, "[alchemyGameplay]\n", "[alchemyGameplay]\n\"a b\" = \"c\"\n");
     text = replaceAll(text, "drelkCombatPursuitMaxActors = 3\n", "");
+    text = replaceAll(text, "drelkNpcGiveWay = true\n", "");
     const std::vector<GameSetting> settings = parse(text).gameSettings;
 
     EXPECT_EQ(settings.at(0), (GameSetting{"best attack", "false"}));
     EXPECT_EQ(settings.at(19), (GameSetting{"combat pursuit max actors", "3"}));
+    EXPECT_EQ(settings.at(23), (GameSetting{"NPCs give way", std::nullopt}));
+    EXPECT_EQ(settings.at(25).name, "actors processing range");
     EXPECT_THAT(
         std::vector(settings.begin() + 39, settings.end()),
         ElementsAre(GameSetting{"friendly fire mode", "group"},
@@ -151,6 +155,13 @@ TEST(ConfigFile, TheOperatorsScriptsComeFirstAndAreNotRepeated) {
                             .synchronizedClientScriptIds;
     EXPECT_THAT(Strings(ids.begin(), ids.begin() + 3), ElementsAre("tr_m4_tt_olmsdoor_sc", "mine", "T_ScObj_DaeWardA"));
     EXPECT_THAT(ids, Not(Contains("TR_m4_TT_OlmsDoor_sc")));
+}
+
+TEST(ConfigFile, OnlyARealNumberIsADeathTime) {
+    const std::pair<Value, double> cases[] = {{Value("300"), 0}, {Value(-3), 0}, {Value(7.5), 7.5}, {absent, 0}};
+    for (const auto& [written, seconds] : cases) {
+        EXPECT_EQ(shippedWith({{"deathTime", written}}).deathTime, seconds) << written.toString();
+    }
 }
 
 TEST(ConfigFile, ReadersWithAFallbackGetAUsableValueFromAnything) {

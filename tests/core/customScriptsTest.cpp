@@ -18,8 +18,8 @@ protected:
     ModuleFactory hooking(const std::string& name) {
         return script([this, name](Game& game) {
             ++loads;
-            const auto note = [this, name](auto&&...) { seen.push_back(name); };
-            game.customEventHooks.OnPlayerResurrect.registerHandler(note);
+            const auto note = [this, name](const auto&...) { seen.push_back(name); };
+            game.customEventHooks.OnPlayerResurrect.registerHandler([note](EventStatus&, Pid pid) { note(pid); });
             game.customCommandHooks.registerCommand("shared", note);
             game.entryPoints.add("On" + name, [] {});
             if (failing == name) throw std::runtime_error("no luck");
@@ -97,9 +97,9 @@ protected:
 
 TEST_F(ScriptServices, FailuresOfCallbacksAndLoadsAreContained) {
     auto& event = server().core().customEventHooks.OnPlayerResurrect;
-    baseScript().RegisterValidator("shop", event, [](EventStatus, Pid) -> Verdict { throw std::runtime_error("oh"); });
-    baseScript().RegisterValidator("inn", event, [](EventStatus, Pid) { return Verdict{false}; });
-    baseScript().RegisterHandler("inn", event, [](EventStatus, Pid) { throw std::runtime_error("ah"); });
+    baseScript().RegisterValidator("shop", event, [](EventStatus&, Pid) -> Verdict { throw std::runtime_error("oh"); });
+    baseScript().RegisterValidator("inn", event, [](EventStatus&, Pid) { return Verdict{false}; });
+    baseScript().RegisterHandler("inn", event, [](EventStatus&, Pid) { throw std::runtime_error("ah"); });
 
     EXPECT_EQ(event.raise(Pid{0}, [] {}), (EventStatus{false, true}));
     EXPECT_EQ(baseScript().SafeRequire("optional", true), nullptr);

@@ -18,8 +18,8 @@ TEST_F(EventBus, EveryValidatorRunsAndChangesOnlyTheFieldsThatItSets) {
     EXPECT_EQ(event.triggerValidators(0), (EventStatus{true, true}));
 
     event.registerValidator([](EventStatus& status, int) { status.validCustomHandlers = false; });
-    event.registerValidator([](EventStatus, int) { return makeEventStatus(false, std::nullopt); });
-    event.registerValidator([](EventStatus, int allows) { return allows ? Verdict{true} : Verdict{}; });
+    event.registerValidator([](EventStatus&, int) { return makeEventStatus(false, std::nullopt); });
+    event.registerValidator([](EventStatus&, int allows) { return allows ? Verdict{true} : Verdict{}; });
 
     EXPECT_EQ(event.triggerValidators(0), (EventStatus{false, false}));
     EXPECT_EQ(event.triggerValidators(1), (EventStatus{true, false}));
@@ -27,19 +27,35 @@ TEST_F(EventBus, EveryValidatorRunsAndChangesOnlyTheFieldsThatItSets) {
 
 TEST_F(EventBus, HandlersFollowARefusalAndSeeEachOthersVerdicts) {
     EventStatus last;
-    event.registerValidator([](EventStatus, int) { return Verdict{false}; });
-    event.registerHandler([](EventStatus, int) { return makeEventStatus(std::nullopt, false); });
-    event.registerHandler([&](EventStatus status, int) { last = status; });
+    event.registerValidator([](EventStatus&, int) { return Verdict{false}; });
+    event.registerHandler([](EventStatus&, int) { return makeEventStatus(std::nullopt, false); });
+    event.registerHandler([&](EventStatus& status, int) { last = status; });
 
     EXPECT_EQ(event.raise(0, [] { FAIL() << "the default action was refused"; }), (EventStatus{false, true}));
     EXPECT_EQ(last, (EventStatus{false, false}));
 }
 
+TEST_F(EventBus, TheRaisingCodeSeesWhatHandlersChangeOnItsOwnStatus) {
+    EventStatus seenBySecond;
+    event.registerHandler([](EventStatus& status, int) { status.validCustomHandlers = false; });
+    event.registerHandler([&](EventStatus& status, int) {
+        seenBySecond = status;
+        return makeEventStatus(false, std::nullopt);
+    });
+    // After a verdict the handlers work on a merged copy, as the raising code keeps only its own status.
+    event.registerHandler([](EventStatus& status, int) { status.validCustomHandlers = true; });
+
+    EventStatus status;
+    event.triggerHandlers(status, 0);
+    EXPECT_EQ(seenBySecond, (EventStatus{true, false}));
+    EXPECT_EQ(status, (EventStatus{true, false}));
+}
+
 TEST_F(EventBus, AChainSurvivesReentryAndGrowthWhileItRuns) {
-    event.registerHandler([this, label = std::string(40, 'x')](EventStatus, int depth) {
+    event.registerHandler([this, label = std::string(40, 'x')](EventStatus&, int depth) {
         if (depth == 0) {
-            for (int i = 0; i < 100; ++i) event.registerHandler([](EventStatus, int) {});
-            event.registerHandler([this](EventStatus, int inner) { seen.push_back(fmt::format("late {}", inner)); });
+            for (int i = 0; i < 100; ++i) event.registerHandler([](EventStatus&, int) {});
+            event.registerHandler([this](EventStatus&, int inner) { seen.push_back(fmt::format("late {}", inner)); });
             event.triggerHandlers({}, 1);
         }
         seen.push_back(fmt::format("{} {}", label.front(), depth));

@@ -57,8 +57,8 @@ TEST_F(LifeCycle, ARefusedStartSkipsTheDefaultStepsButNotTheHandlers) {
     addCustomScript(
         "veto", script([&](Game& game) {
             for (auto* event : {&game.customEventHooks.OnServerInit, &game.customEventHooks.OnServerPostInit}) {
-                event->registerValidator([](EventStatus) { return Verdict{false}; });
-                event->registerHandler([&, event](EventStatus status) {
+                event->registerValidator([](EventStatus&) { return Verdict{false}; });
+                event->registerHandler([&, event](EventStatus& status) {
                     if (!status.validDefaultHandler) seen.emplace_back(event->name());
                 });
             }
@@ -73,9 +73,9 @@ TEST_F(LifeCycle, ARefusedStartSkipsTheDefaultStepsButNotTheHandlers) {
 TEST_F(LifeCycle, TheShutDownHandlersRunAtExitAndAfterACrash) {
     addCustomScript("watcher", script([&](Game& game) {
                         game.customEventHooks.OnServerExit.registerHandler(
-                            [&](EventStatus, const Value& state) { seen.push_back(state.toString()); });
+                            [&](EventStatus&, const Value& state) { seen.push_back(state.toString()); });
                         game.customEventHooks.OnPlayerResurrect.registerHandler(
-                            [](EventStatus, Pid) { throw std::runtime_error("out of prayers"); });
+                            [](EventStatus&, Pid) { throw std::runtime_error("out of prayers"); });
                     }));
     startServer();
     send("OnServerExit", {false});

@@ -48,7 +48,7 @@ TEST_F(Phasing, AQuestItemInTheWorldVanishesForItsTakerAlone) {
     open();
     std::vector<std::pair<bool, std::string>> seen;
     game().customEventHooks.OnObjectDelete.registerHandler(
-        [&](EventStatus status, Pid, const std::string&, const ObjectPacket& packet) {
+        [&](EventStatus& status, Pid, const std::string&, const ObjectPacket& packet) {
             for (const auto& [index, object] : packet.objects)
                 seen.emplace_back(status.validDefaultHandler, *object.refId);
         });

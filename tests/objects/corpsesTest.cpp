@@ -104,6 +104,28 @@ TEST_F(Corpses, OnlyThePlayerWhoWasAskedReportsWhatIsOnOne) {
     EXPECT_THAT(*stored("7-0")["inventory"].table(), IsEmpty());
 }
 
+// Being asked about one corpse is no licence to report the chest beside it, nor to report the corpse twice.
+TEST_F(Corpses, AnAnswerNamesOnlyWhatWasAskedAndComesOnce) {
+    const std::string unusable = "That container is currently unusable for synchronization reasons.\n";
+    open();
+    const Table chest = preexisting("chest", 9);
+    restock(alice, {holding(chest, {item("gold", 5)})});
+    alice.send("OnActorDeath", {"Hall"}, actors({actor("guard", 7)}));
+    forget();
+
+    reply(alice, {holding(guard, {item("gold", 20)}), holding(chest, {item("gold", 99999)})});
+    EXPECT_EQ(alice.chatText(), unusable + unusable);
+    EXPECT_THAT(receiversOf("SendContainer"), IsEmpty());
+    reply(alice, {holding(guard, {item("gold", 20)})});
+    forget();
+    reply(alice, {holding(guard, {item("gold", 1000)})});
+    EXPECT_EQ(alice.chatText(), unusable);
+
+    EXPECT_EQ(take(bob, chest, item("gold", 99999)), 5);
+    bobReturns();
+    EXPECT_EQ(take(bob, guard, item("gold", 1000)), 20);
+}
+
 TEST_F(Corpses, OneWhosePlayerLeftBeforeReportingIsAskedOfAnother) {
     open();
     alice.send("OnActorDeath", {"Hall"}, actors({actor("guard", 7)}));

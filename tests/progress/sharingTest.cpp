@@ -108,7 +108,7 @@ TEST_F(SharingTest, StrangersRefusedPacketsAndUnknownActionsChangeNothing) {
     for (const Section& section : sections) stranger.send(section.event, {}, json(section.packet));
     alice.send("OnPlayerFaction", {}, {{"GetFactionChangesAction", 3}, {"GetFactionChangesSize", 1}});
     const auto refuse = [](auto&... events) {
-        (events.registerValidator([](auto&&...) { return makeEventStatus(false, true); }), ...);
+        (events.registerValidator([](auto&...) { return makeEventStatus(false, true); }), ...);
     };
     CustomEventHooks& hooks = game().customEventHooks;
     refuse(hooks.OnPlayerJournal, hooks.OnPlayerFaction, hooks.OnPlayerTopic, hooks.OnPlayerBounty,

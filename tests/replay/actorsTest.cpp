@@ -198,7 +198,7 @@ TEST_F(ActorsTest, APacketAboutAnUnloadedCellIsDropped) {
 
 TEST_F(ActorsTest, ARefusedPacketIsNeitherStoredNorRelayed) {
     const Client bob = visitorOf("Bob", {"Hall"});
-    const auto refuse = [](auto&&...) { return makeEventStatus(false, std::nullopt); };
+    const auto refuse = [](auto&...) { return makeEventStatus(false, std::nullopt); };
     CustomEventHooks& hooks = game().customEventHooks;
     for (auto* event : {&hooks.OnActorEquipment, &hooks.OnActorSpellsActive, &hooks.OnActorAI, &hooks.OnActorDeath}) {
         event->registerValidator(refuse);

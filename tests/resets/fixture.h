@@ -67,6 +67,18 @@ protected:
     }
     PeriodicCellResets& resets() { return game().modules.feature<PeriodicCellResets>(); }
 
+    // Whether, among the host calls since the last command, the players were sent back into the cell before the log
+    // line that holds `line`.
+    bool returnedBefore(std::string_view cell, std::string_view line) const {
+        const std::vector<HostCall>& calls = recorder.calls;
+        const auto returned = std::ranges::find_if(
+            calls, [&](const HostCall& call) { return call.name == "SetCell" && call.text(1) == cell; });
+        const auto logged = std::ranges::find_if(calls, [&](const HostCall& call) {
+            return call.isLog() && call.message().find(line) != std::string::npos;
+        });
+        return returned < logged && logged != calls.end();
+    }
+
     Table timers;
     Table potions;
     Client admin{*this, Pid{0}, "Admin"};

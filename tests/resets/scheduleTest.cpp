@@ -168,5 +168,19 @@ TEST_F(Resets, EveryStartWipesKillsAndGlobalsAndRunsTheWorldsScriptsOnce) {
     EXPECT_THAT(scriptsRunBy(bob), SizeIs(2));
 }
 
+TEST_F(Resets, AWorldThatNeverHeldAGlobalSkipsTheirResetWithAWarning) {
+    const auto globalsReset = Contains("Всего глобальных переменных сброшено: 0");
+    writeText("world/world.json", R"({"kills": {}, "clientVariables": {"locals": {}}})");
+    startServer();
+    EXPECT_THAT(logLines(LogLevel::WARN), Contains("[Drelkan Core] WorldInstance.data.clientVariables.globals ещё не "
+                                                   "создан; сброс globals при старте пропущен."));
+    EXPECT_THAT(logLines(), Not(globalsReset));
+
+    // The world has been written with an empty map of them.
+    forget();
+    restartServer();
+    EXPECT_THAT(logLines(), globalsReset);
+}
+
 }  // namespace
 }  // namespace drelkan

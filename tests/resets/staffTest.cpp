@@ -125,6 +125,20 @@ TEST_F(Resets, CleanRemovesOnlyTheActorsAndClearEverything) {
     EXPECT_TRUE(timer("Hall").isNil());
 }
 
+TEST_F(Resets, ThePlayersAreBackBeforeAResetIsWrittenDownOrReported) {
+    store("Hall", 900);
+    start();
+    enter(admin, "Hall");
+    run("/clean");
+    EXPECT_TRUE(returnedBefore("Hall", "Мягкий сброс ячейки Hall завершён успешно."));
+
+    // A write that fails leaves a line in the log, at the moment of the write.
+    files.failWrites(timersFile);
+    run("/clear");
+    EXPECT_TRUE(returnedBefore("Hall", "Не удалось записать"));
+    EXPECT_TRUE(returnedBefore("Hall", "Полный сброс ячейки Hall завершён успешно."));
+}
+
 class Backups : public Resets {
 protected:
     // The hall is backed up, and then its door is locked.
@@ -169,6 +183,12 @@ TEST_F(Backups, ABackupStandsInForEveryResetUntilItIsDeleted) {
     EXPECT_EQ(objectsIn("Hall"), 0);
 }
 
+TEST_F(Backups, AFullResetBringsThePlayersBackBeforeItWritesTheSchedule) {
+    files.failWrites(timersFile);
+    EXPECT_THAT(run("/clear"), HasSubstr("Ячейка восстановлена из бэкапа."));
+    EXPECT_TRUE(returnedBefore("Hall", "Не удалось записать"));
+}
+
 TEST_F(Backups, AVisitThatTheBackupRemembersDoesNotHideTheRestoredCell) {
     leave(admin, "Hall");
     enter(admin, "Hall");
@@ -180,7 +200,7 @@ TEST_F(Backups, AVisitThatTheBackupRemembersDoesNotHideTheRestoredCell) {
 }
 
 TEST_F(Backups, AWaitingWriteDoesNotUndoARestore) {
-    game().customEventHooks.OnObjectLock.registerHandler([&](auto&&...) {
+    game().customEventHooks.OnObjectLock.registerHandler([&](auto&...) {
         game().loadedCells.find("Hall")->QuicksaveToDrive();
         resets().ResetCell("Hall");
     });

@@ -178,16 +178,36 @@ TEST_F(Profiles, ADeletedAccountLeavesNothingToTheNextHolderOfItsName) {
         EXPECT_EQ(bob.chatText(),
                   fmt::format("You have not yet been invited to become an ally of Alice ({})\n", alice.pid));
         bob.disconnect();
-        EXPECT_THAT(account(bob)["alliedPlayers"], Holds(json("[]")));
+        EXPECT_THAT(*account(bob)["alliedPlayers"].table(), IsEmpty());
         logIn(bob);
         enter(bob, "Hall");
     }
 }
 
+// Allies who are away when the account goes must not find its next holder among their allies when they come back.
+TEST_F(Profiles, ADeletedAccountLeavesTheAlliancesOfThoseOnlineAndAway) {
+    open();
+    const Client carol = join("Carol");
+    for (const Client* ally : {&std::as_const(bob), &carol}) {
+        alice.say(fmt::format("/invite {}", ally->pid));
+        ally->say(fmt::format("/join {}", alice.pid));
+    }
+    bob.disconnect();
+    ASSERT_EQ(account(bob)["alliedPlayers"], json(R"(["Alice"])"));
+    deleteProfile(alice);
+    EXPECT_THAT(record(carol).alliedPlayers, IsEmpty());
+    EXPECT_THAT(*account(carol)["alliedPlayers"].table(), IsEmpty());
+    EXPECT_THAT(*account(bob)["alliedPlayers"].table(), IsEmpty());
+
+    signUp(alice);
+    restartServer();
+    logIn(bob);
+    EXPECT_THAT(record(bob).alliedPlayers, IsEmpty());
+}
+
 TEST_F(Profiles, AFileWrittenDuringTheDisconnectionIsRemovedAgain) {
     open();
-    game().customEventHooks.OnPlayerDisconnect.registerValidator(
-        [&](auto&&...) { writeText("player/Bob.json", "{}"); });
+    game().customEventHooks.OnPlayerDisconnect.registerValidator([&](auto&...) { writeText("player/Bob.json", "{}"); });
     deleteProfile(bob);
     EXPECT_FALSE(hasFile("player/Bob.json"));
     EXPECT_THAT(logLines(LogLevel::WARN), Contains("[Drelkan] profile file removed: " + dataPath("player/Bob.json")));

@@ -109,7 +109,7 @@ TEST_F(SharedPackets, NothingComesOfAStrangersPacketOrOfOneThatAValidatorRefuses
     };
     sendAll(stranger);
 
-    const auto refuse = [](auto&&...) { return makeEventStatus(false, false); };
+    const auto refuse = [](auto&...) { return makeEventStatus(false, false); };
     CustomEventHooks& hooks = game().customEventHooks;
     hooks.OnWorldKillCount.registerValidator(refuse);
     hooks.OnWorldMap.registerValidator(refuse);

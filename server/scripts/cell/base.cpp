@@ -175,6 +175,7 @@ void BaseCell::clearState() {
     data.loadState.hasFullActorList = false;
     data.loadState.hasFullContainerData = false;
     unusableContainerUniqueIndexes.clear();
+    containersAsked.clear();
     restocksApproved.clear();
     ClearRecordLinks();
 }

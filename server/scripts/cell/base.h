@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -93,6 +94,8 @@ public:
     void RefreshSavedGroupEscortTargets(std::optional<Pid> excludedPid);
     // Whether the server waits for this player to report these containers.
     bool isAskedAbout(Pid pid, const ContainerPacket& packet) const;
+    // The answer has come; a second one would be unasked.
+    void forgetQuestion(Pid pid, const ContainerPacket& packet);
 
     // Recording objects.
 
@@ -146,6 +149,12 @@ public:
     std::optional<Pid> authority;
     // Who was asked, while the answer is outstanding.
     std::optional<Pid> containerRequestPid;
+    // What each player was asked to report, while the answer is outstanding: an answer names nothing else.
+    struct ContainersAsked {
+        bool isWholeCell = false;
+        std::set<UniqueIndex> containers;
+    };
+    std::map<Pid, ContainersAsked> containersAsked;
     std::optional<Pid> actorListRequestPid;
     // While true, the authority is neither chosen nor handed over.
     bool isResetting = false;

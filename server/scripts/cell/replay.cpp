@@ -112,6 +112,9 @@ void BaseCell::LoadActorAuthority(Pid pid) {
 
 void BaseCell::RequestContainers(Pid pid, Indexes requestUniqueIndexes) {
     containerRequestPid = pid;
+    ContainersAsked& asked = containersAsked[pid];
+    if (requestUniqueIndexes.empty()) asked.isWholeCell = true;
+    asked.containers.insert(requestUniqueIndexes.begin(), requestUniqueIndexes.end());
 
     game.packetBuilder.beginObjectList(pid, description);
     game.vantor.SetObjectListAction(ContainerAction::REQUEST);

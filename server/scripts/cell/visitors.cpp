@@ -77,6 +77,7 @@ void BaseCell::RemoveVisitor(Pid pid) {
     if (std::erase(visitors, pid) == 0) return;
     if (player) SaveLastVisit(player->accountName);
     if (containerRequestPid == pid) containerRequestPid.reset();
+    containersAsked.erase(pid);
     if (actorListRequestPid == pid) actorListRequestPid.reset();
     std::erase_if(restocksApproved, [pid](const auto& approval) { return approval.second == pid; });
     askAgainAboutCorpses(pid);
@@ -106,12 +107,27 @@ void BaseCell::askAgainAboutCorpses(Pid departed) {
 }
 
 bool BaseCell::isAskedAbout(Pid pid, const ContainerPacket& packet) const {
-    if (containerRequestPid == pid) return true;
-    const auto isAskedAboutCorpse = [&](const ContainerPacket::Container& container) {
-        const auto corpse = unusableContainerUniqueIndexes.find(container.uniqueIndex);
-        return corpse != unusableContainerUniqueIndexes.end() && corpse->second == pid;
+    const auto asked = containersAsked.find(pid);
+    if (asked == containersAsked.end()) return false;
+    if (asked->second.isWholeCell) return true;
+    // A player asked about one corpse must not report the chest beside it.
+    const auto isAsked = [&](const ContainerPacket::Container& container) {
+        return asked->second.containers.contains(container.uniqueIndex);
     };
-    return !packet.containers.empty() && std::ranges::all_of(packet.containers, isAskedAboutCorpse);
+    return !packet.containers.empty() && std::ranges::all_of(packet.containers, isAsked);
+}
+
+void BaseCell::forgetQuestion(Pid pid, const ContainerPacket& packet) {
+    const auto asked = containersAsked.find(pid);
+    if (asked == containersAsked.end()) return;
+    ContainersAsked& question = asked->second;
+    const auto isAsked = [&](const ContainerPacket::Container& container) {
+        return question.containers.contains(container.uniqueIndex);
+    };
+    if (packet.containers.empty() || !std::ranges::all_of(packet.containers, isAsked)) question.isWholeCell = false;
+    for (const ContainerPacket::Container& container : packet.containers)
+        question.containers.erase(container.uniqueIndex);
+    if (!question.isWholeCell && question.containers.empty()) containersAsked.erase(asked);
 }
 
 void BaseCell::SetAuthority(Pid pid) {

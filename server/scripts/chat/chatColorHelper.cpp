@@ -14,7 +14,7 @@ ChatColorHelper::ChatColorHelper(Game& game, CoreChat& coreChat) : game(game), c
     for (const char* name : {"chatcolor", "nickcolor"}) {
         game.customCommandHooks.registerCommand(name, std::bind_front(&ChatColorHelper::runCommand, this));
     }
-    game.customEventHooks.OnPlayerAuthentified.registerHandler([this](EventStatus, Pid pid) {
+    game.customEventHooks.OnPlayerAuthentified.registerHandler([this](EventStatus&, Pid pid) {
         EnsureColor(pid);
         SendState(pid);
     });

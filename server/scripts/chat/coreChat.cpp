@@ -40,13 +40,13 @@ CoreChat::CoreChat(Game& game) : game(game), filter(game.players, game.output.un
 
 void CoreChat::registerHooks() {
     CustomEventHooks& hooks = game.customEventHooks;
-    hooks.OnGUIAction.registerHandler([this](EventStatus, Pid pid, int idGui, const std::string& answer) {
+    hooks.OnGUIAction.registerHandler([this](EventStatus&, Pid pid, int idGui, const std::string& answer) {
         if (idGui == config.colorMenuId) chooseColor(pid, answer);
     });
-    hooks.OnPlayerFinishLogin.registerHandler([this](EventStatus, Pid pid) {
+    hooks.OnPlayerFinishLogin.registerHandler([this](EventStatus&, Pid pid) {
         if (BasePlayer* player = game.players.findLoggedIn(pid)) profileOf(*player).setChannel(Channel::Speak);
     });
-    hooks.OnPlayerDisconnect.registerHandler([this](EventStatus, Pid pid) { stickyColors.erase(pid); });
+    hooks.OnPlayerDisconnect.registerHandler([this](EventStatus&, Pid pid) { stickyColors.erase(pid); });
     hooks.OnPlayerSendMessage.registerValidator(std::bind_front(&CoreChat::rawSlashValidator, this));
 }
 
@@ -83,7 +83,7 @@ void CoreChat::registerCommands() {
     }
 }
 
-Verdict CoreChat::rawSlashValidator(EventStatus status, Pid pid, std::string_view message) {
+Verdict CoreChat::rawSlashValidator(EventStatus& status, Pid pid, std::string_view message) {
     BasePlayer* sender = game.players.findLoggedIn(pid);
     if (!status.validCustomHandlers || !sender) return {};
 

@@ -70,7 +70,7 @@ private:
 
     void registerHooks();
     void registerCommands();
-    Verdict rawSlashValidator(EventStatus status, Pid pid, std::string_view message);
+    Verdict rawSlashValidator(EventStatus& status, Pid pid, std::string_view message);
 
     void switchChannel(BasePlayer& player, Channel channel, std::string_view text);
     void toggleRolePlay(BasePlayer& player);

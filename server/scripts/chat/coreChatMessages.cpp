@@ -227,7 +227,10 @@ void CoreChat::sendStaffPopup(const BasePlayer& sender, std::string_view text) {
 
     const std::string label = fmt::format("{}[ADMIN] {}{}: {}", staffColor(sender, game.config.rankColors),
                                           color::White, sender.name, format(sender.pid, text).text);
-    for (const BasePlayer* reader : game.players.allLoggedIn()) notify(reader->pid, label);
+    for (BasePlayer* reader : game.players.allLoggedIn()) {
+        profileOf(*reader);
+        notify(reader->pid, label);
+    }
 }
 
 }  // namespace drelkan

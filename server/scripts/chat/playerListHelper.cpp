@@ -15,7 +15,7 @@ namespace drelkan {
 
 PlayerListHelper::PlayerListHelper(Game& game, GuiHelper& guiHelper) : game(game), guiHelper(guiHelper) {
     game.customCommandHooks.registerCommand("playerlistui", [this](Pid pid, const Strings&) { SendState(pid); });
-    game.customEventHooks.OnPlayerAuthentified.registerHandler([this](EventStatus, Pid pid) { SendState(pid); });
+    game.customEventHooks.OnPlayerAuthentified.registerHandler([this](EventStatus&, Pid pid) { SendState(pid); });
 }
 
 void PlayerListHelper::SendState(Pid pid) const {

@@ -9,7 +9,7 @@
 namespace drelkan {
 
 CommandHandler::CommandHandler(Game& game, const CommandModules& modules) : game(game), modules(modules) {
-    game.customEventHooks.OnPlayerDisconnect.registerHandler([this](EventStatus, Pid pid) { memory.of.erase(pid); });
+    game.customEventHooks.OnPlayerDisconnect.registerHandler([this](EventStatus&, Pid pid) { memory.of.erase(pid); });
 }
 
 void CommandHandler::forgetAccount(const std::string& accountName) {

@@ -57,6 +57,8 @@ void banAddress(const CommandCall& call, const std::string& address) {
     for (const BasePlayer* player : call.game.players.allLoggedIn()) {
         if (call.game.vantor.GetIP(player->pid) == address && isOutOfReach(call, *player, banRefusals)) return;
     }
+    // Also while the owner is away.
+    if (call.game.logicHandler.IsOwnerAddress(address)) return call.reply(banRefusals.ofAdmin);
     BanList& banList = call.game.banList;
     if (!tableHelper::insertValueIfMissing(banList.ipAddresses, address)) {
         return call.reply(address + " was already banned.\n");

@@ -35,13 +35,10 @@ Config& Config::operator=(const Config&) = default;
 Config& Config::operator=(Config&&) noexcept = default;
 Config::~Config() = default;
 
-void Config::setGameSetting(std::string_view name, std::string_view value) {
-    const auto setting = std::ranges::find(gameSettings, name, &GameSetting::name);
-    if (setting != gameSettings.end()) {
-        setting->value = value;
-    } else {
-        gameSettings.push_back({std::string(name), std::string(value)});
-    }
+void Config::setGameSetting(std::string_view name, std::optional<std::string_view> value) {
+    auto setting = std::ranges::find(gameSettings, name, &GameSetting::name);
+    if (setting == gameSettings.end()) setting = gameSettings.insert(setting, {std::string(name), std::nullopt});
+    setting->value = value;
 }
 
 void Config::setFriendlyFireMode(FriendlyFireMode mode) {

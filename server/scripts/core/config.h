@@ -27,7 +27,8 @@ std::string_view friendlyFireModeName(FriendlyFireMode mode);
 // A setting of the game client that the server decides, with its value as the text that is sent.
 struct GameSetting {
     std::string name;
-    std::string value;
+    // None for a derived setting that the file leaves out: the entry keeps its place, and the client its own value.
+    std::optional<std::string> value;
 
     bool operator==(const GameSetting&) const = default;
 };
@@ -249,7 +250,7 @@ struct Config {
     ~Config();
 
     // Changes the entry of `gameSettings` with exactly this name, or appends one.
-    void setGameSetting(std::string_view name, std::string_view value);
+    void setGameSetting(std::string_view name, std::optional<std::string_view> value);
     // Keeps `friendlyFireMode` and its game setting in step.
     void setFriendlyFireMode(FriendlyFireMode mode);
 
@@ -283,12 +284,12 @@ struct Config {
 
     // Rules pushed to clients.
 
-    int difficulty = 0;
+    double difficulty = 0;
     bool allowConsole = false;
     bool allowBedRest = false;
     bool allowWildernessRest = false;
     bool allowWait = false;
-    int enforcedLogLevel = 0;
+    double enforcedLogLevel = 0;
     double physicsFramerate = 0;
     bool enforceDataFiles = false;
     bool ignoreScriptErrors = false;
@@ -322,7 +323,7 @@ struct Config {
     bool respawnAtTribunalTemple = false;
     bool playersRespawn = false;
     double deathTime = 0;
-    int deathPenaltyJailDays = 0;
+    double deathPenaltyJailDays = 0;
     bool bountyDeathPenalty = false;
     bool bountyResetOnDeath = false;
     int maxAttributeValue = 0;

@@ -227,9 +227,12 @@ void readGameSettings(const Setting& file, const Setting& bounded, Config& confi
     file.require("gameSettings", listed);
     for (const auto& [name, value] : listed) config.setGameSetting(name, value);
 
-    // Of a key that the file leaves out nothing is sent, so each client keeps its own value.
+    // A key that the file leaves out still has its entry, so that every later one keeps its place; nothing is sent for
+    // it, and each client keeps its own value.
     for (const auto& [name, key] : derivedGameSettings) {
-        if (const Value& value = bounded.value()[key]; !value.isNil()) config.setGameSetting(name, value.toString());
+        const Value& value = bounded.value()[key];
+        const std::string text = value.toString();
+        config.setGameSetting(name, value.isNil() ? std::nullopt : std::optional<std::string_view>(text));
     }
     config.setFriendlyFireMode(friendlyFireModeOf(file.value()["friendlyFireMode"]));
 

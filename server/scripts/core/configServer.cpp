@@ -104,7 +104,8 @@ void readDeathAndLimits(const Setting& file, Config& config) {
     file.prefer(DRELKAN_KEY(config, respawnAtImperialShrine));
     file.prefer(DRELKAN_KEY(config, respawnAtTribunalTemple));
     file.onUnlessFalse(DRELKAN_KEY(config, playersRespawn));
-    file.prefer(DRELKAN_KEY(config, deathTime), 0);
+    // Only a real number counts: the text "300" is no death time.
+    config.deathTime = clampNumber(file.value()["deathTime"], 0, Setting::unbounded, 0);
     file.require(DRELKAN_KEY(config, deathPenaltyJailDays));
     file.onUnlessFalse(DRELKAN_KEY(config, bountyDeathPenalty));
     file.onUnlessFalse(DRELKAN_KEY(config, bountyResetOnDeath));

@@ -9,7 +9,7 @@ namespace drelkan {
 CustomCommandHooks::CustomCommandHooks(CustomEventHooks& customEventHooks, const Roster& roster)
     : registrations(customEventHooks.registrations), roster(roster) {
     customEventHooks.OnPlayerSendMessage.registerValidator(
-        [this](EventStatus, Pid pid, const std::string& message) { return validator(pid, message); });
+        [this](EventStatus&, Pid pid, const std::string& message) { return validator(pid, message); });
 }
 
 void CustomCommandHooks::registerCommand(std::string_view cmd, Callback callback) {

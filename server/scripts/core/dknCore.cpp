@@ -43,7 +43,7 @@ std::string_view withoutChangeToken(std::string_view text) {
 }  // namespace
 
 DknCore::DknCore(Core& core) : core(core) {
-    core.customEventHooks.OnServerPostInit.registerHandler([this](EventStatus) { EnsureRegisteredFiles(); });
+    core.customEventHooks.OnServerPostInit.registerHandler([this](EventStatus&) { EnsureRegisteredFiles(); });
 }
 
 std::string_view DknCore::StripLegacyTag(std::string_view message) {

@@ -46,7 +46,9 @@ public:
     ~CallbackChain();
 
     void append(Callback callback);
-    EventStatus run(EventStatus status, const void* arguments) const;
+    // Runs every callback and answers the status as the last one left it. The callbacks change `status` itself in
+    // place until one of them answers a verdict; the merged status is a new record, which the caller never sees.
+    EventStatus run(EventStatus& status, const void* arguments) const;
 
 private:
     Registrations& registrations;
@@ -54,9 +56,15 @@ private:
     std::vector<std::unique_ptr<Callback>> callbacks;
 };
 
-// A callback takes the status so far (by reference, if it wants to change it in place) and the event's arguments, and
-// answers a `Verdict` or nothing. Every callback runs, in order of registration, whatever the status says. A callback
-// may raise events and register callbacks; one added to a running chain runs at that chain's end.
+template <typename F, typename... Args>
+inline constexpr bool takesStatusByReference =
+    std::is_invocable_v<F&, EventStatus&, Args&...> && !std::is_invocable_v<F&, EventStatus&&, Args&...>;
+
+// A callback takes the status so far, as `EventStatus&`, and the event's arguments, and answers a `Verdict` or nothing.
+// It takes the status by reference because a change that it makes in place is seen by the later callbacks and, for a
+// handler, by the raising code; a copy would lose that change without a word. Every callback runs, in order of
+// registration, whatever the status says. A callback may raise events and register callbacks; one added to a running
+// chain runs at that chain's end.
 template <typename... Args>
 class Event {
 public:
@@ -75,13 +83,20 @@ public:
         handlers.append(adapt(std::move(callback)));
     }
 
-    EventStatus triggerValidators(Args... args) const { return run(validators, {}, args...); }
-    void triggerHandlers(EventStatus status, Args... args) const { run(handlers, status, args...); }
+    EventStatus triggerValidators(Args... args) const {
+        EventStatus status;
+        return run(validators, status, args...);
+    }
+    // What the handlers change in place on `status` stays there for the raising code.
+    void triggerHandlers(EventStatus& status, Args... args) const { run(handlers, status, args...); }
+    // For an event raised with its handlers alone, from a status of its own.
+    void triggerHandlers(EventStatus&& status, Args... args) const { run(handlers, status, args...); }
 
-    // The whole road of an event: the validators, the default action if they allow it, the handlers.
+    // The whole road of an event: the validators, the default action if they allow it, the handlers. Answers the status
+    // as the handlers left it in place.
     template <typename Action>
     EventStatus raise(Args... args, Action&& defaultAction) const {
-        const EventStatus status = triggerValidators(args...);
+        EventStatus status = triggerValidators(args...);
         if (status.validDefaultHandler) defaultAction();
         triggerHandlers(status, args...);
         return status;
@@ -92,6 +107,7 @@ private:
 
     template <typename F>
     static CallbackChain::Callback adapt(F callback) {
+        static_assert(takesStatusByReference<F, Args...>, "a callback takes the status as EventStatus&");
         return [callback = std::move(callback)](EventStatus& status, const void* arguments) mutable {
             const auto invoke = [&](Args... args) -> Verdict {
                 if constexpr (std::is_void_v<std::invoke_result_t<F&, EventStatus&, Args&...>>) {
@@ -105,7 +121,7 @@ private:
         };
     }
 
-    static EventStatus run(const CallbackChain& chain, EventStatus status, Args... args) {
+    static EventStatus run(const CallbackChain& chain, EventStatus& status, Args... args) {
         const Arguments arguments(args...);
         return chain.run(status, &arguments);
     }

@@ -160,7 +160,7 @@ void EventHandler::OnPlayerConnect(Pid pid) {
     game.log.appendInfo("- Effective server message language: {}", languageCode(game.localization.GetLanguage(pid)));
 
     const auto& event = game.customEventHooks.OnPlayerConnect;
-    const EventStatus status = event.triggerValidators(pid);
+    EventStatus status = event.triggerValidators(pid);
     // A validator may have kicked the client.
     if (status.validDefaultHandler && game.players.find(pid)) {
         sendFirstRecords(game, features.privateCellInstances, player);

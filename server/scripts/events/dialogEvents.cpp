@@ -57,7 +57,9 @@ Answer answerLogin(Game& game, const Features& features, BasePlayer& player, con
     if (tableHelper::containsValue(game.banList.playerNames, toLower(player.accountName))) {
         player.forgetRecord();
         game.localization.Message(pid, "core", "account_banned", {{"name", player.accountName}});
-        game.vantor.BanAddress(game.vantor.GetIP(pid));
+        if (const std::string address = game.vantor.GetIP(pid); !game.logicHandler.IsOwnerAddress(address)) {
+            game.vantor.BanAddress(address);
+        }
         return Answer::Accepted;
     }
 
@@ -165,7 +167,7 @@ Answer answerDialog(Game& game, const Features& features, BasePlayer& player, in
 void EventHandler::OnGUIAction(Pid pid, int idGui, const std::string& data) {
     if (!game.players.find(pid)) return;
     const auto& event = game.customEventHooks.OnGUIAction;
-    const EventStatus status = event.triggerValidators(pid, idGui, data);
+    EventStatus status = event.triggerValidators(pid, idGui, data);
     // A validator may have kicked the client.
     BasePlayer* player = status.validDefaultHandler ? game.players.find(pid) : nullptr;
     if (player && answerDialog(game, features, *player, idGui, data) == Answer::Rejected) return;
@@ -177,7 +179,7 @@ void EventHandler::OnPlayerEndCharGen(Pid pid) {
     if (!player || !player->isNewlyRegistered || player->HasAccount()) return;
 
     const CustomEventHooks& hooks = game.customEventHooks;
-    const EventStatus status = hooks.OnPlayerEndCharGen.triggerValidators(pid);
+    EventStatus status = hooks.OnPlayerEndCharGen.triggerValidators(pid);
     if (status.validDefaultHandler) {
         if (!player->IsLoggedIn() || !player->EndCharGen()) return;
         announcePlayerJoined(game, *player);

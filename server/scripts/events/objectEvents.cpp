@@ -264,7 +264,7 @@ void EventHandler::OnClientScriptLocal(Pid pid, const std::string& cellDescripti
 
     ObjectPacket packet = game.packetReader.GetObjectPacketTables(ObjectPacketType::ClientScriptLocal);
     const ObjectEvent& event = game.customEventHooks.OnClientScriptLocal;
-    const EventStatus status = event.triggerValidators(pid, cellDescription, packet);
+    EventStatus status = event.triggerValidators(pid, cellDescription, packet);
 
     if (status.validDefaultHandler && game.config.syncPlayerScriptLocals) saveCharacterLocals(game, *sender, packet);
     if (status.validDefaultHandler && !packet.objects.empty()) {
@@ -307,6 +307,7 @@ void EventHandler::OnContainer(Pid pid, const std::string& cellDescription) {
     if (loaded) {
         if (!admitWhileSynchronizing(game, *sender, *loaded, isAnswer)) return;
         if (!admitCorpses(game, *sender, *loaded, packet, isAnswer)) return;
+        if (isAnswer) loaded->forgetQuestion(pid, packet);
     }
     if (!admitContents(game, *sender, loaded, packet, isAnswer)) return;
 

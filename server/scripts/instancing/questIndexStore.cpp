@@ -73,7 +73,7 @@ void reportMissingStore(const Game& game) {
 }  // namespace
 
 QuestIndexStore::QuestIndexStore(Game& game) : game(game) {
-    game.customEventHooks.OnServerExit.registerHandler([this](EventStatus, const Value&) { writePendingFile(); });
+    game.customEventHooks.OnServerExit.registerHandler([this](EventStatus&, const Value&) { writePendingFile(); });
 }
 
 std::string QuestIndexStore::Hash(std::string_view text) {

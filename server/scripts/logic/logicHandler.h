@@ -70,6 +70,9 @@ public:
     int GetLoadedRegionCount() const;
     void PrintPlayerPosition(Pid requester, std::string_view typedPid) const;
     void BanPlayer(Pid requester, const std::string& name);
+    // An address that the server's owner has used. The ban of another account leaves it open, since a household or a
+    // shared connection would otherwise lock the owner out with a player of lower rank.
+    bool IsOwnerAddress(const std::string& address);
     void UnbanPlayer(Pid requester, const std::string& name);
     void TeleportToPlayer(Pid requester, std::string_view typedOrigin, std::string_view typedTarget);
     // The record follows when the client reports the change of cell.

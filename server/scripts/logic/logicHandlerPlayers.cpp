@@ -17,6 +17,7 @@
 #include "logic/storage.h"
 #include "player/base.h"
 #include "player/placement.h"
+#include "world/base.h"
 
 namespace drelkan {
 
@@ -103,7 +104,20 @@ void LogicHandler::BanPlayer(Pid requester, const std::string& name) {
     bannedNames.push_back(key);
     game.banList.SaveBanList();
     game.output.SendMessage(requester, "All IP addresses stored for " + name + " are now banned.\n");
-    for (const std::string& address : account->data.ipAddresses) game.vantor.BanAddress(address);
+    const Strings addresses = account->data.ipAddresses;
+    for (const std::string& address : addresses) {
+        if (IsOwnerAddress(address)) {
+            game.log.warn("Not banning {}, which the server owner has used too", address);
+        } else {
+            game.vantor.BanAddress(address);
+        }
+    }
+}
+
+bool LogicHandler::IsOwnerAddress(const std::string& address) {
+    const std::string* ownerName = game.worldInstance.data.customVariables[BaseWorld::ownerKey].text();
+    const BasePlayer* owner = ownerName && !ownerName->empty() ? GetPlayerByName(*ownerName) : nullptr;
+    return owner && tableHelper::containsValue(owner->data.ipAddresses, address);
 }
 
 void LogicHandler::UnbanPlayer(Pid requester, const std::string& name) {

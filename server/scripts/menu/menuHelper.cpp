@@ -32,7 +32,7 @@ MenuHelper::MenuHelper(Game& game, Registrations& registrations)
     : names(game, registrations), game(game), menus(registrations) {
     addPositionName("player.currentCustomMenu", &Position::currentCustomMenu);
     addPositionName("player.previousCustomMenu", &Position::previousCustomMenu);
-    game.customEventHooks.OnPlayerDisconnect.registerHandler([this](EventStatus, Pid pid) { positions.erase(pid); });
+    game.customEventHooks.OnPlayerDisconnect.registerHandler([this](EventStatus&, Pid pid) { positions.erase(pid); });
     for (const std::string& name : game.config.menuHelperFiles) loadMenuFile(game, *this, name);
 }
 

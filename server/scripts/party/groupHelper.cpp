@@ -32,34 +32,34 @@ GroupHelper::GroupHelper(Game& game, GroupMapHelper& groupMapHelper)
 
 void GroupHelper::registerHooks() {
     CustomEventHooks& hooks = game.customEventHooks;
-    hooks.OnServerPostInit.registerHandler([this](EventStatus) { start(); });
-    hooks.OnPlayerAuthentified.registerHandler([this](EventStatus, Pid pid) {
+    hooks.OnServerPostInit.registerHandler([this](EventStatus&) { start(); });
+    hooks.OnPlayerAuthentified.registerHandler([this](EventStatus&, Pid pid) {
         if (BasePlayer* player = game.players.findLoggedIn(pid)) reconcileAtLogin(*player);
     });
-    hooks.OnGUIAction.registerHandler([this](EventStatus, Pid pid, int id, const std::string& answer) {
+    hooks.OnGUIAction.registerHandler([this](EventStatus&, Pid pid, int id, const std::string& answer) {
         BasePlayer* player = game.players.findLoggedIn(pid);
         if (!player || id != invitationGuiId || !settings.invitePopups) return;
         conclude(*player, parseNumber(answer) == 0.0 ? acceptInvite(*player) : declineInvite(*player));
     });
-    hooks.OnPlayerDisconnect.registerValidator([this](EventStatus, Pid pid) {
+    hooks.OnPlayerDisconnect.registerValidator([this](EventStatus&, Pid pid) {
         const BasePlayer* player = game.players.find(pid);
         if (const auto groupId = player ? player->groupId() : std::nullopt) groupIdsOfDeparting[pid] = *groupId;
     });
-    hooks.OnPlayerDisconnect.registerHandler([this](EventStatus, Pid pid) { afterDisconnection(pid); });
-    hooks.OnPlayerJournal.registerHandler([this](EventStatus status, Pid pid, const JournalPacket& packet) {
+    hooks.OnPlayerDisconnect.registerHandler([this](EventStatus&, Pid pid) { afterDisconnection(pid); });
+    hooks.OnPlayerJournal.registerHandler([this](EventStatus& status, Pid pid, const JournalPacket& packet) {
         if (!status.validDefaultHandler) return;
         RecordJournalEvents(pid, packet);
         SyncJournalChanges(pid, packet);
     });
-    hooks.OnPlayerTopic.registerHandler([this](EventStatus status, Pid pid) {
+    hooks.OnPlayerTopic.registerHandler([this](EventStatus& status, Pid pid) {
         if (status.validDefaultHandler) SyncTopics(pid);
     });
     hooks.OnActorDeath.registerHandler(
-        [this](EventStatus status, Pid pid, const std::string& cell, const ActorPacket& packet) {
+        [this](EventStatus& status, Pid pid, const std::string& cell, const ActorPacket& packet) {
             if (status.validDefaultHandler) RecordKillEvents(pid, cell, packet);
         });
     hooks.OnObjectSpawn.registerHandler(
-        [this](EventStatus, Pid, const std::string&, const ObjectPacket& packet) { noteSummons(packet); });
+        [this](EventStatus&, Pid, const std::string&, const ObjectPacket& packet) { noteSummons(packet); });
     hooks.OnObjectHit.registerValidator(
         [this](EventStatus& status, Pid pid, const std::string& cell, const ObjectPacket& packet) {
             if (refuseFriendlyHit(pid, cell, packet)) status.validDefaultHandler = false;

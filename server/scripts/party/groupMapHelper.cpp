@@ -97,10 +97,10 @@ GroupMapHelper::GroupMapHelper(Game& game, GroupHelper& groupHelper)
     for (const char* name : {"groupmark", "gmark"}) {
         commands.registerCommand(name, [this](Pid pid, const Strings& words) { runGroupCommand(pid, words); });
     }
-    game.customEventHooks.OnServerPostInit.registerHandler([this](EventStatus) {
+    game.customEventHooks.OnServerPostInit.registerHandler([this](EventStatus&) {
         file.load(codec::toValue(GroupMarkers()), [&](const Value& in) { stored = codec::decode<GroupMarkers>(in); });
     });
-    game.customEventHooks.OnPlayerAuthentified.registerHandler([this](EventStatus status, Pid pid) {
+    game.customEventHooks.OnPlayerAuthentified.registerHandler([this](EventStatus& status, Pid pid) {
         if (status.validDefaultHandler) Sync(pid);
     });
 }

@@ -1,4 +1,6 @@
 // A character's death, its return to life, and the end of its summons.
+#include <cmath>
+
 #include "cell/base.h"
 #include "core/config.h"
 #include "core/log.h"
@@ -62,8 +64,9 @@ void applyJailPenalty(const Game& game, Pid pid) {
     const std::string text =
         fmt::format("You've been revived and brought back here, but your skills have been affected by {}.\n",
                     join(causes, " and "));
-    game.vantor.Jail(pid, saturate<int>(days), true, true, game.localization.TranslateText(pid, "Recovering"),
-                     game.localization.TranslateText(pid, text));
+    // The host jails for whole days, and a part of a day counts as one: a penalty above 0 always jails.
+    game.vantor.Jail(pid, saturate<int>(std::ceil(days)), true, true,
+                     game.localization.TranslateText(pid, "Recovering"), game.localization.TranslateText(pid, text));
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ LoginPositionGuard* activeGuard(BasePlayer& player) {
 }  // namespace
 
 PositionSafetyHelper::PositionSafetyHelper(Game& game) : game(game) {
-    game.customEventHooks.OnPlayerAuthentified.registerHandler([this](EventStatus, Pid pid) { StartLoginGuard(pid); });
+    game.customEventHooks.OnPlayerAuthentified.registerHandler([this](EventStatus&, Pid pid) { StartLoginGuard(pid); });
     game.entryPoints.add(guardTimer,
                          [this](Pid pid, const std::string& accountName) { ReassertLoginPosition(pid, accountName); });
 }

@@ -28,7 +28,7 @@ void applyConfiscationState(Game& game, BasePlayer& player, bool state) {
 
 void BasePlayer::SetDifficulty(std::optional<double> difficulty) {
     data.settings.difficulty = difficulty;
-    const int effective = saturate<int>(difficulty.value_or(game.config.difficulty));
+    const int effective = roundToInt(difficulty.value_or(game.config.difficulty));
     game.vantor.SetDifficulty(pid, effective);
     game.log.info("Set difficulty to {} for {}", effective, chatName());
 }
@@ -55,7 +55,7 @@ void BasePlayer::SetWaitAllowed(std::optional<bool> state) {
 
 void BasePlayer::SetEnforcedLogLevel(std::optional<double> enforcedLogLevel) {
     data.settings.enforcedLogLevel = enforcedLogLevel;
-    const int effective = saturate<int>(enforcedLogLevel.value_or(game.config.enforcedLogLevel));
+    const int effective = roundToInt(enforcedLogLevel.value_or(game.config.enforcedLogLevel));
     game.vantor.SetEnforcedLogLevel(pid, effective);
     game.log.info("Set enforced log level to {} for {}", effective, chatName());
 }

@@ -40,40 +40,41 @@ void ServerQuestSystem::Initialize() {
 void ServerQuestSystem::registerHooks() {
     CustomEventHooks& hooks = game.customEventHooks;
 
-    hooks.OnGUIAction.registerHandler([this](EventStatus, Pid pid, int idGui, const std::string& data) {
+    hooks.OnGUIAction.registerHandler([this](EventStatus&, Pid pid, int idGui, const std::string& data) {
         if (BasePlayer* player = activePlayer(pid)) onGuiAction(*player, idGui, data);
     });
-    hooks.OnPlayerAuthentified.registerHandler([this](EventStatus, Pid pid) {
+    hooks.OnPlayerAuthentified.registerHandler([this](EventStatus&, Pid pid) {
         if (BasePlayer* player = activePlayer(pid)) quests::ensurePlayerData(*player);
     });
-    hooks.OnPlayerFinishLogin.registerHandler([this](EventStatus, Pid pid) {
+    hooks.OnPlayerFinishLogin.registerHandler([this](EventStatus&, Pid pid) {
         if (BasePlayer* player = activePlayer(pid)) onPlayerFinishLogin(*player);
     });
 
-    hooks.OnPlayerDisconnect.registerHandler([this](EventStatus, Pid pid) { forget(pid); });
+    hooks.OnPlayerDisconnect.registerHandler([this](EventStatus&, Pid pid) { forget(pid); });
     // A player who was kicked leaves without that event.
-    hooks.OnPlayerConnect.registerHandler([this](EventStatus, Pid pid) { forget(pid); });
+    hooks.OnPlayerConnect.registerHandler([this](EventStatus&, Pid pid) { forget(pid); });
 }
 
 void ServerQuestSystem::registerGiverHooks() {
     CustomEventHooks& hooks = game.customEventHooks;
 
-    hooks.OnObjectActivate.registerHandler([this](EventStatus, Pid pid, const std::string& cell, ObjectPacket& packet) {
-        if (BasePlayer* player = activePlayer(pid)) {
-            giverPicker.onObjectActivateQuestPicker(*player, cell, packet);
-            conversations.onObjectActivateQuestResync(*player, cell, packet);
-        }
-    });
-    hooks.OnPlayerInventory.registerHandler([this](EventStatus, Pid pid, InventoryPacket&) {
+    hooks.OnObjectActivate.registerHandler(
+        [this](EventStatus&, Pid pid, const std::string& cell, ObjectPacket& packet) {
+            if (BasePlayer* player = activePlayer(pid)) {
+                giverPicker.onObjectActivateQuestPicker(*player, cell, packet);
+                conversations.onObjectActivateQuestResync(*player, cell, packet);
+            }
+        });
+    hooks.OnPlayerInventory.registerHandler([this](EventStatus&, Pid pid, InventoryPacket&) {
         if (BasePlayer* player = activePlayer(pid)) conversations.onPlayerInventoryResync(*player);
     });
 
     // Also while the quests are switched off, since clients still show the topics that they were sent.
-    hooks.OnObjectDialogueChoice.registerValidator([](EventStatus, Pid, const std::string&, ObjectPacket& packet) {
+    hooks.OnObjectDialogueChoice.registerValidator([](EventStatus&, Pid, const std::string&, ObjectPacket& packet) {
         return quests::carriesQuestToken(packet) ? makeEventStatus(false, true) : Verdict();
     });
     hooks.OnObjectDialogueChoice.registerHandler(
-        [this](EventStatus, Pid pid, const std::string& cell, ObjectPacket& packet) {
+        [this](EventStatus&, Pid pid, const std::string& cell, ObjectPacket& packet) {
             if (BasePlayer* player = activePlayer(pid)) conversations.handleServerQuestDialogue(*player, cell, packet);
         });
 }

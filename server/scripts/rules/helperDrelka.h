@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/ids.h"
+#include "world/base.h"
 
 namespace drelkan {
 
@@ -15,7 +16,7 @@ struct Game;
 class HelperDrelka {
 public:
     // In the world's `customVariables`.
-    static constexpr const char* ownerKey = "drelkanServerOwner";
+    static constexpr const char* ownerKey = BaseWorld::ownerKey;
 
     explicit HelperDrelka(Game& game);
     HelperDrelka(const HelperDrelka&) = delete;

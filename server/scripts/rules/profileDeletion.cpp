@@ -8,6 +8,7 @@
 #include "core/log.h"
 #include "core/output.h"
 #include "logic/game.h"
+#include "logic/logicHandler.h"
 #include "logic/players.h"
 #include "logic/storage.h"
 #include "party/groupHelper.h"
@@ -42,6 +43,18 @@ std::optional<std::string> removeAccount(Game& game, JsonPlayer& player) {
     return failure;
 }
 
+// An alliance has two sides, and the other may be offline: its file must forget the name too, or whoever registers the
+// name next would find an ally waiting.
+void leaveAlliances(Game& game, const BasePlayer& leaver) {
+    const auto isLeaver = [&](const std::string& name) { return ciEqual(name, leaver.accountName); };
+    for (const std::string& allyName : Strings(leaver.data.alliedPlayers)) {
+        BasePlayer* ally = isLeaver(allyName) ? nullptr : game.logicHandler.GetPlayerByName(allyName);
+        if (!ally || std::erase_if(ally->data.alliedPlayers, isLeaver) == 0) continue;
+        ally->Save();
+        if (ally->IsLoggedIn()) ally->LoadAllies();
+    }
+}
+
 }  // namespace
 
 void ProfileHelper::askToConfirmDeletion(const BasePlayer& player) {
@@ -67,6 +80,7 @@ void ProfileHelper::deleteProfile(BasePlayer& player, const std::string& passwor
     login.passwordHash.clear();
     login.passwordSalt.clear();
     login.password.reset();
+    leaveAlliances(game, player);
     forgetName(player.accountName);
     deletedFiles[player.pid] = stored.accountFile();
     game.log.warn("[Drelkan] profile deletion requested by pid {} ({})", player.pid,

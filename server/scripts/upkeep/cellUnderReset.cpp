@@ -99,6 +99,7 @@ bool CellUnderReset::restore(CellRecord backup) {
     sendCellReset();
     cell->visitors.clear();
     cell->authority = cell->containerRequestPid = cell->actorListRequestPid = std::nullopt;
+    cell->containersAsked.clear();
     return true;
 }
 

@@ -58,18 +58,18 @@ void grantSpells(Vantor& vantor, BasePlayer& player, const Strings& spellIds) {
 ContentFixer::ContentFixer(Game& game, ConfigHotReload& configHotReload)
     : game(game), configHotReload(configHotReload) {
     CustomEventHooks& hooks = game.customEventHooks;
-    hooks.OnServerPostInit.registerHandler([this](EventStatus) { ConfigureMfrCompatibility(); });
-    hooks.OnPlayerJournal.registerHandler([this, &game](EventStatus, Pid pid, const JournalPacket& packet) {
+    hooks.OnServerPostInit.registerHandler([this](EventStatus&) { ConfigureMfrCompatibility(); });
+    hooks.OnPlayerJournal.registerHandler([this, &game](EventStatus&, Pid pid, const JournalPacket& packet) {
         if (!game.config.shareJournal || !AdjustWorldCorprusVariables(packet.journal)) return;
         // The sender's own game has done it already.
         for (const Pid otherPid : game.players.pids()) {
             if (otherPid != pid) AdjustSharedCorprusState(otherPid);
         }
     });
-    hooks.OnPlayerFinishLogin.registerHandler([this, &game](EventStatus, Pid pid) {
+    hooks.OnPlayerFinishLogin.registerHandler([this, &game](EventStatus&, Pid pid) {
         if (game.config.shareJournal) AdjustSharedCorprusState(pid);
     });
-    hooks.OnWorldReload.registerHandler([this, &game](EventStatus) {
+    hooks.OnWorldReload.registerHandler([this, &game](EventStatus&) {
         if (game.config.shareJournal) AdjustWorldCorprusVariables(game.worldInstance.data.journal);
     });
 }

@@ -38,15 +38,15 @@ void ResetHelrer::load() {
     houseHelper = dynamic_cast<HouseHelper*>(game.modules.prequire(HouseHelper::moduleName));
 
     CustomEventHooks& hooks = game.customEventHooks;
-    hooks.OnServerPostInit.registerHandler([this](EventStatus) { startUp(); });
-    hooks.OnServerExit.registerHandler([this](EventStatus, const Value&) { schedule.flushSave(); });
-    hooks.OnPlayerAuthentified.registerHandler([this](EventStatus, Pid pid) { runStartupScripts(pid); });
+    hooks.OnServerPostInit.registerHandler([this](EventStatus&) { startUp(); });
+    hooks.OnServerExit.registerHandler([this](EventStatus&, const Value&) { schedule.flushSave(); });
+    hooks.OnPlayerAuthentified.registerHandler([this](EventStatus&, Pid pid) { runStartupScripts(pid); });
     hooks.OnPlayerCellChange.registerHandler(
-        [this](EventStatus, Pid pid, const CellChangePacket& packet, const std::string&) {
+        [this](EventStatus&, Pid pid, const CellChangePacket& packet, const std::string&) {
             if (game.players.findLoggedIn(pid)) armTimer(packet.location.cell);
         });
     hooks.OnObjectDialogueChoice.registerHandler(
-        [this](EventStatus, Pid pid, const std::string& cell, const ObjectPacket& packet) {
+        [this](EventStatus&, Pid pid, const std::string& cell, const ObjectPacket& packet) {
             if (game.players.findLoggedIn(pid)) queueMerchantCell(cell, packet);
         });
     registerCommands();

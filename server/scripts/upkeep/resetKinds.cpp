@@ -1,6 +1,8 @@
 // Every kind of cell reset: by timer, plain, of a house, soft and full.
 #include <fmt/format.h>
 
+#include <utility>
+
 #include "cell/base.h"
 #include "core/color.h"
 #include "core/controlLine.h"
@@ -29,7 +31,8 @@ Outcome perform(Game& game, const std::string& cell, bool (CellUnderReset::*step
     return {true};
 }
 
-// The players who stand in a cell wait elsewhere for one scope, which makes their clients load it afresh.
+// The players who stand in a cell wait elsewhere until the reset is done, which makes their clients load it afresh.
+// They are back before the reset reports anything; the end of the scope brings back those that an error left out.
 class Evacuation {
 public:
     Evacuation(Game& game, const std::string& cell) : game(game), cell(cell) {
@@ -49,8 +52,10 @@ public:
     Evacuation(const Evacuation&) = delete;
     Evacuation& operator=(const Evacuation&) = delete;
 
-    ~Evacuation() {
-        for (const Pid pid : evacuees) {
+    ~Evacuation() { returnPlayers(); }
+
+    void returnPlayers() {
+        for (const Pid pid : std::exchange(evacuees, {})) {
             const BasePlayer* player = game.players.findLoggedIn(pid);
             if (!player) continue;
             game.log.appendInfo("Возврат игрока {} ({}) обратно в {}", player->name, pid, cell);
@@ -154,20 +159,25 @@ bool ResetHelrer::ResetHome(const std::string& cell) {
 
 Outcome ResetHelrer::softResetCell(const std::string& cell) {
     if (const auto refusal = refusalFor(cell)) return {false, *refusal};
-    const Evacuation evacuation(game, cell);
-    if (const Outcome outcome = perform(game, cell, &CellUnderReset::removeActors); !outcome.ok) return outcome;
+    Evacuation evacuation(game, cell);
+    const Outcome outcome = perform(game, cell, &CellUnderReset::removeActors);
+    evacuation.returnPlayers();
+    if (!outcome.ok) return outcome;
     game.log.appendInfo("Мягкий сброс ячейки {} завершён успешно.", cell);
     return {true, "Ячейка успешно обновлена."};
 }
 
 Outcome ResetHelrer::fullResetCell(const std::string& cell) {
     if (const auto refusal = refusalFor(cell)) return {false, *refusal};
-    const Evacuation evacuation(game, cell);
-    if (resetIfBackedUp(cell)) return {true, "Ячейка восстановлена из бэкапа."};
-    if (const Outcome outcome = perform(game, cell, &CellUnderReset::clear); !outcome.ok) return outcome;
-    unlinkRecords({cell});
+    Evacuation evacuation(game, cell);
+    const bool isRestored = backups.hasCellBackup(cell) && backups.restoreCellFromBackup(cell);
+    const Outcome outcome = isRestored ? Outcome{true} : perform(game, cell, &CellUnderReset::clear);
+    if (outcome.ok && !isRestored) unlinkRecords({cell});
+    evacuation.returnPlayers();
+    if (!outcome.ok) return outcome;
     schedule.remove(cell);
     schedule.flushSave();
+    if (isRestored) return {true, "Ячейка восстановлена из бэкапа."};
     game.log.appendInfo("Полный сброс ячейки {} завершён успешно.", cell);
     return {true, "Ячейка полностью очищена и сброшена."};
 }

@@ -62,13 +62,17 @@ void ResetHelrer::wipeWorld() {
         for (auto& [refId, count] : world.kills) kills += std::exchange(count, 0);
         game.log.appendInfo("Всего убийств сброшено: {}", kills);
     }
-    if (rules.resetWorldGlobalsResetOnRestart) {
+    bool isChanged = rules.resetWorldKillCountsOnRestart;
+    if (rules.resetWorldGlobalsResetOnRestart && game.worldInstance.HasClientGlobals()) {
         game.log.appendInfo("Всего глобальных переменных сброшено: {}", world.clientVariables.globals.size());
         world.clientVariables.globals.clear();
+        isChanged = true;
+    } else if (rules.resetWorldGlobalsResetOnRestart) {
+        game.log.appendWarn(
+            "[Drelkan Core] WorldInstance.data.clientVariables.globals ещё не создан; сброс globals при "
+            "старте пропущен.");
     }
-    if (rules.resetWorldKillCountsOnRestart || rules.resetWorldGlobalsResetOnRestart) {
-        game.worldInstance.QuicksaveToDrive();
-    }
+    if (isChanged) game.worldInstance.QuicksaveToDrive();
 }
 
 void ResetHelrer::removeDeletedCellsFromResetTimers() {

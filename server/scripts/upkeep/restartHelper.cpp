@@ -104,8 +104,8 @@ bool isUnusableNumber(std::string_view word) {
 }  // namespace
 
 RestartHelper::RestartHelper(Game& game) : game(game) {
-    game.customEventHooks.OnServerExit.registerHandler([&game](EventStatus, const Value&) { saveEverything(game); });
-    game.customEventHooks.OnPlayerAuthentified.registerHandler([this](EventStatus status, Pid pid) {
+    game.customEventHooks.OnServerExit.registerHandler([&game](EventStatus&, const Value&) { saveEverything(game); });
+    game.customEventHooks.OnPlayerAuthentified.registerHandler([this](EventStatus& status, Pid pid) {
         if (status.validDefaultHandler && active && secondsRemaining > 0) {
             this->game.output.SendMessage(pid, countdownLine(std::to_string(secondsRemaining)));
         }

@@ -40,6 +40,9 @@ struct LegacyMigration {
 
 class BaseWorld : public StateHelper {
 public:
+    // In `customVariables`: the account name of the server's owner.
+    static constexpr const char* ownerKey = "drelkanServerOwner";
+
     static constexpr double defaultTimeScale = 30;
 
     ~BaseWorld() override;
@@ -60,6 +63,8 @@ public:
     LegacyMigration MigrateLegacySharedProgressToPlayer(BasePlayer& player);
 
     bool HasRunStartupScripts() const { return coreVariables.hasRunStartupScripts; }
+    // Whether the world keeps a map of client globals: the stored world held one, or a global has been stored since.
+    bool HasClientGlobals() const { return hadStoredClientGlobals || !data.clientVariables.globals.empty(); }
     std::int64_t GetCurrentMpNum() const { return coreVariables.currentMpNum; }
     void SetCurrentMpNum(std::int64_t currentMpNum);
 
@@ -134,6 +139,7 @@ private:
 
     std::optional<LegacyBackup> legacyBackup;
     std::optional<int> lastWholeHour;
+    bool hadStoredClientGlobals = false;
 };
 
 }  // namespace drelkan
