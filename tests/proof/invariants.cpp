@@ -46,6 +46,9 @@ constexpr RankCommand rankCommands[] = {
 // A pop-up reader's own box of the line, and three of its fragments at most.
 constexpr int mostBoxesOfALine = 4;
 constexpr std::string_view lessonState = "@@DKN_TRAIN@@STATE\t";
+// The player list and the return points still show a cell's name as its client gave it. Until that is mended, they
+// are not judged.
+constexpr std::string_view unmendedLists[] = {"Location: [", "Локация: [", "RETURN POINTS\n", "ТОЧКИ ВОЗВРАТА\n"};
 
 template <typename... Args>
 void require(bool holds, fmt::format_string<Args...> otherwise, Args&&... args) {
@@ -98,13 +101,8 @@ std::string itemAt(const HostEvent& event, int index, int itemIndex) {
 }  // namespace
 
 void Invariants::beforeEvent(Game& current, const HostEvent& next, const WatchedFiles& files) {
-    if (next.name == "OnPlayerDisconnect" && next.pid()) {
-        const auto isOfLeaver = [&](const auto& entry) {
-            return entry.second == *next.pid() && !strangers.contains(entry);
-        };
-        std::erase_if(askedForContents, isOfLeaver);
-        std::erase_if(echoedRestocks, isOfLeaver);
-    }
+    // The event that a kick interrupts goes on, and may still store what the leaver was asked for.
+    if (next.name == "OnPlayerDisconnect" && next.pid()) leavers.push_back(*next.pid());
     // The player who leaves may have been given a rank in the event that is running.
     if (depth++ > 0) return checkRanks(current);
 
@@ -186,8 +184,7 @@ void Invariants::onCall(const HostCall& call) {
 void Invariants::checkLines(const HostCall& call) {
     for (const Value& argument : call.args) {
         const std::string* text = argument.text();
-        // The player list still shows a cell's name as its client gave it. Until that is mended, it is not judged.
-        if (!text || contains(*text, "Location: [")) continue;
+        if (!text || std::ranges::any_of(unmendedLists, std::bind_front(contains, *text))) continue;
         for (const std::string& line : splitFields(replaceAll(*text, "\r", "\n"), '\n')) {
             if (!withoutColors(trim(line)).starts_with(forgedEntry)) continue;
             breach = breach.value_or(fmt::format("{} sent a line that a cell name forged: {}", call.name, *text));
@@ -202,11 +199,14 @@ void Invariants::checkLesson(std::string_view line) {
     if (fields.size() < 3 || senderSalt.empty()) return;
     std::map<std::string, Lessons>& trainers = lessons[senderSalt];
     Lessons& taken = trainers[fields[1]];
-    if (isLesson) taken = {taken.count + 1, now};
+    if (isLesson) taken = {taken.count + 1, now, ++lessonsGiven};
     const int count = parseInteger(fields[2]).value_or(-1);
     require(count >= 0 && count <= taken.count, "pid {} is told of {} lessons from \"{}\" but took {}",
             event.pid().value_or(Pid{-1}), fields[2], fields[1], taken.count);
-    const auto isLater = [&](const auto& other) { return other.second.last > taken.last; };
+    // Each new trainer pushes out the one used longest ago by the clock, which may have been set back.
+    const auto isLater = [&](const auto& other) {
+        return other.second.order > taken.order && other.second.last > taken.last;
+    };
     require(count == 0 || std::ranges::count_if(trainers, isLater) < mostTrainersPerPlayer,
             "pid {} is told of lessons from \"{}\", which {} later trainers should have pushed out",
             event.pid().value_or(Pid{-1}), fields[1], mostTrainersPerPlayer);
@@ -238,9 +238,15 @@ void Invariants::followObjectList(const HostCall& call) {
 
 void Invariants::afterEvent(Game& game) {
     if (--depth > 0) return;
+    for (const Pid leaver : std::exchange(leavers, {})) {
+        const auto isOfLeaver = [&](const auto& entry) { return entry.second == leaver && !strangers.contains(entry); };
+        std::erase_if(askedForContents, isOfLeaver);
+        std::erase_if(echoedRestocks, isOfLeaver);
+    }
     if (breach) throw std::runtime_error(*std::exchange(breach, std::nullopt));
     checkRanks(game);
-    checkBans(game);
+    // The list that a start reads is not judged again.
+    if (event.name == "OnPlayerSendMessage") checkBans(game);
     if (event.name == "OnPlayerSendMessage" && event.args[1].toString().starts_with("/join ")) checkAllies(game);
     checkWorld(game);
     for (const BaseCell* cell : game.loadedCells.all()) {

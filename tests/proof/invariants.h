@@ -99,11 +99,13 @@ private:
     std::vector<std::string> senderAllies;
     // By the salts of the one who invited and of the one invited.
     std::set<std::pair<std::string, std::string>> invitations;
-    // By salt and trainer, since the start: how many lessons, and when the last.
+    // By salt and trainer, since the start: how many lessons, and when the last, by the clock and in turn.
     struct Lessons {
         int count = 0;
         Timestamp last = 0;
+        std::int64_t order = 0;
     };
+    std::int64_t lessonsGiven = 0;
     std::map<std::string, std::map<std::string, Lessons>> lessons;
     // The boxes that each reader has been shown in this event.
     std::map<Pid, int> boxesShown;
@@ -120,6 +122,8 @@ private:
     // reported there. It never forgets such a request, not even when they disconnect: the corpse waits for them, and
     // the next client with their pid may report the whole contents. Until that is mended, neither is judged.
     std::set<std::pair<std::string, Pid>> strangers;
+    // Who disconnected in the event that runs.
+    std::vector<Pid> leavers;
     std::set<UniqueIndex> wanderers;
     int backupsRead = 0;
 };
