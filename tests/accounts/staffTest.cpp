@@ -101,6 +101,22 @@ TEST_F(Staff, AConfiscatedItemChangesHandsWithItsRecordButWithoutItsPoison) {
                 Holds(json(R"({"players": ["Bob", "Admin"]})")));
 }
 
+TEST_F(Staff, AConfiscatedStackTellsTheStaffMemberOfNoMoreThanTheirStackHolds) {
+    storeAccount("Admin",
+                 R"({"settings": {"staffRank": 2}, "inventory": [{"refId": "gold_001", "count": 2147483600}]})");
+    storeAccount("Bob", R"({"inventory": [{"refId": "gold_001", "count": 100}]})");
+    startServer();
+    Client admin = returning("Admin");
+    Client bob = returning("Bob");
+    beginConfiscation(admin, bob);
+    forget();
+
+    pick(admin, 0);
+    EXPECT_THAT(admin.entries("SendInventoryChanges"), ElementsAre(Holds({{"refId", "gold_001"}, {"count", 47}})));
+    admin.disconnect();
+    EXPECT_THAT(account(admin)["inventory"], Holds(json(R"([{"refId": "gold_001", "count": 2147483647}])")));
+}
+
 TEST_F(Staff, APickThatNamesNoItemTakesNothingAndFreesTheTarget) {
     storeAccount("Bob", R"({"inventory": [{"refId": "bread", "count": 1}]})");
     startServer();

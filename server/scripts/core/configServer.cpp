@@ -15,6 +15,12 @@ constexpr std::pair<std::string_view, Language> serverLanguageAliases[] = {
 
 constexpr std::pair<std::string_view, Language> languageCodes[] = {{"EN", Language::EN}, {"RU", Language::RU}};
 
+// A number of the file's top level with a fallback takes only a real number: the text "3" keeps the fallback, as a
+// sub-table's member would not.
+void preferRealNumber(const Setting& file, std::string_view key, double& target, double lowest = -Setting::unbounded) {
+    target = clampNumber(file.value()[key], lowest, Setting::unbounded, target);
+}
+
 void readLanguages(const Setting& file, Config& config) {
     const std::string serverLanguage = file.value()["serverLanguage"].toString();
     for (const auto& [alias, language] : serverLanguageAliases) {
@@ -115,13 +121,13 @@ void readDeathAndLimits(const Setting& file, Config& config) {
     file.require(DRELKAN_KEY(config, maxAcrobaticsValue));
     file.onUnlessFalse(DRELKAN_KEY(config, ignoreModifierWithMaxSkill));
     file.require(DRELKAN_KEY(config, bannedEquipmentItems));
-    file.prefer(DRELKAN_KEY(config, profileLoginGuardSeconds));
+    preferRealNumber(file, DRELKAN_KEY(config, profileLoginGuardSeconds));
 }
 
 void readCellsAndActors(const Setting& file, Config& config) {
     file.allow(DRELKAN_KEY(config, cellPacketTypes));
-    file.prefer(DRELKAN_KEY(config, actorEquipmentSaveInterval));
-    file.prefer(DRELKAN_KEY(config, actorCellChangeSaveInterval));
+    preferRealNumber(file, DRELKAN_KEY(config, actorEquipmentSaveInterval));
+    preferRealNumber(file, DRELKAN_KEY(config, actorCellChangeSaveInterval));
     file.onUnlessFalse(DRELKAN_KEY(config, rememberActorHomes));
     if (config.rememberActorHomes) {
         file.require(DRELKAN_KEY(config, actorHomeReturnInterval));
@@ -168,7 +174,7 @@ void readCommandsAndChat(const Setting& file, Config& config) {
     file.prefer(DRELKAN_KEY(config, allowFixmeCommand));
     file.require(DRELKAN_KEY(config, fixmeInterval));
     file.require(DRELKAN_KEY(config, menuHelperFiles));
-    file.prefer(DRELKAN_KEY(config, localChatRadius), 0);
+    preferRealNumber(file, DRELKAN_KEY(config, localChatRadius), 0);
 }
 
 }  // namespace

@@ -113,8 +113,12 @@ void handOver(Game& game, BasePlayer& receiver, const Item& item) {
     Item unpoisoned = item;
     unpoisoned.poisonId.reset();
     unpoisoned.poisonCharges.reset();
-    inventoryHelper::addItem(receiver.data.inventory, unpoisoned);
-    receiver.LoadItemChanges({unpoisoned}, InventoryAction::ADD);
+    // The client hears of no more than its stack can take, or its count would pass the stored one.
+    unpoisoned.count = inventoryHelper::roomFor(receiver.data.inventory, unpoisoned);
+    if (unpoisoned.count > 0) {
+        inventoryHelper::addItem(receiver.data.inventory, unpoisoned);
+        receiver.LoadItemChanges({unpoisoned}, InventoryAction::ADD);
+    }
     receiver.QuicksaveToDrive();
 }
 
