@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/clock.h"
 #include "records/rank.h"
 #include "standin/event.h"
 
@@ -21,6 +22,11 @@ namespace simulation {
 
 // The one item that every character may take for itself.
 inline constexpr const char* questItem = "amulet";
+// What a client hides in the name of a cell, after a line feed, to pass it off as a line of the server's.
+inline constexpr const char* forgedEntry = "Forged entry (auth: 0, loaded by 1)";
+// Small, so that a crowd reaches them.
+inline constexpr int mostQuestIndexEntries = 4;
+inline constexpr int mostTrainersPerPlayer = 3;
 
 class Invariants {
 public:
@@ -28,8 +34,11 @@ public:
     void beforeEvent(Game& game, const HostEvent& event, const WatchedFiles& files);
     void onCall(const HostCall& call);
     void afterEvent(Game& game);
-    // For a server that has just started.
-    void checkStoredRanks(Game& game);
+    // For a server that has just started: what the last one was asked or promised is gone.
+    void onStart(Game& game);
+
+    // Error lines that hold any of these are no breach: the operator has damaged a file on purpose.
+    std::vector<std::string> excused;
 
     // How much there was to check.
     int rankChanges = 0;
@@ -46,6 +55,14 @@ private:
 
     void checkRank(const BasePlayer& player);
     void checkRanks(Game& game);
+    // Of one whose name was free until now: nothing of a former holder of the name is left to them.
+    void checkNewHolder(const BasePlayer& player) const;
+    void checkBans(Game& game) const;
+    void checkAllies(Game& game) const;
+    void checkLesson(std::string_view line);
+    void checkLines(const HostCall& call);
+    void checkWorld(Game& game) const;
+    void followObjectList(const HostCall& call);
     // Nothing for a container whose contents may have come from elsewhere.
     std::optional<std::pair<std::string, UniqueIndex>> containerAt(int index) const;
     void bookContainerPacket();
@@ -53,10 +70,17 @@ private:
 
     // The outermost one.
     HostEvent event;
+    Game* game = nullptr;
     int depth = 0;
     Rank senderRank = Rank::Player;
     // Tells the sender's account from a deleted one of the same name.
     std::string senderSalt;
+    Timestamp now = 0;
+    struct ObjectList {
+        std::optional<Pid> pid;
+        std::string cell;
+        std::int64_t action = -1;
+    } objectList;
     // Thrown after the event, since the server might swallow what a host call throws.
     std::optional<std::string> breach;
 
@@ -68,8 +92,38 @@ private:
     std::map<std::string, Account> accounts;
     bool hasOwner = false;
 
+    // As the outermost event found them: the ban list, the highest rank online at each address, and the sender's
+    // allies.
+    std::vector<std::string> bannedNames;
+    std::map<std::string, Rank> ranksOnlineAt;
+    std::vector<std::string> senderAllies;
+    // By the salts of the one who invited and of the one invited.
+    std::set<std::pair<std::string, std::string>> invitations;
+    // By salt and trainer, since the start: how many lessons, and when the last, by the clock and in turn.
+    struct Lessons {
+        int count = 0;
+        Timestamp last = 0;
+        std::int64_t order = 0;
+    };
+    std::int64_t lessonsGiven = 0;
+    std::map<std::string, std::map<std::string, Lessons>> lessons;
+    // The boxes that each reader has been shown in this event.
+    std::map<Pid, int> boxesShown;
+    // Of a dialogue choice about a cell that nobody has loaded.
+    std::optional<std::string> unloadedCell;
+
     // From a container's last full report on.
     std::map<std::pair<std::string, UniqueIndex>, Contents> containers;
+    // Those whom the server has asked for the contents of a cell, or whose restock of a merchant there it has echoed,
+    // since the start: only they may report whole contents.
+    std::set<std::pair<std::string, Pid>> askedForContents;
+    std::set<std::pair<std::string, Pid>> echoedRestocks;
+    // Those whom the server asked about a cell that they did not visit, as after a death or a placement that they
+    // reported there. It never forgets such a request, not even when they disconnect: the corpse waits for them, and
+    // the next client with their pid may report the whole contents. Until that is mended, neither is judged.
+    std::set<std::pair<std::string, Pid>> strangers;
+    // Who disconnected in the event that runs.
+    std::vector<Pid> leavers;
     std::set<UniqueIndex> wanderers;
     int backupsRead = 0;
 };

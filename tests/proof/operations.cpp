@@ -1,7 +1,10 @@
 // What the host and the operator do: time, settings, restarts, and the calls that come from no client.
+#include <fmt/format.h>
+
 #include "core/config.h"
 #include "lib/json.h"
 #include "logic/game.h"
+#include "quests/serverQuestSystem.h"
 #include "serverCore.h"
 #include "simulation.h"
 #include "storedData.h"
@@ -73,8 +76,11 @@ void Simulation::start() {
                                                                          .settingsFolder = sandbox.settingsFolder(),
                                                                          .modules = sandbox.modules});
     sandbox.host.start(std::bind_front(&Simulation::callServer, this));
-    loadEverything(game(), cast);
-    invariants.checkStoredRanks(game());
+    loadEverything(game(), cast, damagedQuest.empty() ? "" : questFile(damagedQuest));
+    invariants.onStart(game());
+    if (!repairedQuest.empty() && !game().serverQuestSystem.definitions.find(std::exchange(repairedQuest, ""))) {
+        throw std::runtime_error("a quest file that was mended does not load");
+    }
     // The first lives are short, so that even a short run sees each way of ending one.
     nextRestart = tally.events + 500 + words.below(tally.restarts < 4 ? 500 : 3000);
 }
@@ -94,7 +100,29 @@ void Simulation::restart() {
     sandbox.host.wait(words.oneIn(2) ? second : words.below(100) * hour);
     // Or the crowd would dwindle.
     if (words.oneIn(2)) sandbox.removeFile("banlist.json");
+    if (words.oneIn(4)) sandbox.removeFile("custom/questIndex.json");
+    damageQuest();
     start();
+}
+
+// A quest file is cut short for one start, as by a full disk or a careless hand, and then mended.
+void Simulation::damageQuest() {
+    if (!damagedQuest.empty()) {
+        sandbox.writeText(questFile(damagedQuest), std::exchange(questText, ""));
+        repairedQuest = std::exchange(damagedQuest, "");
+        invariants.excused.clear();
+        return;
+    }
+    const std::string id = words.fill("{quest}");
+    if (!words.oneIn(3) || !sandbox.hasFile(questFile(id))) return;
+    questText = sandbox.readText(questFile(id));
+    sandbox.writeText(questFile(id), questText.substr(0, questText.size() / 2));
+    damagedQuest = id;
+    invariants.excused = {questFile(id), fmt::format("quest {}:", id)};
+}
+
+std::string Simulation::questFile(std::string_view id) {
+    return fmt::format("custom/quests/{}.json", id);
 }
 
 void Simulation::wait(std::int64_t milliseconds) {

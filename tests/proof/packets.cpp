@@ -177,7 +177,8 @@ const std::vector<PacketKind> playerPackets = {
         each("GetRecord", "Id EnchantmentId", "$dynamic{flag}"), each("GetRecord", "Weight Quantity Cost", "{small}"),
         each("GetRecordEffect", "Id MagnitudeMax", "{75|75|14}")}},
     {"OnVideoPlay", 3, {{"GetObjectListSize"}, {"GetVideoFilename", "{intro.bik|outro.bik}"}}},
-    {"OnWorldKillCount", 3, {{"GetKillChangesSize"}, {"GetKillRefId", "{rat|guard}"}, {"GetKillNumber", "{number}"}}},
+    {"OnWorldKillCount", 3, {
+        {"GetKillChangesSize"}, {"GetKillRefId", "{rat|guard|rat|}"}, {"GetKillNumber", "{{number}|{number}|-3}"}}},
     {"OnWorldMap", 3, {{"GetMapChangesSize"}, each("GetMapTileCell", "X Y", "{flag}")}},
     {"OnWorldWeather", 5, {
         {"GetWeatherRegion", "{region}"}, each("GetWeather", "Current Next Queued TransitionFactor", "{small}")}},
@@ -256,16 +257,18 @@ void Simulation::sendAnyPacket() {
     sendPacket(words.pickWeighted(words.oneIn(3) ? playerPackets : cellPackets).event);
 }
 
-// A chest is filled, and everybody nearby reaches for the same stack.
+// A chest is restocked, and everybody nearby reaches for the same stack.
 void Simulation::scrambleForLoot() {
     Table packet{{"GetObjectListOrigin", static_cast<int>(PacketOrigin::CLIENT_GAMEPLAY)},
                  {"GetObjectListAction", static_cast<int>(ContainerAction::SET)},
-                 {"GetObjectListContainerSubAction", static_cast<int>(ContainerSubAction::REPLY_TO_REQUEST)},
+                 {"GetObjectListContainerSubAction", static_cast<int>(ContainerSubAction::RESTOCK_RESULT)},
+                 {"GetObjectRefId", "chest"},
                  {"GetObjectRefNum", 101},
                  {"GetObjectMpNum", 0},
                  {"GetContainerItemRefId", words.oneIn(3) ? questItem : "arrow"},
                  {"GetContainerItemPoisonId", ""},
                  {"GetContainerItemPoisonCharges", 0}};
+    sendPacket("OnObjectRestock", packet);
     sendPacket("OnContainer", packet);
 
     packet.set("GetObjectListAction", static_cast<int>(ContainerAction::REMOVE));

@@ -13,6 +13,8 @@ enum Role { Lead, Partner, Staff };
 //   "..."             a long walk through the dialogs that follow
 //   "~"               some time
 //   "->"              a journey to the lead's cell
+//   "x"               a departure
+//   "+Name"           an arrival under that name; "+?Name" leaves the character uncreated
 //   anything else     a chat line
 struct Step {
     Role role;
@@ -47,6 +49,24 @@ const std::vector<std::vector<Step>> scenes = {
     {{Staff, "/quest list"}, {Staff, "={small}"}, {Staff, "..."}},
     {{Staff, "/quest legacy"}, {Staff, "..."}},
     {{Staff, "/quest start {quest} {lead}"}, {Staff, "/quest advance {quest} {stage} {lead}", 2}, {Lead, "/quests"}},
+    // A staff member of any rank reaches for the owner, an admin or a fellow, and for the menu's spawn button.
+    {{Staff, "/ban {0|1|2|3|name {Alice|Bob|Carol}|ip {ip}}"}, {Staff, "/banlist {names|ips}"}},
+    {{Staff, "/advex"}, {Staff, "=2"}, {Staff, "=0"}},
+    // Whoever did not kill it answers for a corpse, and the killer leaves without answering.
+    {{Partner, "->"}, {Lead, "OnActorDeath", 1, {{"GetActorRefId", "rat"}, {"GetActorRefNum", 9}, {"GetActorMpNum", 0}}},
+     {Partner, "OnContainer", 1, {{"GetObjectListAction", 0}, {"GetObjectListContainerSubAction", 4},
+                                  {"GetObjectRefId", "rat"}, {"GetObjectRefNum", 9}, {"GetObjectMpNum", 0}}},
+     {Lead, "x"}, {Partner, "OnContainer", 1, {{"GetObjectListAction", 2}, {"GetObjectRefNum", 9}}}},
+    {{Lead, "OnActorDeath", 1, {{"GetActorRefId", ""}}}, {Lead, "OnWorldKillCount", 1, {{"GetKillNumber", -3}}}},
+    // An item that no store holds is taken and dropped.
+    {{Lead, "OnPlayerInventory", 1, {{"GetInventoryChangesAction", 1}, {"GetInventoryItemRefId", "$drelk_potion_900123"}}},
+     {Lead, "OnPlayerInventory", 1, {{"GetInventoryChangesAction", 2}, {"GetInventoryItemRefId", "$drelk_potion_900123"}}}},
+    {{Lead, "@@DKN_TRAIN@@USE\t{trainer}", 8}, {Lead, "OnPlayerLevel", 4}, {Lead, "@@DKN_TRAIN@@QUERY\t{trainer}", 3}},
+    // A name is given up, with lessons, an invitation and a group, and then registered anew.
+    {{Lead, "+?Kim"}, {Lead, "@@DKN_TRAIN@@USE\tsmith"}, {Lead, "/invite {partner}"}, {Lead, "/group create {text}"},
+     {Lead, "x"}, {Lead, "+Kim"}, {Lead, "@@DKN_TRAIN@@QUERY\tsmith"}, {Partner, "/join {lead}"}},
+    {{Lead, "@@DKN_TRAIN@@USE\tsmith"}, {Lead, "/invite {partner}"}, {Lead, "/profile delete"}, {Lead, "=0"},
+     {Lead, "=secret"}, {Lead, "+{usual}"}, {Lead, "@@DKN_TRAIN@@QUERY\tsmith"}, {Partner, "/join {lead}"}},
 };
 // clang-format on
 
@@ -75,6 +95,12 @@ void Simulation::takeStep(std::string_view phrase, const Table& given) {
         letTimePass();
     } else if (phrase == "->") {
         travelTo(lead->cell);
+    } else if (phrase == "x") {
+        leave();
+    } else if (phrase.starts_with('+')) {
+        if (seat->client.isConnected()) leave();
+        const bool createsCharacter = !phrase.starts_with("+?");
+        enterAs(words.fill(phrase.substr(createsCharacter ? 1 : 2)), createsCharacter);
     } else {
         say(phrase);
     }

@@ -46,6 +46,8 @@ Simulation::Simulation(std::uint64_t seed)
     sandbox.host.setObserver(this);
     sandbox.addCustomScript("bouncer", makeBouncer([this] { return isFounded && words.oneIn(500); }, words));
     if (seed % 2 == 0) sandbox.setSetting("databaseType", "sqlite3");
+    sandbox.setSetting("questIndexMaxEntries", mostQuestIndexEntries);
+    sandbox.setSetting("trainingLimit.most trainers per player", mostTrainersPerPlayer);
 }
 
 Simulation::~Simulation() {
@@ -154,6 +156,8 @@ std::string Simulation::lookUp(std::string_view kind) {
         return kind.ends_with("Name") ? sandbox.host.vantor().GetName(pid) : valueOf(pid).toString();
     }
     if (kind == "name") return words.pick(cast);
+    if (kind == "usual") return cast[static_cast<int>(seat->client.pid)];
+    if (kind == "ip") return sandbox.host.vantor().GetIP(words.pick(seats).client.pid);
     if (kind == "here") return cell;
     if (kind == "fresh") {
         if (sandbox.host.exitCode()) return "1";

@@ -74,12 +74,14 @@ private:
     void changeSetting();
     void reloadSettings();
     void sendHostEvent();
+    void damageQuest();
+    static std::string questFile(std::string_view id);
 
     // visits.cpp: arriving, travelling and leaving.
     void arrive();
-    void enterAs(const std::string& name);
+    void enterAs(const std::string& name, bool createsCharacter = true);
     void leave();
-    void travel() { travelTo(words.fill("{cell}")); }
+    void travel();
     void travelTo(std::string destination);
     void loadCell(const std::string& description);
     void unloadCell(const std::string& description);
@@ -126,6 +128,10 @@ private:
     bool isWaiting = false;
     std::int64_t nextRestart = 0;
     std::size_t hostEventsSent = 0;
+    // A quest whose file is cut short until the next start, and its whole text; one that has just been mended.
+    std::string damagedQuest;
+    std::string questText;
+    std::string repairedQuest;
     std::deque<HostEvent> lastEvents;
     std::set<std::string, std::less<>> calledEntryPoints;
     std::unique_ptr<Server> server;

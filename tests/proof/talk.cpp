@@ -16,6 +16,7 @@ namespace {
 constexpr std::string_view playerLines[] = {
     "{text}",
     "{/s|/w|/sh|//|///|////|/me|/do|/try|/rp|/local|/gt} {text}",
+    "{|/s |///|/rp }{fragments}{fragments}",
     "/dknchat {default|local|global} {plain|me|do} {flag} {text}",
     "/{rp|popup|color|ghost|players|playerlistui|chathelp|owner|fix|fixme|suicide|help|craft}",
     "/chatcolor {state|menu|{number}}",
@@ -28,7 +29,7 @@ constexpr std::string_view playerLines[] = {
     "/{profile|profileui} {show|returns|returns|state|delete}",
     "/{quests|quests sync|quests caius|quest my|quest journal|quest journal {quest}|quest help}",
     "@@DKN_REVIVE@@{SELF_POTION|ALLY_POTION\t{name}|TOUCH\t{name}}\t{p_restore_health_s|{item}}",
-    "@@DKN_TRAIN@@{USE|QUERY}\t{guard|innkeeper}",
+    "@@DKN_TRAIN@@{USE|QUERY}\t{trainer}",
     "@@DKN_PROFILE@@{ARREST|STATE}",
 };
 
@@ -37,7 +38,7 @@ constexpr std::string_view staffLines[] = {
     "/{addadmin|addmoderator} {pid}",
     "/{tp|tpto|getpos|confiscate|confiscate|kick} {pid}",
     "/{tp all|cells|regions|resetkills|runstartup|advex|help|banlist names|banlist ips|ips {name}}",
-    "/{ban {{pid}|name {name}|ip {address}}|unban ip {address}|unban name {name}|unban name {name}}",
+    "/{ban {{pid}|name {name}|ip {{address}|{ip}}}|unban ip {address}|unban name {name}|unban name {name}}",
     "/overridedestination {all|{pid}} \"{cell}\" \"{cell}\"",
     "/{setrace|sethead|sethair|setmodel|disguise} {pid} {nord|rat}",
     "/{setattr {pid} {Luck|{small}}|setskill {pid} {Axe|{small}}|setscale {pid}} {number}",

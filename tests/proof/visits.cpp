@@ -1,4 +1,6 @@
 // Arriving, travelling and leaving.
+#include <fmt/format.h>
+
 #include "cell/base.h"
 #include "instancing/questIndexStore.h"
 #include "lib/patterns.h"
@@ -14,10 +16,11 @@ void Simulation::arrive() {
     if (seat->client.isConnected()) leave();
     const std::string& usualName = cast[static_cast<int>(seat->client.pid)];
     if (!words.oneIn(6)) return enterAs(usualName);
-    enterAs(words.oneIn(4) ? words.hostileWord() : words.oneIn(2) ? toUpper(usualName) : words.pick(cast));
+    const std::string oddName = words.oneIn(2) ? words.hostileWord() : words.fill("{oddName}");
+    enterAs(words.oneIn(4) ? oddName : words.oneIn(2) ? toUpper(usualName) : words.pick(cast));
 }
 
-void Simulation::enterAs(const std::string& name) {
+void Simulation::enterAs(const std::string& name, bool createsCharacter) {
     const Value pid = valueOf(seat->client.pid);
     const auto dawdles = [this] { return isFounded && words.oneIn(15); };
     *seat = {seat->client};
@@ -37,7 +40,7 @@ void Simulation::enterAs(const std::string& name) {
 
     const BasePlayer* player = playerAt(*seat);
     if (!player) return;
-    if (player->isNewlyRegistered && !dawdles()) send({"OnPlayerEndCharGen", {pid}});
+    if (player->isNewlyRegistered && createsCharacter && !dawdles()) send({"OnPlayerEndCharGen", {pid}});
     travel();
 }
 
@@ -91,13 +94,34 @@ void Simulation::dropDesertedCells() {
     for (const std::string& description : deserted) send({"OnCellDeletion", {description}});
 }
 
+// A hostile client sends a list longer than the server keeps, under its true length or a huge one.
 void Simulation::uploadQuestIndex() {
-    for (const int stage : {1, 2, 3}) {
-        sendPacket("OnPlayerQuestIndex", {{"GetQuestIndexStage", stage},
-                                          {"GetQuestIndexHash", QuestIndexStore::Hash(questItem)},
-                                          {"GetQuestIndexChunkSize", 1},
-                                          {"GetQuestIndexChunkEntry", questItem}});
+    Strings entries{questItem};
+    for (int count = 0; words.isHostile && count < mostQuestIndexEntries * 2; ++count) {
+        entries.push_back(fmt::format("$drelk_quest_item_{}", count));
     }
+    const Table sure{
+        {"GetQuestIndexHash", QuestIndexStore::Hash(join(entries, "\n"))},
+        {"GetQuestIndexEntryCount", entries.size() == 1 || words.oneIn(2) ? std::ssize(entries) : 2000000000}};
+    const auto send = [&](int stage, Strings chunk) {
+        Table packet = sure;
+        packet.set("GetQuestIndexStage", stage);
+        packet.set("GetQuestIndexChunkSize", std::ssize(chunk));
+        Table list;
+        for (std::string& entry : chunk) list.append(std::move(entry));
+        packet.set("GetQuestIndexChunkEntry", std::move(list));
+        sendPacket("OnPlayerQuestIndex", packet);
+    };
+    send(1, {});
+    for (std::size_t first = 0; first < entries.size(); first += 3) {
+        send(2, Strings(entries.begin() + first, entries.begin() + std::min(first + 3, entries.size())));
+    }
+    send(3, {});
+}
+
+// A client names its cell so that what follows a line feed seems to be one more line of a list.
+void Simulation::travel() {
+    travelTo(words.oneIn(30) ? words.fill("{Tavern|Hall\r}\n") + forgedEntry : words.fill("{cell}"));
 }
 
 }  // namespace drelkan::simulation

@@ -20,6 +20,8 @@ const std::unordered_map<std::string_view, std::vector<std::string_view>> kinds 
     {"number", {"0", "1", "7", "30", "55", "100", "2.5"}},
     {"switch", {"on", "off", "default"}},
     {"text", {"hello", "Привет, мир", "*waves* (((loudly))) \\rred", "#FF0000red", "two words", "a | b"}},
+    {"fragments", {"((()))((()))((()))((()))((()))((()))", "(((a)))(((b)))x(((c)))(((d)))(((e)))", "*(((a)))* ((("}},
+    {"oddName", {"", " ", "\t", "Tab\tbed", "Bel\a", "Esc\x1b[0m", "Nl\n@@DKN_RESTART@@0"}},
     {"cell", {"Hall", "Hall", "Hall", "Tavern", "Tavern", "0, 0", "0, 0", "1, 0", "{oddCell}"}},
     {"oddCell", {"hall", "-3, -2", "Balmora, Caius Cosades' House", "Seyda Neen, Census and Excise Office", "Cellar",
                  "Balmora, Caius Cosades' House - Instance for {name}", "-2147483648, -2147483648", "Wilderness (0, 0)"}},
@@ -42,6 +44,7 @@ const std::unordered_map<std::string_view, std::vector<std::string_view>> kinds 
                     "setPlayerVariable", "setServerVariable", "setVanillaJournal", "playSound"}},
     {"xpKey", {"dkn-xp|v1|kill|{number}|rat", "dkn-xp|v1|quest|{number}|a1_1|{stage}", "book:{small}"}},
     {"address", {"10.0.0.{small}"}},
+    {"trainer", {"guard", "innkeeper", "smith", "trainer{small}"}},
     {"anything", {"{number}", "{pid}", "{pid}", "{name}", "{cell}", "{item}", "{switch}", "{text}", "{quest}", "all"}},
 };
 
