@@ -146,6 +146,25 @@ TEST_F(Corpses, OneWhosePlayerLeftBeforeReportingIsAskedOfAnother) {
     EXPECT_EQ(bob.chatText(), "");
 }
 
+TEST_F(Corpses, NobodyIsAskedAboutACellThatTheyHaveNotLoaded) {
+    open();
+    forget();
+    carol.send("OnActorDeath", {"Hall"}, actors({actor("guard", 7)}));
+    carol.send("OnObjectSpawn", {"Hall"}, objects({created("chest", 5)}));
+    EXPECT_THAT(carol.packets("SendContainer"), IsEmpty());
+    take(bob, guard, item("gold", 1));
+    EXPECT_THAT(bob.chatText(), Not(HasSubstr("unusable"))) << "the corpse does not wait for Carol";
+
+    // Nor may whoever gets her pid next answer for her.
+    carol.disconnect();
+    Client mallory(*this, Pid{2}, "Mallory");
+    signUp(mallory);
+    enter(mallory, "Hall");
+    forget();
+    reply(mallory, {holding(guard, {item("gold", 1000)})});
+    EXPECT_EQ(take(bob, guard, item("gold", 1000)), 0);
+}
+
 TEST_F(Corpses, AnActorKeepsAsManyCopiesAsItWears) {
     struct Case {
         const char* rule;

@@ -20,16 +20,23 @@ namespace {
 constexpr int stateSpamToDelete = 5;
 constexpr int stateSpamToKick = 25;
 
+// Only a visitor is asked about a cell's containers: anybody else would never answer, and nothing would end the
+// question, which a later holder of the pid could then answer with whatever contents it likes.
+BaseCell* cellVisitedBy(Game& game, Pid pid, const std::string& cellDescription) {
+    BaseCell* cell = game.loadedCells.find(cellDescription);
+    return cell && cell->hasVisitor(pid) ? cell : nullptr;
+}
+
 void requestContainers(Game& game, Pid pid, const std::string& cellDescription, BaseCell::Indexes containers) {
     // A request that names none would have this client's view replace every container of the cell.
     if (containers.empty()) return;
-    if (BaseCell* cell = game.loadedCells.find(cellDescription)) cell->RequestContainers(pid, containers);
+    if (BaseCell* cell = cellVisitedBy(game, pid, cellDescription)) cell->RequestContainers(pid, containers);
 }
 
 // The handlers that act on refused packets too: the sender's client has already done what they report.
 
 void countKills(Game& game, EventStatus&, Pid pid, const std::string& cellDescription, ActorPacket& packet) {
-    BaseCell* cell = game.loadedCells.find(cellDescription);
+    BaseCell* cell = cellVisitedBy(game, pid, cellDescription);
     game.vantor.ClearKillChanges();
     for (const auto& [uniqueIndex, actor] : packet.actors) {
         if (cell) cell->unusableContainerUniqueIndexes.insert_or_assign(uniqueIndex, pid);
