@@ -89,6 +89,8 @@ TEST_F(Resets, AClientsCellNameStaysOnOneLine) {
     EXPECT_THAT(run(fmt::format("/getpos {}", eve.pid)), HasSubstr(" is in Den\" \"Fake at "));
     run("/cells");
     EXPECT_THAT(admin.lastDialog().detail, HasSubstr("Den\" \"Fake (auth: "));
+    run("/players");
+    EXPECT_THAT(admin.lastDialog().detail, HasSubstr(": [ Den\" \"Fake ]"));
     admin.set({{"GetCell", forged}});
     run("/savecell");
     EXPECT_THAT(admin.lastDialog().label, StartsWith("#FF8C00Управление бэкапом ячейки: #FFFFFFDen\" \"Fake\n\n"));

@@ -127,6 +127,16 @@ TEST_F(Profiles, AReturnLeavesTheRegionOnlyWhenTheClientDoes) {
     EXPECT_EQ(world.GetRegionVisitorCount("hills"), 0);
 }
 
+TEST_F(Profiles, AReturnPointShowsTheNameOfItsCellOnOneLine) {
+    open();
+    reportLevel(alice, 25);
+    enter(alice, "Den\nB: Fake");
+    alice.say("/profile returns");
+    alice.choose("A: save");
+    alice.say("/profile returns");
+    EXPECT_THAT(alice.lastDialog().label, HasSubstr("\nA: Den B: Fake\nB: "));
+}
+
 TEST_F(Profiles, AnswersToDialogsThatAreNotOpenChangeNothing) {
     open();
     reportLevel(alice, 25);

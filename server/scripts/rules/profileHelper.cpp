@@ -44,7 +44,7 @@ void countOneMore(int& count) {
 std::string describeSlot(BasePlayer& player, const std::string& slot) {
     const auto& slots = player.data.ensureProfile().returnSlots;
     const auto place = slots.find(slot);
-    return place == slots.end() ? texts::emptySlot(player) : place->second.cell;
+    return place == slots.end() ? texts::emptySlot(player) : onOneLine(place->second.cell);
 }
 
 std::string slotLines(BasePlayer& player) {
