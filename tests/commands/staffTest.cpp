@@ -108,6 +108,23 @@ TEST_F(StaffCommands, NoBanOfAnotherAccountClosesAnAddressOfTheOwner) {
     EXPECT_THAT(owner.chatText(), Not(HasSubstr("banned")));
 }
 
+TEST_F(StaffCommands, NoBanOfAnotherAccountClosesAnAddressThatStaffAreOnlineFrom) {
+    startServer();
+    const Client eve = join("Eve", Rank::Player, {{"GetIP", "10.0.0.7"}});
+    for (const char* address : {"10.0.0.8", "10.0.0.9"}) {
+        eve.disconnect();
+        logIn(eve, {{"GetIP", address}});
+    }
+    const Client ada = join("Ada", Rank::Admin, {{"GetIP", "10.0.0.7"}});
+    const Client max = join("Max", Rank::Moderator, {{"GetIP", "10.0.0.8"}});
+    const Client mod = join("Mod", Rank::Moderator);
+    forget();
+    converse(mod, {{"/ban name Eve", "All IP addresses stored for Eve are now banned.\n"}});
+    EXPECT_THAT(calls("BanAddress"), ElementsAre(Values{"10.0.0.9"}));
+    EXPECT_TRUE(ada.isConnected());
+    EXPECT_TRUE(max.isConnected());
+}
+
 TEST_F(StaffCommands, TeleportsBringOthersHereOrTakeTheIssuerThere) {
     start();
     const Client carol = join("Carol");

@@ -139,6 +139,8 @@ public:
 
 private:
     PatternCache makePatternCache() const;
+    // Whether someone whom the requester could not kick is online from the address.
+    bool isStaffAddressOutOfReach(Pid requester, const std::string& address);
 
     Game& game;
     // For the settings that hold search patterns.

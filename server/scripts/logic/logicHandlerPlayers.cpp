@@ -1,6 +1,8 @@
 // Who a player is, whether they may play, and what staff can do to them.
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "core/banList.h"
 #include "core/config.h"
 #include "core/controlLine.h"
@@ -108,10 +110,23 @@ void LogicHandler::BanPlayer(Pid requester, const std::string& name) {
     for (const std::string& address : addresses) {
         if (IsOwnerAddress(address)) {
             game.log.warn("Not banning {}, which the server owner has used too", address);
+        } else if (isStaffAddressOutOfReach(requester, address)) {
+            game.log.warn("Not banning {}, from which staff out of the reach of {} are online", address,
+                          GetChatName(requester));
         } else {
             game.vantor.BanAddress(address);
         }
     }
+}
+
+// A ban reaches whom a kick reaches, and an address counts as whoever is online from it.
+bool LogicHandler::isStaffAddressOutOfReach(Pid requester, const std::string& address) {
+    const BasePlayer* issuer = game.players.findLoggedIn(requester);
+    const bool isAdminAsking = issuer && issuer->IsAdmin();
+    return std::ranges::any_of(game.players.allLoggedIn(), [&](const BasePlayer* player) {
+        return (player->IsAdmin() || (player->IsModerator() && !isAdminAsking)) &&
+               game.vantor.GetIP(player->pid) == address;
+    });
 }
 
 bool LogicHandler::IsOwnerAddress(const std::string& address) {
