@@ -46,9 +46,6 @@ constexpr RankCommand rankCommands[] = {
 // A pop-up reader's own box of the line, and three of its fragments at most.
 constexpr int mostBoxesOfALine = 4;
 constexpr std::string_view lessonState = "@@DKN_TRAIN@@STATE\t";
-// The player list and the return points still show a cell's name as its client gave it. Until that is mended, they
-// are not judged.
-constexpr std::string_view unmendedLists[] = {"Location: [", "Локация: [", "RETURN POINTS\n", "ТОЧКИ ВОЗВРАТА\n"};
 
 template <typename... Args>
 void require(bool holds, fmt::format_string<Args...> otherwise, Args&&... args) {
@@ -117,9 +114,8 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
     senderAllies = sender ? sender->data.alliedPlayers : Strings();
     ranksOnlineAt.clear();
     const std::string line = event.name == "OnPlayerSendMessage" && sender ? event.args[1].toString() : "";
-    // A ban by name also bans every address that the account ever used, even one that an admin is online from now.
-    // Until that is mended, only a ban of an address is judged by those online from it.
-    if (toLower(line).starts_with("/ban ip ")) {
+    // A ban of an account bans the addresses that it has used, but never one that somebody out of reach is online from.
+    if (toLower(line).starts_with("/ban ")) {
         for (const BasePlayer* player : current.players.allLoggedIn()) {
             Rank& highest = ranksOnlineAt[current.vantor.GetIP(player->pid)];
             highest = std::max(highest, player->data.settings.staffRank);
@@ -184,7 +180,7 @@ void Invariants::onCall(const HostCall& call) {
 void Invariants::checkLines(const HostCall& call) {
     for (const Value& argument : call.args) {
         const std::string* text = argument.text();
-        if (!text || std::ranges::any_of(unmendedLists, std::bind_front(contains, *text))) continue;
+        if (!text) continue;
         for (const std::string& line : splitFields(replaceAll(*text, "\r", "\n"), '\n')) {
             if (!withoutColors(trim(line)).starts_with(forgedEntry)) continue;
             breach = breach.value_or(fmt::format("{} sent a line that a cell name forged: {}", call.name, *text));
@@ -230,8 +226,14 @@ void Invariants::followObjectList(const HostCall& call) {
             echoedRestocks.insert(asked);
         } else if (objectList.action == static_cast<int>(ContainerAction::REQUEST)) {
             askedForContents.insert(asked);
+            // Nobody else would answer, and the question would outlive them.
             const BaseCell* cell = game->loadedCells.find(objectList.cell);
-            if (cell && !cell->hasVisitor(asked.second)) strangers.insert(asked);
+            if (cell && !cell->hasVisitor(asked.second)) {
+                breach =
+                    breach.value_or(fmt::format("pid {} was asked about the containers of \"{}\", which it has "
+                                                "not loaded",
+                                                asked.second, objectList.cell));
+            }
         }
     }
 }
@@ -239,7 +241,7 @@ void Invariants::followObjectList(const HostCall& call) {
 void Invariants::afterEvent(Game& game) {
     if (--depth > 0) return;
     for (const Pid leaver : std::exchange(leavers, {})) {
-        const auto isOfLeaver = [&](const auto& entry) { return entry.second == leaver && !strangers.contains(entry); };
+        const auto isOfLeaver = [&](const auto& entry) { return entry.second == leaver; };
         std::erase_if(askedForContents, isOfLeaver);
         std::erase_if(echoedRestocks, isOfLeaver);
     }
@@ -269,7 +271,6 @@ void Invariants::checkWorld(Game& game) const {
     }
     for (const BaseCell* cell : game.loadedCells.all()) {
         for (const auto& [corpse, asked] : cell->unusableContainerUniqueIndexes) {
-            if (strangers.contains({cellKey(cell->description), asked})) continue;
             require(tableHelper::containsValue(cell->visitors, asked),
                     "corpse {} in \"{}\" waits for pid {}, who has gone", corpse, cell->description, asked);
         }
@@ -329,7 +330,6 @@ void Invariants::checkAllies(Game& game) const {
 void Invariants::onStart(Game& game) {
     askedForContents.clear();
     echoedRestocks.clear();
-    strangers.clear();
     invitations.clear();
     lessons.clear();
     event = {};

@@ -118,10 +118,6 @@ private:
     // since the start: only they may report whole contents.
     std::set<std::pair<std::string, Pid>> askedForContents;
     std::set<std::pair<std::string, Pid>> echoedRestocks;
-    // Those whom the server asked about a cell that they did not visit, as after a death or a placement that they
-    // reported there. It never forgets such a request, not even when they disconnect: the corpse waits for them, and
-    // the next client with their pid may report the whole contents. Until that is mended, neither is judged.
-    std::set<std::pair<std::string, Pid>> strangers;
     // Who disconnected in the event that runs.
     std::vector<Pid> leavers;
     std::set<UniqueIndex> wanderers;
