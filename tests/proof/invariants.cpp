@@ -63,6 +63,12 @@ void checkAuthority(Game& game, std::string_view place, const std::vector<Pid>& 
             "the authority of \"{}\" is none of its visitors", place);
 }
 
+// The number that a command names first, as in "/join 3"; a line may end after the command's word and its blank.
+std::optional<int> numberAfter(std::string_view line) {
+    const Strings words = split(line, " ");
+    return words.size() > 1 ? parseInteger(words[1]) : std::nullopt;
+}
+
 // A kick or a ban reaches only lower ranks.
 bool isOutOfReach(Rank target, Rank issuer) {
     return target >= Rank::Admin || (target >= Rank::Moderator && issuer < Rank::Admin);
@@ -123,7 +129,7 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
     }
     // Whether the server has refused it or not, an invitation binds only the two who hold the names now.
     if (line.starts_with("/invite ")) {
-        const std::optional<int> number = parseInteger(split(line, " ").at(1));
+        const std::optional<int> number = numberAfter(line);
         const BasePlayer* invited = number ? current.players.findLoggedIn(Pid{*number}) : nullptr;
         if (invited) invitations.emplace(senderSalt, invited->data.login.passwordSalt);
     }
@@ -316,7 +322,7 @@ void Invariants::checkBans(Game& game) const {
 // An ally is made by the invitation of the one who holds the name now.
 void Invariants::checkAllies(Game& game) const {
     const BasePlayer* sender = game.players.findLoggedIn(*event.pid());
-    const std::optional<int> number = parseInteger(split(event.args[1].toString(), " ").at(1));
+    const std::optional<int> number = numberAfter(event.args[1].toString());
     const BasePlayer* joined = number ? game.players.findLoggedIn(Pid{*number}) : nullptr;
     if (!sender || !joined || sender->data.login.passwordSalt != senderSalt) return;
     for (const std::string& ally : sender->data.alliedPlayers) {

@@ -249,6 +249,16 @@ TEST_F(Conversation, AGiverIsAlsoFoundInAPrivateCopyOfItsCell) {
     EXPECT_EQ(storedState(alice, "ring")["stage"], 10);
 }
 
+TEST_F(Conversation, ThePickerShowsTheNameOfACellOnOneLine) {
+    const Client mira = meet("{}", Rank::Moderator);
+    mira.say("/quest");
+    armPicker(mira);
+    enter(mira, "Den\nFake");
+    forget();
+    activate(mira, preexisting("door", 8), "Den\nFake");
+    EXPECT_EQ(mira.chatText(), "[Quest] Quest giver selected: door @ Den Fake [8-0]\n");
+}
+
 TEST_F(Conversation, ThePickerTakesOneObjectAndEndsWithTheConnection) {
     const Client mira = meet("{}", Rank::Moderator);
     const Client bob = join("Bob");

@@ -1,5 +1,6 @@
 #include "quests/giverPicker.h"
 
+#include "core/controlLine.h"
 #include "player/base.h"
 #include "quests/edits.h"
 #include "quests/messages.h"
@@ -34,8 +35,8 @@ void GiverPicker::onObjectActivateQuestPicker(const BasePlayer& staff, const std
     giver.uniqueIndex = picked->uniqueIndex.text();
     const Outcome saved = edits.markEdited(staff, *quest, "giver picked in game");
 
-    send(staff, saved.reasonOr(
-                    fmt::format("Quest giver selected: {} @ {} [{}]", giver.refId, giver.cell, *giver.uniqueIndex)));
+    send(staff, saved.reasonOr(fmt::format("Quest giver selected: {} @ {} [{}]", onOneLine(giver.refId),
+                                           onOneLine(giver.cell), *giver.uniqueIndex)));
     studio.SyncEditor(staff, quest->id, saved.reasonOr("Giver selected in game: " + giver.refId));
 }
 
