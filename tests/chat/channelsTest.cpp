@@ -167,11 +167,7 @@ TEST_F(Channels, ALineForEveryoneGivesItsReadersTheirDefaults) {
 
 TEST_F(Channels, BoxesAreCutBetweenCharactersAndModesOutliveACrash) {
     startServer();
-    Client alice = guest("Alice");
-    Client popup = guest("Popup");
-    Client actor = guest("Actor");
-    popup.say("/popup");
-    actor.say("/rp");
+    const auto [alice, popup, actor] = readersOfEachMode();
     killServer();
     startServer();
     for (const Client& player : {alice, popup, actor}) logIn(player);
@@ -188,11 +184,7 @@ TEST_F(Channels, BoxesAreCutBetweenCharactersAndModesOutliveACrash) {
 
 TEST_F(Channels, ALineOfFragmentsOpensAtMostThreeBoxesForEachReader) {
     startServer();
-    Client alice = guest("Alice");
-    Client popup = guest("Popup");
-    Client actor = guest("Actor");
-    popup.say("/popup");
-    actor.say("/rp");
+    const auto [alice, popup, actor] = readersOfEachMode();
 
     std::string line = "///";
     for (int count = 0; count < 100; ++count) line += " ((()))";

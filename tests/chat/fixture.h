@@ -16,6 +16,17 @@ protected:
         return player;
     }
 
+    // Alice, who reads chat as chat, and readers in pop-up mode and in RP mode.
+    struct Readers {
+        Client alice, popup, actor;
+    };
+    Readers readersOfEachMode() {
+        Readers readers{guest("Alice"), guest("Popup"), guest("Actor")};
+        readers.popup.say("/popup");
+        readers.actor.say("/rp");
+        return readers;
+    }
+
     void says(const Client& player, std::string_view line) {
         forget();
         player.say(line);

@@ -69,8 +69,8 @@ std::optional<int> numberAfter(std::string_view line) {
     return words.size() > 1 ? parseInteger(words[1]) : std::nullopt;
 }
 
-// A kick or a ban reaches only lower ranks.
-bool isOutOfReach(Rank target, Rank issuer) {
+// A kick or a ban reaches only lower ranks. Written out again, so that the server's own rule is judged.
+bool isBeyondReach(Rank target, Rank issuer) {
     return target >= Rank::Admin || (target >= Rank::Moderator && issuer < Rank::Admin);
 }
 
@@ -167,7 +167,7 @@ void Invariants::onCall(const HostCall& call) {
         bookGrant(saturate<int>(*call.args[0].number()), saturate<int>(*call.args[1].number()), *call.args[2].number());
     } else if (call.name == "BanAddress" && !ranksOnlineAt.empty()) {
         const auto online = ranksOnlineAt.find(call.args[0].toString());
-        if (online != ranksOnlineAt.end() && isOutOfReach(online->second, senderRank)) {
+        if (online != ranksOnlineAt.end() && isBeyondReach(online->second, senderRank)) {
             breach = breach.value_or(fmt::format("the address {} of rank {} was banned by rank {}", online->first,
                                                  static_cast<int>(online->second), static_cast<int>(senderRank)));
         }
@@ -314,7 +314,7 @@ void Invariants::checkBans(Game& game) const {
             if (offline->HasAccount() && offline->LoadFromDrive()) account = offline.get();
         }
         const Rank rank = account ? account->data.settings.staffRank : Rank::Player;
-        require(!isOutOfReach(rank, senderRank), "{} of rank {} was banned by rank {}", name, static_cast<int>(rank),
+        require(!isBeyondReach(rank, senderRank), "{} of rank {} was banned by rank {}", name, static_cast<int>(rank),
                 static_cast<int>(senderRank));
     }
 }

@@ -29,7 +29,7 @@ bool meansAccount(std::string_view keyword) {
     return keyword == "name" || keyword == "player";
 }
 
-// Kicks and bans reach only lower ranks, so that nobody can lock out those who could undo it.
+// What a kick or a ban answers when its target is out of the issuer's reach.
 struct Refusals {
     std::string_view ofAdmin;
     std::string_view ofModerator;
@@ -42,15 +42,9 @@ constexpr Refusals banRefusals{"You cannot ban an Admin from the server.\n",
 
 // Answers the issuer and says true when the target is out of the issuer's reach.
 bool isOutOfReach(const CommandCall& call, const BasePlayer& target, const Refusals& refusals) {
-    if (target.IsAdmin()) {
-        call.reply(refusals.ofAdmin);
-        return true;
-    }
-    if (target.IsModerator() && !call.issuer.IsAdmin()) {
-        call.reply(refusals.ofModerator);
-        return true;
-    }
-    return false;
+    if (!isOutOfReach(target.data.settings.staffRank, call.issuer.data.settings.staffRank)) return false;
+    call.reply(target.IsAdmin() ? refusals.ofAdmin : refusals.ofModerator);
+    return true;
 }
 
 void banAddress(const CommandCall& call, const std::string& address) {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/configFile.h"
+#include "lib/utils.h"
 
 namespace drelkan {
 
@@ -169,7 +170,7 @@ double clampNumber(const Value& value, double minimum, double maximum, double fa
 }
 
 int clampInteger(const Value& value, int minimum, int maximum, int fallback) {
-    return static_cast<int>(std::floor(clampNumber(value, minimum, maximum, fallback) + 0.5));
+    return roundToInt(clampNumber(value, minimum, maximum, fallback));
 }
 
 }  // namespace drelkan

@@ -122,10 +122,9 @@ void LogicHandler::BanPlayer(Pid requester, const std::string& name) {
 // A ban reaches whom a kick reaches, and an address counts as whoever is online from it.
 bool LogicHandler::isStaffAddressOutOfReach(Pid requester, const std::string& address) {
     const BasePlayer* issuer = game.players.findLoggedIn(requester);
-    const bool isAdminAsking = issuer && issuer->IsAdmin();
+    const Rank issuerRank = issuer ? issuer->data.settings.staffRank : Rank::Player;
     return std::ranges::any_of(game.players.allLoggedIn(), [&](const BasePlayer* player) {
-        return (player->IsAdmin() || (player->IsModerator() && !isAdminAsking)) &&
-               game.vantor.GetIP(player->pid) == address;
+        return isOutOfReach(player->data.settings.staffRank, issuerRank) && game.vantor.GetIP(player->pid) == address;
     });
 }
 
