@@ -1,4 +1,7 @@
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <vector>
 
 #include "cell/base.h"
 #include "logic/game.h"
@@ -30,20 +33,31 @@ void fill(CellRecord& record, std::int64_t objects) {
     }
 }
 
-void replayCell(benchmark::State& state) {
+// A visitor is sent each of a number of cells with the same number of objects.
+void replayCells(benchmark::State& state) {
     Sandbox sandbox;
     sandbox.startServer();
     const Client visitor = sandbox.client("Alice");
     signUp(visitor);
-    visitor.loadCell("Hall");
+    std::vector<BaseCell*> cells;
+    for (std::int64_t number = 1; number <= state.range(0); ++number) {
+        const std::string description = fmt::format("Hall {}", number);
+        visitor.loadCell(description);
+        cells.push_back(sandbox.server().game().loadedCells.find(description));
+        fill(cells.back()->data, state.range(1));
+    }
     sandbox.setRecording(false);
 
-    BaseCell& cell = *sandbox.server().game().loadedCells.find("Hall");
-    fill(cell.data, state.range(0));
-    for (auto _ : state) cell.LoadInitialCellData(visitor.pid);
+    for (auto _ : state) {
+        for (BaseCell* cell : cells) cell->LoadInitialCellData(visitor.pid);
+    }
 }
-BENCHMARK(replayCell)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
-const Ratio replayGrowth("Replaying ten times the objects", "replayCell/20000", "replayCell/2000", 12);
+BENCHMARK(replayCells)->Args({1, 2000})->Args({1, 20000})->Args({10, 2000})->Unit(benchmark::kMicrosecond);
+// Ten small cells hold as much as the large one, so the processor's caches serve both alike, and the ratio shows how
+// the replay grows with the size of a cell: a search of the objects costs 1.3 times as much in the large one. Against
+// one small cell it also shows where a cell outgrows the caches.
+const Ratio replayGrowth("Replaying one cell of 20,000 objects, against ten of 2,000", "replayCells/1/20000",
+                         "replayCells/10/2000", 1.3);
 
 }  // namespace
 }  // namespace drelkan

@@ -86,6 +86,26 @@ TEST_F(ObjectEvents, DroppedItemsAreSavedAtOnceWithOnlyWhatIsSpecialAboutThem) {
     EXPECT_THAT(bob.packets("SendObjectDelete"), IsEmpty());
 }
 
+TEST_F(ObjectEvents, ObjectsKeepTheOrderOfTheirArrivalThroughManyDeletions) {
+    open();
+    std::vector<Table> dropped;
+    std::vector<Table> taken;
+    for (int mpNum = 1; mpNum <= 40; ++mpNum) {
+        dropped.push_back(created("cup", mpNum));
+        if (mpNum % 5 != 0) taken.push_back(created("cup", mpNum));
+    }
+    tell(alice, "OnObjectPlace", dropped);
+    tell(bob, "OnObjectDelete", taken);
+    tell(alice, "OnObjectPlace", {created("cup", 41), created("cup", 3)});
+
+    const std::vector<int> left{5, 10, 15, 20, 25, 30, 35, 40, 41, 3};
+    Table stored;
+    for (const int mpNum : left) stored.append(fmt::format("0-{}", mpNum));
+    EXPECT_EQ(record()["packets"]["place"], stored);
+    bobReturns();
+    EXPECT_THAT(bob.lastPacket("SendObjectPlace").column("SetObjectMpNum"), testing::ElementsAreArray(left));
+}
+
 TEST_F(ObjectEvents, AnObjectThatIsCarriedOverTheBorderIsRememberedWhereItLastWasInside) {
     setSetting("objectGrabPermissions.enabled", false);
     open();

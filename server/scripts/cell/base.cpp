@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "cell/entryCursor.h"
@@ -157,10 +158,10 @@ void BaseCell::EnsurePacketValidity() {
     for (PacketList* list : data.packets.all()) {
         // By far the longest list, and its replay takes out what is missing as it goes.
         if (list == &data.packets.place) continue;
-        for (auto next = list->begin(); next != list->end();) {
-            const UniqueIndex uniqueIndex = *next++;
-            if (!entries.find(uniqueIndex)) list->erase(uniqueIndex);
-        }
+        std::vector<UniqueIndex> missing;
+        std::ranges::copy_if(*list, std::back_inserter(missing),
+                             [&](UniqueIndex index) { return !entries.find(index); });
+        for (const UniqueIndex uniqueIndex : missing) list->erase(uniqueIndex);
     }
 }
 

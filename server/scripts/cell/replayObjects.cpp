@@ -127,6 +127,37 @@ struct Entry {
     const ObjectData* object;
 };
 
+// Fills one player's packets of one kind as the objects come, so that each object is read while it is still in the
+// processor's cache, and sends each packet once it is full.
+class PacketFiller {
+public:
+    PacketFiller(Game& game, const BaseCell& cell, const ObjectKind& kind, Pid pid, bool forEveryone)
+        : game(game), cell(cell), kind(kind), pid(pid), forEveryone(forEveryone) {}
+    PacketFiller(const PacketFiller&) = delete;
+    PacketFiller& operator=(const PacketFiller&) = delete;
+
+    void add(UniqueIndex uniqueIndex, const ObjectData& object) {
+        if (added == 0) game.packetBuilder.beginObjectList(pid, cell.description);
+        (game.packetBuilder.*kind.add)(uniqueIndex, object);
+        if (++added == kind.entriesPerPacket) finish();
+    }
+
+    // Sends what is left, if anything.
+    void finish() {
+        if (added == 0) return;
+        (game.vantor.*kind.send)(forEveryone, false);
+        added = 0;
+    }
+
+private:
+    Game& game;
+    const BaseCell& cell;
+    const ObjectKind& kind;
+    Pid pid;
+    bool forEveryone;
+    std::size_t added = 0;
+};
+
 void send(Game& game, const BaseCell& cell, const ObjectKind& kind, std::span<const Entry> entries, Pid pid,
           bool forEveryone) {
     if (forEveryone && kind.reach == Reach::Observers) {
@@ -135,13 +166,9 @@ void send(Game& game, const BaseCell& cell, const ObjectKind& kind, std::span<co
         }
         return;
     }
-    while (!entries.empty()) {
-        const auto batch = entries.first(std::min(entries.size(), kind.entriesPerPacket));
-        game.packetBuilder.beginObjectList(pid, cell.description);
-        for (const Entry& entry : batch) (game.packetBuilder.*kind.add)(entry.uniqueIndex, *entry.object);
-        (game.vantor.*kind.send)(forEveryone, false);
-        entries = entries.subspan(batch.size());
-    }
+    PacketFiller filler(game, cell, kind, pid, forEveryone);
+    for (const Entry& entry : entries) filler.add(entry.uniqueIndex, *entry.object);
+    filler.finish();
 }
 
 }  // namespace
@@ -152,20 +179,22 @@ void CellReplay::sendObjects(ObjectPacketType packetType, bool forEveryone) {
 
     PacketList& list = cell.data.packets.*kind->list;
     EntryCursor stored(cell.data);
-    std::vector<Entry> entries;
+    // Each observer gets packets of their own, so their objects wait until a packet's worth is judged.
+    const bool forObservers = forEveryone && kind->reach == Reach::Observers;
+    std::vector<Entry> waiting;
+    PacketFiller filler(game, cell, *kind, pid, forEveryone);
     for (const UniqueIndex uniqueIndex : chooseFrom(list)) {
         ObjectData* object = stored.find(uniqueIndex);
         const Fate fate = object ? kind->judge({game, cell, *object}) : Fate::Unlist;
-        if (fate == Fate::Send) entries.push_back({uniqueIndex, object});
+        if (fate == Fate::Send && forObservers) waiting.push_back({uniqueIndex, object});
+        if (fate == Fate::Send && !forObservers) filler.add(uniqueIndex, *object);
         if (fate == Fate::Unlist && !only) list.erase(uniqueIndex);
         // An actor that is being introduced is about to get a new location.
         if (fate == Fate::Expire || (fate == Fate::Discard && !only)) cell.DeleteObjectData(uniqueIndex);
-        // A full packet goes at once, while its objects are still in the processor's cache.
-        if (entries.size() == kind->entriesPerPacket) {
-            send(game, cell, *kind, std::exchange(entries, {}), pid, forEveryone);
-        }
+        if (waiting.size() == kind->entriesPerPacket) send(game, cell, *kind, std::exchange(waiting, {}), pid, true);
     }
-    send(game, cell, *kind, entries, pid, forEveryone);
+    if (forObservers) send(game, cell, *kind, waiting, pid, true);
+    filler.finish();
 }
 
 void CellReplay::relayObjects(ObjectPacketType packetType, ObjectPacket& packet, bool forEveryone) {

@@ -23,13 +23,18 @@ void beginObject(Game& game, UniqueIndex uniqueIndex, const ObjectData& object) 
     if (object.refId) game.vantor.SetObjectRefId(*object.refId);
 }
 
+const Location& locationOf(const ObjectData& object) {
+    static const Location nowhere;
+    return object.location ? *object.location : nowhere;
+}
+
 void setPosition(Vantor& vantor, const ObjectData& object) {
-    const Location location = object.location.value_or(Location{});
+    const Location& location = locationOf(object);
     vantor.SetObjectPosition(location.posX.value_or(0), location.posY.value_or(0), location.posZ.value_or(0));
 }
 
 void setRotation(Vantor& vantor, const ObjectData& object) {
-    const Location location = object.location.value_or(Location{});
+    const Location& location = locationOf(object);
     vantor.SetObjectRotation(location.rotX.value_or(0), location.rotY.value_or(0), location.rotZ.value_or(0));
 }
 

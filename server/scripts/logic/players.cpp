@@ -15,16 +15,20 @@ Players::~Players() = default;
 BasePlayer& Players::add(std::unique_ptr<BasePlayer> player) {
     const Pid pid = player->pid;
     remove(pid);
+    byPid[pid] = player.get();
     return *(entries[pid] = std::move(player));
 }
 
 void Players::remove(Pid pid) {
-    if (auto entry = entries.extract(pid)) epilogue.retire(std::move(entry.mapped()));
+    if (auto entry = entries.extract(pid)) {
+        byPid.erase(pid);
+        epilogue.retire(std::move(entry.mapped()));
+    }
 }
 
 BasePlayer* Players::find(Pid pid) const {
-    const auto entry = entries.find(pid);
-    return entry == entries.end() ? nullptr : entry->second.get();
+    const auto entry = byPid.find(pid);
+    return entry == byPid.end() ? nullptr : entry->second;
 }
 
 BasePlayer* Players::findLoggedIn(Pid pid) const {

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/roster.h"
@@ -47,6 +48,8 @@ public:
 private:
     Epilogue& epilogue;
     std::map<Pid, std::unique_ptr<BasePlayer>> entries;
+    // The same players, found without a search: every packet asks for its sender.
+    std::unordered_map<Pid, BasePlayer*> byPid;
 };
 
 }  // namespace drelkan

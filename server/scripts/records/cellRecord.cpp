@@ -4,40 +4,24 @@
 
 namespace drelkan {
 
-PacketList::PacketList() = default;
-PacketList::PacketList(PacketList&&) noexcept = default;
-PacketList::~PacketList() = default;
-
-PacketList::PacketList(const PacketList& other) {
-    for (const UniqueIndex uniqueIndex : other) push_back(uniqueIndex);
-}
-
-PacketList& PacketList::operator=(PacketList other) noexcept {
-    order.swap(other.order);
-    positions.swap(other.positions);
-    return *this;
-}
-
 void PacketList::push_back(UniqueIndex uniqueIndex) {
-    const auto [position, isNew] = positions.try_emplace(uniqueIndex);
-    if (isNew) position->second = order.insert(order.end(), uniqueIndex);
+    if (positions.try_emplace(uniqueIndex, slots.size()).second) slots.emplace_back(uniqueIndex);
 }
 
 void PacketList::erase(UniqueIndex uniqueIndex) {
-    if (const auto position = positions.extract(uniqueIndex)) order.erase(position.mapped());
+    const auto position = positions.find(uniqueIndex);
+    if (position == positions.end()) return;
+    slots[position->second].reset();
+    positions.erase(position);
+    if (slots.size() < 2 * positions.size() + 16) return;
+
+    std::erase(slots, std::nullopt);
+    for (std::size_t i = 0; i < slots.size(); ++i) positions[*slots[i]] = i;
 }
 
 void PacketList::clear() {
-    order.clear();
+    slots.clear();
     positions.clear();
-}
-
-bool PacketList::contains(UniqueIndex uniqueIndex) const {
-    return positions.contains(uniqueIndex);
-}
-
-std::vector<UniqueIndex> PacketList::snapshot() const {
-    return {order.begin(), order.end()};
 }
 
 void writeJson(JsonWriter& out, const PacketList& list) {

@@ -4,8 +4,9 @@
 #include <boost/describe/class.hpp>
 
 #include <array>
-#include <list>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -16,33 +17,63 @@ namespace drelkan {
 
 class JsonWriter;
 
-// Objects in the order in which they were recorded, each once. Finding and removing one take constant time.
+// Objects in the order in which they were recorded, each once. Finding, adding and removing one take constant time,
+// and a walk reads one block of memory. A walk must not change the list: walk a snapshot for that.
 class PacketList {
+    using Slots = std::vector<std::optional<UniqueIndex>>;
+
 public:
     using value_type = UniqueIndex;
 
-    PacketList();
-    PacketList(const PacketList& other);
-    PacketList(PacketList&&) noexcept;
-    PacketList& operator=(PacketList other) noexcept;
-    ~PacketList();
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = UniqueIndex;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const UniqueIndex*;
+        using reference = const UniqueIndex&;
+
+        Iterator() = default;
+        reference operator*() const { return **slot; }
+        Iterator& operator++() {
+            ++slot;
+            skipHoles();
+            return *this;
+        }
+        Iterator operator++(int) {
+            const Iterator old = *this;
+            ++*this;
+            return old;
+        }
+        bool operator==(const Iterator& other) const { return slot == other.slot; }
+
+    private:
+        friend PacketList;
+        Iterator(Slots::const_iterator slot, Slots::const_iterator end) : slot(slot), end(end) { skipHoles(); }
+        void skipHoles() {
+            while (slot != end && !*slot) ++slot;
+        }
+
+        Slots::const_iterator slot;
+        Slots::const_iterator end;
+    };
 
     // Does nothing when the object is listed already.
     void push_back(UniqueIndex uniqueIndex);
     void erase(UniqueIndex uniqueIndex);
     void clear();
 
-    bool contains(UniqueIndex uniqueIndex) const;
-    bool empty() const { return order.empty(); }
-    std::size_t size() const { return order.size(); }
-    auto begin() const { return order.begin(); }
-    auto end() const { return order.end(); }
-    // For a walk that changes the list.
-    std::vector<UniqueIndex> snapshot() const;
+    bool contains(UniqueIndex uniqueIndex) const { return positions.contains(uniqueIndex); }
+    bool empty() const { return positions.empty(); }
+    std::size_t size() const { return positions.size(); }
+    Iterator begin() const { return {slots.begin(), slots.end()}; }
+    Iterator end() const { return {slots.end(), slots.end()}; }
+    std::vector<UniqueIndex> snapshot() const { return {begin(), end()}; }
 
 private:
-    std::list<UniqueIndex> order;
-    std::unordered_map<UniqueIndex, std::list<UniqueIndex>::iterator> positions;
+    // A removed object leaves a hole, and the holes are closed up once they outnumber the objects.
+    Slots slots;
+    std::unordered_map<UniqueIndex, std::size_t> positions;
 };
 void writeJson(JsonWriter& out, const PacketList& list);
 void readJson(const Value& in, PacketList& list);
