@@ -122,13 +122,7 @@ TEST_F(Registration, ACharacterNeverCreatedLeavesNothingToTheNextHolderOfItsName
     EXPECT_THAT(readText("custom/groupHelper.json"), Not(HasSubstr("Ghosts")));
 
     signUp(carol);
-    EXPECT_EQ(live(carol).groupId(), std::nullopt);
-    carol.say("@@DKN_TRAIN@@QUERY\tsmith");
-    EXPECT_THAT(carol.hiddenLines("@@DKN_TRAIN@@"), ElementsAre("@@DKN_TRAIN@@STATE\tsmith\t0\t3\n"));
-    bob.forget();
-    bob.say(fmt::format("/join {}", carol.pid));
-    EXPECT_EQ(bob.chatText(),
-              fmt::format("You have not yet been invited to become an ally of Carol ({})\n", carol.pid));
+    expectNothingInherited(carol, bob);
     restartServer();
     EXPECT_THAT(readText("custom/groupHelper.json"), Not(HasSubstr("Ghosts")));
     EXPECT_THAT(account(bob)["alliedPlayers"], Holds(json("[]")));

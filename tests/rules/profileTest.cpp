@@ -179,14 +179,8 @@ TEST_F(Profiles, ADeletedAccountLeavesNothingToTheNextHolderOfItsName) {
         logIn(alice);
         enter(alice, "Hall");
         EXPECT_EQ(account(alice)["profile"]["deaths"], 0);
-        EXPECT_EQ(live(alice).groupId(), std::nullopt);
-        alice.say("@@DKN_TRAIN@@QUERY\tsmith");
-        EXPECT_THAT(alice.hiddenLines("@@DKN_TRAIN@@"), ElementsAre("@@DKN_TRAIN@@STATE\tsmith\t0\t3\n"));
-        // The old Alice's invitation does not make Bob the new one's ally.
-        bob.forget();
-        bob.say(fmt::format("/join {}", alice.pid));
-        EXPECT_EQ(bob.chatText(),
-                  fmt::format("You have not yet been invited to become an ally of Alice ({})\n", alice.pid));
+        // The old Alice's invitation does not make Bob the new one's ally either.
+        expectNothingInherited(alice, bob);
         bob.disconnect();
         EXPECT_THAT(*account(bob)["alliedPlayers"].table(), IsEmpty());
         logIn(bob);

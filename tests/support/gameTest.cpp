@@ -1,5 +1,8 @@
 #include "support/gameTest.h"
 
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
 #include "logic/game.h"
 #include "logic/players.h"
 #include "player/base.h"
@@ -36,6 +39,16 @@ BasePlayer& GameTest::live(const Client& player) {
     BasePlayer* found = game().players.find(player.pid);
     if (!found) throw BadStep(player.name + " is not connected");
     return *found;
+}
+
+void GameTest::expectNothingInherited(const Client& heir, const Client& invited) {
+    EXPECT_EQ(live(heir).groupId(), std::nullopt);
+    heir.say("@@DKN_TRAIN@@QUERY\tsmith");
+    EXPECT_THAT(heir.hiddenLines("@@DKN_TRAIN@@"), testing::ElementsAre("@@DKN_TRAIN@@STATE\tsmith\t0\t3\n"));
+    invited.forget();
+    invited.say(fmt::format("/join {}", heir.pid));
+    EXPECT_EQ(invited.chatText(),
+              fmt::format("You have not yet been invited to become an ally of {} ({})\n", heir.name, heir.pid));
 }
 
 }  // namespace drelkan

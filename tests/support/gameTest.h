@@ -38,6 +38,10 @@ protected:
     Game& game();
     // The server's own object for a connected player.
     BasePlayer& live(const Client& player);
+
+    // A player who has just taken a name over from a character that is gone has no group and no lesson of the trainer
+    // "smith", and `invited` has no invitation from them.
+    void expectNothingInherited(const Client& heir, const Client& invited);
 };
 
 }  // namespace drelkan
