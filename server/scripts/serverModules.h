@@ -87,7 +87,7 @@ struct ServerModules {
     Backlog backlog{log};
     Registrations registrations;
     EntryPoints entryPoints{log, registrations};
-    Config config = loadConfig(files, environment.settingsFolder, vantor.GetDataPath());
+    Config config = loadConfig(files, environment.settingsFolder, vantor.GetDataPath(), log);
     JsonInterface jsonInterface{files, log, config, epilogue, backlog};
     Players players{epilogue};
     Localization localization{core, players};

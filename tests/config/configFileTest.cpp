@@ -204,7 +204,7 @@ TEST(ConfigFile, ReadersWithAFallbackGetAUsableValueFromAnything) {
     EXPECT_EQ(config.positionSafety.autosaveSeconds, 1);
     EXPECT_THAT(config.positionSafety.loginGuardDelaysMs, ElementsAre(250, 99));
     EXPECT_EQ(config.deathRecovery.xpDecaySeconds, 30);
-    EXPECT_EQ(config.deathRecovery.allyReviveDistance, 100);
+    EXPECT_EQ(config.deathRecovery.allyReviveDistance, 256);
     EXPECT_EQ(config.deathRecovery.touchReviveHealthFraction, 0.01);
     EXPECT_THAT(config.deathRecovery.restoreHealthRefIdPatterns, ElementsAre("salve"));
     EXPECT_EQ(config.embeddedRestart.countdownSeconds, 5);
@@ -233,8 +233,10 @@ TEST(ConfigFile, TheFirstFailingCheckGivesTheReason) {
     const std::pair<Changes, std::string_view> cases[] = {
         {{{"loginTime", absent}, {"difficulty", absent}, {"defaultRespawn", absent}, {"vrSettings", 1}},
          "required table config.vrSettings is missing (file may still be mid-save)"},
-        {{{"loginTime", absent}, {"allowConsole", "true"}},
-         "required scalar settings are incomplete (file may still be mid-save)"},
+        {{{"loginTime", absent}, {"allowConsole", "true"}}, "setting config.allowConsole must be true or false"},
+        {{{"difficulty", "hard"}}, "setting config.difficulty must be a number"},
+        {{{"physicsFramerate", absent}, {"enforceDataFiles", 1}},
+         "required setting config.physicsFramerate is missing (file may still be mid-save)"},
         {{{"loginTime", absent}}, "required setting config.loginTime is missing"},
         {{{"loginTime", "60"}}, "setting config.loginTime must be a number"},
         {{{"maximumObjectScale", std::nan("")}}, "setting config.maximumObjectScale must be a number"},

@@ -3,6 +3,7 @@
 #include "core/config.h"
 #include "core/configFile.h"
 #include "core/configHotReload.h"
+#include "standin/installation.h"
 #include "serverCore.h"
 #include "support/serverTest.h"
 
@@ -42,9 +43,57 @@ TEST_F(LiveSettings, ASavedChangeReplacesEverythingOnce) {
 
     setSetting("gameMode", "Hardcore");
     letItPoll();
-    EXPECT_THAT(logLines(LogLevel::INFO), Contains(reloaded).Times(1));
+    EXPECT_THAT(logLines(LogLevel::INFO), Contains(std::string(reloaded) + "; changed: gameMode").Times(1));
     EXPECT_THAT(calls("SetGameMode"), ElementsAre(ElementsAre(Value("Hardcore"))));
     EXPECT_THAT(config().enforcedCollisionRefIds, IsEmpty());
+}
+
+TEST_F(LiveSettings, WhatTheServerMakesOfAValueInSpiteOfTheFileIsNamedAtTheStartAndAtEveryReload) {
+    const std::string file = "[Drelkan Core] " + settingsFolder() + "/config.toml: ";
+    const auto warnings = [&] {
+        Strings lines = logLines(LogLevel::WARN);
+        std::erase_if(lines, [&](const std::string& line) { return !line.starts_with(file); });
+        return lines;
+    };
+    startServer();
+    EXPECT_THAT(warnings(), IsEmpty()) << "the shipped settings";
+
+    const std::pair<std::string_view, Value> changes[] = {
+        {"logintime", 30},
+        {"positionSafety.autosaveSeconds", "often"},
+        {"friendlyFireMode", "sometimes"},
+        {"serverLanguage", "DE"},
+        {"rawConfigReloadInterval", -5},
+        {"localChatRadius", -100},
+        {"embeddedRestart.intervalHours", -1},
+        {"deathRecovery.xp decay seconds", "10"},
+    };
+    for (const auto& [key, value] : changes) setSetting(key, value);
+    const auto named = ElementsAre(
+        file + "unknown setting config.logintime is ignored",
+        file + "setting config.serverLanguage must be \"EN\", \"RU\" or \"AUTO\"; \"AUTO\" is used instead",
+        file + "setting config.rawConfigReloadInterval = -5 is below its least 1; 1 is used instead",
+        file + "setting config.localChatRadius = -100 is below its least 0; 0 is used instead",
+        file +
+            "setting config.friendlyFireMode must be \"disabled\", \"enabled\" or \"group\"; \"group\" is used "
+            "instead",
+        file + "setting config.positionSafety.autosaveSeconds must be a number; 10 is used instead",
+        file + "setting config.deathRecovery.xp decay seconds must be a number; 30 is used instead",
+        file + "setting config.embeddedRestart.intervalHours = -1 is below its least 0.25; 0.25 is used instead");
+    letItPoll();
+    EXPECT_THAT(warnings(), named);
+    forget();
+    restartServer();
+    EXPECT_THAT(warnings(), named);
+
+    EXPECT_EQ(config().loginTime, 60);
+    EXPECT_EQ(config().positionSafety.autosaveSeconds, 10);
+    EXPECT_EQ(config().friendlyFireMode, FriendlyFireMode::Group);
+    EXPECT_EQ(config().serverLanguage, std::nullopt);
+    EXPECT_EQ(config().rawConfigReloadInterval, 1);
+    EXPECT_EQ(config().localChatRadius, 0);
+    EXPECT_EQ(config().embeddedRestart.intervalHours, 0.25);
+    EXPECT_EQ(config().deathRecovery.xpDecaySeconds, 30);
 }
 
 TEST_F(LiveSettings, EachBadVersionIsReportedOnceAndChangesNothing) {
@@ -75,33 +124,54 @@ TEST_F(LiveSettings, EachBadVersionIsReportedOnceAndChangesNothing) {
 
     setSettingsText(working + "# only a comment\n");
     letItPoll();
-    EXPECT_THAT(logLines(), Contains(reloaded));
+    EXPECT_THAT(logLines(), Contains(std::string(reloaded) + "; changed: none"));
 }
 
-TEST_F(LiveSettings, AFileThatGoesAwayIsAwaitedInSilenceAndNoOtherTakesItsPlace) {
+TEST_F(LiveSettings, AFileThatGoesAwayIsReportedOnceAndNoOtherTakesItsPlace) {
     startServer();
+    const std::string working = settingsText();
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::create_directories(dataPath() + "/server/scripts");
-    writeText("server/scripts/config.toml", settingsText() + "# another server's\n");
+    writeText("server/scripts/config.toml", withSetting(working, "loginTime", 5));
     std::filesystem::current_path(dataPath());
-    files.failReads(settingsFolder());
-    setSetting("loginTime", 5);
+    std::filesystem::remove(settingsFolder() + "/config.toml");
     letItPoll();
-    EXPECT_THAT(logLines(), Not(Contains(HasSubstr("config"))));
-
-    files.stopFailing();
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                ElementsAre("[Drelkan Core] " + settingsFolder() +
+                            "/config.toml cannot be read; the running settings stay until it can"));
     letItPoll();
-    EXPECT_EQ(config().loginTime, 5);
+    EXPECT_THAT(logLines(), IsEmpty()) << "the file is reported once while it is away";
+    EXPECT_EQ(config().loginTime, 60);
     std::filesystem::current_path(before);
+
+    setSettingsText(withSetting(working, "loginTime", 6));
+    letItPoll();
+    EXPECT_EQ(config().loginTime, 6);
+    files.failReads(settingsFolder());
+    letItPoll();
+    EXPECT_THAT(logLines(LogLevel::WARN), ElementsAre(HasSubstr("cannot be read"))) << "and again when it goes again";
 }
 
-TEST_F(LiveSettings, TheDataFolderChangesOnlyAtAStart) {
+TEST_F(LiveSettings, TheReloadNamesWhatChangedAndWhatWaitsForTheNextStart) {
     startServer();
     std::filesystem::create_directories(dataPath() + "/other/world");
     writeText("other/world/world.json", "{}");
     setSetting("dataPath", dataPath() + "/other");
+    setSetting("databaseType", "sqlite3");
+    setSetting("customScripts", Table::array({"later"}));
+    setSetting("loginTime", 30);
+    setSetting("positionSafety.autosaveSeconds", 20);
+    setSetting("groupSystem.chat notifications", false);
+    setSetting("groupSystem.invite popups", false);
     letItPoll();
-    EXPECT_THAT(logLines(), AllOf(Contains(reloaded), Contains(HasSubstr("dataPath takes effect at the next start"))));
+    EXPECT_THAT(logLines(),
+                AllOf(Contains(std::string(reloaded) +
+                               "; changed: customScripts, databaseType, loginTime, positionSafety.autosaveSeconds, "
+                               "groupSystem.invite popups, groupSystem.chat notifications, dataPath"),
+                      Contains("[Drelkan Core] The changed customScripts, databaseType, groupSystem.invite popups, "
+                               "dataPath take effect at the next start")));
+    EXPECT_EQ(config().loginTime, 30);
+    EXPECT_FALSE(config().groupSystem.chatNotifications);
     stopServer();
     EXPECT_EQ(readText("other/world/world.json"), "{}");
 }

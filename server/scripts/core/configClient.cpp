@@ -185,19 +185,20 @@ constexpr std::string_view alwaysSynchronizedScriptIds[] = {
     "TR_RothRoryn_Monastery_AlmSc",
 };
 
-// The values of the forwarded keys, brought into range.
-Table boundedValues(const Table& file) {
+// The values of the forwarded keys, brought into range. A category goes to the clients as it stands.
+Table boundedValues(const Setting& file) {
     Table values;
-    for (const auto& [name, key] : derivedGameSettings) values.set(key, file[key]);
-    for (const auto& [name, key] : categories) values.set(key, file[key]);
+    for (const auto& [name, key] : derivedGameSettings) values.set(key, file[key].value());
+    for (const auto& [name, key] : categories) values.set(key, file[key].whole());
 
     const auto number = [&](std::string_view key, double minimum, double maximum, double fallback) {
-        values.set(key, clampNumber(file[key], minimum, maximum, fallback));
+        file.prefer(key, fallback, minimum, maximum);
+        values.set(key, fallback);
     };
     const auto integer = [&](std::string_view key, int minimum, int maximum, int fallback) {
-        const int bounded = clampInteger(file[key], minimum, maximum, fallback);
-        values.set(key, bounded);
-        return bounded;
+        file.preferRounded(key, fallback, minimum, maximum);
+        values.set(key, fallback);
+        return fallback;
     };
     number("drelkCombatWeaponSheatheDelay", 0, 60, 2);
     number("drelkCombatPursuitMinimumChance", 0, 1, 0.1);
@@ -210,12 +211,18 @@ Table boundedValues(const Table& file) {
     const int range = integer("drelkActorsProcessingRange", 500, 1000000, 4000);
     values.set("drelkActorsProcessingRange", std::max({range, pursuit, throughDoors}));
 
-    values.subtable("xpLeveling").set("xp gain multiplier", clampNumber(file["drelkXpRateMultiplier"], 0.05, 10, 1));
+    double multiplier = 1;
+    file.prefer("drelkXpRateMultiplier", multiplier, 0.05, 10);
+    values.subtable("xpLeveling").set("xp gain multiplier", multiplier);
     return values;
 }
 
-FriendlyFireMode friendlyFireModeOf(const Value& value) {
-    return (value.text() ? parseFriendlyFireMode(*value.text()) : std::nullopt).value_or(FriendlyFireMode::Group);
+FriendlyFireMode friendlyFireModeOf(const Setting& setting) {
+    const std::optional<FriendlyFireMode> mode =
+        setting.value().text() ? parseFriendlyFireMode(*setting.value().text()) : std::nullopt;
+    if (!mode && !setting.value().isNil())
+        setting.reportWrongType("\"disabled\", \"enabled\" or \"group\"", "\"group\"");
+    return mode.value_or(FriendlyFireMode::Group);
 }
 
 void setCategorySetting(Config& config, std::string_view category, std::string_view name, const Value& value) {
@@ -234,7 +241,7 @@ void readGameSettings(const Setting& file, const Setting& bounded, Config& confi
         const std::string text = value.toString();
         config.setGameSetting(name, value.isNil() ? std::nullopt : std::optional<std::string_view>(text));
     }
-    config.setFriendlyFireMode(friendlyFireModeOf(file.value()["friendlyFireMode"]));
+    config.setFriendlyFireMode(friendlyFireModeOf(file["friendlyFireMode"]));
 
     for (const auto& [category, key] : categories) {
         for (const auto& [name, value] : bounded[key].members()) {
@@ -256,11 +263,12 @@ void readClientScripts(const Setting& file, Config& config) {
 }  // namespace
 
 void readClientSettings(const Setting& file, Config& config) {
-    const Value values = boundedValues(file.members());
-    const Setting bounded(values, "config");
+    const Value values = boundedValues(file);
+    // Whatever was to be said of these values was said as they were bounded.
+    const Setting bounded(values, file.path());
     readGameSettings(file, bounded, config);
     bounded["xpLeveling"].require("xp gain multiplier", config.xpLeveling.xpGainMultiplier);
-    bounded["xpLeveling"].prefer("zero xp death cooldown per level", config.xpLeveling.zeroXpDeathCooldownPerLevel, 0);
+    file["xpLeveling"].prefer("zero xp death cooldown per level", config.xpLeveling.zeroXpDeathCooldownPerLevel, 0);
     file.require(DRELKAN_KEY(config, vrSettings));
     file.require(DRELKAN_KEY(config, enforcedCollisionRefIds));
     readClientScripts(file, config);

@@ -1,5 +1,6 @@
 // The tables of the features. Apart from the rank colours and the dialog ids, what is missing or of the wrong type
-// leaves the feature its own fallback.
+// leaves the feature its own fallback. Their numbers may be written as texts, except those of death recovery and the
+// top-level keys of the quest index.
 #include <cmath>
 
 #include "core/configSetting.h"
@@ -20,8 +21,9 @@ void read(const Setting& table, Config::PositionSafety& safety) {
     table.prefer(DRELKAN_KEY(safety, enabled));
     table.prefer(DRELKAN_KEY(safety, autosaveSeconds), 1);
     table.prefer(DRELKAN_KEY(safety, loginGuardEnabled));
-    if (const Table* delays = table.value()["loginGuardDelaysMs"].table())
+    if (const Table* delays = table["loginGuardDelaysMs"].whole().table()) {
         safety.loginGuardDelaysMs = positiveDelays(*delays);
+    }
     table.prefer(DRELKAN_KEY(safety, loginGuardFallThreshold), 4);
     table.prefer(DRELKAN_KEY(safety, loginGuardMoveCancelDistance), 16);
     table.prefer(DRELKAN_KEY(safety, maxAbsCoordinate), 100000);
@@ -38,9 +40,9 @@ void read(const Setting& table, Config::PrivateCell& cell) {
 }
 
 void read(const Setting& table, std::map<std::string, Config::PrivateCell>& cells) {
-    if (!table.value().table()) return;
+    if (!table.isTableOrMissing()) return;
     for (const auto& [name, definition] : *table.value().table()) {
-        if (definition.table()) read(table[name], cells[name.toString()]);
+        if (const Setting member = table[name]; member.isTableOrMissing()) read(member, cells[name.toString()]);
     }
 }
 
@@ -152,7 +154,7 @@ void read(const Setting& table, Config::EmbeddedRestart& restart) {
     table.prefer(DRELKAN_KEY(restart, intervalHours), 0.25);
     table.prefer(DRELKAN_KEY(restart, countdownSeconds), 5);
     table.prefer(DRELKAN_KEY(restart, exitCode));
-    if (const Value& name = table.value()["commandName"]; name.isSet()) restart.commandName = name.toString();
+    if (const Value& name = table["commandName"].value(); name.isSet()) restart.commandName = name.toString();
     int rank = static_cast<int>(restart.requiredRank);
     table.prefer("requiredRank", rank, 0);
     restart.requiredRank = static_cast<Rank>(rank);
@@ -172,13 +174,15 @@ void read(const Setting& table, Config::ActorLootRepair& repair) {
 
 void read(const Setting& list, std::vector<Config::ForcedGlobal>& globals) {
     if (!list.value().table()) return;
-    for (const auto& [position, definition] : *list.value().table()) {
-        if (!definition["id"].text()) continue;
+    for (const auto& [position, written] : *list.value().table()) {
+        const Setting definition = list[position];
+        if (!definition["id"].value().text()) continue;
         Config::ForcedGlobal& global = globals.emplace_back();
-        global.id = *definition["id"].text();
-        if (definition["type"] == Value("float")) global.type = VariableType::FLOAT;
-        if (definition["type"] == Value("long")) global.type = VariableType::LONG;
-        list[position].prefer(DRELKAN_KEY(global, value));
+        global.id = *definition["id"].value().text();
+        const Value& type = definition["type"].value();
+        if (type == Value("float")) global.type = VariableType::FLOAT;
+        if (type == Value("long")) global.type = VariableType::LONG;
+        definition.prefer(DRELKAN_KEY(global, value));
         if (global.type != VariableType::FLOAT) global.value = std::floor(global.value);
     }
 }
@@ -210,9 +214,7 @@ void read(const Setting& table, Config::ServerQuests& quests) {
 
 void readQuestIndex(const Setting& file, Config& config) {
     file.prefer(DRELKAN_KEY(config, questIndexRequireQuorum));
-    if (file.value()["questIndexRequiredConfirmations"].number()) {
-        file.prefer(DRELKAN_KEY(config, questIndexRequiredConfirmations), 1);
-    }
+    file.prefer(DRELKAN_KEY(config, questIndexRequiredConfirmations), 1);
     file.prefer(DRELKAN_KEY(config, questIndexMaxEntries), 0);
     file.prefer(DRELKAN_KEY(config, questIndexVerifyOnLogin));
     file.prefer(DRELKAN_KEY(config, questIndexRefreshOnServerStart));
@@ -221,7 +223,14 @@ void readQuestIndex(const Setting& file, Config& config) {
 
 }  // namespace
 
-void readFeatureSettings(const Setting& file, Config& config) {
+void readFeatureSettings(const Setting& document, Config& config) {
+    const Setting file = document.acceptingNumericTexts();
+    for (const std::string_view table :
+         {"positionSafety", "chatNameColors", "groupSystem", "mapMarkerSystem", "profileSystem", "alchemySystem",
+          "trainingLimit", "deathRecovery", "embeddedRestart", "objectGrabPermissions", "actorLootRepair",
+          "mfrCompatibility", "serverQuests"}) {
+        file[table].isTableOrMissing();
+    }
     read(file["positionSafety"], config.positionSafety);
     read(file["privateCellInstances"], config.privateCellInstances);
     read(file["chatNameColors"], config.chatNameColors);
@@ -232,13 +241,14 @@ void readFeatureSettings(const Setting& file, Config& config) {
     read(file["profileSystem"], config.profileSystem);
     read(file["alchemySystem"], config.alchemySystem);
     read(file["trainingLimit"], config.trainingLimit);
-    read(file["deathRecovery"], config.deathRecovery);
+    // A text is not a number here, not even "10".
+    read(document["deathRecovery"], config.deathRecovery);
     read(file["embeddedRestart"], config.embeddedRestart);
     read(file["objectGrabPermissions"], config.objectGrabPermissions);
     read(file["actorLootRepair"], config.actorLootRepair);
     read(file["mfrCompatibility"], config.mfrCompatibility);
     read(file["serverQuests"], config.serverQuests);
-    readQuestIndex(file, config);
+    readQuestIndex(document, config);
     file.prefer(DRELKAN_KEY(config, serverQuestVanillaJournalWhitelist));
 }
 

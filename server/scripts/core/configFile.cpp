@@ -4,6 +4,7 @@
 
 #include "core/configSetting.h"
 #include "core/configToml.h"
+#include "core/log.h"
 #include "lib/files.h"
 
 namespace drelkan {
@@ -22,9 +23,20 @@ void checkCompleteness(const Table& document) {
             throw ConfigError(fmt::format("required table config.{} is missing (file may still be mid-save)", key));
         }
     }
-    if (!document["difficulty"].number() || !document["allowConsole"].boolean() ||
-        !document["physicsFramerate"].number() || !document["enforceDataFiles"].boolean()) {
-        throw ConfigError("required scalar settings are incomplete (file may still be mid-save)");
+    // Only a missing one hints at a save in progress; a value of the wrong type is the operator's to mend.
+    const std::pair<std::string_view, bool> scalars[] = {
+        {"difficulty", document["difficulty"].number().has_value()},
+        {"allowConsole", document["allowConsole"].boolean().has_value()},
+        {"physicsFramerate", document["physicsFramerate"].number().has_value()},
+        {"enforceDataFiles", document["enforceDataFiles"].boolean().has_value()},
+    };
+    for (const auto& [key, fits] : scalars) {
+        if (fits) continue;
+        if (document[key].isNil()) {
+            throw ConfigError(fmt::format("required setting config.{} is missing (file may still be mid-save)", key));
+        }
+        const bool isNumber = key == "difficulty" || key == "physicsFramerate";
+        throw ConfigError(fmt::format("setting config.{} must be {}", key, isNumber ? "a number" : "true or false"));
     }
 }
 
@@ -37,24 +49,34 @@ std::optional<ConfigFile> readConfigFile(FileLibrary& files, const std::string& 
     return ConfigFile{std::move(path), std::move(*contents)};
 }
 
-Config parseConfig(const ConfigFile& file, std::string_view hostDataPath) {
+Config parseConfig(const ConfigFile& file, std::string_view hostDataPath, ConfigWarnings* warnings) {
     const Value document = parseToml(file);
     checkCompleteness(*document.table());
 
     Config config;
     config.dataPath = hostDataPath;
-    const Setting settings(document, "config");
+    const auto report = std::make_shared<ConfigReport>();
+    const Setting settings(document, "config", report);
     readServerSettings(settings, config);
     readClientSettings(settings, config);
     readFeatureSettings(settings, config);
+    if (warnings) *warnings = report->finish(document, "config");
     return config;
 }
 
-Config loadConfig(FileLibrary& files, const std::string& settingsFolder, std::string_view hostDataPath) {
+void logConfigWarnings(const Log& log, const ConfigFile& file, const ConfigWarnings& warnings) {
+    for (const std::string& warning : warnings) log.warn("[Drelkan Core] {}: {}", file.path, warning);
+}
+
+Config loadConfig(FileLibrary& files, const std::string& settingsFolder, std::string_view hostDataPath,
+                  const Log& log) {
     const std::optional<ConfigFile> file = readConfigFile(files, settingsFolder);
     if (!file) throw ConfigError(fmt::format("config.toml cannot be read in \"{}\"", settingsFolder));
     try {
-        return parseConfig(*file, hostDataPath);
+        ConfigWarnings warnings;
+        Config config = parseConfig(*file, hostDataPath, &warnings);
+        logConfigWarnings(log, *file, warnings);
+        return config;
     } catch (const ConfigSyntaxError&) {
         throw;
     } catch (const ConfigError& error) {

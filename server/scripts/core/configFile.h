@@ -6,10 +6,12 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace drelkan {
 
 class FileLibrary;
+class Log;
 struct Config;
 
 // The settings cannot be used. The text says why, and names the key where one is at fault.
@@ -32,10 +34,17 @@ struct ConfigFile {
 // The `config.toml` of the folder; nothing when it cannot be read.
 std::optional<ConfigFile> readConfigFile(FileLibrary& files, const std::string& folder);
 
-// `hostDataPath` stands in for a `dataPath` that the file leaves out.
-Config parseConfig(const ConfigFile& file, std::string_view hostDataPath);
+// What the settings are read with in spite of the file, one line each: a key that nothing reads, a value of the wrong
+// type that gives way to its fallback, a number moved to its bound.
+using ConfigWarnings = std::vector<std::string>;
 
-// The settings to start with. The text of the error names the file.
-Config loadConfig(FileLibrary& files, const std::string& settingsFolder, std::string_view hostDataPath);
+// `hostDataPath` stands in for a `dataPath` that the file leaves out.
+Config parseConfig(const ConfigFile& file, std::string_view hostDataPath, ConfigWarnings* warnings = nullptr);
+
+// One WARN for each, naming the file.
+void logConfigWarnings(const Log& log, const ConfigFile& file, const ConfigWarnings& warnings);
+
+// The settings to start with, after their warnings. The text of the error names the file.
+Config loadConfig(FileLibrary& files, const std::string& settingsFolder, std::string_view hostDataPath, const Log& log);
 
 }  // namespace drelkan

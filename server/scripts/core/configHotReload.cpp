@@ -1,14 +1,92 @@
 #include "core/configHotReload.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <utility>
 
 #include "core/config.h"
 #include "core/configFile.h"
+#include "core/configToml.h"
 #include "core/log.h"
 #include "host/vantor.h"
 #include "lib/files.h"
 
 namespace drelkan {
+namespace {
+
+// What is taken once, at the start, as `config.toml` marks it "(at start)"; a reload leaves it as it was.
+constexpr std::string_view readAtStart[] = {
+    "customScripts",
+    "dataPath",
+    "databaseType",
+    "databasePath",
+    "startLocation",
+    "menuHelperFiles",
+    "recordStoreLoadOrder",
+    "groupSystem",
+    "mapMarkerSystem",
+    "profileSystem",
+    "alchemySystem",
+    "serverQuests.enabled",
+    "embeddedRestart.enabled",
+    "embeddedRestart.commandName",
+    "embeddedRestart.requiredRank",
+    "mfrCompatibility",
+    "customMenuIds.profileMain",
+    "customMenuIds.profileReturns",
+    "customMenuIds.profileDeletePassword",
+    "customMenuIds.profileDeleteConfirm",
+};
+// The party feature reads these two at every use.
+constexpr std::string_view readAtUse[] = {"groupSystem.chat notifications", "groupSystem.xp share chat messages"};
+
+bool isReadAtStart(std::string_view name) {
+    const auto within = [&](std::string_view owner) {
+        return name == owner || (name.starts_with(owner) && name[owner.size()] == '.');
+    };
+    return std::ranges::any_of(readAtStart, within) && !std::ranges::any_of(readAtUse, within);
+}
+
+bool isList(const Value& value) {
+    const Table* table = value.table();
+    return table && table->length() > 0 && table->length() == table->size();
+}
+
+// The members whose values differ, by their names in the file. Tables are compared member by member, lists as a whole.
+void findChanges(const Value& before, const Value& after, const std::string& name, Strings& changes) {
+    if (before == after) return;
+    if (!before.table() || !after.table() || isList(before) || isList(after)) {
+        changes.push_back(name);
+        return;
+    }
+    const auto compare = [&](const Key& key) {
+        const std::string member = name.empty() ? key.toString() : name + "." + key.toString();
+        findChanges(before[key], after[key], member, changes);
+    };
+    for (const auto& [key, value] : *before.table()) compare(key);
+    for (const auto& [key, value] : *after.table()) {
+        if (before[key].isNil()) compare(key);
+    }
+}
+
+Strings changedSettings(const std::optional<std::string>& applied, const ConfigFile& file) {
+    Value before = Table();
+    try {
+        if (applied) before = parseToml({file.path, *applied});
+    } catch (const ConfigError&) {
+        // The first version that could be read was taken as it was, without being read as settings.
+    }
+    Strings changes;
+    findChanges(before, parseToml(file), "", changes);
+    return changes;
+}
+
+std::string joined(const Strings& names) {
+    return names.empty() ? "none" : fmt::format("{}", fmt::join(names, ", "));
+}
+
+}  // namespace
 
 ConfigHotReload::ConfigHotReload(Core& core, std::string settingsFolder)
     : core(core), settingsFolder(std::move(settingsFolder)) {}
@@ -27,8 +105,17 @@ bool ConfigHotReload::Initialize() {
 }
 
 bool ConfigHotReload::Check() {
+    const std::optional<std::string> previousPath = resolvedPath;
     std::optional<ConfigFile> file = read();
-    if (!file) return false;
+    if (!file) {
+        if (lastAppliedContents && !fileAway) {
+            core.log.warn("[Drelkan Core] {} cannot be read; the running settings stay until it can",
+                          previousPath.value_or(settingsFolder + "/config.toml"));
+        }
+        fileAway = true;
+        return false;
+    }
+    fileAway = false;
     if (!lastAppliedContents) lastAppliedContents = file->contents;
     if (file->contents == lastAppliedContents || file->contents == lastRejectedContents) return false;
 
@@ -38,7 +125,6 @@ bool ConfigHotReload::Check() {
     }
     lastAppliedContents = std::move(file->contents);
     lastRejectedContents.reset();
-    core.log.info("[Drelkan Core] RAW config reloaded successfully; applying live server settings");
     return true;
 }
 
@@ -55,13 +141,23 @@ std::optional<ConfigFile> ConfigHotReload::read() {
 
 bool ConfigHotReload::install(const ConfigFile& file) {
     try {
-        Config fresh = parseConfig(file, core.vantor.GetDataPath());
+        ConfigWarnings warnings;
+        Config fresh = parseConfig(file, core.vantor.GetDataPath(), &warnings);
         // The loaded records belong to the old folder. In another they would replace files that were never read.
-        if (std::exchange(fresh.dataPath, core.config.dataPath) != core.config.dataPath) {
-            core.log.warn("[Drelkan Core] The changed dataPath takes effect at the next start");
-        }
+        fresh.dataPath = core.config.dataPath;
         for (const Amendment& amend : amendments) amend(fresh);
         core.config = std::move(fresh);
+
+        const Strings changes = changedSettings(lastAppliedContents, file);
+        Strings waiting;
+        std::ranges::copy_if(changes, std::back_inserter(waiting), isReadAtStart);
+        core.log.info("[Drelkan Core] RAW config reloaded successfully; applying live server settings; changed: {}",
+                      joined(changes));
+        if (!waiting.empty()) {
+            core.log.warn("[Drelkan Core] The changed {} {} effect at the next start", joined(waiting),
+                          waiting.size() == 1 ? "takes" : "take");
+        }
+        logConfigWarnings(core.log, file, warnings);
         return true;
     } catch (const ConfigSyntaxError& error) {
         core.log.error("[Drelkan Core] RAW config syntax rejected; previous working config remains active: {}",

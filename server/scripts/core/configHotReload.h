@@ -1,5 +1,6 @@
-// Watches the settings file. A changed file replaces the running settings as a whole, or is rejected with one log line
-// and leaves them exactly as they were.
+// Watches the settings file. A changed file replaces the running settings as a whole, with a line that names the
+// changed settings and those that wait for the next start, or is rejected with one log line and leaves them exactly as
+// they were. A file that goes away is reported once; the running settings stay.
 #pragma once
 
 #include <functional>
@@ -40,6 +41,8 @@ private:
     std::optional<std::string> lastAppliedContents;
     // Of the latest attempt, if it failed.
     std::optional<std::string> lastRejectedContents;
+    // Reported as unreadable, and not read since.
+    bool fileAway = false;
 };
 
 }  // namespace drelkan

@@ -15,18 +15,22 @@ constexpr std::pair<std::string_view, Language> serverLanguageAliases[] = {
 
 constexpr std::pair<std::string_view, Language> languageCodes[] = {{"EN", Language::EN}, {"RU", Language::RU}};
 
-// A number of the file's top level with a fallback takes only a real number: the text "3" keeps the fallback, as a
-// sub-table's member would not.
-void preferRealNumber(const Setting& file, std::string_view key, double& target, double lowest = -Setting::unbounded) {
-    target = clampNumber(file.value()[key], lowest, Setting::unbounded, target);
-}
-
 void readLanguages(const Setting& file, Config& config) {
-    const std::string serverLanguage = file.value()["serverLanguage"].toString();
+    const Setting serverLanguage = file["serverLanguage"];
+    const std::string written = serverLanguage.value().toString();
     for (const auto& [alias, language] : serverLanguageAliases) {
-        if (ciEqual(serverLanguage, alias)) config.serverLanguage = language;
+        if (ciEqual(written, alias)) config.serverLanguage = language;
     }
-    if (ciEqual(file.value()["defaultLanguage"].toString(), "RU")) config.defaultLanguage = Language::RU;
+    if (!config.serverLanguage && !serverLanguage.value().isNil() && !ciEqual(written, "auto")) {
+        serverLanguage.reportWrongType("\"EN\", \"RU\" or \"AUTO\"", "\"AUTO\"");
+    }
+
+    const Setting defaultLanguage = file["defaultLanguage"];
+    if (ciEqual(defaultLanguage.value().toString(), "RU")) {
+        config.defaultLanguage = Language::RU;
+    } else if (!defaultLanguage.value().isNil() && !ciEqual(defaultLanguage.value().toString(), "EN")) {
+        defaultLanguage.reportWrongType("\"EN\" or \"RU\"", "\"EN\"");
+    }
 }
 
 void readGreetings(const Setting& startupMessage, Config& config) {
@@ -49,8 +53,7 @@ void readServerAndStorage(const Setting& file, Config& config) {
     file.allow(DRELKAN_KEY(config, worldKeyOrder));
     file.allow(DRELKAN_KEY(config, recordstoreKeyOrder));
     file.allow(DRELKAN_KEY(config, cellKeyOrder));
-    config.rawConfigReloadInterval =
-        clampInteger(file.value()["rawConfigReloadInterval"], 1, 60, config.rawConfigReloadInterval);
+    file.preferRounded(DRELKAN_KEY(config, rawConfigReloadInterval), 1, 60);
     file.require(DRELKAN_KEY(config, customScripts));
 }
 
@@ -110,8 +113,8 @@ void readDeathAndLimits(const Setting& file, Config& config) {
     file.prefer(DRELKAN_KEY(config, respawnAtImperialShrine));
     file.prefer(DRELKAN_KEY(config, respawnAtTribunalTemple));
     file.onUnlessFalse(DRELKAN_KEY(config, playersRespawn));
-    // Only a real number counts: the text "300" is no death time.
-    config.deathTime = clampNumber(file.value()["deathTime"], 0, Setting::unbounded, 0);
+    // The text "300" is no death time, as no number of the top level is a text.
+    file.prefer(DRELKAN_KEY(config, deathTime), 0);
     file.require(DRELKAN_KEY(config, deathPenaltyJailDays));
     file.onUnlessFalse(DRELKAN_KEY(config, bountyDeathPenalty));
     file.onUnlessFalse(DRELKAN_KEY(config, bountyResetOnDeath));
@@ -121,13 +124,13 @@ void readDeathAndLimits(const Setting& file, Config& config) {
     file.require(DRELKAN_KEY(config, maxAcrobaticsValue));
     file.onUnlessFalse(DRELKAN_KEY(config, ignoreModifierWithMaxSkill));
     file.require(DRELKAN_KEY(config, bannedEquipmentItems));
-    preferRealNumber(file, DRELKAN_KEY(config, profileLoginGuardSeconds));
+    file.prefer(DRELKAN_KEY(config, profileLoginGuardSeconds));
 }
 
 void readCellsAndActors(const Setting& file, Config& config) {
     file.allow(DRELKAN_KEY(config, cellPacketTypes));
-    preferRealNumber(file, DRELKAN_KEY(config, actorEquipmentSaveInterval));
-    preferRealNumber(file, DRELKAN_KEY(config, actorCellChangeSaveInterval));
+    file.prefer(DRELKAN_KEY(config, actorEquipmentSaveInterval));
+    file.prefer(DRELKAN_KEY(config, actorCellChangeSaveInterval));
     file.onUnlessFalse(DRELKAN_KEY(config, rememberActorHomes));
     if (config.rememberActorHomes) {
         file.require(DRELKAN_KEY(config, actorHomeReturnInterval));
@@ -174,7 +177,7 @@ void readCommandsAndChat(const Setting& file, Config& config) {
     file.prefer(DRELKAN_KEY(config, allowFixmeCommand));
     file.require(DRELKAN_KEY(config, fixmeInterval));
     file.require(DRELKAN_KEY(config, menuHelperFiles));
-    preferRealNumber(file, DRELKAN_KEY(config, localChatRadius), 0);
+    file.prefer(DRELKAN_KEY(config, localChatRadius), 0);
 }
 
 }  // namespace

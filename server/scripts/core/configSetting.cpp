@@ -9,9 +9,54 @@
 #include "lib/utils.h"
 
 namespace drelkan {
+namespace {
+
+std::string memberName(const std::string& owner, const Key& key) {
+    return key.text() ? owner + "." + *key.text() : owner + "[" + key.toString() + "]";
+}
+
+}  // namespace
+
+std::vector<std::string> ConfigReport::finish(const Value& document, const std::string& name) {
+    std::vector<std::string> unknown;
+    findUnknown(document, name, unknown);
+    // The unknown keys come first: a misspelt key is the likeliest reason why a value seems to be ignored.
+    unknown.insert(unknown.end(), lines.begin(), lines.end());
+    return unknown;
+}
+
+void ConfigReport::findUnknown(const Value& table, const std::string& name, std::vector<std::string>& unknown) const {
+    if (consultedWhole.contains(name) || !table.table()) return;
+    for (const auto& [key, member] : *table.table()) {
+        const std::string path = memberName(name, key);
+        if (consulted.contains(path)) {
+            findUnknown(member, path, unknown);
+        } else if (key.text()) {
+            // An element of a list that nobody read is part of a value that was read as a whole or refused.
+            unknown.push_back(fmt::format("unknown setting {} is ignored", path));
+        }
+    }
+}
 
 Setting Setting::operator[](const Key& key) const {
-    return {value()[key], key.text() ? name + "." + *key.text() : name + "[" + key.toString() + "]"};
+    std::string member = memberName(name, key);
+    if (report) report->consult(member);
+    return {value()[key], std::move(member), report, numericTexts};
+}
+
+const Value& Setting::whole() const {
+    if (report) report->consultWhole(name);
+    return value();
+}
+
+void Setting::reportWrongType(std::string_view expectation, std::string_view fallback) const {
+    if (report) report->warn(fmt::format("setting {} must be {}; {} is used instead", name, expectation, fallback));
+}
+
+bool Setting::isTableOrMissing() const {
+    if (value().isNil() || value().table()) return value().table() != nullptr;
+    reportWrongType("a table", "the default of each of its members");
+    return false;
 }
 
 std::vector<Setting> Setting::elements() const {
@@ -34,47 +79,91 @@ void Setting::refuse(std::string_view expectation) const {
 }
 
 void Setting::prefer(std::string_view key, bool& target) const {
-    target = value()[key].boolean().value_or(target);
+    const Setting member = (*this)[key];
+    if (member.value().boolean()) {
+        target = *member.value().boolean();
+    } else if (!member.value().isNil()) {
+        member.reportWrongType("true or false", target ? "true" : "false");
+    }
 }
 
 void Setting::prefer(std::string_view key, std::string& target) const {
-    if (const std::string* text = value()[key].text()) target = *text;
+    const Setting member = (*this)[key];
+    if (const std::string* text = member.value().text()) {
+        target = *text;
+    } else if (!member.value().isNil()) {
+        member.reportWrongType("a text", fmt::format("\"{}\"", target));
+    }
 }
 
 void Setting::prefer(std::string_view key, std::optional<std::string>& target) const {
-    if (const std::string* text = value()[key].text()) target = *text;
+    const Setting member = (*this)[key];
+    if (const std::string* text = member.value().text()) {
+        target = *text;
+    } else if (!member.value().isNil()) {
+        member.reportWrongType("a text", target ? fmt::format("\"{}\"", *target) : "nothing");
+    }
 }
 
 void Setting::prefer(std::string_view key, Strings& target) const {
-    const Table* list = value()[key].table();
-    if (!list) return;
+    const Setting member = (*this)[key];
+    const Table* list = member.whole().table();
+    if (!list) {
+        if (!member.value().isNil()) member.reportWrongType("a list of texts", "the default list");
+        return;
+    }
     target.clear();
     for (const auto& [position, entry] : *list) {
         if (entry.text() && !entry.text()->empty()) target.push_back(*entry.text());
     }
 }
 
+double Setting::number(std::string_view key, double fallback, double lowest, double highest) const {
+    const Setting member = (*this)[key];
+    const Value& written = member.value();
+    std::optional<double> number = written.number();
+    if (!number && numericTexts == NumericTexts::Accepted) number = written.toNumber();
+    if (!number || std::isnan(*number)) {
+        if (!written.isNil()) member.reportWrongType("a number", formatNumber(fallback));
+        return fallback;
+    }
+    const double bounded = std::clamp(*number, lowest, highest);
+    if (bounded != *number && report) {
+        report->warn(fmt::format("setting {} = {} is {} its {} {}; {} is used instead", member.name,
+                                 formatNumber(*number), bounded > *number ? "below" : "above",
+                                 bounded > *number ? "least" : "most", formatNumber(bounded), formatNumber(bounded)));
+    }
+    return bounded;
+}
+
 void Setting::prefer(std::string_view key, double& target, double lowest, double highest) const {
-    const std::optional<double> number = value()[key].toNumber();
-    if (number && !std::isnan(*number)) target = std::clamp(*number, lowest, highest);
+    target = number(key, target, lowest, highest);
 }
 
 void Setting::prefer(std::string_view key, int& target, double lowest) const {
-    double number = target;
-    prefer(key, number, lowest);
-    target = saturate<int>(std::floor(number));
+    target = saturate<int>(std::floor(number(key, target, lowest, unbounded)));
+}
+
+void Setting::preferRounded(std::string_view key, int& target, double lowest, double highest) const {
+    target = roundToInt(number(key, target, lowest, highest));
 }
 
 void Setting::preferNonEmpty(std::string_view key, std::string& target) const {
-    if (value()[key] != Value("")) prefer(key, target);
+    if (value()[key] != Value("")) {
+        prefer(key, target);
+    } else {
+        (*this)[key].reportWrongType("a text that is not empty", fmt::format("\"{}\"", target));
+    }
 }
 
 void Setting::onUnlessFalse(std::string_view key, bool& target) const {
-    if (!value()[key].isNil()) target = value()[key].isSet();
+    const Value& written = (*this)[key].value();
+    if (!written.isNil()) target = written.isSet();
 }
 
 void Setting::offUnlessTrue(std::string_view key, bool& target) const {
-    if (!value()[key].isNil()) target = value()[key].boolean().value_or(false);
+    const Value& written = (*this)[key].value();
+    if (!written.isNil()) target = written.boolean().value_or(false);
 }
 
 void Setting::read(bool& target) const {
@@ -162,15 +251,6 @@ void Setting::read(Config::SpawnPoint& target) const {
     read(static_cast<Config::Place&>(target));
     allow(DRELKAN_KEY(target, text));
     allow(DRELKAN_KEY(target, items));
-}
-
-double clampNumber(const Value& value, double minimum, double maximum, double fallback) {
-    const std::optional<double> number = value.number();
-    return number && !std::isnan(*number) ? std::clamp(*number, minimum, maximum) : fallback;
-}
-
-int clampInteger(const Value& value, int minimum, int maximum, int fallback) {
-    return roundToInt(clampNumber(value, minimum, maximum, fallback));
 }
 
 }  // namespace drelkan

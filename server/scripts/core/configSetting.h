@@ -3,7 +3,9 @@
 
 #include <array>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,20 +18,56 @@
 
 namespace drelkan {
 
+// What reading the file made of it beyond the values that it took as they stand: the keys that no reader asked for,
+// the values of the wrong type that gave way to a fallback, and the numbers that were moved to a bound. One line each.
+class ConfigReport {
+public:
+    void consult(const std::string& name) { consulted.insert(name); }
+    // Everything below the member counts as read: tables that the clients get as they stand, lists of texts.
+    void consultWhole(const std::string& name) { consultedWhole.insert(name); }
+    void warn(std::string line) { lines.push_back(std::move(line)); }
+
+    // Adds a line for each member of a table of the document that nothing consulted, and returns all lines.
+    std::vector<std::string> finish(const Value& document, const std::string& name);
+
+private:
+    void findUnknown(const Value& table, const std::string& name, std::vector<std::string>& unknown) const;
+
+    std::set<std::string> consulted;
+    std::set<std::string> consultedWhole;
+    std::vector<std::string> lines;
+};
+
 // One value of the file, present or not, with the name under which an operator finds it. The functions that take a key
 // read that member into `target`, and differ in what they make of a member that is missing or of the wrong type. To
-// refuse is to throw a `ConfigError` that names the member.
+// refuse is to throw a `ConfigError` that names the member. A fallback that replaces a value of the wrong type, and a
+// bound that replaces a number, are reported; so is every member that no function asks for.
 class Setting {
 public:
     static constexpr double unbounded = std::numeric_limits<double>::max();
 
-    Setting(const Value& value, std::string name) : content(&value), name(std::move(name)) {}
+    // Whether a text that holds a number, such as "5", counts as that number.
+    enum class NumericTexts { Refused, Accepted };
+
+    Setting(const Value& value, std::string name, std::shared_ptr<ConfigReport> report = nullptr,
+            NumericTexts numericTexts = NumericTexts::Refused)
+        : content(&value), name(std::move(name)), report(std::move(report)), numericTexts(numericTexts) {}
+
+    // The same value, whose members take a text that holds a number for that number.
+    Setting acceptingNumericTexts() const { return {*content, name, report, NumericTexts::Accepted}; }
+    const std::string& path() const { return name; }
 
     const Value& value() const { return *content; }
     Setting operator[](const Key& key) const;
     // Both refuse a value of another kind.
     std::vector<Setting> elements() const;
     const Table& members() const;
+    // For a value that is passed on as it stands, so that none of its members is unknown.
+    const Value& whole() const;
+    // A value of the wrong type is reported; the caller uses its fallback.
+    void reportWrongType(std::string_view expectation, std::string_view fallback) const;
+    // For an optional table: false when it is missing, and also, reported, when it is something else.
+    bool isTableOrMissing() const;
 
     // "must be" comes before the expectation.
     [[noreturn]] void refuse(std::string_view expectation) const;
@@ -50,9 +88,11 @@ public:
     void prefer(std::string_view key, std::string& target) const;
     void prefer(std::string_view key, std::optional<std::string>& target) const;
     void prefer(std::string_view key, Strings& target) const;
-    // A text that holds a number counts as one; an int is rounded down.
+    // Whether a text that holds a number counts as one is the setting's `NumericTexts`. A number is held within the
+    // bounds; the int is then rounded down, or to the nearest whole number with halves up.
     void prefer(std::string_view key, double& target, double lowest = -unbounded, double highest = unbounded) const;
     void prefer(std::string_view key, int& target, double lowest = -unbounded) const;
+    void preferRounded(std::string_view key, int& target, double lowest, double highest) const;
     // The empty text leaves the target too.
     void preferNonEmpty(std::string_view key, std::string& target) const;
 
@@ -91,18 +131,18 @@ public:
     }
 
 private:
+    // The one reader of a number that has a fallback.
+    double number(std::string_view key, double fallback, double lowest, double highest) const;
+
     const Value* content;
     std::string name;
+    std::shared_ptr<ConfigReport> report;
+    NumericTexts numericTexts;
 };
 
 // The three parts of the file.
 void readServerSettings(const Setting& file, Config& config);
 void readClientSettings(const Setting& file, Config& config);
 void readFeatureSettings(const Setting& file, Config& config);
-
-// Only a real number counts here, not a text that holds one.
-double clampNumber(const Value& value, double minimum, double maximum, double fallback);
-// Halves are rounded up.
-int clampInteger(const Value& value, int minimum, int maximum, int fallback);
 
 }  // namespace drelkan
