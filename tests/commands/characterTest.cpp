@@ -34,12 +34,12 @@ TEST_F(CharacterCommands, LooksAndShapeReachTheClientAndTheAccount) {
         "shapeshift": {"scale": 1.08, "isWerewolf": true, "creatureRefId": "mud crab", "displayCreatureName": true}})")));
 }
 
-TEST_F(CharacterCommands, AnAbilityIsNamedByItsNameOrAWholeId) {
+TEST_F(CharacterCommands, AnAbilityIsNamedByItsNameOrAWholeIdAndGetsTheNearestWholeValue) {
     start();
     converse(alice, {
                         {"/setattr 1 0 70", "Bob's Strength is now 70\n"},
-                        {"/setattr 1 Luck 55.9", "Bob's Luck is now 55\n"},
-                        {"/setskill 1 Block 80", "Bob's Block is now 80\n"},
+                        {"/setattr 1 Luck 55.9", "Bob's Luck is now 56\n"},
+                        {"/setskill 1 Block 79.5", "Bob's Block is now 80\n"},
                         {"/setattr 1 0.5 1"},
                         {"/setattr 1 -5 1"},
                         {"/setattr 1 8 1"},
@@ -48,12 +48,12 @@ TEST_F(CharacterCommands, AnAbilityIsNamedByItsNameOrAWholeId) {
                         {"/setskill 1 27 1"},
                         {"/setskill 1 0"},
                     });
-    EXPECT_THAT(calls("SetAttributeBase"), ElementsAre(Values{1, 0, 70}, Values{1, 7, 55}));
+    EXPECT_THAT(calls("SetAttributeBase"), ElementsAre(Values{1, 0, 70}, Values{1, 7, 56}));
     EXPECT_THAT(bob.packets("SendSkills"), SizeIs(1));
     EXPECT_THAT(bob.chat(), SizeIs(3));
     stopServer();
-    EXPECT_THAT(account(bob),
-                Holds(json(R"({"attributes": {"Strength": {"base": 70}}, "skills": {"Block": {"base": 80}}})")));
+    EXPECT_THAT(account(bob), Holds(json(R"({"attributes": {"Strength": {"base": 70}, "Luck": {"base": 56}},
+                                   "skills": {"Block": {"base": 80}}})")));
 }
 
 TEST_F(CharacterCommands, OnlyNumbersReachTheHostAsMomentumOrGrid) {

@@ -164,6 +164,25 @@ TEST(ConfigFile, OnlyARealNumberIsADeathTime) {
     }
 }
 
+TEST(ConfigFile, ATextThatHoldsANumberCountsOnlyInTheFeatureTablesThatAcceptOne) {
+    const struct {
+        std::string_view key;
+        double (*read)(const Config&);
+        double expected;
+    } cases[] = {
+        {"positionSafety.autosaveSeconds", [](const Config& c) { return c.positionSafety.autosaveSeconds; }, 7},
+        {"groupSystem.invite lifetime seconds", [](const Config& c) { return c.groupSystem.inviteLifetimeSeconds; }, 7},
+        {"deathRecovery.xp decay seconds", [](const Config& c) { return c.deathRecovery.xpDecaySeconds; }, 30},
+        {"deathRecovery.base potions required",
+         [](const Config& c) { return double(c.deathRecovery.basePotionsRequired); }, 1},
+        {"xpLeveling.zero xp death cooldown per level",
+         [](const Config& c) { return c.xpLeveling.zeroXpDeathCooldownPerLevel; }, 0},
+        {"localChatRadius", [](const Config& c) { return c.localChatRadius; }, 5000},
+        {"drelkXpRateMultiplier", [](const Config& c) { return c.xpLeveling.xpGainMultiplier; }, 1},
+    };
+    for (const auto& [key, read, expected] : cases) EXPECT_EQ(read(shippedWith({{key, "7"}})), expected) << key;
+}
+
 TEST(ConfigFile, ReadersWithAFallbackGetAUsableValueFromAnything) {
     const Config config = shippedWith({
         {"rawConfigReloadInterval", 90},

@@ -93,6 +93,9 @@ TEST_F(Recovery, WithoutExperienceADeathCostsTime) {
         return !wasEarly && calls("Resurrect").size() == 1;
     };
     EXPECT_TRUE(respawnsAfter(50));
+    record(bob).customVariables.set("dknLastRevive", std::to_string(now()));
+    EXPECT_TRUE(respawnsAfter(50)) << "a time stored as text is no time";
+    EXPECT_THAT(states(bob), ElementsAre(HasSubstr("OPEN")));
     record(bob).customVariables.set("dknLastRevive", now() + 100'000);
     EXPECT_TRUE(respawnsAfter(20));
     EXPECT_THAT(states(bob), ElementsAre(EndsWith("DENY\t60.0\n"))) << "a clock set back costs one lockout";

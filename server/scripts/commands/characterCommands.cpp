@@ -46,7 +46,8 @@ void setBase(const CommandCall& call, const BasePlayer& target, const AbilityKin
     const int id = call.number(3) ? parseInteger(call.word(3)).value_or(-1) : (vantor.*kind.idOf)(call.word(3));
     if (id < 0 || id >= (vantor.*kind.count)()) return;
 
-    const int base = saturate<int>(*value);
+    // The host takes a whole number; what it got is what is announced and stored.
+    const int base = roundToInt(*value);
     (vantor.*kind.setBase)(target.pid, id, base);
     (vantor.*kind.send)(target.pid);
     const std::string name = (vantor.*kind.nameOf)(id);

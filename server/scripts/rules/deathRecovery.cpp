@@ -125,7 +125,8 @@ void DeathRecovery::Tick(Pid pid, std::string_view accountName) {
 
 double DeathRecovery::LockoutRemaining(BasePlayer& player) const {
     const double lockout = game.config.deathRecovery.reviveLockoutSeconds;
-    const double lastRevive = player.data.customVariables[lastReviveKey].toNumber().value_or(0);
+    // Only a number is a time: a text, even "1700000000", means that the player never got up.
+    const double lastRevive = player.data.customVariables[lastReviveKey].number().value_or(0);
     if (lockout <= 0 || lastRevive <= 0) return 0;
 
     const auto now = static_cast<double>(game.clock.now());
