@@ -133,6 +133,13 @@ TEST_F(Groups, TheLeadPassesToAnOnlineMemberFirstAndTheLastOneEndsTheGroup) {
     EXPECT_EQ(readJson(registryFile), Value(json(R"({"version": 1, "nextId": 2, "groups": []})")));
 }
 
+TEST_F(Groups, ACounterStoredAsTextStartsAgain) {
+    writeJson(registryFile, json(R"({"version": 1, "nextId": "5", "groups": []})"));
+    startWithWolves();
+    EXPECT_EQ(wolves()["leader"], Value("Alice"));
+    EXPECT_EQ(readJson(registryFile)["nextId"], Value(2));
+}
+
 TEST_F(Groups, WhoeverWasRemovedWhileAwayLosesOnlyTheGroupsAllies) {
     startWithWolves();
     live(bob).data.alliedPlayers.push_back("Carol");

@@ -26,7 +26,8 @@ Table withoutMisfits(const Value& in, std::initializer_list<const char*> numbers
                      std::initializer_list<const char*> tables) {
     Table fitting = in.table() ? *in.table() : Table();
     for (const char* name : numbers) {
-        if (!in[name].toNumber()) fitting.erase(name);
+        // A text is no counter, even "5": the counter starts again.
+        if (!in[name].number()) fitting.erase(name);
     }
     for (const char* name : tables) {
         if (!in[name].table()) fitting.erase(name);
