@@ -168,12 +168,13 @@ TEST_F(QuestCommands, AModeratorCannotRunRewardsThatNoAdministratorApproved) {
     startServer();
     const Client admin = join("Admin", Rank::Admin);
     const Client mod = join("Mod", Rank::Moderator);
+    join("Alice");
     expectNotices(mod, {
                            {"/quest start ring", "Test quest started"},
                            {"/quest reward ring 20 setServerVariable gate open", "Reward added"},
                            {"/quest publish ring", approvalRequired},
                            {"/quest advance ring 20", approvalRequired},
-                           {"/quest start ring 0", approvalRequired},
+                           {"/quest start ring 2", approvalRequired},
                        });
     EXPECT_THAT(storedState(mod, "ring"), Holds({{"stage", 10}}));
     EXPECT_TRUE(storedState(admin, "ring").isNil());
