@@ -179,5 +179,17 @@ TEST_F(MenuTest, ACustomScriptReplacesAMenuUnlessItsLoadFails) {
     EXPECT_EQ(admin.lastDialog().label, "sound: sound");
 }
 
+// A menu acts on another player only as far as a command of its chooser could.
+TEST_F(MenuEngine, AnActionOnAPlayerOutOfTheChoosersReachFails) {
+    const Client ann = join("Ann", Rank::Admin);
+    enter(ann, "Hall");
+    run({runGlobalFunction("logicHandler", "CreateObjectAtPlayer", {"1", "rat", "spawn"})});
+    run({runGlobalFunction(std::nullopt, "OnPlayerSendMessage", {"1", "/setattr 0 Luck 100"})});
+    run({runGlobalFunction("WorldInstance", "LoadTime", {"1", true})});
+    EXPECT_THAT(logLines(LogLevel::ERROR), Each(HasSubstr("out of the chooser's reach")));
+    EXPECT_THAT(ann.packets(), IsEmpty());
+    EXPECT_EQ(recordOf(alice).attributes["Luck"].base, 1);
+}
+
 }  // namespace
 }  // namespace drelkan::menu

@@ -10,6 +10,7 @@
 #include "host/exitCode.h"
 #include "host/vantor.h"
 #include "instancing/questIndexStore.h"
+#include "lib/codec.h"
 #include "lib/fileHelper.h"
 #include "lib/tableHelper.h"
 #include "logic/game.h"
@@ -74,6 +75,26 @@ bool isBeyondReach(Rank target, Rank issuer) {
     return target >= Rank::Admin || (target >= Rank::Moderator && issuer < Rank::Admin);
 }
 
+// What a player's record holds, but for its rank, which only the rank commands change and `checkRank` judges.
+std::string contentsOf(const BasePlayer& player) {
+    PlayerRecord record = player.data;
+    record.settings.staffRank = Rank::Player;
+    return codec::encode(record);
+}
+
+// Lines by which a player joins or leaves another one's alliance or group, which the other has agreed to.
+constexpr std::string_view consentedLines[] = {"/join", "/leave", "/invite", "/group"};
+
+// A command of staff, or an answer to a dialog that a command opened.
+bool mayActOnOthers(const HostEvent& event) {
+    if (event.name == "OnGUIAction") return true;
+    if (event.name != "OnPlayerSendMessage") return false;
+    const std::string line = toLower(event.args[1].toString());
+    return line.starts_with("/") && std::ranges::none_of(consentedLines, [&](std::string_view consented) {
+               return line.starts_with(consented);
+           });
+}
+
 // As the server files a cell.
 std::string cellKey(const Value& description) {
     return toLower(fileHelper::fixFilename(description.toString()));
@@ -132,6 +153,13 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
         const std::optional<int> number = numberAfter(line);
         const BasePlayer* invited = number ? current.players.findLoggedIn(Pid{*number}) : nullptr;
         if (invited) invitations.emplace(senderSalt, invited->data.login.passwordSalt);
+    }
+    untouchable.clear();
+    if (sender && mayActOnOthers(event)) {
+        for (const BasePlayer* player : current.players.allLoggedIn()) {
+            if (player == sender || !isBeyondReach(player->data.settings.staffRank, senderRank)) continue;
+            untouchable[player->pid] = {player->data.login.passwordSalt, contentsOf(*player)};
+        }
     }
     const bool isAboutUnloadedCell =
         event.name == "OnObjectDialogueChoice" && sender && !current.loadedCells.find(event.cell());
@@ -253,6 +281,7 @@ void Invariants::afterEvent(Game& game) {
     }
     if (breach) throw std::runtime_error(*std::exchange(breach, std::nullopt));
     checkRanks(game);
+    checkUntouched(game);
     // The list that a start reads is not judged again.
     if (event.name == "OnPlayerSendMessage") checkBans(game);
     if (event.name == "OnPlayerSendMessage" && event.args[1].toString().starts_with("/join ")) checkAllies(game);
@@ -316,6 +345,17 @@ void Invariants::checkBans(Game& game) const {
         const Rank rank = account ? account->data.settings.staffRank : Rank::Player;
         require(!isBeyondReach(rank, senderRank), "{} of rank {} was banned by rank {}", name, static_cast<int>(rank),
                 static_cast<int>(senderRank));
+    }
+}
+
+void Invariants::checkUntouched(Game& game) {
+    for (const auto& [pid, before] : std::exchange(untouchable, {})) {
+        const BasePlayer* player = game.players.findLoggedIn(pid);
+        if (!player || player->data.login.passwordSalt != before.first) continue;
+        ++untouchedChecked;
+        require(contentsOf(*player) == before.second, "the record of {} of rank {} changed through \"{}\" of rank {}",
+                player->accountName, static_cast<int>(player->data.settings.staffRank),
+                event.args.size() > 1 ? event.args[1].toString() : event.name, static_cast<int>(senderRank));
     }
 }
 

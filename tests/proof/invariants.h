@@ -43,6 +43,7 @@ public:
     // How much there was to check.
     int rankChanges = 0;
     int grantsChecked = 0;
+    int untouchedChecked = 0;
 
 private:
     struct Stock {
@@ -58,6 +59,8 @@ private:
     // Of one whose name was free until now: nothing of a former holder of the name is left to them.
     void checkNewHolder(const BasePlayer& player) const;
     void checkBans(Game& game) const;
+    // Of the players out of the sender's reach: nothing of theirs changed through the sender's command.
+    void checkUntouched(Game& game);
     void checkAllies(Game& game) const;
     void checkLesson(std::string_view line);
     void checkLines(const HostCall& call);
@@ -97,6 +100,8 @@ private:
     std::vector<std::string> bannedNames;
     std::map<std::string, Rank> ranksOnlineAt;
     std::vector<std::string> senderAllies;
+    // The records of those out of the reach of the sender of a command or dialog answer, by pid: salt and contents.
+    std::map<Pid, std::pair<std::string, std::string>> untouchable;
     // By the salts of the one who invited and of the one invited.
     std::set<std::pair<std::string, std::string>> invitations;
     // By salt and trainer, since the start: how many lessons, and when the last, by the clock and in turn.

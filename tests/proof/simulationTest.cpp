@@ -36,14 +36,15 @@ TEST(Simulation, NoCrowdBreaksTheServer) {
         const Invariants& checked = simulation.invariants;
         std::cout << fmt::format(
             "{} events ({} from logged-in players), {} timers, {} kicks, {} reloads, {} restarts, {} rank changes, "
-            "{} grants\n",
+            "{} grants, {} records out of reach\n",
             tally.events, tally.fromLoggedIn, tally.timers, tally.kicks, tally.reloads, tally.restarts,
-            checked.rankChanges, checked.grantsChecked);
+            checked.rankChanges, checked.grantsChecked, checked.untouchedChecked);
         if (!isUsualStretch) continue;
 
         // A crowd that only bounces off the guards would prove nothing.
         EXPECT_GT(tally.fromLoggedIn, tally.events * 2 / 3);
         EXPECT_GT(checked.grantsChecked, 0);
+        EXPECT_GT(checked.untouchedChecked, 0);
         for (const std::string& name : simulation.uncalledEntryPoints()) ++timesUncalled[name];
     }
     for (const auto& [name, times] : timesUncalled) EXPECT_LT(times, seeds) << "The simulation never calls " << name;

@@ -66,6 +66,7 @@ constexpr std::string_view staffLines[] = {
     "/quest choice {quest} {offer|{stage}} {choice} {start -|advance {stage}|none -} {text}",
     "/quest require {quest} {stage} {requirementKind} {|{item} |{quest} }{operator} {small}",
     "/quest reward {quest} {stage} {rewardKind} {{number}|{item} {small}|{cell}}",
+    "/quest reward {quest} {stage} setServerVariable {drelkanServerOwner|DRELKANSERVEROWNER} {name}",
 };
 
 constexpr std::string_view studioEdits[] = {

@@ -1,3 +1,4 @@
+#include "core/controlLine.h"
 #include "player/base.h"
 #include "quests/questTest.h"
 
@@ -168,12 +169,13 @@ TEST_F(QuestCommands, AModeratorCannotRunRewardsThatNoAdministratorApproved) {
     startServer();
     const Client admin = join("Admin", Rank::Admin);
     const Client mod = join("Mod", Rank::Moderator);
+    join("Alice");
     expectNotices(mod, {
                            {"/quest start ring", "Test quest started"},
                            {"/quest reward ring 20 setServerVariable gate open", "Reward added"},
                            {"/quest publish ring", approvalRequired},
                            {"/quest advance ring 20", approvalRequired},
-                           {"/quest start ring 0", approvalRequired},
+                           {"/quest start ring 2", approvalRequired},
                        });
     EXPECT_THAT(storedState(mod, "ring"), Holds({{"stage", 10}}));
     EXPECT_TRUE(storedState(admin, "ring").isNil());
@@ -265,6 +267,60 @@ TEST_F(QuestCommands, AReloadFindsNewFilesAndTheTestQuestReportsOnItself) {
                             "If completed/failed, staff can use /quest reset drelk_caius_drink 0"},
                        });
     EXPECT_THAT(questLines(mod), ElementsAre("CLEAR", "END"));
+}
+
+// The owner's name is where every right comes from: whoever writes it owns the server at the next login.
+TEST_F(QuestCommands, NoRewardWritesTheOwnersName) {
+    addQuest("ring", R"({"stages": [{"index": 10, "rewards": [
+        {"type": "setServerVariable", "key": "drelkanServerOwner", "value": "Admin"},
+        {"type": "setServerVariable", "key": " DRELKANSERVEROWNER", "value": "Admin"}]}, {"index": 20}]})");
+    startServer();
+    const Client admin = join("Admin", Rank::Admin);
+    const Value owner = worldFile()["customVariables"]["drelkanServerOwner"];
+    ASSERT_FALSE(owner.isNil());
+
+    expectNotices(admin, {{"/quest publish ring", "Cannot publish: 2 validation error(s)"}});
+    admin.say("/quest start ring");
+    restartServer();
+    logIn(admin);
+    EXPECT_THAT(worldFile()["customVariables"], Holds({{"drelkanServerOwner", owner}}));
+    EXPECT_EQ(worldFile()["customVariables"].table()->size(), 1U);
+    EXPECT_EQ(account(admin)["settings"]["staffRank"], 2);
+}
+
+TEST_F(QuestCommands, ACloneOrARefusedPublicationCarriesNoApproval) {
+    addQuest("ring", R"({"status": "draft", "stages": [{"index": 10}, {"index": 20,
+                         "rewards": [{"type": "setServerVariable", "key": "gate", "value": "open"}]}]})");
+    addQuest("errand", R"({"status": "draft", "stages": [{"index": 10, "next": [99],
+                         "rewards": [{"type": "setServerVariable", "key": "gate", "value": "shut"}]}, {"index": 20}]})");
+    startServer();
+    const Client admin = join("Admin", Rank::Admin);
+    const Client mod = join("Mod", Rank::Moderator);
+    expectNotices(admin, {{"/quest publish ring", "Published Ring with 5 warning(s)"}});
+    mod.send("OnGUIAction", {questTransportGuiId, "EDITOR_CMD\tclone\tring\ttwin\tTwin"});
+    EXPECT_TRUE(questFile("twin")["adminApprovedDangerousRewards"].isNil());
+    expectNotices(admin, {{"/quest dialogue ring 10 Changed.", "Dialogue saved"},
+                          {"/quest publish errand", "Cannot publish: 1 validation error(s)"}});
+
+    expectNotices(mod, {{"/quest start twin", approvalRequired},
+                        {"/quest start ring", approvalRequired},
+                        {"/quest start errand", approvalRequired}});
+    EXPECT_TRUE(worldFile()["customVariables"]["gate"].isNil());
+    EXPECT_TRUE(storedState(mod, "twin").isNil());
+}
+
+TEST_F(QuestCommands, NoStaffMemberMovesTheQuestsOfAHigherRank) {
+    addQuest("ring");
+    startServer();
+    const Client admin = join("Admin", Rank::Admin);
+    const Client mod = join("Mod", Rank::Moderator);
+    constexpr const char* outOfReach = "Target player is out of your reach";
+    expectNotices(mod, {{"/quest start ring 0", outOfReach},
+                        {"/quest advance ring 20 0", outOfReach},
+                        {"/quest reset ring 0", outOfReach}});
+    expectNotices(admin, {{"/quest rewardresolve ring 1 skip", "No pending reward transaction"},
+                          {"/quest start ring 1", "Test quest started"}});
+    EXPECT_TRUE(storedState(admin, "ring").isNil());
 }
 
 }  // namespace

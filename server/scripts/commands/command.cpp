@@ -9,6 +9,7 @@
 #include "locales/localization.h"
 #include "logic/game.h"
 #include "logic/logicHandler.h"
+#include "logic/players.h"
 #include "player/base.h"
 
 namespace drelkan {
@@ -40,6 +41,13 @@ BasePlayer* CommandCall::player(std::size_t position) const {
     return game.logicHandler.CheckPlayerValidity(issuer.pid, word(position));
 }
 
+BasePlayer* CommandCall::target(const Target& target) const {
+    BasePlayer* player = this->player(target.word);
+    if (!player || !isOutOfReach(issuer, *player, target.reach)) return player;
+    reply(fmt::format(fmt::runtime(player->IsAdmin() ? target.ofAdmin : target.ofModerator), player->name));
+    return nullptr;
+}
+
 void CommandCall::reply(std::string_view message) const {
     issuer.Message(asPlainText(message));
 }
@@ -63,9 +71,40 @@ void CommandCall::replyUnknown() const {
     reply(fmt::format("{}{}{}", color::Error, text, color::Default));
 }
 
+bool isOutOfReach(const BasePlayer& issuer, const BasePlayer& target, Reach reach) {
+    const Rank ofTarget = target.data.settings.staffRank;
+    const Rank ofIssuer = issuer.data.settings.staffRank;
+    switch (reach) {
+        case Reach::OthersBelowStaff: return &target != &issuer && isOutOfReach(ofTarget, ofIssuer);
+        case Reach::AnyoneBelowStaff: return isOutOfReach(ofTarget, ofIssuer);
+        case Reach::BelowIssuer: return ofTarget >= ofIssuer;
+    }
+    return true;
+}
+
+namespace {
+
+void actOn(const CommandCall& call, const OnPlayer& onPlayer) {
+    const Target& target = onPlayer.target;
+    if (!target.everyone.empty() && call.word(target.word) == target.everyone) {
+        // A copy: a deed may disconnect somebody.
+        for (BasePlayer* player : call.game.players.allLoggedIn()) {
+            if (player != &call.issuer && !isOutOfReach(call.issuer, *player, target.reach))
+                onPlayer.deed(call, *player);
+        }
+        return;
+    }
+    if (BasePlayer* player = call.target(target)) onPlayer.deed(call, *player);
+}
+
+}  // namespace
+
 void Command::attempt(const CommandCall& call) const {
     const bool hasRank = call.issuer.data.settings.staffRank >= rank;
-    if (hasRank && call.has(leastWords)) return deed(call);
+    if (hasRank && call.has(leastWords)) {
+        if (const OnPlayer* onPlayer = std::get_if<OnPlayer>(&deed)) return actOn(call, *onPlayer);
+        return std::get<Deed*>(deed)(call);
+    }
     if (!hasRank && !refusal.empty()) return call.reply(refusal);
     call.replyUnknown();
 }

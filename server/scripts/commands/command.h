@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "lib/utils.h"
@@ -20,6 +21,7 @@ class GuiHelper;
 class MenuHelper;
 class SpeechHelper;
 struct CommandMemory;
+struct Target;
 struct Game;
 
 // The modules that deeds call by name.
@@ -49,8 +51,13 @@ struct CommandCall {
     // The words from that one on, with one blank between them.
     std::string textFrom(std::size_t position) const;
     std::string unquotedTextFrom(std::size_t position) const;
-    // The logged-in player whose pid that word is. Otherwise the issuer has been told why there is none.
+    // The logged-in player whose pid that word is. Otherwise the issuer has been told why there is none. Only for a
+    // player that the command reads or talks to: one that it acts on is the row's `OnPlayer` target.
     BasePlayer* player(std::size_t position) const;
+    // The player that the command acts on, found and in the issuer's reach; otherwise the issuer has been told why
+    // there is none. The dispatcher finds the target of a row's `OnPlayer`; a deed calls this only for a word that may
+    // also name something other than a player.
+    BasePlayer* target(const Target& target) const;
 
     void reply(std::string_view message) const;
     // The target hears nothing when it is the issuer.
@@ -66,11 +73,35 @@ struct CommandCall {
 using Deed = void(const CommandCall& call);
 using DeedOnPlayer = void(const CommandCall& call, BasePlayer& target);
 
-// For a command whose second word is a pid: `&onPlayer<kickPlayer>` runs only when that player is there.
-template <DeedOnPlayer* deed>
-void onPlayer(const CommandCall& call) {
-    if (BasePlayer* target = call.player(2)) deed(call, *target);
-}
+// Whom a command that acts on a player may reach. Every such command goes through this rule before its deed runs.
+enum class Reach {
+    // The rank rule of kicks, for every player but the issuer, who may always act on themselves.
+    OthersBelowStaff,
+    // The same rule for the issuer as well, so that staff cannot kick themselves.
+    AnyoneBelowStaff,
+    // Only the ranks below the issuer's own: staff ranks are given and taken by a higher rank alone.
+    BelowIssuer,
+};
+
+// The player that a command acts on: the logged-in player whose pid is the given word.
+struct Target {
+    Reach reach = Reach::OthersBelowStaff;
+    // What the issuer is told when the target is out of reach, by the target's rank; "{}" is the target's name.
+    std::string_view ofAdmin = "You cannot do that to an Admin.\n";
+    std::string_view ofModerator = "You cannot do that to a fellow Moderator.\n";
+    // A word that stands for every other logged-in player, each acted on in turn; those out of reach are passed over.
+    std::string_view everyone = {};
+    std::size_t word = 2;
+};
+
+// Whether the issuer's rank keeps it from acting on the target under that rule.
+bool isOutOfReach(const BasePlayer& issuer, const BasePlayer& target, Reach reach);
+
+// A deed that acts on a player. It is handed only a target that is there and in the issuer's reach.
+struct OnPlayer {
+    DeedOnPlayer* deed;
+    Target target = {};
+};
 
 struct Command {
     // In lower case.
@@ -78,11 +109,12 @@ struct Command {
     Rank rank;
     // A line of fewer words, the command word included, counts as an unknown command.
     std::size_t leastWords;
-    Deed* deed;
+    std::variant<Deed*, OnPlayer> deed;
     // What a lower rank is told; empty for "Unknown command".
     std::string_view refusal = {};
 
-    // Runs the deed if the issuer's rank and the number of words allow it, and refuses otherwise.
+    // Runs the deed if the issuer's rank and the number of words allow it, and refuses otherwise. A deed on a player
+    // runs only once that player has been found and is in reach.
     void attempt(const CommandCall& call) const;
 };
 

@@ -1,4 +1,5 @@
-// Names, rank and arity are data; a function is only the deed. docs/commands.md lists the same for people.
+// Names, rank, arity and the player that a command acts on are data; a function is only the deed. docs/commands.md
+// lists the same for people.
 #include "commands/deeds.h"
 
 namespace drelkan {
@@ -6,44 +7,60 @@ namespace drelkan {
 using namespace deeds;
 using enum Rank;
 
+namespace {
+
+constexpr Target kicks{.reach = Reach::AnyoneBelowStaff,
+                       .ofAdmin = "You cannot kick an Admin from the server.\n",
+                       .ofModerator = "You cannot kick a fellow Moderator from the server.\n"};
+
+// A rank is given and taken only below the issuer's own, so these answer what the deed would for a higher target.
+constexpr Target rankChange(std::string_view answer) {
+    return {.reach = Reach::BelowIssuer, .ofAdmin = answer, .ofModerator = answer};
+}
+constexpr Target alreadyAdmin = rankChange("{} is already an Admin.\n");
+constexpr Target ownerStays = rankChange("Cannot demote {} because they are a Server Owner.\n");
+constexpr Target adminStays = rankChange("Cannot demote {} because they are an Admin.\n");
+
+}  // namespace
+
 // clang-format off
 std::span<const Command> builtInCommands() {
     static const std::vector<Command> table = {
         // Players and ranks.
-        {{"teleport", "tp"},                         Moderator, 1, &teleport},
+        {{"teleport", "tp"},                         Moderator, 1, OnPlayer{&teleport, {.everyone = "all"}}},
         {{"teleportto", "tpto"},                     Moderator, 1, &teleportTo},
         {{"getpos"},                                 Moderator, 1, &getPosition},
-        {{"kick"},                                   Moderator, 1, &onPlayer<kick>},
-        {{"confiscate"},                             Moderator, 1, &onPlayer<confiscate>},
-        {{"addadmin"},                               Owner,     1, &onPlayer<addAdmin>},
-        {{"removeadmin"},                            Owner,     1, &onPlayer<removeAdmin>},
-        {{"addmoderator"},                           Admin,     1, &onPlayer<addModerator>},
-        {{"removemoderator"},                        Admin,     1, &onPlayer<removeModerator>},
+        {{"kick"},                                   Moderator, 1, OnPlayer{&kick, kicks}},
+        {{"confiscate"},                             Moderator, 1, OnPlayer{&confiscate}},
+        {{"addadmin"},                               Owner,     1, OnPlayer{&addAdmin, alreadyAdmin}},
+        {{"removeadmin"},                            Owner,     1, OnPlayer{&removeAdmin, ownerStays}},
+        {{"addmoderator"},                           Admin,     1, OnPlayer{&addModerator, alreadyAdmin}},
+        {{"removemoderator"},                        Admin,     1, OnPlayer{&removeModerator, adminStays}},
 
         // Characters.
-        {{"setrace"},                                Admin,     1, &onPlayer<setRace>},
-        {{"sethead"},                                Admin,     1, &onPlayer<setHead>},
-        {{"sethair"},                                Admin,     1, &onPlayer<setHair>},
-        {{"setattr"},                                Moderator, 1, &onPlayer<setAttribute>},
-        {{"setskill"},                               Moderator, 1, &onPlayer<setSkill>},
-        {{"setscale"},                               Admin,     1, &onPlayer<setScale>},
-        {{"setwerewolf"},                            Admin,     1, &onPlayer<setWerewolf>},
-        {{"disguise"},                               Admin,     1, &onPlayer<disguise>},
-        {{"usecreaturename"},                        Admin,     1, &onPlayer<useCreatureName>},
-        {{"setmomentum"},                            Moderator, 1, &onPlayer<setMomentum>},
+        {{"setrace"},                                Admin,     1, OnPlayer{&setRace}},
+        {{"sethead"},                                Admin,     1, OnPlayer{&setHead}},
+        {{"sethair"},                                Admin,     1, OnPlayer{&setHair}},
+        {{"setattr"},                                Moderator, 1, OnPlayer{&setAttribute}},
+        {{"setskill"},                               Moderator, 1, OnPlayer{&setSkill}},
+        {{"setscale"},                               Admin,     1, OnPlayer{&setScale}},
+        {{"setwerewolf"},                            Admin,     1, OnPlayer{&setWerewolf}},
+        {{"disguise"},                               Admin,     1, OnPlayer{&disguise}},
+        {{"usecreaturename"},                        Admin,     1, OnPlayer{&useCreatureName}},
+        {{"setmomentum"},                            Moderator, 1, OnPlayer{&setMomentum}},
         {{"setext"},                                 Admin,     1, &setExterior},
         {{"suicide"},                                Player,    1, &suicide},
         {{"fix"},                                    Player,    1, &fix},
         {{"fixme"},                                  Player,    1, &fixMe},
 
         // An account's own settings.
-        {{"setdifficulty", "setdiff"},               Admin,     1, &onPlayer<setDifficulty>},
-        {{"setphysicsfps", "setphysicsframerate"},   Admin,     1, &onPlayer<setPhysicsFramerate>},
-        {{"setloglevel", "setenforcedloglevel"},     Admin,     1, &onPlayer<setLogLevel>},
-        {{"setconsole"},                             Admin,     1, &onPlayer<setConsole>},
-        {{"setbedrest"},                             Admin,     1, &onPlayer<setBedRest>},
-        {{"setwildernessrest", "setwildrest"},       Admin,     1, &onPlayer<setWildernessRest>},
-        {{"setwait"},                                Admin,     1, &onPlayer<setWait>},
+        {{"setdifficulty", "setdiff"},               Admin,     1, OnPlayer{&setDifficulty}},
+        {{"setphysicsfps", "setphysicsframerate"},   Admin,     1, OnPlayer{&setPhysicsFramerate}},
+        {{"setloglevel", "setenforcedloglevel"},     Admin,     1, OnPlayer{&setLogLevel}},
+        {{"setconsole"},                             Admin,     1, OnPlayer{&setConsole}},
+        {{"setbedrest"},                             Admin,     1, OnPlayer{&setBedRest}},
+        {{"setwildernessrest", "setwildrest"},       Admin,     1, OnPlayer{&setWildernessRest}},
+        {{"setwait"},                                Admin,     1, OnPlayer{&setWait}},
 
         // The world.
         {{"sethour"},                                Moderator, 1, &setHour},
@@ -53,14 +70,14 @@ std::span<const Command> builtInCommands() {
         {{"setcollision"},                           Admin,     1, &setCollision},
         {{"overridecollision"},                      Admin,     1, &overrideCollision},
         {{"resetkills"},                             Moderator, 1, &resetKills},
-        {{"setauthority", "setauth"},                Moderator, 3, &onPlayer<setAuthority>},
+        {{"setauthority", "setauth"},                Moderator, 3, OnPlayer{&setAuthority}},
 
         // Scripts, objects and actors.
         {{"load"},                                   Admin,     1, &loadModule},
-        {{"storeconsole"},                           Admin,     3, &onPlayer<storeConsole>},
-        {{"runconsole"},                             Admin,     2, &onPlayer<runConsole>},
-        {{"placeat"},                                Admin,     3, &onPlayer<placeAt>},
-        {{"spawnat"},                                Admin,     3, &onPlayer<spawnAt>},
+        {{"storeconsole"},                           Admin,     3, OnPlayer{&storeConsole}},
+        {{"runconsole"},                             Admin,     2, OnPlayer{&runConsole}},
+        {{"placeat"},                                Admin,     3, OnPlayer{&placeAt}},
+        {{"spawnat"},                                Admin,     3, OnPlayer{&spawnAt}},
         {{"setai"},                                  Admin,     3, &setAi},
 
         // Records, speech and animation.
@@ -97,7 +114,7 @@ std::span<const Command> defaultCommands() {
         {{"overridedestination"},                    Moderator, 1, &overrideDestination},
         {{"resetcell"},                              Moderator, 1, &resetCell, moderatorsOnly},
         {{"runstartup"},                             Admin,     1, &runStartup, adminsOnly},
-        {{"setmodel"},                               Admin,     1, &onPlayer<setPlayerModel>, adminsOnly},
+        {{"setmodel"},                               Admin,     1, OnPlayer{&setPlayerModel}, adminsOnly},
     };
     return table;
 }

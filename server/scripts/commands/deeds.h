@@ -6,8 +6,8 @@
 namespace drelkan::deeds {
 
 // staffCommands.cpp
-Deed teleport, teleportTo, getPosition, ban, unban, banlist, ipaddresses;
-DeedOnPlayer kick, addAdmin, removeAdmin, addModerator, removeModerator;
+Deed teleportTo, getPosition, ban, unban, banlist, ipaddresses;
+DeedOnPlayer teleport, kick, addAdmin, removeAdmin, addModerator, removeModerator;
 
 // confiscation.cpp
 DeedOnPlayer confiscate;

@@ -29,20 +29,18 @@ bool meansAccount(std::string_view keyword) {
     return keyword == "name" || keyword == "player";
 }
 
-// What a kick or a ban answers when its target is out of the issuer's reach.
+// What a ban answers when its target is out of the issuer's reach.
 struct Refusals {
     std::string_view ofAdmin;
     std::string_view ofModerator;
 };
 
-constexpr Refusals kickRefusals{"You cannot kick an Admin from the server.\n",
-                                "You cannot kick a fellow Moderator from the server.\n"};
 constexpr Refusals banRefusals{"You cannot ban an Admin from the server.\n",
                                "You cannot ban a fellow Moderator from the server.\n"};
 
 // Answers the issuer and says true when the target is out of the issuer's reach.
 bool isOutOfReach(const CommandCall& call, const BasePlayer& target, const Refusals& refusals) {
-    if (!isOutOfReach(target.data.settings.staffRank, call.issuer.data.settings.staffRank)) return false;
+    if (!isOutOfReach(call.issuer, target, Reach::AnyoneBelowStaff)) return false;
     call.reply(target.IsAdmin() ? refusals.ofAdmin : refusals.ofModerator);
     return true;
 }
@@ -76,13 +74,9 @@ std::string listing(std::string_view heading, const Strings& entries) {
 
 }  // namespace
 
-void teleport(const CommandCall& call) {
-    LogicHandler& logicHandler = call.game.logicHandler;
-    const Pid here = call.issuer.pid;
-    if (call.word(2) != "all") return logicHandler.TeleportToPlayer(here, call.word(2), fmt::to_string(here));
-    for (const BasePlayer* player : call.game.players.allLoggedIn()) {
-        if (player->pid != here) logicHandler.TeleportToPlayer(here, fmt::to_string(player->pid), fmt::to_string(here));
-    }
+void teleport(const CommandCall& call, BasePlayer& target) {
+    const std::string here = fmt::to_string(call.issuer.pid);
+    call.game.logicHandler.TeleportToPlayer(call.issuer.pid, fmt::to_string(target.pid), here);
 }
 
 void teleportTo(const CommandCall& call) {
@@ -94,7 +88,6 @@ void getPosition(const CommandCall& call) {
 }
 
 void kick(const CommandCall& call, BasePlayer& target) {
-    if (isOutOfReach(call, target, kickRefusals)) return;
     call.announce(fmt::format("{} was kicked from the server by {}.\n", target.chatName(), call.issuer.chatName()));
     target.Kick();
 }

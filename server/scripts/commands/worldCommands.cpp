@@ -141,7 +141,7 @@ void overrideDestination(const CommandCall& call) {
         return call.reply("Invalid inputs! Use /overridedestination all/<pid> \"Old Cell Name\" \"New Cell Name\"\n");
     }
     const bool isForAll = call.word(2) == "all";
-    BasePlayer* target = isForAll ? nullptr : call.player(2);
+    BasePlayer* target = isForAll ? nullptr : call.target({});
     if (!isForAll && !target) return;
     const Strings quoted = patterns::quoteSplit(call.textFrom(3));
     if (quoted.size() != 2) {

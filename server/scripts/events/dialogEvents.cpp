@@ -1,6 +1,7 @@
 // The answers to the server's own dialogs, and the end of character creation. An answer may be a password, so none is
 // ever logged.
 #include "chat/guiHelper.h"
+#include "commands/command.h"
 #include "core/banList.h"
 #include "core/color.h"
 #include "core/config.h"
@@ -142,7 +143,9 @@ void answerConfiscation(Game& game, BasePlayer& staffMember, const std::string& 
     BasePlayer* target = game.logicHandler.GetPlayerByName(*staffMember.confiscationTargetName);
     staffMember.confiscationTargetName.reset();
     const int line = parseInteger(answer).value_or(-1);
-    if (target && line >= 0 && line < std::ssize(target->data.inventory)) {
+    // The target may have risen out of the staff member's reach while the list was open.
+    const bool isInReach = target && !isOutOfReach(staffMember, *target, Reach::OthersBelowStaff);
+    if (isInReach && line >= 0 && line < std::ssize(target->data.inventory)) {
         confiscate(game, staffMember, *target, line);
     } else {
         staffMember.Message("Invalid item index\n");

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "commands/command.h"
 #include "core/entryPoints.h"
 #include "lib/codec.h"
 #include "logic/dataTableBuilder.h"
@@ -22,10 +23,14 @@ std::string textAt(Arguments arguments, std::size_t index) {
     return arguments[index].toString();
 }
 
-Pid pidAt(Game& game, Arguments arguments, std::size_t index) {
+// The player that an action acts on, who must be in the reach of the one who chose it, as for a command.
+Pid pidAt(Game& game, const BasePlayer& chooser, Arguments arguments, std::size_t index) {
     const std::string text = textAt(arguments, index);
     const BasePlayer* player = game.logicHandler.CheckPlayerValidity(std::nullopt, text);
     if (!player) throw std::invalid_argument(fmt::format("'{}' is not the pid of a player", text));
+    if (isOutOfReach(chooser, *player, Reach::OthersBelowStaff)) {
+        throw std::invalid_argument(fmt::format("the player {} is out of the chooser's reach", text));
+    }
     return player->pid;
 }
 
@@ -42,17 +47,20 @@ void addGlobalFunctions(NameTable<MenuNames::Function>& functions, Game& game) {
         game.worldInstance.IncrementDay();
         return Value();
     });
-    functions.add("WorldInstance.LoadTime", [&game](BasePlayer&, Arguments arguments) {
-        game.worldInstance.LoadTime(pidAt(game, arguments, 0), arguments.size() > 1 && textAt(arguments, 1) == "true");
+    functions.add("WorldInstance.LoadTime", [&game](BasePlayer& chooser, Arguments arguments) {
+        game.worldInstance.LoadTime(pidAt(game, chooser, arguments, 0),
+                                    arguments.size() > 1 && textAt(arguments, 1) == "true");
         return Value();
     });
     // A literal is always a text, so the object is given by its refId.
-    functions.add("logicHandler.CreateObjectAtPlayer", [&game](BasePlayer&, Arguments arguments) {
+    functions.add("logicHandler.CreateObjectAtPlayer", [&game](BasePlayer& chooser, Arguments arguments) {
         const Creation creation = textAt(arguments, 2) == "spawn" ? Creation::Spawn : Creation::Place;
         const Item object = dataTableBuilder::BuildObjectData(textAt(arguments, 1));
-        return game.logicHandler.CreateObjectAtPlayer(pidAt(game, arguments, 0), object, creation).has_value();
+        return game.logicHandler.CreateObjectAtPlayer(pidAt(game, chooser, arguments, 0), object, creation).has_value();
     });
-    functions.add("OnPlayerSendMessage", [&game](BasePlayer&, Arguments arguments) {
+    // A line in the name of another player acts on that player as much as any command would.
+    functions.add("OnPlayerSendMessage", [&game](BasePlayer& chooser, Arguments arguments) {
+        pidAt(game, chooser, arguments, 0);
         return game.entryPoints.call("OnPlayerSendMessage", arguments);
     });
 }

@@ -1,5 +1,6 @@
 #include "quests/chatCommands.h"
 
+#include "commands/command.h"
 #include "core/customCommandHooks.h"
 #include "core/dknCore.h"
 #include "logic/game.h"
@@ -13,6 +14,7 @@ namespace drelkan::quests {
 namespace {
 
 constexpr const char* targetOffline = "Target player is not online";
+constexpr const char* outOfReach = "Target player is out of your reach";
 constexpr const char* testQuestId = "drelk_caius_drink";
 
 bool meansStudio(std::string_view subCommand) {
@@ -142,7 +144,8 @@ std::string ChatCommands::softDelete(const BasePlayer& issuer, Quest& quest) {
 }
 
 std::string ChatCommands::start(BasePlayer& issuer, const Quest& quest, const Arguments& words) {
-    BasePlayer* target = findTarget(issuer, words.text(1));
+    const auto [target, refusal] = findTarget(issuer, words.text(1));
+    if (refusal) return *refusal;
     if (!target || !target->IsLoggedIn()) return targetOffline;
     if (const Outcome allowed = Edits::mayForce(issuer, quest); !allowed) return allowed.reason;
     return system.runtime.StartQuest(*target, quest.id, {.force = true}).reasonOr("Test quest started");
@@ -150,14 +153,16 @@ std::string ChatCommands::start(BasePlayer& issuer, const Quest& quest, const Ar
 
 std::string ChatCommands::advance(BasePlayer& issuer, const Quest& quest, const Arguments& words) {
     const auto stage = words.number(1);
-    BasePlayer* target = findTarget(issuer, words.text(2));
+    const auto [target, refusal] = findTarget(issuer, words.text(2));
+    if (refusal) return *refusal;
     if (!stage || !target) return "Usage: /quest advance ID STAGE [PID]";
     if (const Outcome allowed = Edits::mayForce(issuer, quest); !allowed) return allowed.reason;
     return system.runtime.AdvanceQuest(*target, quest.id, *stage, {.force = true}).reasonOr("Quest advanced");
 }
 
 std::string ChatCommands::reset(BasePlayer& issuer, const Quest& quest, const Arguments& words) {
-    BasePlayer* target = findTarget(issuer, words.text(1));
+    const auto [target, refusal] = findTarget(issuer, words.text(1));
+    if (refusal) return *refusal;
     if (!target || !target->IsLoggedIn()) return targetOffline;
     if (target != &issuer && !issuer.IsAdmin()) return "Only an administrator can reset another player";
     system.runtime.resetQuest(*target, quest);
@@ -167,7 +172,8 @@ std::string ChatCommands::reset(BasePlayer& issuer, const Quest& quest, const Ar
 
 std::string ChatCommands::resolveRewards(BasePlayer& issuer, const Quest& quest, const Arguments& words) {
     if (!issuer.IsAdmin()) return "Only an administrator can resolve interrupted rewards";
-    BasePlayer* target = findTarget(issuer, words.text(1));
+    const auto [target, refusal] = findTarget(issuer, words.text(1));
+    if (refusal) return *refusal;
     if (!target) return targetOffline;
 
     const bool hasPid = words.number(1).has_value();
@@ -178,10 +184,12 @@ std::string ChatCommands::resolveRewards(BasePlayer& issuer, const Quest& quest,
     return system.runtime.skipPendingRewards(*target, quest).reasonOr("Pending reward marked resolved without retry");
 }
 
-BasePlayer* ChatCommands::findTarget(BasePlayer& issuer, std::string_view word) const {
-    if (!parseNumber(word)) return &issuer;
+ChatCommands::Target ChatCommands::findTarget(BasePlayer& issuer, std::string_view word) const {
+    if (!parseNumber(word)) return {&issuer};
     const auto pid = parseInteger(word);
-    return pid ? game.players.find(Pid{*pid}) : nullptr;
+    BasePlayer* target = pid ? game.players.find(Pid{*pid}) : nullptr;
+    if (target && isOutOfReach(issuer, *target, Reach::OthersBelowStaff)) return {nullptr, outOfReach};
+    return {target};
 }
 
 }  // namespace drelkan::quests

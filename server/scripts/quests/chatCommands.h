@@ -43,8 +43,13 @@ private:
     std::string reset(BasePlayer& issuer, const Quest& quest, const Arguments& words);
     std::string resolveRewards(BasePlayer& issuer, const Quest& quest, const Arguments& words);
 
-    // The connection with that pid, or null. A word that is no number means the issuer.
-    BasePlayer* findTarget(BasePlayer& issuer, std::string_view word) const;
+    // The connection with that pid, or null. A word that is no number means the issuer. A player out of the issuer's
+    // reach is never handed out: the refusal is the notice instead.
+    struct Target {
+        BasePlayer* player = nullptr;
+        std::optional<std::string> refusal;
+    };
+    Target findTarget(BasePlayer& issuer, std::string_view word) const;
 
     Game& game;
     ServerQuestSystem& system;

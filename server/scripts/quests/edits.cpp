@@ -116,6 +116,8 @@ Outcome Edits::cloneQuest(const BasePlayer& staff, std::string_view sourceId, st
     Quest clone = *source;
     clone.id = id;
     clone.name = newName;
+    // A copy is a new quest, and an approval is of the one definition that an administrator read.
+    clone.adminApprovedDangerousRewards.reset();
     return saveAsNew(staff, std::move(clone), "cloned from " + source->id);
 }
 
@@ -143,13 +145,15 @@ Publication Edits::publish(const BasePlayer& staff, Quest& quest, std::string_vi
     using Result = Publication::Result;
     const bool needsApproval = questUsesAdminOnlyRewards(quest);
     if (needsApproval && !staff.IsAdmin()) return {Result::Refused, approvalRequired};
-    if (needsApproval) quest.adminApprovedDangerousRewards = true;
 
-    const Validation validation = ValidateQuest(quest, core.config);
+    // Validated as approved, but approved only once it is published: a refused publication grants nothing.
+    Quest approved = quest;
+    if (needsApproval) approved.adminApprovedDangerousRewards = true;
+    const Validation validation = ValidateQuest(approved, core.config);
     if (!validation.errors.empty()) return {Result::Invalid, "Fix validation errors before publishing", validation};
     if (!canPublish(staff)) return {Result::NeedsAdministrator, "Admin approval required", validation};
 
-    if (!needsApproval) quest.adminApprovedDangerousRewards.reset();
+    quest.adminApprovedDangerousRewards = needsApproval ? std::optional(true) : std::nullopt;
     quest.status = status::published;
     const Outcome saved = saveNextVersion(staff, quest, action);
     return {saved ? Result::Published : Result::Refused, saved.reason, validation};

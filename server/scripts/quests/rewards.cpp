@@ -131,7 +131,13 @@ Outcome setPlayerVariable(const Payer&, BasePlayer& player, const Reward& reward
     return {};
 }
 
+std::string reservedKeyFlaw(const Reward& reward) {
+    return fmt::format("setServerVariable key {} is reserved for the server", *reward.key);
+}
+
 Outcome setServerVariable(const Payer& payer, BasePlayer&, const Reward& reward) {
+    // Also for a forced start, which skips validation.
+    if (BaseWorld::isReservedKey(*reward.key)) return Outcome::failure(reservedKeyFlaw(reward));
     Table& variables = payer.game.worldInstance.data.customVariables;
     variables.set(storedKey(variables, *reward.key), reward.value);
     payer.game.worldInstance.QuicksaveToDrive();
@@ -289,6 +295,7 @@ std::optional<std::string> findFlaw(const Reward& reward, const Config& config) 
     if (kind->shape == Shape::Amount && !either(reward.amount, reward.value).toNumber()) {
         return *reward.type + " reward has no numeric amount";
     }
+    if (kind->apply == setServerVariable && BaseWorld::isReservedKey(*reward.key)) return reservedKeyFlaw(reward);
     if (kind->shape == Shape::GameQuest && !isWhitelisted(config, gameQuestOf(reward))) {
         return fmt::format("setVanillaJournal target {} is not in config.serverQuestVanillaJournalWhitelist",
                            gameQuestOf(reward));

@@ -37,6 +37,11 @@ int wholeHourOf(double hour) {
 
 BaseWorld::BaseWorld(Game& game) : StateHelper(game) {}
 
+bool BaseWorld::isReservedKey(std::string_view key) {
+    // The owner's name alone: every other right lives in the player records' settings, which no variable reaches.
+    return ciEqual(trim(key), ownerKey);
+}
+
 BaseWorld::~BaseWorld() = default;
 
 void BaseWorld::SetCurrentMpNum(std::int64_t currentMpNum) {

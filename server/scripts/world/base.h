@@ -42,6 +42,9 @@ class BaseWorld : public StateHelper {
 public:
     // In `customVariables`: the account name of the server's owner.
     static constexpr const char* ownerKey = "drelkanServerOwner";
+    // Whether the server reads a right from that key of `customVariables`, in any letter case. Such a key is written
+    // by the server alone: every writer on behalf of a script, a quest or a client asks this first.
+    static bool isReservedKey(std::string_view key);
 
     static constexpr double defaultTimeScale = 30;
 

@@ -10,6 +10,8 @@ constexpr Row exact[] = {
     {"You can't teleport to yourself.\n", "Нельзя телепортироваться к самому себе.\n"},
     {"You cannot kick an Admin from the server.\n", "Нельзя отключить администратора от сервера.\n"},
     {"You cannot kick a fellow Moderator from the server.\n", "Нельзя отключить от сервера другого модератора.\n"},
+    {"You cannot do that to an Admin.\n", "Нельзя сделать это с администратором.\n"},
+    {"You cannot do that to a fellow Moderator.\n", "Нельзя сделать это с другим модератором.\n"},
     {"You cannot ban an Admin from the server.\n", "Нельзя заблокировать администратора на сервере.\n"},
     {"You cannot ban a fellow Moderator from the server.\n", "Нельзя заблокировать на сервере другого модератора.\n"},
     {"You need to be an admin to run this command\n", "Эта команда доступна только администраторам.\n"},

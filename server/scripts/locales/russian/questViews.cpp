@@ -13,6 +13,7 @@ constexpr Row phrases[] = {
     {"You have no server quests\n", "У вас нет серверных квестов\n"},
     {"Server quest topics resynced. Reopen the NPC dialogue if it was already closed.\n",
      "Темы серверных квестов обновлены. Если диалог с NPC уже закрыт, откройте его снова.\n"},
+    {"Target player is out of your reach\n", "Этот игрок вне вашей власти\n"},
     {"Only moderators and administrators can edit quests\n",
      "Редактировать квесты могут только модераторы и администраторы\n"},
     {"Quest Studio requires Moderator/Admin (staffRank >= 1). Your staffRank=",
