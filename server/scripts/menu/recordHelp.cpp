@@ -230,7 +230,7 @@ Parts describe(const Example& example) {
         series(example.type, example.steps, &Step::value),
     };
     if (!example.variation.empty()) text.push_back(series(example.type, example.variation, &Step::value));
-    if (!example.note.empty()) text.push_back(fmt::format("\n{}", explanation(example.note)));
+    if (!example.note.empty()) text.push_back("\n" + explanation(example.note));
     return text;
 }
 
