@@ -15,7 +15,8 @@ endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     # When it optimises, GCC 12 reports these inside correct uses of std::string and std::optional: at -O3 it sees
     # copies of billions of bytes into a string, or past a short string's buffer, on paths that cannot run.
-    add_compile_options(-Wno-restrict -Wno-maybe-uninitialized -Wno-stringop-overflow -Wno-array-bounds)
+    add_compile_options(-Wno-restrict -Wno-maybe-uninitialized -Wno-stringop-overflow -Wno-stringop-overread
+        -Wno-array-bounds)
 elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     # Clang 19 reports this inside the std::stable_sort of GCC 12's library.
     add_compile_options(-Wno-deprecated-declarations)

@@ -60,8 +60,8 @@ template <typename F, typename... Args>
 inline constexpr bool takesStatus = std::is_invocable_v<F&, EventStatus&, Args&...>;
 
 // A callback takes the status so far and the event's arguments, and answers a `Verdict` or nothing. It may take the
-// status as `EventStatus&`, as `const EventStatus&` or by copy. Only through `EventStatus&` is a change that it makes in
-// place seen by the later callbacks and, for a handler, by the raising code; a copy changes nothing that they see. Every
+// status as `EventStatus&`, as `const EventStatus&` or by copy. Only through `EventStatus&` does a change that it makes
+// in place reach the later callbacks and, for a handler, the raising code; a copy changes nothing that they see. Every
 // callback runs, in order of registration, whatever the status says. A callback may raise events and register
 // callbacks; one added to a running chain runs at that chain's end.
 template <typename... Args>

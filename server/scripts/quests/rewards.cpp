@@ -93,7 +93,8 @@ Outcome giveInventory(LogicHandler& logicHandler, BasePlayer& player, const std:
 }
 
 Outcome giveGold(const Payer& payer, BasePlayer& player, const Reward& reward) {
-    return giveInventory(payer.game.logicHandler, player, goldRefId, saturate<std::int64_t>(numberOf(either(reward.amount, reward.value))));
+    return giveInventory(payer.game.logicHandler, player, goldRefId,
+                         saturate<std::int64_t>(numberOf(either(reward.amount, reward.value))));
 }
 
 Outcome giveItem(const Payer& payer, BasePlayer& player, const Reward& reward) {
