@@ -149,7 +149,9 @@ TEST_F(QuestTest, AGeneratedItemPaidAsARewardBringsItsRecordsWhichLastWhileItIsH
     };
     const auto recordsSentTo = [](const Client& player) {
         Values ids;
-        for (const Table& entry : player.entries("SendRecordDynamic")) ids.push_back(entry["SetRecordId"]);
+        for (const Table& entry : player.entries("SendRecordDynamic")) {
+            if (entry["SetRecordId"].isSet()) ids.push_back(entry["SetRecordId"]);
+        }
         return ids;
     };
     const auto stored = [&](const std::string& type) { return readJson("recordstore/" + type + ".json"); };
@@ -175,7 +177,8 @@ TEST_F(QuestTest, AGeneratedItemPaidAsARewardBringsItsRecordsWhichLastWhileItIsH
     EXPECT_EQ(account(alice)["recordLinks"]["weapon"], Table::array({}));
     alice.disconnect();
     EXPECT_TRUE(stored("weapon")["generatedRecords"][dagger].isNil());
-    EXPECT_TRUE(stored("enchantment")["generatedRecords"]["$drelk_enchantment_1"].isNil());
+    // The enchantment goes at the next clean-up, as nothing carries it any more.
+    EXPECT_EQ(stored("enchantment")["unlinkedRecordsToCheck"], Table::array({"$drelk_enchantment_1"}));
 }
 
 TEST_F(QuestTest, AServerThatStopsWhilePayingRefusesToPayAgain) {

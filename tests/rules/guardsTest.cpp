@@ -217,7 +217,7 @@ TEST_F(Guards, WithRestartsOnATrainerIsRememberedForTheIntervalInForce) {
     train(alice, {"USE\tsmith", "USE\tsmith", "USE\tsmith"});
     // Past the setting, and just short of the interval: nobody has restarted, so the limit still holds.
     wait(7'100'000);
-    EXPECT_THAT(train(alice, {"QUERY\tsmith"}), ElementsAre(state("smith", 3)));
+    EXPECT_THAT(train(alice, {"QUERY\tsmith"}), ElementsAre("@@DKN_TRAIN@@STATE\tsmith\t3\t3\n"));
 }
 
 }  // namespace
