@@ -20,6 +20,8 @@ function(drelkan_layer name)
     endforeach()
     add_library(${name} ${layer_SOURCES} ${PROJECT_BINARY_DIR}/precompiled.cpp)
     target_link_libraries(${name} PUBLIC ${layer_ABOVE})
+    # The headers need it, also in a host that embeds the server.
+    target_compile_features(${name} PUBLIC cxx_std_20)
     target_link_options(${name} PRIVATE ${DRELKAN_LAYER_LINK_OPTIONS})
     set_target_properties(${name} PROPERTIES DEFINE_SYMBOL "")
     target_precompile_headers(${name} REUSE_FROM drelkan-precompiled)

@@ -8,10 +8,15 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
 
 # Designated initialisers leave members at their defaults on purpose.
-add_compile_options(-Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+add_compile_options(-Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(DRELKAN_WERROR)
+    add_compile_options(-Werror)
+endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    # When it optimises, GCC 12 reports these inside correct uses of std::string and std::optional.
-    add_compile_options(-Wno-restrict -Wno-maybe-uninitialized)
+    # When it optimises, GCC 12 reports these inside correct uses of std::string and std::optional: at -O3 it sees
+    # copies of billions of bytes into a string, or past a short string's buffer, on paths that cannot run.
+    add_compile_options(-Wno-restrict -Wno-maybe-uninitialized -Wno-stringop-overflow -Wno-stringop-overread
+        -Wno-array-bounds)
 elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     # Clang 19 reports this inside the std::stable_sort of GCC 12's library.
     add_compile_options(-Wno-deprecated-declarations)

@@ -69,15 +69,21 @@ TEST_F(AccountFile, WhatAnotherVersionWroteSurvivesAtEveryLevel) {
 }
 
 TEST_F(AccountFile, OneThatCannotBeReadStopsTheServerAndIsLeftAlone) {
-    for (const std::string_view broken : {R"({"login": {"name": "Ali)", R"({"inventory": "sword"})"}) {
+    // The last two are valid, but hold no password that anybody could log in with.
+    for (const std::string_view broken : {R"({"login": {"name": "Ali)", R"({"inventory": "sword"})", "{}",
+                                          R"({"login": {"name": "Alice"}, "stats": {"level": 9}})"}) {
         writeText("player/Alice.json", broken);
-        startServer();
-        Client alice = returning("Alice");
-        EXPECT_EQ(host.exitCode(), 2);
-        EXPECT_THAT(logLines(LogLevel::ERROR), Contains("player/Alice.json cannot be read!"));
-        EXPECT_FALSE(isLoggedIn(alice));
-        stopServer();
-        EXPECT_EQ(readText("player/Alice.json"), broken);
+        // The second round signs up under the name, which is there but cannot be read.
+        for (int round = 0; round < 2; ++round) {
+            startServer();
+            Client alice = client("Alice");
+            round == 0 ? logIn(alice) : signUp(alice);
+            EXPECT_EQ(host.exitCode(), 2) << broken;
+            EXPECT_THAT(logLines(LogLevel::ERROR), Contains("player/Alice.json cannot be read!"));
+            EXPECT_FALSE(isLoggedIn(alice));
+            stopServer();
+            EXPECT_EQ(readText("player/Alice.json"), broken);
+        }
     }
 }
 

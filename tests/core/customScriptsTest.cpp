@@ -112,6 +112,28 @@ TEST_F(ScriptServices, FailuresOfCallbacksAndLoadsAreContained) {
     EXPECT_THAT(logLines(LogLevel::WARN), ElementsAre(HasSubstr("'optional'")));
 }
 
+TEST_F(ScriptServices, ACallbackTakesTheStatusByReferenceByConstReferenceOrByCopy) {
+    auto& event = server().core().customEventHooks.OnPlayerResurrect;
+    std::vector<EventStatus> heard;
+    baseScript().RegisterValidator("inn", event, [](EventStatus, Pid) { return Verdict{false}; });
+    baseScript().RegisterHandler("inn", event, [&](EventStatus copy, Pid) {
+        copy.validCustomHandlers = false;
+        heard.push_back(copy);
+    });
+    event.registerHandler([&](const EventStatus& status, Pid) { heard.push_back(status); });
+    baseScript().RegisterHandler("shop", event, [&](EventStatus& status, Pid) {
+        heard.push_back(status);
+        status.validDefaultHandler = true;
+    });
+
+    EventStatus status = event.triggerValidators(Pid{0});
+    EXPECT_EQ(status, (EventStatus{false, true}));
+    event.triggerHandlers(status, Pid{0});
+    // What the copy changed went nowhere; what the reference changed reached the raising code.
+    EXPECT_THAT(heard, ElementsAre(EventStatus{false, false}, EventStatus{false, true}, EventStatus{false, true}));
+    EXPECT_EQ(status, (EventStatus{true, true}));
+}
+
 TEST_F(ScriptServices, TheStartUpCheckNeedsTheDataManagerAndWritableFolders) {
     EXPECT_FALSE(baseScript().Initialize());
     EXPECT_EQ(host.exitCode(), std::nullopt);

@@ -128,6 +128,59 @@ TEST_F(QuestTest, ARewardFillsAPurseNoFurtherThanAClientCanHold) {
     EXPECT_EQ(gold(alice), 2147483647);
 }
 
+TEST_F(QuestTest, AGeneratedItemPaidAsARewardBringsItsRecordsWhichLastWhileItIsHeld) {
+    const std::string dagger = "$drelk_weapon_1";
+    writeText("recordstore/weapon.json", R"({"generatedRecords": {"$drelk_weapon_1":
+                                             {"baseId": "dagger", "enchantmentId": "$drelk_enchantment_1"}}})");
+    writeText("recordstore/enchantment.json", R"({"generatedRecords": {"$drelk_enchantment_1": {"subtype": 1}},
+        "recordLinks": {"$drelk_enchantment_1": {"records": {"weapon": ["$drelk_weapon_1"]}}}})");
+    addQuest("dagger", R"({"stages": [{"index": 1, "rewards": [{"type": "giveItem", "refId": "$drelk_weapon_1"}]},
+                                      {"index": 2, "rewards": [{"type": "takeItem", "refId": "$drelk_weapon_1"}]}]})");
+    startServer();
+    const Client alice = join("Alice");
+    const Client bob = join("Bob");
+    const auto changeInventory = [&](InventoryAction action) {
+        const Table stack{{"GetInventoryItemRefId", dagger},
+                          {"GetInventoryItemCount", 1},
+                          {"GetInventoryItemCharge", -1},
+                          {"GetInventoryItemEnchantmentCharge", -1}};
+        bob.send("OnPlayerInventory", {},
+                 listOf("GetInventoryChangesSize", {stack}, {{"GetInventoryChangesAction", static_cast<int>(action)}}));
+    };
+    const auto recordsSentTo = [](const Client& player) {
+        Values ids;
+        for (const Table& entry : player.entries("SendRecordDynamic")) {
+            if (entry["SetRecordId"].isSet()) ids.push_back(entry["SetRecordId"]);
+        }
+        return ids;
+    };
+    const auto stored = [&](const std::string& type) { return readJson("recordstore/" + type + ".json"); };
+
+    changeInventory(InventoryAction::ADD);
+    alice.forget();
+    EXPECT_EQ(start(alice, "dagger"), "ok");
+    EXPECT_THAT(recordsSentTo(alice), ElementsAre("$drelk_enchantment_1", dagger));
+    const Strings& order = alice.inbox().order;
+    EXPECT_LT(std::ranges::find(order, "SendRecordDynamic"), std::ranges::find(order, "SendInventoryChanges"));
+    EXPECT_THAT(stored("weapon")["recordLinks"][dagger], Holds(json(R"({"players": ["Bob", "Alice"]})")));
+
+    // Bob was the first holder; once he has dropped his and everybody has gone, Alice's keeps the records alive.
+    changeInventory(InventoryAction::REMOVE);
+    bob.disconnect();
+    alice.disconnect();
+    restartServer();
+    logIn(alice);
+    EXPECT_THAT(recordsSentTo(alice), ElementsAre("$drelk_enchantment_1", dagger));
+    EXPECT_EQ(account(alice)["recordLinks"]["weapon"], Table::array({dagger}));
+
+    EXPECT_EQ(advance(alice, "dagger", 2), "ok");
+    EXPECT_EQ(account(alice)["recordLinks"]["weapon"], Table::array({}));
+    alice.disconnect();
+    EXPECT_TRUE(stored("weapon")["generatedRecords"][dagger].isNil());
+    // The enchantment goes at the next clean-up, as nothing carries it any more.
+    EXPECT_EQ(stored("enchantment")["unlinkedRecordsToCheck"], Table::array({"$drelk_enchantment_1"}));
+}
+
 TEST_F(QuestTest, AServerThatStopsWhilePayingRefusesToPayAgain) {
     addQuest("ring", R"({"stages": [{"index": 1, "rewards": [{"type": "gold", "amount": 100}]}]})");
     startServer();

@@ -181,6 +181,7 @@ TEST_F(Guards, LessonsAreCountedPerAccountAndTrainerUntilARestart) {
 }
 
 TEST_F(Guards, ATrainerIsForgottenOnceQuietAndEachPlayerKeepsOnlySoMany) {
+    setSetting("embeddedRestart.enabled", false);
     setSetting("trainingLimit.forget after seconds", 600);
     setSetting("trainingLimit.most trainers per player", 2);
     open();
@@ -207,6 +208,16 @@ TEST_F(Guards, ATrainerIsForgottenOnceQuietAndEachPlayerKeepsOnlySoMany) {
     EXPECT_EQ(count(alice, "b"), "b\t1\t3\n");
     EXPECT_EQ(count(alice, "c"), "c\t1\t3\n");
     EXPECT_EQ(count(bob, "a"), "a\t1\t3\n");
+}
+
+TEST_F(Guards, WithRestartsOnATrainerIsRememberedForTheIntervalInForce) {
+    setSetting("trainingLimit.forget after seconds", 600);
+    setSetting("embeddedRestart.intervalHours", 2);
+    open();
+    train(alice, {"USE\tsmith", "USE\tsmith", "USE\tsmith"});
+    // Past the setting, and just short of the interval: nobody has restarted, so the limit still holds.
+    wait(7'100'000);
+    EXPECT_THAT(train(alice, {"QUERY\tsmith"}), ElementsAre("@@DKN_TRAIN@@STATE\tsmith\t3\t3\n"));
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ public:
 private:
     template <typename... Args, typename F>
     auto protect(std::string owner, const Event<Args...>& event, F callback) const {
-        static_assert(takesStatusByReference<F, Args...>, "a callback takes the status as EventStatus&");
+        static_assert(takesStatus<F, Args...>, "a callback takes the status and then the event's arguments");
         using Result = std::invoke_result_t<F&, EventStatus&, Args...>;
         return [this, owner = std::move(owner), &event, callback = std::move(callback)](
                    EventStatus& status, Args... args) mutable -> Result {

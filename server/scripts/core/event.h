@@ -57,14 +57,13 @@ private:
 };
 
 template <typename F, typename... Args>
-inline constexpr bool takesStatusByReference =
-    std::is_invocable_v<F&, EventStatus&, Args&...> && !std::is_invocable_v<F&, EventStatus&&, Args&...>;
+inline constexpr bool takesStatus = std::is_invocable_v<F&, EventStatus&, Args&...>;
 
-// A callback takes the status so far, as `EventStatus&`, and the event's arguments, and answers a `Verdict` or nothing.
-// It takes the status by reference because a change that it makes in place is seen by the later callbacks and, for a
-// handler, by the raising code; a copy would lose that change without a word. Every callback runs, in order of
-// registration, whatever the status says. A callback may raise events and register callbacks; one added to a running
-// chain runs at that chain's end.
+// A callback takes the status so far and the event's arguments, and answers a `Verdict` or nothing. It may take the
+// status as `EventStatus&`, as `const EventStatus&` or by copy. Only through `EventStatus&` does a change that it makes
+// in place reach the later callbacks and, for a handler, the raising code; a copy changes nothing that they see. Every
+// callback runs, in order of registration, whatever the status says. A callback may raise events and register
+// callbacks; one added to a running chain runs at that chain's end.
 template <typename... Args>
 class Event {
 public:
@@ -107,7 +106,7 @@ private:
 
     template <typename F>
     static CallbackChain::Callback adapt(F callback) {
-        static_assert(takesStatusByReference<F, Args...>, "a callback takes the status as EventStatus&");
+        static_assert(takesStatus<F, Args...>, "a callback takes the status and then the event's arguments");
         return [callback = std::move(callback)](EventStatus& status, const void* arguments) mutable {
             const auto invoke = [&](Args... args) -> Verdict {
                 if constexpr (std::is_void_v<std::invoke_result_t<F&, EventStatus&, Args&...>>) {

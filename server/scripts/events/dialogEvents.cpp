@@ -107,10 +107,7 @@ Answer answerRegistration(Game& game, const GuiHelper& guiHelper, BasePlayer& pl
 }
 
 void handOver(Game& game, BasePlayer& receiver, const Item& item) {
-    if (BaseRecordStore* store = game.logicHandler.storeOfGeneratedRecord(item.refId)) {
-        store->LoadGeneratedRecords(receiver.pid, std::span(&item.refId, 1));
-        receiver.AddLinkToRecord(store->storeType, item.refId);
-    }
+    game.logicHandler.handOverGeneratedRecord(receiver, item.refId);
     Item unpoisoned = item;
     unpoisoned.poisonId.reset();
     unpoisoned.poisonCharges.reset();

@@ -115,6 +115,11 @@ public:
     BaseRecordStore* GetRecordStoreByRecordId(const std::string& recordId);
     // The store that links to the record belong in: nothing unless the id is a generated one.
     BaseRecordStore* storeOfGeneratedRecord(const std::string& recordId);
+    // Before a player is given an item: when a generated record describes it, sends that record and its generated
+    // enchantment, unless the player has them already, and links the record to the player.
+    void handOverGeneratedRecord(BasePlayer& receiver, const std::string& refId);
+    // After items have been taken from a player: unlinks the generated record of a kind that the player holds no more.
+    void releaseGeneratedRecord(BasePlayer& holder, const std::string& refId);
     void ExchangeGeneratedRecords(Pid pid, std::span<const Pid> otherPids);
 
     // Cells, regions and their authorities.

@@ -6,6 +6,7 @@
 #include "logic/players.h"
 #include "logic/recordStores.h"
 #include "player/base.h"
+#include "records/inventoryHelper.h"
 #include "recordstore/json.h"
 
 namespace drelkan {
@@ -69,6 +70,20 @@ BaseRecordStore* LogicHandler::GetRecordStoreByRecordId(const std::string& recor
 
 BaseRecordStore* LogicHandler::storeOfGeneratedRecord(const std::string& recordId) {
     return IsGeneratedRecord(recordId) ? GetRecordStoreByRecordId(recordId) : nullptr;
+}
+
+void LogicHandler::handOverGeneratedRecord(BasePlayer& receiver, const std::string& refId) {
+    BaseRecordStore* store = storeOfGeneratedRecord(refId);
+    if (!store) return;
+    store->LoadGeneratedRecords(receiver.pid, std::span(&refId, 1));
+    receiver.AddLinkToRecord(store->storeType, refId);
+}
+
+void LogicHandler::releaseGeneratedRecord(BasePlayer& holder, const std::string& refId) {
+    const BaseRecordStore* store = storeOfGeneratedRecord(refId);
+    if (store && !inventoryHelper::containsItem(holder.data.inventory, {.refId = refId})) {
+        holder.RemoveLinkToRecord(store->storeType, refId);
+    }
 }
 
 void LogicHandler::ExchangeGeneratedRecords(Pid pid, std::span<const Pid> otherPids) {

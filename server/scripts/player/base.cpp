@@ -7,6 +7,7 @@
 #include "core/output.h"
 #include "host/vantor.h"
 #include "lib/fileHelper.h"
+#include "lib/json.h"
 #include "lib/tableHelper.h"
 #include "logic/game.h"
 #include "logic/ports.h"
@@ -43,6 +44,8 @@ BasePlayer::BasePlayer(Game& game, Pid pid, const std::string& playerName)
 BasePlayer::~BasePlayer() = default;
 
 void BasePlayer::adopt(PlayerRecord record) {
+    // Nobody can log into an account without a password, and a new one would replace it: it is broken, not empty.
+    if (record.login.passwordHash.empty() && !record.login.password) throw JsonError("the account has no login");
     data = std::move(record);
     if (data.login.passwordHash.empty()) ConvertPlaintextPassword();
     data.login.password.reset();

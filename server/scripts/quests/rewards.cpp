@@ -75,7 +75,7 @@ std::int64_t itemCountOf(const Reward& reward) {
     return reward.count.isNil() ? 1 : saturate<std::int64_t>(numberOf(reward.count));
 }
 
-Outcome giveInventory(BasePlayer& player, const std::string& refId, std::int64_t count) {
+Outcome giveInventory(LogicHandler& logicHandler, BasePlayer& player, const std::string& refId, std::int64_t count) {
     Item item{.refId = refId,
               .count = count,
               .charge = -1,
@@ -85,20 +85,23 @@ Outcome giveInventory(BasePlayer& player, const std::string& refId, std::int64_t
               .poisonCharges = 0};
     item.count = inventoryHelper::roomFor(player.data.inventory, item);
     if (item.count <= 0) return {};
+    // The client must know a generated item before it gets one, and the record must outlive every holder's last one.
+    logicHandler.handOverGeneratedRecord(player, item.refId);
     inventoryHelper::addItem(player.data.inventory, item);
     player.LoadItemChanges({item}, InventoryAction::ADD);
     return {};
 }
 
-Outcome giveGold(const Payer&, BasePlayer& player, const Reward& reward) {
-    return giveInventory(player, goldRefId, saturate<std::int64_t>(numberOf(either(reward.amount, reward.value))));
+Outcome giveGold(const Payer& payer, BasePlayer& player, const Reward& reward) {
+    return giveInventory(payer.game.logicHandler, player, goldRefId,
+                         saturate<std::int64_t>(numberOf(either(reward.amount, reward.value))));
 }
 
-Outcome giveItem(const Payer&, BasePlayer& player, const Reward& reward) {
-    return giveInventory(player, *reward.refId, itemCountOf(reward));
+Outcome giveItem(const Payer& payer, BasePlayer& player, const Reward& reward) {
+    return giveInventory(payer.game.logicHandler, player, *reward.refId, itemCountOf(reward));
 }
 
-Outcome takeItem(const Payer&, BasePlayer& player, const Reward& reward) {
+Outcome takeItem(const Payer& payer, BasePlayer& player, const Reward& reward) {
     const Item wanted{.refId = *reward.refId, .count = itemCountOf(reward)};
     if (wanted.count <= 0) return {};
     if (inventoryCount(player, wanted.refId) < static_cast<double>(wanted.count)) {
@@ -111,6 +114,7 @@ Outcome takeItem(const Payer&, BasePlayer& player, const Reward& reward) {
         const std::int64_t taken = std::min(owed, stack.count);
         if (taken <= 0 || !ciEqual(stack.refId, wanted.refId)) continue;
         inventoryHelper::removeClosestItem(player.data.inventory, {.refId = stack.refId, .count = taken});
+        payer.game.logicHandler.releaseGeneratedRecord(player, stack.refId);
         owed -= taken;
     }
     player.LoadItemChanges({wanted}, InventoryAction::REMOVE);

@@ -4,6 +4,7 @@
 
 #include "core/config.h"
 #include "core/controlLine.h"
+#include "lib/time.h"
 #include "logic/game.h"
 #include "player/base.h"
 #include "rules/controlRequests.h"
@@ -61,7 +62,11 @@ TrainingLimitHelper::Lessons TrainingLimitHelper::lessonsOf(const std::string& a
 }
 
 bool TrainingLimitHelper::isQuiet(const Lessons& taken, Timestamp now) const {
-    return static_cast<double>(now - taken.last) >= game.config.trainingLimit.forgetAfterSeconds;
+    // The limit holds until the next restart, which comes no sooner than one interval after the last lesson.
+    const Config::EmbeddedRestart& restarts = game.config.embeddedRestart;
+    const double forgetAfter =
+        restarts.enabled ? time::hours(restarts.intervalHours) : game.config.trainingLimit.forgetAfterSeconds;
+    return static_cast<double>(now - taken.last) >= forgetAfter;
 }
 
 void TrainingLimitHelper::forgetQuietTrainers(Timestamp now) {
