@@ -18,6 +18,8 @@ public:
     // Of the writes that succeeded.
     int writes(std::string_view piece = "") const;
     int syncedWrites(std::string_view piece = "") const;
+    // Of the writes that succeeded, by path.
+    const std::map<std::string, int>& writesByPath() const { return writeCounts; }
     void forget();
 
     void failReads(std::string piece = "") { failingReads.insert(std::move(piece)); }

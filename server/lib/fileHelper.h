@@ -15,4 +15,10 @@ inline constexpr std::array<std::string_view, 22> invalidFilenames = {
 // The result names no folder and carries no extension. It is empty for a name of white space alone.
 std::string fixFilename(std::string_view name);
 
+// The identity of whatever is stored under the name: two names with one key name one file, whatever their letter case.
+std::string fileKey(std::string_view name);
+bool isSameFile(std::string_view name, std::string_view other);
+// Whether the file of `name` begins as a name that begins with `start` would, as a copy's name begins with its base.
+bool fileKeyStartsWith(std::string_view name, std::string_view start);
+
 }  // namespace drelkan::fileHelper

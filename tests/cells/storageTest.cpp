@@ -128,11 +128,12 @@ TEST_F(CellStorage, AnExteriorKeepsOnlyWhatLiesInsideItAndAPrivateCopyIsNeverOne
     };
     setSetting("privateCellInstances.den", Table{{"baseCellDescription", "Den"}, {"instanceSuffix", " of "}});
     startServer();
-    Client alice = join("Alice");
+    // The copies are his own.
+    Client bob = join("Bob1,2");
     int mpNum = 0;
     for (const auto& [cell, posX, isKept] : cases) {
-        alice.loadCell(cell);
-        drop(alice, cell, ++mpNum, posX);
+        bob.loadCell(cell);
+        drop(bob, cell, ++mpNum, posX);
         EXPECT_EQ(storedObject(cell, "0-" + std::to_string(mpNum)).isSet(), isKept) << cell << " at " << posX;
     }
 }

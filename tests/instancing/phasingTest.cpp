@@ -1,6 +1,7 @@
 #include "core/customEventHooks.h"
 #include "instancing/questIndexStore.h"
 #include "logic/game.h"
+#include "player/base.h"
 #include "records/cellPackets.h"
 #include "support/hall.h"
 
@@ -66,11 +67,21 @@ TEST_F(Phasing, AQuestItemInTheWorldVanishesForItsTakerAlone) {
     EXPECT_THAT(deletedFor(alice), ElementsAre("apple"));
 }
 
-TEST_F(Phasing, WhatAPlayerDroppedOrAScriptDeletesGoesForEveryone) {
+// A client names the origin of its packet itself, so only the console, for whoever may use it, speaks for everyone.
+TEST_F(Phasing, WhatAPlayerDroppedOrTheConsoleDeletesGoesForEveryoneAndAScriptsDeleteForItsSender) {
     open();
+    live(carol).SetConsoleAllowed(true);
     tell(bob, "OnObjectPlace", {created("amulet", 1, {{"IsObjectDroppedByPlayer", true}})});
     tell(bob, "OnObjectDelete", {created("amulet", 1)});
-    tell(bob, "OnObjectDelete", {amulet}, from(PacketOrigin::CLIENT_SCRIPT_LOCAL));
+    for (const PacketOrigin origin :
+         {PacketOrigin::CLIENT_SCRIPT_LOCAL, PacketOrigin::CLIENT_SCRIPT_GLOBAL, PacketOrigin::SERVER_SCRIPT}) {
+        tell(bob, "OnObjectDelete", {amulet}, from(origin));
+    }
+    EXPECT_THAT(deletedFor(alice), ElementsAre("amulet"));
+    EXPECT_THAT(deletedFor(bob), ElementsAre("amulet", "Amulet", "Amulet", "Amulet"));
+    EXPECT_FALSE(record()["objectData"]["5-0"].isSet());
+
+    tell(carol, "OnObjectDelete", {amulet}, from(PacketOrigin::CLIENT_CONSOLE));
     EXPECT_THAT(deletedFor(alice), ElementsAre("amulet", "Amulet"));
 }
 

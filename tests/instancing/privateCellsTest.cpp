@@ -1,7 +1,10 @@
+#include "cell/base.h"
 #include "instancing/privateCellInstances.h"
 #include "logic/game.h"
+#include "logic/loadedCells.h"
+#include "player/base.h"
 #include "quests/serverQuestSystem.h"
-#include "support/gameTest.h"
+#include "support/hall.h"
 #include "world/base.h"
 
 namespace drelkan {
@@ -69,6 +72,48 @@ TEST_F(PrivateCopies, AnyOtherWayInIsRedirectedAndNotSaved) {
     }
     enter(alice, alicesHouse);
     EXPECT_EQ(account(alice)["location"]["cell"], alicesHouse);
+}
+
+// Bob's copy has his gold in it. However it is spelled, it is his: nobody else is let in, sent its objects or given
+// what is in it, whether its client claims to act by hand, by script or by console.
+TEST_F(PrivateCopies, NoSpellingOfAnotherAccountsCopyOpensItToAnyoneElse) {
+    startServer();
+    const Client bob = join("Bob"), alice = join("Alice");
+    live(alice).SetConsoleAllowed(true);
+    const std::string bobsHouse = house + " - Instance for Bob";
+    const Table chest = preexisting("chest", 9);
+    enter(bob, bobsHouse);
+    bob.send("OnContainer", {bobsHouse},
+             objects({holding(chest, {item("gold_001", 5000)})},
+                     {{"GetObjectListContainerSubAction", static_cast<int>(ContainerSubAction::REPLY_TO_REQUEST)}}));
+    const Table taking = objects({holding(chest, {item("gold_001", 5000)})},
+                                 {{"GetObjectListAction", static_cast<int>(ContainerAction::REMOVE)}});
+
+    for (const std::string& spelling :
+         Strings{bobsHouse, "Balmora. Caius Cosades' House - Instance for Bob", toUpper(bobsHouse) + " ",
+                 "Balmora, Caius Cosades' House - Instance for Bob."}) {
+        SCOPED_TRACE(spelling);
+        alice.forget();
+        alice.report("OnPlayerCellChange", {{"GetCell", spelling}});
+        EXPECT_EQ(cellSentTo(alice), alicesHouse);
+        alice.forget();
+        alice.loadCell(spelling);
+        for (const PacketOrigin origin :
+             {PacketOrigin::CLIENT_GAMEPLAY, PacketOrigin::CLIENT_SCRIPT_LOCAL, PacketOrigin::CLIENT_CONSOLE}) {
+            alice.send("OnContainer", {spelling}, with(taking, from(origin)));
+        }
+        EXPECT_THAT(alice.packets(), IsEmpty());
+        EXPECT_FALSE(live(bob).cellsLoaded.empty());
+    }
+    EXPECT_EQ(game().loadedCells.find(bobsHouse)->visitors, std::vector{bob.pid});
+    EXPECT_EQ(game().loadedCells.find(bobsHouse)->GetAuthority(), bob.pid);
+
+    // Nor is it reset while he is away.
+    bob.unloadCell(bobsHouse);
+    enter(bob, "Street");
+    wait(3 * 3600 * 1000);
+    restartServer();
+    EXPECT_EQ(cellFile(bobsHouse)["objectData"]["9-0"]["inventory"][1]["count"], 5000);
 }
 
 TEST_F(PrivateCopies, ACopyThatAReloadAddedIsSentBeforeAnyoneIsLedThere) {

@@ -146,7 +146,8 @@ TEST_F(Containers, NobodyWritesAContainersContentsUnasked) {
     EXPECT_EQ(take(bob, chest, item("gold", 99999)), 7);
 }
 
-TEST_F(Containers, AnUnloadedCellTakesAPlayersChangeOnlyWhenTheSettingsAllowIt) {
+// What a character does with its own hands happens where it is, whatever the settings say of unloaded cells.
+TEST_F(Containers, AnUnloadedCellTakesAScriptsChangeButNoPlayersOwn) {
     const Table packet =
         objects({holding(chest, {item("apple", 1)})}, {{"GetObjectListAction", static_cast<int>(ADD)}});
     open();
@@ -157,7 +158,7 @@ TEST_F(Containers, AnUnloadedCellTakesAPlayersChangeOnlyWhenTheSettingsAllowIt) 
     setSetting("allowOnContainerForUnloadedCells", true);
     bobReturns();
     bob.send("OnContainer", {"Vault"}, packet);
-    EXPECT_EQ(cellFile("Vault")["objectData"]["9-0"]["inventory"][1]["count"], 2);
+    EXPECT_EQ(cellFile("Vault")["objectData"]["9-0"]["inventory"][1]["count"], 1);
 }
 
 TEST_F(Containers, WhoeverPlacesOneIsAskedWhatIsInIt) {

@@ -126,6 +126,28 @@ TEST_F(Corpses, AnAnswerNamesOnlyWhatWasAskedAndComesOnce) {
     EXPECT_EQ(take(bob, guard, item("gold", 1000)), 20);
 }
 
+// Alice is to report the whole hall when Bob reports the guard's death there, and so the guard's question is his. Her
+// answer, made before she saw the death, counts for all but the guard, and she has then answered.
+TEST_F(Corpses, AnAnswerAboutTheWholeCellCountsForAllButACorpseThatAnotherWasAskedAbout) {
+    const std::string unusable = "That container is currently unusable for synchronization reasons.\n";
+    open(false);
+    const Table chest = preexisting("chest", 9);
+    bob.send("OnActorDeath", {"Hall"}, actors({actor("guard", 7)}));
+    forget();
+    reply(alice, {holding(guard, {item("gold", 1000)}), holding(chest, {item("gold", 5)})});
+    EXPECT_EQ(alice.chatText(), "");
+    EXPECT_EQ(take(bob, chest, item("gold", 2)), 2);
+    change(bob, ContainerAction::REMOVE, holding(guard, {item("gold", 1000)}));
+    EXPECT_EQ(bob.chatText(), unusable);
+
+    reply(alice, {holding(chest, {item("gold", 99999)})});
+    EXPECT_EQ(alice.chatText(), unusable);
+    reply(bob, {holding(guard, {item("gold", 20)})});
+    bobReturns();
+    EXPECT_EQ(take(bob, chest, item("gold", 99999)), 3);
+    EXPECT_EQ(take(bob, guard, item("gold", 1000)), 20);
+}
+
 TEST_F(Corpses, OneWhosePlayerLeftBeforeReportingIsAskedOfAnother) {
     open();
     alice.send("OnActorDeath", {"Hall"}, actors({actor("guard", 7)}));

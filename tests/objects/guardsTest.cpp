@@ -87,6 +87,33 @@ TEST_F(Guards, ADialogueChoiceCountsOnlyInACellThatItsSenderHasLoaded) {
     for (const std::string& cell : forged) EXPECT_FALSE(hasFile("cell/" + cell + ".json")) << cell;
 }
 
+// Carol is in the cellar. The hall is loaded, by others: what her character does by hand cannot reach into it.
+TEST_F(Guards, APlayersOwnHandsReachOnlyACellThatItHasLoaded) {
+    open();
+    const Table chest = preexisting("chest", 9);
+    restock(alice, {holding(chest, {item("gold_001", 5000)})});
+    const Table remove{{"GetObjectListAction", static_cast<int>(ContainerAction::REMOVE)}};
+    const Table guard = {{"GetActorRefId", "guard"}, {"GetActorRefNum", 7}, {"GetActorDeathState", 1}};
+    forget();
+    tell(carol, "OnContainer", {holding(chest, {item("gold_001", 5000)})}, remove);
+    tell(carol, "OnObjectPlace", {created("cup", 1)});
+    tell(carol, "OnObjectDelete", {chest});
+    tell(carol, "OnObjectLock", {preexisting("door", 4, {{"GetObjectLockLevel", 100}})});
+    for (const char* event : {"OnActorDeath", "OnActorList", "OnActorAI"}) carol.send(event, {"Hall"}, actors({guard}));
+    EXPECT_THAT(receiversOf(""), IsEmpty());
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                Contains("Refused Container from Carol (2) about Hall, which they do not have loaded"));
+
+    // Her scripts may, as may a visitor's hands.
+    tell(carol, "OnObjectPlace", {created("cup", 1)}, from(PacketOrigin::CLIENT_SCRIPT_GLOBAL));
+    EXPECT_THAT(receiversOf("SendObjectPlace"), ElementsAre("Alice", "Bob", "Carol"));
+    EXPECT_EQ(take(bob, chest, item("gold_001", 5000)), 5000);
+    bobReturns();
+    EXPECT_TRUE(stored("0-1").isSet());
+    EXPECT_TRUE(stored("4-0").isNil());
+    EXPECT_FALSE(stored("7-0")["deathState"].isSet());
+}
+
 TEST_F(Guards, OneDisallowedObjectRefusesItsWholePacket) {
     struct Case {
         std::string packet;

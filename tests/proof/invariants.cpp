@@ -126,13 +126,26 @@ std::string itemAt(const HostEvent& event, int index, int itemIndex) {
 
 void Invariants::beforeEvent(Game& current, const HostEvent& next, const WatchedFiles& files) {
     // The event that a kick interrupts goes on, and may still store what the leaver was asked for.
-    if (next.name == "OnPlayerDisconnect" && next.pid()) leavers.push_back(*next.pid());
+    if (next.name == "OnPlayerDisconnect" && next.pid()) {
+        leavers.push_back(*next.pid());
+        if (const BasePlayer* leaver = current.players.find(*next.pid())) {
+            leavingAccounts.push_back(leaver->accountName);
+        }
+    }
     // The player who leaves may have been given a rank in the event that is running.
     if (depth++ > 0) return checkRanks(current);
 
     game = &current;
     event = next;
     const BasePlayer* sender = event.pid() ? current.players.findLoggedIn(*event.pid()) : nullptr;
+    this->files = &files;
+    cellWrites = files.writesByPath();
+    senderAccount = sender ? sender->accountName : "";
+    const bool isObjectList =
+        event.name == "OnContainer" || event.name.starts_with("OnObject") || event.name == "OnDoorState";
+    const BaseCell* aboutCell = sender && isObjectList ? current.loadedCells.find(event.cell()) : nullptr;
+    isFromAfar = aboutCell && !aboutCell->hasVisitor(sender->pid) &&
+                 answers(event, "GetObjectListOrigin", PacketOrigin::CLIENT_GAMEPLAY);
     senderRank = sender ? sender->data.settings.staffRank : Rank::Player;
     senderSalt = sender ? sender->data.login.passwordSalt : "";
     now = current.clock.now();
@@ -181,6 +194,7 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
 
 void Invariants::onCall(const HostCall& call) {
     followObjectList(call);
+    if (isFromAfar) checkHands(call);
     if (call.isChat() || call.isDialog()) checkLines(call);
     if (call.isLog()) {
         if (*call.args[0].number() < static_cast<int>(LogLevel::ERROR)) return;
@@ -279,6 +293,8 @@ void Invariants::afterEvent(Game& game) {
         std::erase_if(askedForContents, isOfLeaver);
         std::erase_if(echoedRestocks, isOfLeaver);
     }
+    checkPrivateCopies(game);
+    leavingAccounts.clear();
     if (breach) throw std::runtime_error(*std::exchange(breach, std::nullopt));
     checkRanks(game);
     checkUntouched(game);
@@ -292,6 +308,43 @@ void Invariants::afterEvent(Game& game) {
     for (const auto& [name, region] : game.worldInstance.storedRegions) {
         checkAuthority(game, name, region.visitors, region.authority);
     }
+}
+
+// Whatever a client claims of a packet's origin, nobody but the owner writes a private copy's file. Only the packets of
+// players are judged: a timer may retry a write that failed before, and a member of staff may spawn something where a
+// player stands, by the rules of commands.
+void Invariants::checkPrivateCopies(Game& game) const {
+    if (senderAccount.empty() || !files || event.name == "OnPlayerSendMessage" || event.name == "OnGUIAction") return;
+    Strings bases;
+    for (const auto& [key, definition] : game.config.privateCellInstances) {
+        if (definition.enabled) bases.push_back(definition.baseCellDescription + definition.instanceSuffix);
+    }
+    for (const auto& [path, count] : files->writesByPath()) {
+        const auto before = cellWrites.find(path);
+        const std::size_t folder = path.rfind("/cell/");
+        if (folder == path.npos || path.find('/', folder + 6) != path.npos || !path.ends_with(".json") ||
+            (before != cellWrites.end() && before->second == count)) {
+            continue;
+        }
+        const std::string name = cellKey(Value(path.substr(folder + 6, path.size() - folder - 11)));
+        for (const std::string& base : bases) {
+            const std::string prefix = cellKey(Value(base + "x"));
+            if (!name.starts_with(prefix.substr(0, prefix.size() - 1))) continue;
+            const std::string owner = name.substr(prefix.size() - 1);
+            const auto isOwner = [&](const std::string& account) { return cellKey(Value(account)) == owner; };
+            if (isOwner(senderAccount) || std::ranges::any_of(leavingAccounts, isOwner)) continue;
+            require(false, "{} wrote \"{}\", the private copy of another account", senderAccount, path);
+        }
+    }
+}
+
+// Neither the change nor its relay may follow.
+void Invariants::checkHands(const HostCall& call) {
+    const bool isAccepted =
+        call.name == "CopyReceivedObjectListToStore" || (call.isLog() && call.message().starts_with("Accepted "));
+    if (!isAccepted) return;
+    breach = breach.value_or(fmt::format("pid {} changed \"{}\" by hand without having it loaded",
+                                         event.pid().value_or(Pid{-1}), event.cell()));
 }
 
 void Invariants::checkWorld(Game& game) const {

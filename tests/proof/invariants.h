@@ -127,6 +127,17 @@ private:
     std::vector<Pid> leavers;
     std::set<UniqueIndex> wanderers;
     int backupsRead = 0;
+
+    // A private copy is its owner's alone, and what a character does by hand happens in a cell that it has loaded.
+    void checkPrivateCopies(Game& game) const;
+    void checkHands(const HostCall& call);
+    const WatchedFiles* files = nullptr;
+    std::map<std::string, int> cellWrites;
+    std::string senderAccount;
+    // Those who left during the event: their visits are noted in the copies that they had loaded.
+    std::vector<std::string> leavingAccounts;
+    // Whether the event is a client's own hands at work in a cell that it has not loaded.
+    bool isFromAfar = false;
 };
 
 }  // namespace simulation

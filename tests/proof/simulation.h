@@ -87,6 +87,7 @@ private:
     void unloadCell(const std::string& description);
     void dropDesertedCells();
     void uploadQuestIndex();
+    void intrude();
 
     // packets.cpp
     void sendAnyPacket();

@@ -124,4 +124,29 @@ void Simulation::travel() {
     travelTo(words.oneIn(30) ? words.fill("{Tavern|Hall\r}\n") + forgedEntry : words.fill("{cell}"));
 }
 
+// A client reaches into somebody's private copy under some spelling of its name, or into a cell that others have
+// loaded and it has not, and does there what a visitor would.
+void Simulation::intrude() {
+    const BasePlayer* owner = playerAt(seats[words.below(seats.size())]);
+    std::vector<std::string> elsewhere;
+    for (const BaseCell* loaded : game().loadedCells.all()) {
+        if (!loaded->hasVisitor(seat->client.pid)) elsewhere.push_back(loaded->description);
+    }
+    if (owner && (elsewhere.empty() || words.oneIn(2))) {
+        static constexpr std::array<const char*, 3> bases = {
+            "Balmora, Caius Cosades' House", "Balmora. Caius Cosades' House", "balmora, caius cosades' house"};
+        static constexpr std::array<const char*, 4> ends = {"", "", ".", " "};
+        const std::string copy =
+            std::string(words.pick(bases)) + " - Instance for " + owner->accountName + words.pick(ends);
+        if (words.oneIn(2)) loadCell(copy);
+        cell = copy;
+    } else if (!elsewhere.empty()) {
+        cell = words.pick(elsewhere);
+    }
+    static constexpr std::array<const char*, 8> packets = {"OnContainer",    "OnContainer",      "OnObjectPlace",
+                                                           "OnObjectDelete", "OnObjectLock",     "OnClientScriptLocal",
+                                                           "OnActorDeath",   "OnActorCellChange"};
+    sendPacket(words.pick(packets));
+}
+
 }  // namespace drelkan::simulation

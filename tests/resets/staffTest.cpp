@@ -31,7 +31,10 @@ TEST_F(Resets, ResetTakesANameAndIgnoresOccupancy) {
     enter(bob, "Balmora, Guild");
 
     EXPECT_THAT(run("/reset"), HasSubstr("/reset \"Название ячейки\""));
-    EXPECT_THAT(run(std::string("/reset ") + privateCopy), HasSubstr("Личный квестовый инстанс не сбрасывается."));
+    // Every spelling that leads to the copy's file.
+    for (const std::string& copy : Strings{privateCopy, "Balmora. Caius Cosades' House - Instance for Bob"}) {
+        EXPECT_THAT(run("/reset " + copy), HasSubstr("Личный квестовый инстанс не сбрасывается.")) << copy;
+    }
     // The first would be a sound backup if its name could leave the folder.
     for (const char* command : {"/reset ../Cellar", "/reset ../../world/world", "/reset \"\"", "/reset Cellar"}) {
         EXPECT_EQ(run(command), "[Сброс Ячеек]: Эта ячейка не находится в таблице сброса.\n") << command;
@@ -212,6 +215,8 @@ TEST_F(Backups, AWaitingWriteDoesNotUndoARestore) {
 
 TEST_F(Backups, WhatCannotBeRestoredLeavesTheCellAsItWas) {
     run("/resetthis");
+    // As a client does after a reset.
+    admin.loadCell("Hall");
     admin.send("OnObjectLock", {"Hall"}, objects({preexisting("door", 13, {{"GetObjectLockLevel", 50}})}));
     const auto expectRefusal = [&](const std::string& reason) {
         EXPECT_THAT(run("/resetthis"), HasSubstr("Не удалось восстановить бэкап для Hall."));

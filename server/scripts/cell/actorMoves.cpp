@@ -5,9 +5,12 @@
 #include "core/config.h"
 #include "core/log.h"
 #include "host/vantor.h"
+#include "logic/cellGate.h"
 #include "logic/game.h"
 #include "logic/logicHandler.h"
 #include "logic/packetBuilder.h"
+#include "logic/players.h"
+#include "player/base.h"
 #include "recordstore/base.h"
 
 namespace drelkan {
@@ -58,6 +61,11 @@ BaseCell* ActorMoves::apply(UniqueIndex uniqueIndex, const std::string& destinat
             "- Ignored invalid cell change that was moving {} to {} despite that actor already being in "
             "that cell",
             uniqueIndex, source.description);
+        return nullptr;
+    }
+    const BasePlayer* player = game.players.findLoggedIn(sender);
+    if (!player ||
+        admitToCell(game, *player, destinationDescription, Hands::Far, "ActorCellChange") != CellAccess::Granted) {
         return nullptr;
     }
     log.appendInfo("- {} moved to {}", uniqueIndex, destinationDescription);

@@ -21,6 +21,13 @@ struct Game;
 bool isTransitionalExteriorCell(std::string_view cellDescription);
 
 // Whom a stored AI package should follow now.
+// What of a received container packet counts: the entries to pass over, and whether it is the report of the whole cell
+// that the server asked for.
+struct ContainerReceipt {
+    std::set<int> ignoredEntries;
+    bool reportsWholeCell = false;
+};
+
 struct AiTarget {
     std::optional<Pid> pid;
     std::optional<std::string> groupId;
@@ -94,8 +101,8 @@ public:
     void RefreshSavedGroupEscortTargets(std::optional<Pid> excludedPid);
     // Whether the server waits for this player to report these containers.
     bool isAskedAbout(Pid pid, const ContainerPacket& packet) const;
-    // The answer has come; a second one would be unasked.
-    void forgetQuestion(Pid pid, const ContainerPacket& packet);
+    // The answer has come; a second one would be unasked. Answers whether it was the answer about the whole cell.
+    bool forgetQuestion(Pid pid, const ContainerPacket& packet);
 
     // Recording objects.
 
@@ -105,7 +112,7 @@ public:
     void SaveObjectsDeleted(const ObjectPacket& packet);
     void SaveClientScriptLocals(const ObjectPacket& packet);
     // Reads the packet from the host, decides what is really taken, and tells the sender and the observers.
-    void SaveContainers(Pid pid);
+    void SaveContainers(Pid pid, const ContainerReceipt& receipt = ContainerReceipt());
     // Stores an item that lies in the cell, leaving out the values that a client assumes anyway.
     ObjectData& recordPlacedObject(UniqueIndex uniqueIndex, const ObjectData& placed);
 
@@ -147,7 +154,7 @@ public:
     // In order of arrival.
     std::vector<Pid> visitors;
     std::optional<Pid> authority;
-    // Who was asked, while the answer is outstanding.
+    // Who was asked about the whole cell, while the answer is outstanding.
     std::optional<Pid> containerRequestPid;
     // What each player was asked to report, while the answer is outstanding: an answer names nothing else.
     struct ContainersAsked {

@@ -139,7 +139,7 @@ void ContainerChange::stock(UniqueIndex container, Inventory& inventory, const I
 
 }  // namespace
 
-void BaseCell::SaveContainers(Pid pid) {
+void BaseCell::SaveContainers(Pid pid, const ContainerReceipt& receipt) {
     Vantor& vantor = game.vantor;
     vantor.ReadReceivedObjectList();
     // The accepted counts go into this copy, so no other list may be built until it has been sent.
@@ -149,7 +149,7 @@ void BaseCell::SaveContainers(Pid pid) {
     ContainerChange change{game, *this, pid};
     PacketList affected;
     for (int index = 0, size = vantor.GetObjectListSize(); index < size; ++index) {
-        affected.push_back(change.applyEntry(index));
+        if (!receipt.ignoredEntries.contains(index)) affected.push_back(change.applyEntry(index));
     }
 
     if (change.action == ContainerAction::REMOVE) {
@@ -159,8 +159,8 @@ void BaseCell::SaveContainers(Pid pid) {
     for (const UniqueIndex container : affected) game.packetBuilder.UpdateContainerForRelevantPlayers(*this, container);
     QuicksaveToDrive();
 
-    if (containerRequestPid == pid && change.subAction == ContainerSubAction::REPLY_TO_REQUEST) {
-        containerRequestPid.reset();
+    if (receipt.reportsWholeCell) {
+        if (containerRequestPid == pid) containerRequestPid.reset();
         data.loadState.hasFullContainerData = true;
         game.log.appendInfo("- {} is now recorded as having full container data", description);
     }

@@ -111,9 +111,12 @@ void BaseCell::LoadActorAuthority(Pid pid) {
 }
 
 void BaseCell::RequestContainers(Pid pid, Indexes requestUniqueIndexes) {
-    containerRequestPid = pid;
     ContainersAsked& asked = containersAsked[pid];
-    if (requestUniqueIndexes.empty()) asked.isWholeCell = true;
+    // A question about a few containers leaves the one about the whole cell to whom it was put.
+    if (requestUniqueIndexes.empty()) {
+        containerRequestPid = pid;
+        asked.isWholeCell = true;
+    }
     asked.containers.insert(requestUniqueIndexes.begin(), requestUniqueIndexes.end());
 
     game.packetBuilder.beginObjectList(pid, description);

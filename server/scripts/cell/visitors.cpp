@@ -117,17 +117,20 @@ bool BaseCell::isAskedAbout(Pid pid, const ContainerPacket& packet) const {
     return !packet.containers.empty() && std::ranges::all_of(packet.containers, isAsked);
 }
 
-void BaseCell::forgetQuestion(Pid pid, const ContainerPacket& packet) {
+bool BaseCell::forgetQuestion(Pid pid, const ContainerPacket& packet) {
     const auto asked = containersAsked.find(pid);
-    if (asked == containersAsked.end()) return;
+    if (asked == containersAsked.end()) return false;
     ContainersAsked& question = asked->second;
     const auto isAsked = [&](const ContainerPacket::Container& container) {
         return question.containers.contains(container.uniqueIndex);
     };
-    if (packet.containers.empty() || !std::ranges::all_of(packet.containers, isAsked)) question.isWholeCell = false;
+    const bool isWholeAnswer =
+        question.isWholeCell && (packet.containers.empty() || !std::ranges::all_of(packet.containers, isAsked));
+    if (isWholeAnswer) question.isWholeCell = false;
     for (const ContainerPacket::Container& container : packet.containers)
         question.containers.erase(container.uniqueIndex);
     if (!question.isWholeCell && question.containers.empty()) containersAsked.erase(asked);
+    return isWholeAnswer;
 }
 
 void BaseCell::SetAuthority(Pid pid) {

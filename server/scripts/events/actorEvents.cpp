@@ -4,11 +4,13 @@
 #include "core/log.h"
 #include "events/eventHandler.h"
 #include "host/vantor.h"
+#include "logic/cellGate.h"
 #include "logic/game.h"
 #include "logic/loadedCells.h"
 #include "logic/logicHandler.h"
 #include "logic/packetReader.h"
 #include "logic/players.h"
+#include "player/base.h"
 #include "rules/fixCombatGuard.h"
 
 namespace drelkan {
@@ -25,19 +27,20 @@ const CellEvent<ActorPacket&>& eventOf(const CustomEventHooks& hooks, ActorPacke
     return hooks.OnActorDeath;
 }
 
-bool kickUnlessLoggedIn(Game& game, Pid pid) {
-    if (game.players.findLoggedIn(pid)) return false;
-    game.vantor.Kick(pid);
-    return true;
+BasePlayer* kickUnlessLoggedIn(Game& game, Pid pid) {
+    BasePlayer* sender = game.players.findLoggedIn(pid);
+    if (!sender) game.vantor.Kick(pid);
+    return sender;
 }
 
-BaseCell* findCellOrWarn(Game& game, Pid pid, const std::string& cellDescription, std::string_view packetName) {
-    BaseCell* cell = game.loadedCells.find(cellDescription);
-    if (!cell) {
-        game.log.warn("Undefined behavior: {} sent {} for unloaded {}", game.logicHandler.GetChatName(pid), packetName,
-                      cellDescription);
+// What a client tells of a cell's actors it has seen there.
+BaseCell* findCellOrWarn(Game& game, const BasePlayer& sender, const std::string& cellDescription,
+                         std::string_view packetName) {
+    const CellAccess access = admitToCell(game, sender, cellDescription, Hands::Own, packetName);
+    if (access == CellAccess::Unloaded) {
+        game.log.warn("Undefined behavior: {} sent {} for unloaded {}", sender.chatName(), packetName, cellDescription);
     }
-    return cell;
+    return access == CellAccess::Granted ? game.loadedCells.find(cellDescription) : nullptr;
 }
 
 ActorPacket readActors(Game& game, ActorPacketType packetType) {
@@ -55,16 +58,18 @@ std::string deathReason(const Game& game, const PacketActor& actor) {
 }  // namespace
 
 void EventHandler::OnGenericActorEvent(Pid pid, const std::string& cellDescription, ActorPacketType packetType) {
-    if (kickUnlessLoggedIn(game, pid)) return;
+    const BasePlayer* sender = kickUnlessLoggedIn(game, pid);
+    if (!sender) return;
 
     const auto& event = eventOf(game.customEventHooks, packetType);
     const std::string_view packetName = event.name().substr(std::string_view("On").size());
     const std::string chatName = game.logicHandler.GetChatName(pid);
-    BaseCell* cell = game.loadedCells.find(cellDescription);
-    if (!cell) {
+    const CellAccess access = admitToCell(game, *sender, cellDescription, Hands::Own, packetName);
+    if (access == CellAccess::Unloaded) {
         game.log.appendInfo("- Ignored stale {} for unloaded cell {} from {}", packetName, cellDescription, chatName);
-        return;
     }
+    if (access != CellAccess::Granted) return;
+    BaseCell* cell = game.loadedCells.find(cellDescription);
 
     ActorPacket packet = readActors(game, packetType);
     event.raise(pid, cellDescription, packet, [&] {
@@ -74,8 +79,9 @@ void EventHandler::OnGenericActorEvent(Pid pid, const std::string& cellDescripti
 }
 
 void EventHandler::OnActorAI(Pid pid, const std::string& cellDescription) {
-    if (kickUnlessLoggedIn(game, pid)) return;
-    BaseCell* cell = findCellOrWarn(game, pid, cellDescription, "ActorAI");
+    const BasePlayer* sender = kickUnlessLoggedIn(game, pid);
+    if (!sender) return;
+    BaseCell* cell = findCellOrWarn(game, *sender, cellDescription, "ActorAI");
     if (!cell) return;
 
     ActorPacket packet = readActors(game, ActorPacketType::ActorAI);
@@ -89,8 +95,9 @@ void EventHandler::OnActorAI(Pid pid, const std::string& cellDescription) {
 }
 
 void EventHandler::OnActorDeath(Pid pid, const std::string& cellDescription) {
-    if (!game.players.findLoggedIn(pid)) return;
-    BaseCell* cell = findCellOrWarn(game, pid, cellDescription, "ActorDeath");
+    const BasePlayer* sender = game.players.findLoggedIn(pid);
+    if (!sender) return;
+    BaseCell* cell = findCellOrWarn(game, *sender, cellDescription, "ActorDeath");
     if (!cell) return;
 
     ActorPacket packet = readActors(game, ActorPacketType::ActorDeath);
@@ -105,8 +112,10 @@ void EventHandler::OnActorDeath(Pid pid, const std::string& cellDescription) {
 }
 
 void EventHandler::OnActorCellChange(Pid pid, const std::string& cellDescription) {
-    if (kickUnlessLoggedIn(game, pid)) return;
+    const BasePlayer* sender = kickUnlessLoggedIn(game, pid);
+    if (!sender) return;
     // Actors follow a player out of a cell that the player has already unloaded.
+    if (admitToCell(game, *sender, cellDescription, Hands::Far, "ActorCellChange") != CellAccess::Granted) return;
     const TemporaryCell origin(game, cellDescription);
     if (!origin) return;
 

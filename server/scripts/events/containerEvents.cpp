@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <set>
 
 #include "cell/base.h"
 #include "core/config.h"
@@ -44,22 +45,35 @@ void refuseUnaskedReply(Game& game, const BasePlayer& sender, const ContainerPac
 }
 
 // A fresh corpse may not be looted before the client that was asked has reported what is on it. That report frees it.
-bool admitCorpses(Game& game, const BasePlayer& sender, BaseCell& cell, const ContainerPacket& packet, bool isAnswer) {
+// Another visitor's report of the whole cell may hold the corpse too, seen before the death: that entry alone is
+// passed over, and the rest of the report counts.
+bool admitCorpses(Game& game, const BasePlayer& sender, BaseCell& cell, ContainerPacket& packet, bool isAnswer,
+                  std::set<int>& ignoredEntries) {
     Strings rejected;
-    for (const auto& [refId, uniqueIndex] : packet.containers) {
+    for (std::size_t entry = 0; entry < packet.containers.size(); ++entry) {
+        const auto& [refId, uniqueIndex] = packet.containers[entry];
         const auto corpse = cell.unusableContainerUniqueIndexes.find(uniqueIndex);
         if (corpse == cell.unusableContainerUniqueIndexes.end()) continue;
-        if (isAnswer && (corpse->second == sender.pid || cell.containerRequestPid == sender.pid)) {
+        if (isAnswer && corpse->second == sender.pid) {
             cell.unusableContainerUniqueIndexes.erase(corpse);
             game.log.info("Making container {} usable as a result of request reply", uniqueIndex);
+        } else if (isAnswer) {
+            ignoredEntries.insert(static_cast<int>(entry));
+            game.log.appendInfo("- Passed over {} {} in the answer of {}, since another was asked about it", refId,
+                                uniqueIndex, sender.chatName());
         } else {
             rejected.push_back(fmt::format("{} {}", refId, uniqueIndex));
             sender.Message("That container is currently unusable for synchronization reasons.\n");
         }
     }
-    if (rejected.empty()) return true;
-    game.log.info("Rejected Container from {} about {}", sender.chatName(), join(rejected, ", "));
-    return false;
+    if (!rejected.empty()) {
+        game.log.info("Rejected Container from {} about {}", sender.chatName(), join(rejected, ", "));
+        return false;
+    }
+    for (auto ignored = ignoredEntries.rbegin(); ignored != ignoredEntries.rend(); ++ignored) {
+        packet.containers.erase(packet.containers.begin() + *ignored);
+    }
+    return true;
 }
 
 // Whole contents replace what the cell holds, so a client may send them only as the answer that the server asked for,
@@ -98,26 +112,29 @@ void EventHandler::OnContainer(Pid pid, const std::string& cellDescription) {
     if (!sender) return;
     const std::optional<PacketOrigin> origin = readAllowedOrigin(game, pid);
     if (!origin) return;
-    if (!game.config.allowOnContainerForUnloadedCells && isOutOfReach(game, cellDescription, *origin)) {
+    const CellAccess access = admitToCell(game, *sender, cellDescription, handsOf(*origin), "Container");
+    if (access == CellAccess::Unloaded) {
         game.log.appendInfo("- Ignored stale Container for unloaded cell {} from {}", cellDescription,
                             sender->chatName());
-        return;
     }
+    if (access != CellAccess::Granted) return;
 
     ContainerPacket packet = readContainers(game.vantor);
     BaseCell* loaded = game.loadedCells.find(cellDescription);
     const bool isReply = game.vantor.GetObjectListContainerSubAction() == ContainerSubAction::REPLY_TO_REQUEST;
     const bool isAnswer = isReply && loaded && loaded->isAskedAbout(pid, packet);
     if (isReply && !isAnswer) return refuseUnaskedReply(game, *sender, packet);
+    ContainerReceipt receipt;
     if (loaded) {
         if (!admitWhileSynchronizing(game, *sender, *loaded, isAnswer)) return;
-        if (!admitCorpses(game, *sender, *loaded, packet, isAnswer)) return;
-        if (isAnswer) loaded->forgetQuestion(pid, packet);
+        const ContainerPacket received = packet;
+        if (!admitCorpses(game, *sender, *loaded, packet, isAnswer, receipt.ignoredEntries)) return;
+        if (isAnswer) receipt.reportsWholeCell = loaded->forgetQuestion(pid, received);
     }
     if (!admitContents(game, *sender, loaded, packet, isAnswer)) return;
 
     game.customEventHooks.OnContainer.raise(pid, cellDescription, packet, [&] {
-        if (const TemporaryCell cell(game, cellDescription); cell) cell->SaveContainers(pid);
+        if (const TemporaryCell cell(game, cellDescription); cell) cell->SaveContainers(pid, receipt);
     });
 }
 

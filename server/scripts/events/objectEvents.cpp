@@ -142,11 +142,12 @@ void EventHandler::OnGenericObjectEvent(Pid pid, const std::string& cellDescript
     }
 
     const ObjectEvent& event = eventOf(game.customEventHooks, packetType);
-    if (isOutOfReach(game, cellDescription, *origin)) {
+    const CellAccess access = admitToCell(game, *sender, cellDescription, handsOf(*origin), packetNameOf(event));
+    if (access == CellAccess::Unloaded) {
         game.log.warn("Invalid {} from {} used impossible packetOrigin for unloaded {}", packetNameOf(event),
                       sender->chatName(), cellDescription);
-        return;
     }
+    if (access != CellAccess::Granted) return;
     if (isOutOfEarshot(game, pid, cellDescription, packetType)) {
         game.log.warn("Ignored ObjectDialogueChoice from {} about {}, which they do not have loaded",
                       sender->chatName(), cellDescription);
@@ -154,7 +155,8 @@ void EventHandler::OnGenericObjectEvent(Pid pid, const std::string& cellDescript
     }
 
     ObjectPacket packet = game.packetReader.GetObjectPacketTables(packetType);
-    if (packetType == ObjectPacketType::ObjectDelete && origin == PacketOrigin::CLIENT_GAMEPLAY) {
+    // A client names the origin itself, so only a console that it may use deletes a quest item for everyone.
+    if (packetType == ObjectPacketType::ObjectDelete && !LogicHandler::IsPacketFromConsole(*origin)) {
         claimQuestItems(game, features.questItemPhasing, pid, cellDescription, packet);
     }
     if (packet.objects.empty() && packet.players.empty()) return;
@@ -181,10 +183,11 @@ void EventHandler::OnClientScriptLocal(Pid pid, const std::string& cellDescripti
 
     if (status.validDefaultHandler && game.config.syncPlayerScriptLocals) saveCharacterLocals(game, *sender, packet);
     if (status.validDefaultHandler && !packet.objects.empty()) {
-        if (isOutOfReach(game, cellDescription, origin)) {
+        const CellAccess access = admitToCell(game, *sender, cellDescription, handsOf(origin), "ClientScriptLocal");
+        if (access == CellAccess::Unloaded) {
             game.log.warn("Invalid ClientScriptLocal from {} for unloaded {}", sender->chatName(), cellDescription);
-            return;
         }
+        if (access != CellAccess::Granted) return;
         saveObjectLocals(game, *sender, cellDescription, origin, packet);
     }
     event.triggerHandlers(status, pid, cellDescription, packet);

@@ -18,8 +18,8 @@ BasePlayer* openList(Game& game, Pid pid) {
     return sender;
 }
 
-bool isOutOfReach(const Game& game, const std::string& cellDescription, PacketOrigin origin) {
-    return LogicHandler::DoesPacketOriginRequireLoadedCell(origin) && !game.logicHandler.IsCellLoaded(cellDescription);
+Hands handsOf(PacketOrigin origin) {
+    return LogicHandler::DoesPacketOriginRequireLoadedCell(origin) ? Hands::Own : Hands::Far;
 }
 
 }  // namespace drelkan

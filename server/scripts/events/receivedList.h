@@ -5,6 +5,7 @@
 
 #include "host/enumerations.h"
 #include "host/ids.h"
+#include "logic/cellGate.h"
 
 namespace drelkan {
 
@@ -13,7 +14,7 @@ struct Game;
 
 // Makes the received list readable, or kicks a sender who is not logged in.
 BasePlayer* openList(Game& game, Pid pid);
-// Scripts and the console reach into any cell; a character's own hands only into a loaded one.
-bool isOutOfReach(const Game& game, const std::string& cellDescription, PacketOrigin origin);
+// Scripts and the console reach into any cell; a character's own hands only into one that it has loaded.
+Hands handsOf(PacketOrigin origin);
 
 }  // namespace drelkan

@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/output.h"
 #include "host/vantor.h"
+#include "lib/fileHelper.h"
 #include "locales/localization.h"
 #include "logic/game.h"
 #include "logic/packetBuilder.h"
@@ -13,9 +14,9 @@ namespace {
 
 constexpr Timestamp loginRestoreSeconds = 15;
 
+// A cell is known by its file, so every spelling that leads to a copy's file is that copy.
 bool isCopyOf(const Config::PrivateCell& definition, std::string_view cellDescription) {
-    const std::string prefix = definition.baseCellDescription + definition.instanceSuffix;
-    return ciEqual(cellDescription.substr(0, prefix.size()), prefix);
+    return fileHelper::fileKeyStartsWith(cellDescription, definition.baseCellDescription + definition.instanceSuffix);
 }
 
 void setTransform(Vantor& vantor, Pid pid, const PlayerLocation& location) {
@@ -52,7 +53,8 @@ const PrivateCellInstances::Definition* PrivateCellInstances::GetDefinitionForCe
     for (const Definition& entry : game.config.privateCellInstances) {
         const Config::PrivateCell& definition = entry.second;
         if (!definition.enabled) continue;
-        if (ciEqual(cellDescription, definition.baseCellDescription) || isCopyOf(definition, cellDescription)) {
+        if (fileHelper::isSameFile(cellDescription, definition.baseCellDescription) ||
+            isCopyOf(definition, cellDescription)) {
             return &entry;
         }
     }
@@ -66,7 +68,19 @@ std::optional<std::string> PrivateCellInstances::GetOwnCellForTarget(std::string
 }
 
 bool PrivateCellInstances::IsOwnPrivateCell(std::string_view owner, std::string_view cellDescription) const {
-    return GetOwnCellForTarget(owner, cellDescription) == cellDescription;
+    const std::optional<std::string> ownCell = GetOwnCellForTarget(owner, cellDescription);
+    return ownCell && fileHelper::isSameFile(*ownCell, cellDescription);
+}
+
+bool PrivateCellInstances::IsCopyOfAnother(std::string_view owner, std::string_view cellDescription) const {
+    const Definition* definition = GetDefinitionForCell(cellDescription);
+    if (definition && isCopyOf(definition->second, cellDescription)) return !IsOwnPrivateCell(owner, cellDescription);
+    // The spawn copies are made for each account alone too, and named with the default suffix.
+    const std::optional<Config::SpawnPoint>& spawn = game.config.instancedSpawn;
+    if (!game.config.useInstancedSpawn || !spawn) return false;
+    const std::string prefix = spawn->cellDescription + Config::PrivateCell().instanceSuffix;
+    return fileHelper::fileKeyStartsWith(cellDescription, prefix) &&
+           !fileHelper::isSameFile(cellDescription, prefix + std::string(owner));
 }
 
 std::string PrivateCellInstances::GetBaseCellDescription(const std::string& cellDescription) const {
@@ -97,7 +111,7 @@ bool PrivateCellInstances::EnsurePlayerDestinationOverrides(BasePlayer& player) 
 bool PrivateCellInstances::NormalizeSavedLocation(BasePlayer& player) {
     std::string& savedCell = player.data.location.cell;
     const std::optional<std::string> ownCell = GetOwnCellForTarget(player.accountName, savedCell);
-    if (!ownCell || ownCell == savedCell) return false;
+    if (!ownCell || *ownCell == savedCell) return false;
     savedCell = *ownCell;
     return true;
 }
@@ -153,7 +167,8 @@ bool PrivateCellInstances::HandleLoginCellChange(BasePlayer& player, CellChangeP
 bool PrivateCellInstances::RedirectCellChange(const BasePlayer& player, const CellChangePacket& packet) {
     const std::string& target = packet.location.cell;
     const std::optional<std::string> ownCell = GetOwnCellForTarget(player.accountName, target);
-    if (!ownCell || ownCell == target) return false;
+    // Another spelling of the player's own copy leads to the one that its record names.
+    if (!ownCell || *ownCell == target) return false;
 
     sendMissingRecords(player);
     PlayerLocation destination{packet.location};

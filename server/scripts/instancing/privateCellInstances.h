@@ -31,7 +31,9 @@ public:
     // The enabled definition of which the cell is the base or anybody's copy, ignoring case.
     const Definition* GetDefinitionForCell(std::string_view cellDescription) const;
     std::optional<std::string> GetOwnCellForTarget(std::string_view owner, std::string_view cellDescription) const;
+    // Any spelling that leads to the copy's file is the copy.
     bool IsOwnPrivateCell(std::string_view owner, std::string_view cellDescription) const;
+    bool IsCopyOfAnother(std::string_view owner, std::string_view cellDescription) const override;
     // Any other cell is its own base.
     std::string GetBaseCellDescription(const std::string& cellDescription) const;
     // True for the copies only, never for their base.

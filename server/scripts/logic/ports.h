@@ -54,6 +54,8 @@ public:
     // Answers whether the player logs in inside its own copy.
     virtual bool PrepareLoginRestore(BasePlayer& player) = 0;
     virtual void NotifyIfInside(BasePlayer& player, const std::string& cellDescription) = 0;
+    // Whether the cell, by any spelling, is a copy that belongs to an account other than `owner`.
+    virtual bool IsCopyOfAnother(std::string_view owner, std::string_view cellDescription) const = 0;
 };
 
 // The time after a death in which a character can still be revived.
