@@ -46,9 +46,12 @@ bool SqlWorld::LoadFromDrive() {
     coreRow.close();
     Value stored;
     const bool isLoaded = rows.load([&] {
-        stored = database.LoadWorld();
+        // What waits in the backlog is newer than the rows.
+        const std::string* keptWorld = backlog.find(worldTarget);
+        const std::string* keptCounter = backlog.find(counterTarget);
+        stored = keptWorld ? parseJson(*keptWorld) : database.LoadWorld();
         adoptRecord(stored);
-        adoptCoreVariables(database.loadCoreVariables());
+        adoptCoreVariables(keptCounter ? parseJson(*keptCounter) : database.loadCoreVariables());
     });
     if (!isLoaded) return false;
     coreRow.open();
