@@ -92,5 +92,25 @@ TEST_P(MissingFolder, RefusesTheRecordAndNeverWritesOverIt) {
 
 INSTANTIATE_TEST_SUITE_P(, MissingFolder, testing::ValuesIn(absences), testing::PrintToStringParamName());
 
+// A feature goes on without its file, as when the file is damaged, and makes no folder in the place of the one away.
+TEST_F(GameTest, AFeatureWhoseFolderIsAwayRunsOnItsDefaultsAndWritesNothing) {
+    startServer();
+    const Client alice = join("Alice");
+    alice.say("/group create Wolves");
+    stopServer();
+    const std::string groups = readText("custom/groupHelper.json");
+    std::filesystem::rename(dataPath("custom"), dataPath("custom.away"));
+
+    startServer();
+    EXPECT_THAT(logLines(LogLevel::ERROR), Contains(HasSubstr("Could not parse custom/groupHelper.json")));
+    EXPECT_FALSE(std::filesystem::exists(dataPath("custom")));
+    std::filesystem::rename(dataPath("custom.away"), dataPath("custom"));
+    logIn(alice);
+    alice.say("/group leave");
+    alice.say("/group create Owls");
+    stopServer();
+    EXPECT_EQ(readText("custom/groupHelper.json"), groups);
+}
+
 }  // namespace
 }  // namespace drelkan
