@@ -1,5 +1,7 @@
 #include "standin/watchedFiles.h"
 
+#include <cerrno>
+
 #include "lib/utils.h"
 
 namespace drelkan {
@@ -19,11 +21,14 @@ int total(const std::map<std::string, int>& counts, std::string_view piece) {
 
 std::optional<std::string> WatchedFiles::read(const std::string& path) {
     ++readCounts[path];
-    return isAmong(path, failingReads) ? std::nullopt : StandardFiles::read(path);
+    if (!isAmong(path, failingReads)) return StandardFiles::read(path);
+    errno = EIO;
+    return std::nullopt;
 }
 
 bool WatchedFiles::write(const std::string& path, std::string_view bytes, Durability durability) {
     if (isAmong(path, failingWrites)) return false;
+    if (durability == Durability::Synced && isAmong(path, failingSyncs)) return false;
     if (!StandardFiles::write(path, bytes, waitsForDisk ? durability : Durability::Cached)) return false;
     ++writeCounts[path];
     if (durability == Durability::Synced) ++syncCounts[path];
@@ -51,6 +56,7 @@ void WatchedFiles::forget() {
 void WatchedFiles::stopFailing() {
     failingReads.clear();
     failingWrites.clear();
+    failingSyncs.clear();
 }
 
 }  // namespace drelkan

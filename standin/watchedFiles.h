@@ -24,6 +24,8 @@ public:
 
     void failReads(std::string piece = "") { failingReads.insert(std::move(piece)); }
     void failWrites(std::string piece = "") { failingWrites.insert(std::move(piece)); }
+    // A synced write fails as when the disk refuses the sync: the old file stays. A write that is not synced works.
+    void failSyncs(std::string piece = "") { failingSyncs.insert(std::move(piece)); }
     void stopFailing();
 
     // When off, a synced write is counted as one but does not wait for the disk.
@@ -37,6 +39,7 @@ private:
     Counts syncCounts;
     std::set<std::string> failingReads;
     std::set<std::string> failingWrites;
+    std::set<std::string> failingSyncs;
 };
 
 }  // namespace drelkan

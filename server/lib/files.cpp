@@ -66,8 +66,18 @@ bool isSound(const std::string& path) {
     return path.find('\0') == path.npos;
 }
 
-bool meansAbsent(int error) {
-    return error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG;
+bool isFolderAt(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// A name that the system cannot even look for holds no file. A missing folder, or a plain file in the place of one,
+// says nothing of the file: the folder may have been taken away for a while, and with it a file that still counts.
+bool meansAbsent(const std::string& path, int error) {
+    if (error == ENAMETOOLONG) return true;
+    if (error != ENOENT && error != ENOTDIR) return false;
+    const std::size_t slash = path.rfind('/');
+    return isFolderAt(slash == path.npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
 }
 
 // A rename would replace even a file that its owner has protected.
@@ -85,7 +95,7 @@ void syncFolderOf(const std::string& path) {
 
 bool StandardFiles::exists(const std::string& path) {
     struct stat status {};
-    return isSound(path) && (::lstat(path.c_str(), &status) == 0 || !meansAbsent(errno));
+    return isSound(path) && (::lstat(path.c_str(), &status) == 0 || !meansAbsent(path, errno));
 }
 
 std::optional<std::string> StandardFiles::read(const std::string& path) {
@@ -112,7 +122,7 @@ bool StandardFiles::write(const std::string& path, std::string_view bytes, Durab
 }
 
 bool StandardFiles::remove(const std::string& path) {
-    return !isSound(path) || ::unlink(path.c_str()) == 0 || meansAbsent(errno);
+    return !isSound(path) || ::unlink(path.c_str()) == 0 || meansAbsent(path, errno);
 }
 
 bool StandardFiles::createFolders(const std::string& path) {
@@ -120,6 +130,10 @@ bool StandardFiles::createFolders(const std::string& path) {
     std::error_code error;
     std::filesystem::create_directories(path, error);
     return std::filesystem::is_directory(path, error);
+}
+
+bool StandardFiles::isFolder(const std::string& path) {
+    return isSound(path) && isFolderAt(path);
 }
 
 std::optional<std::vector<std::string>> StandardFiles::list(const std::string& path) {

@@ -20,7 +20,8 @@ class FileLibrary {
 public:
     virtual ~FileLibrary() = default;
 
-    // False only when nothing is there. A file that cannot be read, or cannot even be examined, exists.
+    // False only when nothing is there. A file that cannot be read, or cannot even be examined, exists, and so does
+    // one whose folder is missing or is not a folder.
     virtual bool exists(const std::string& path) = 0;
     virtual std::optional<std::string> read(const std::string& path) = 0;
     // Replaces the file whole or, answering false, not at all. Creates no folder.
@@ -28,6 +29,7 @@ public:
     // True when the file is gone afterwards. Otherwise `errno` may tell why it is not.
     virtual bool remove(const std::string& path) = 0;
     virtual bool createFolders(const std::string& path) = 0;
+    virtual bool isFolder(const std::string& path) = 0;
     // The names of the files in the folder, sorted; nothing when it cannot be listed.
     virtual std::optional<std::vector<std::string>> list(const std::string& path) = 0;
 };
@@ -40,6 +42,7 @@ public:
     bool write(const std::string& path, std::string_view bytes, Durability durability) override;
     bool remove(const std::string& path) override;
     bool createFolders(const std::string& path) override;
+    bool isFolder(const std::string& path) override;
     std::optional<std::vector<std::string>> list(const std::string& path) override;
 };
 

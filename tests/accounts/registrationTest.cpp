@@ -26,13 +26,14 @@ TEST_F(Registration, TheAccountIsCreatedWhenCharacterCreationEnds) {
     forget();
     alice.answer("hunter2");
     EXPECT_THAT(calls("SetCharGenStage"), ElementsAre(Values{1, 1, 5}));
-    EXPECT_THAT(alice.chatText(), StartsWith("You have successfully registered.\n[Y: tap — quick chat input;"));
+    EXPECT_THAT(alice.chatText(), Not(HasSubstr("registered")));
     wait(120'000);
     EXPECT_TRUE(alice.isConnected());
     EXPECT_FALSE(hasFile("player/Alice.json"));
     EXPECT_THAT(bob.chat(), IsEmpty());
 
     alice.send("OnPlayerEndCharGen");
+    EXPECT_THAT(alice.chatText(), StartsWith("You have successfully registered.\n[Y: tap — quick chat input;"));
     const Value stored = account(alice);
     const std::string salt = stored["login"]["passwordSalt"].toString();
     EXPECT_THAT(salt, SizeIs(64));
@@ -144,9 +145,11 @@ TEST_P(KickTest, AnAccountThatCannotBeCreatedEndsTheRegistration) {
     watch(hooks().OnPlayerAuthentified);
 
     files.failWrites("player/Alice");
-    signUp(client("Alice"));
+    const Client alice = client("Alice");
+    signUp(alice);
     files.stopFailing();
     EXPECT_THAT(bob.chat(), ElementsAre("Failed to create JSON file for Alice"));
+    EXPECT_THAT(alice.chatText(), Not(HasSubstr("registered")));
 
     Client carol = connect("Carol");
     carol.answer(usualPassword);

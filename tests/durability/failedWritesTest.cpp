@@ -234,13 +234,89 @@ TEST_P(EitherStorage, AnExitOnAFullDiskNamesWhatIsLostAndLeavesTheOldState) {
         signUp(client("Bob"));
         stopServer();
     }
-    EXPECT_THAT(logLines(LogLevel::ERROR), Contains(testing::ContainsRegex("[Aa]lice.* could not be saved")));
-    EXPECT_THAT(logLines(LogLevel::ERROR), Not(Contains(testing::ContainsRegex("[Bb]ob.* could not be saved"))));
+    EXPECT_THAT(logLines(LogLevel::ERROR), Contains(testing::ContainsRegex("could not be saved.*[Aa]lice")));
+    EXPECT_THAT(logLines(LogLevel::ERROR), Not(Contains(testing::ContainsRegex("could not be saved.*[Bb]ob"))));
     startServer();
     EXPECT_THAT(storedSpells(), AllOf(Contains("fire"), Not(Contains("frost"))));
 }
 
+TEST_P(EitherStorage, TheWorldAndItsCounterAreWrittenOnceThereIsRoomAndOutlastACrash) {
+    open();
+    {
+        const FullDisk full;
+        changeWorld({*this, alice}, "rats");
+        send("OnMpNumIncrement", {7654321});
+    }
+    wait(10'000);
+    killServer();
+    startServer();
+    EXPECT_EQ(game().worldInstance.data.customVariables["rumour"], "rats");
+    EXPECT_EQ(game().worldInstance.GetCurrentMpNum(), 7654321);
+}
+
 INSTANTIATE_TEST_SUITE_P(, EitherStorage, testing::Values("json", "sqlite3"));
+
+TEST_F(FailedWrites, AnExitNamesInOneLineAllThatIsLostAndPromisesNoLaterTry) {
+    open();
+    files.failWrites("player/");
+    files.failWrites("cellResetTimers");
+    learnSpell(alice, word);
+    wait(20'000);
+    enter(alice, "Tower");
+    stopServer();
+
+    const Strings lines = logLines();
+    const auto exit =
+        std::ranges::find_if(lines, [](const std::string& line) { return contains(line, "OnServerExit"); });
+    const Strings atExit(exit, lines.end());
+    EXPECT_THAT(atExit, Not(Contains(HasSubstr("будет повторена"))));
+    EXPECT_THAT(logLines(LogLevel::ERROR), Contains(HasSubstr("could not be saved")).Times(1));
+    EXPECT_THAT(logLines(LogLevel::ERROR),
+                Contains(AllOf(HasSubstr("could not be saved"), HasSubstr("player/Alice.json"),
+                               HasSubstr("custom/cellResetTimers.json"))));
+}
+
+TEST_F(FailedWrites, AnExitWhoseSyncsFailCountsAsLostOnlyWhatNoWriteHasStored) {
+    open();
+    files.failSyncs();
+    learnSpell(alice, word);
+    files.failWrites("world/");
+    changeWorld({*this, alice}, word);
+    stopServer();
+    EXPECT_THAT(logLines(LogLevel::ERROR),
+                Contains(AllOf(HasSubstr("could not be saved"), HasSubstr("world/world.json"),
+                               Not(HasSubstr("player/Alice.json")))));
+    EXPECT_THAT(logLines(LogLevel::WARN), Contains(HasSubstr("player/Alice.json are stored but could not be synced")));
+    EXPECT_THAT(stored("player/Alice.json"), HasSubstr(word));
+}
+
+TEST_F(FailedWrites, AChangeThatIsKeptButNotSavedIsNeverReportedAsSaved) {
+    open();
+    const Client boris = joinInRussian("Boris");
+    const std::string notice = "This change is kept, but it could not be saved yet.\n";
+    const struct {
+        Strings commands;
+        std::string reply;
+    } changes[] = {
+        {{"/storerecord spell baseId fire", "/createrecord spell"}, "Your record has been created as a generated"},
+        {{"/ban ip 10.9.9.9"}, "10.9.9.9 is now banned.\n"},
+        {{"/group disband", "/group create Owls"}, "Group created: Owls\n"},
+    };
+    files.failWrites();
+    for (const auto& [commands, reply] : changes) {
+        SCOPED_TRACE(reply);
+        forget();
+        for (const std::string& command : commands) alice.say(command);
+        EXPECT_THAT(alice.chatText(), AllOf(HasSubstr(reply), EndsWith(notice), Not(HasSubstr("now been saved"))));
+    }
+    boris.say("/group create Bears");
+    EXPECT_THAT(boris.chatText(), EndsWith("Изменение действует, но сохранить его пока не удалось.\n"));
+
+    files.stopFailing();
+    forget();
+    alice.say("/ban ip 10.9.9.8");
+    EXPECT_EQ(alice.chatText(), "10.9.9.8 is now banned.\n");
+}
 
 TEST_F(FailedWrites, ACellThatHasNoFileYetComesBackInAnyLetterCase) {
     open();

@@ -174,7 +174,9 @@ TEST_F(Groups, AFileThatCannotBeReadIsLeftAloneAndItsRepairRestoresTheMembers) {
         writeText(markerFile, "{nonsense");
         startServer();
         logIn(bob);
-        EXPECT_EQ(reply(bob, "/group create Bears"), "[Group] Group created: Bears\n");
+        // The group lives until the end of the run, and its leader hears that it is not stored.
+        EXPECT_EQ(reply(bob, "/group create Bears"),
+                  "[Group] Group created: Bears\nThis change is kept, but it could not be saved yet.\n");
         bob.say("/gmark add 0 Hall 0 0 1 1");
         EXPECT_THAT(bob.hiddenLines("@@DKN_GMARK@@ADD"), SizeIs(1));
         EXPECT_EQ(readText(registryFile), broken);

@@ -234,6 +234,9 @@ TEST_F(Profiles, ARefusedDeletionLeavesTheAccountAsItWas) {
     std::filesystem::create_directory(dataPath("player/Bob.json"));
     deleteProfile(bob);
     EXPECT_THAT(notices(bob), ElementsAre("Could not delete profile file: Is a directory"));
+    EXPECT_THAT(logLines(LogLevel::ERROR), Contains(fmt::format("[Drelkan] could not remove profile file {} for pid "
+                                                                "{}: Is a directory",
+                                                                dataPath("player/Bob.json"), bob.pid)));
     std::filesystem::remove(dataPath("player/Bob.json"));
     bob.disconnect();
     logIn(bob);

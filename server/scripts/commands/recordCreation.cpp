@@ -3,6 +3,7 @@
 
 #include "commands/deeds.h"
 #include "commands/recordDraft.h"
+#include "core/backlog.h"
 #include "core/config.h"
 #include "lib/tableHelper.h"
 #include "logic/game.h"
@@ -103,15 +104,18 @@ void shareEnchantment(Game& game, const NewRecord& record) {
         enchantments.LoadGeneratedRecords(pid, Strings{*record.generatedEnchantmentId});
 }
 
-void saveAndSend(const CommandCall& call, BaseRecordStore& store, const NewRecord& record) {
+// Answers whether the store is written.
+bool saveAndSend(const CommandCall& call, BaseRecordStore& store, const NewRecord& record) {
     RecordList& records = record.isGenerated ? store.data.generatedRecords : store.data.permanentRecords;
     records[record.id] = record.fields;
     if (record.isGenerated) {
         for (BasePlayer* player : call.game.players.all()) player->generatedRecordsReceived.insert(record.id);
     }
     if (record.generatedEnchantmentId) shareEnchantment(call.game, record);
-    store.QuicksaveToDrive();
+    // The answer tells whether the record is stored, so it is written before the answer.
+    const bool isSaved = store.quicksaveNow();
     store.LoadRecords(call.issuer.pid, records, Strings{record.id}, true);
+    return isSaved;
 }
 
 std::string usageHint(const Config& config, const NewRecord& record) {
@@ -143,12 +147,18 @@ void deeds::createRecord(const CommandCall& call) {
     BaseRecordStore& store = *game.recordStores.find(record.type);
     if (record.id.empty()) record.id = store.GenerateRecordId();
     applyDefaults(call, record);
-    saveAndSend(call, store, record);
+    const bool isSaved = saveAndSend(call, store, record);
 
     const std::string_view kind =
         record.isGenerated ? "generated record that will be deleted when no longer used"
                            : "permanent record that you'll have to remove manually when you no longer need it";
-    call.reply(fmt::format("Your record has now been saved as a {}.\n{}", kind, usageHint(game.config, record)));
+    if (isSaved) {
+        call.reply(fmt::format("Your record has now been saved as a {}.\n{}", kind, usageHint(game.config, record)));
+    } else {
+        call.reply(fmt::format("Your record has been created as a {}.\n", kind));
+        call.reply(notSavedYet);
+        if (const std::string hint = usageHint(game.config, record); !hint.empty()) call.reply(hint);
+    }
 }
 
 }  // namespace drelkan

@@ -3,6 +3,7 @@
 
 #include "commands/confiscation.h"
 #include "commands/deeds.h"
+#include "core/backlog.h"
 #include "core/banList.h"
 #include "host/vantor.h"
 #include "lib/tableHelper.h"
@@ -55,16 +56,18 @@ void banAddress(const CommandCall& call, const std::string& address) {
     if (!tableHelper::insertValueIfMissing(banList.ipAddresses, address)) {
         return call.reply(address + " was already banned.\n");
     }
-    banList.SaveBanList();
+    const bool isSaved = banList.SaveBanList();
     call.reply(address + " is now banned.\n");
+    if (!isSaved) call.reply(std::string(notSavedYet));
     call.game.vantor.BanAddress(address);
 }
 
 void unbanAddress(const CommandCall& call, const std::string& address) {
     BanList& banList = call.game.banList;
     if (std::erase(banList.ipAddresses, address) == 0) return call.reply(address + " is not banned.\n");
-    banList.SaveBanList();
+    const bool isSaved = banList.SaveBanList();
     call.reply(address + " is now unbanned.\n");
+    if (!isSaved) call.reply(std::string(notSavedYet));
     call.game.vantor.UnbanAddress(address);
 }
 

@@ -7,9 +7,9 @@
 
 namespace drelkan {
 
-void Backlog::keep(const std::string& target, std::string contents, Writer write) {
+void Backlog::keep(const std::string& target, std::string contents, Writer write, Holder holds) {
     drop(target);
-    entries.push_back({target, std::move(contents), std::move(write)});
+    entries.push_back({target, std::move(contents), std::move(write), std::move(holds)});
 }
 
 void Backlog::drop(std::string_view target) {
@@ -33,8 +33,16 @@ void Backlog::retry() {
 }
 
 void Backlog::retryAtExit() {
-    entries.remove_if([this](const Entry& entry) { return attempt(entry); });
-    for (const Entry& entry : entries) log.error("The latest changes to {} could not be saved", entry.target);
+    entries.remove_if([this](const Entry& entry) {
+        if (attempt(entry)) return true;
+        if (!entry.holds || !entry.holds(entry.contents)) return false;
+        log.warn("The latest changes to {} are stored but could not be synced", entry.target);
+        return true;
+    });
+    if (entries.empty()) return;
+    std::string targets;
+    for (const Entry& entry : entries) targets += (targets.empty() ? "" : ", ") + entry.target;
+    log.error("The latest changes to these could not be saved and are lost: {}", targets);
 }
 
 bool Backlog::attempt(const Entry& entry) const {

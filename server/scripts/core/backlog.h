@@ -13,22 +13,29 @@ namespace drelkan {
 
 class Log;
 
+// What a player hears of a change that the game keeps although it could not be saved yet.
+inline constexpr std::string_view notSavedYet = "This change is kept, but it could not be saved yet.\n";
+
 class Backlog {
 public:
     // Answers whether the contents are stored now. It may outlive the record that they came from.
     using Writer = std::function<bool(const std::string& contents)>;
+    // Answers whether what is stored holds the contents already, as when only the sync of a write failed after an
+    // earlier write that was not synced.
+    using Holder = std::function<bool(const std::string& contents)>;
 
     explicit Backlog(const Log& log) : log(log) {}
 
     // `target` names what the contents replace, such as a data file.
-    void keep(const std::string& target, std::string contents, Writer write);
+    void keep(const std::string& target, std::string contents, Writer write, Holder holds = {});
     void drop(std::string_view target);
     const std::string* find(std::string_view target) const;
     std::optional<std::string> targetIgnoringCase(std::string_view target) const;
 
     // Writes until one write fails, so that a disk which is still full costs one attempt.
     void retry();
-    // The last chance: tries every one, and logs each that is lost.
+    // The last chance: tries every one, and names in one line all that are lost. What is stored already but not synced
+    // is not lost.
     void retryAtExit();
 
 private:
@@ -36,6 +43,7 @@ private:
         std::string target;
         std::string contents;
         Writer write;
+        Holder holds;
     };
 
     bool attempt(const Entry& entry) const;

@@ -74,10 +74,11 @@ DknCore::EnsuredJson DknCore::EnsureJson(const std::string& relativePath, const 
                                          std::string_view description) {
     if (description.empty()) description = relativePath;
 
-    Value loaded = core.jsonInterface.load(relativePath);
+    const bool isNew = isYetToBeMade(relativePath);
+    Value loaded = isNew ? Value() : core.jsonInterface.load(relativePath);
     if (Table* contents = loaded.table()) return {.data = std::move(*contents)};
 
-    if (FileDefinitelyExists(relativePath)) {
+    if (!isNew) {
         unreadableFiles.insert(relativePath);
         LogError(fmt::format(
             "Could not parse {}; the existing file was left untouched and defaults are being used for this session",
@@ -117,6 +118,17 @@ void DknCore::RegisterDataFile(std::string relativePath, Table defaultValue, std
 
 void DknCore::EnsureRegisteredFiles() {
     for (const DataFile& file : registeredFiles) EnsureJson(file.relativePath, file.defaultValue, file.description);
+}
+
+// A feature makes its own folders below those of the data folder. When one of those is missing, or is a plain file,
+// it may have been taken away with the file.
+bool DknCore::isYetToBeMade(const std::string& relativePath) const {
+    if (!FileDefinitelyExists(relativePath)) return true;
+    const std::size_t lastSlash = relativePath.rfind('/');
+    const std::size_t firstSlash = relativePath.find('/');
+    if (lastSlash == relativePath.npos || firstSlash == lastSlash) return false;
+    return !core.jsonInterface.isFolder(relativePath.substr(0, lastSlash)) &&
+           core.jsonInterface.isFolder(relativePath.substr(0, firstSlash));
 }
 
 bool DknCore::create(const std::string& relativePath, const Table& contents) {

@@ -60,6 +60,7 @@ private:
         std::string description;
     };
 
+    bool isYetToBeMade(const std::string& relativePath) const;
     bool create(const std::string& relativePath, const Table& contents);
     bool tryWrite(const std::string& relativePath, const Table& contents);
 

@@ -1,5 +1,8 @@
 #include "core/jsonInterface.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "core/backlog.h"
 #include "core/config.h"
 #include "core/epilogue.h"
@@ -13,6 +16,15 @@ namespace {
 bool isPossibleName(std::string_view fileName) {
     constexpr std::size_t longestName = 255 - std::string_view(".tmp").size();
     return fileName.substr(fileName.rfind('/') + 1).size() <= longestName && fileName.find('\0') == fileName.npos;
+}
+
+// Of a file that is there but could not be read.
+std::string reasonOf(int error) {
+    switch (error) {
+        case ENOENT: return "a folder on its path is missing";
+        case ENOTDIR: return "a folder on its path is a plain file";
+        default: return std::strerror(error);
+    }
 }
 
 }  // namespace
@@ -39,7 +51,11 @@ Value JsonInterface::load(const std::string& fileName) const {
     epilogue.writeNow(fileName);
     const std::string* kept = backlog.find(fileName);
     const std::optional<std::string> text = kept ? *kept : library->read(fullPath(fileName));
-    if (!text) return {};
+    if (!text) {
+        const int error = errno;
+        if (library->exists(fullPath(fileName))) log.error("Could not read {}: {}", fileName, reasonOf(error));
+        return {};
+    }
     try {
         return parseJson(text->starts_with("//") ? removeHeader(*text) : std::string_view(*text));
     } catch (const JsonError& error) {
@@ -64,10 +80,24 @@ bool JsonInterface::writeToFile(const std::string& fileName, std::string_view te
 bool JsonInterface::writeOrKeep(const std::string& fileName, std::string text, Durability durability) {
     if (writeToFile(fileName, text, durability)) return true;
     if (!isPossibleName(fileName)) return false;
-    backlog.keep(fileName, std::move(text), [this, fileName](const std::string& kept) {
-        return library->write(fullPath(fileName), kept, Durability::Synced);
-    });
+    backlog.keep(
+        fileName, std::move(text),
+        [this, fileName](const std::string& kept) {
+            return library->write(fullPath(fileName), kept, Durability::Synced);
+        },
+        [this, fileName](const std::string& kept) { return holds(fileName, kept); });
     return false;
+}
+
+// Layout and the order of members aside: a compact write and an indented one of the same record hold the same.
+bool JsonInterface::holds(const std::string& fileName, const std::string& text) const {
+    const std::optional<std::string> stored = library->read(fullPath(fileName));
+    if (!stored) return false;
+    try {
+        return parseJson(removeHeader(*stored)) == parseJson(removeHeader(text));
+    } catch (const JsonError&) {
+        return false;
+    }
 }
 
 bool JsonInterface::save(const std::string& fileName, const Table& data, std::span<const std::string> keyOrder) {

@@ -28,10 +28,11 @@ public:
     std::string fullPath(std::string_view fileName) const;
     // False only when nothing is there: a file that cannot be read exists.
     bool exists(const std::string& fileName) const;
+    bool isFolder(std::string_view folderName) const { return library->isFolder(fullPath(folderName)); }
     // The file that differs from this one in letter case at most and that `writeOrKeep` has yet to write.
     std::optional<std::string> findKept(std::string_view fileName) const;
 
-    // Nil for a file that is missing or cannot be read, and, after an error in the log, for one that is not JSON. A
+    // Nil for a file that is missing and, after an error in the log, for one that cannot be read or is not JSON. A
     // write that waits for the end of the entry point is done first, so this never gives stale data.
     Value load(const std::string& fileName) const;
     // Drops the comment lines above the first line that begins with "[" or "{".
@@ -50,6 +51,8 @@ public:
     bool remove(const std::string& fileName);
 
 private:
+    bool holds(const std::string& fileName, const std::string& text) const;
+
     FileLibrary* library;
     const Log& log;
     const Config& config;

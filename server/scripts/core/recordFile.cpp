@@ -21,7 +21,10 @@ std::optional<std::string> RecordFile::findIgnoringCase(Core& core, const std::s
     const std::string folder = fileName.substr(0, nameStart);
     const std::string found =
         core.vantor.GetCaseInsensitiveFilename(core.jsonInterface.fullPath(folder), fileName.substr(nameStart));
-    return found == "invalid" ? core.jsonInterface.findKept(fileName) : std::optional(folder + found);
+    if (found != "invalid") return folder + found;
+    // A host may answer so for a folder that it cannot list, but a file that cannot be looked for is no new file.
+    if (core.jsonInterface.exists(fileName)) return fileName;
+    return core.jsonInterface.findKept(fileName);
 }
 
 bool RecordFile::exists() const {

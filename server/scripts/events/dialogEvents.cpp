@@ -101,8 +101,8 @@ Answer answerRegistration(Game& game, const GuiHelper& guiHelper, BasePlayer& pl
 
     player.stopLoginTimer();
     game.log.info("Registration password accepted for {}; starting character generation", player.chatName());
+    // Success is told once the account is written, at the end of character creation.
     player.Register(answer);
-    welcome(game, player, "register_success");
     return Answer::Accepted;
 }
 
@@ -186,6 +186,7 @@ void EventHandler::OnPlayerEndCharGen(Pid pid) {
     EventStatus status = hooks.OnPlayerEndCharGen.triggerValidators(pid);
     if (status.validDefaultHandler) {
         if (!player->IsLoggedIn() || !player->EndCharGen()) return;
+        welcome(game, *player, "register_success");
         announcePlayerJoined(game, *player);
     }
     hooks.OnPlayerEndCharGen.triggerHandlers(status, pid);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/backlog.h"
 #include "core/banList.h"
 #include "core/config.h"
 #include "core/controlLine.h"
@@ -104,8 +105,9 @@ void LogicHandler::BanPlayer(Pid requester, const std::string& name) {
         return game.output.SendMessage(requester, asPlainText(name) + " does not have an account on this server.\n");
 
     bannedNames.push_back(key);
-    game.banList.SaveBanList();
+    const bool isSaved = game.banList.SaveBanList();
     game.output.SendMessage(requester, "All IP addresses stored for " + name + " are now banned.\n");
+    if (!isSaved) game.output.SendMessage(requester, notSavedYet);
     const Strings addresses = account->data.ipAddresses;
     for (const std::string& address : addresses) {
         if (IsOwnerAddress(address)) {
@@ -138,7 +140,7 @@ void LogicHandler::UnbanPlayer(Pid requester, const std::string& name) {
     if (std::erase(game.banList.playerNames, banKey(name)) == 0) {
         return game.output.SendMessage(requester, asPlainText(name) + " is not banned.\n");
     }
-    game.banList.SaveBanList();
+    if (!game.banList.SaveBanList()) game.output.SendMessage(requester, notSavedYet);
 
     const BasePlayer* account = GetPlayerByName(name);
     if (!account) {

@@ -46,7 +46,7 @@ public:
         return std::make_unique<SqlPlayer>(game, sqlite, backlog, pid, playerName);
     }
 
-    std::unique_ptr<BaseWorld> makeWorld() override { return std::make_unique<SqlWorld>(game, sqlite); }
+    std::unique_ptr<BaseWorld> makeWorld() override { return std::make_unique<SqlWorld>(game, sqlite, backlog); }
     Database* database() override { return &sqlite; }
 
 private:

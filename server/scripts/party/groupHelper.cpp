@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/backlog.h"
 #include "core/customCommandHooks.h"
 #include "core/customEventHooks.h"
 #include "core/dknCore.h"
@@ -73,7 +74,7 @@ void GroupHelper::start() {
 }
 
 void GroupHelper::saveRegistry() {
-    file.save(codec::toValue(registry));
+    if (!file.save(codec::toValue(registry))) isRegistryUnsaved = true;
 }
 
 Group* GroupHelper::groupOf(BasePlayer& player) {
@@ -155,7 +156,10 @@ void GroupHelper::runCommand(BasePlayer& player, const Strings& words) {
     if (action == "state" || action == "refresh" || action == "roster") {
         SendState(player.pid);
     } else {
-        conclude(player, runAction(player, action, tableHelper::concatenateFromIndex(words, 3)));
+        isRegistryUnsaved = false;
+        const Outcome outcome = runAction(player, action, tableHelper::concatenateFromIndex(words, 3));
+        conclude(player, outcome);
+        if (outcome.succeeded && isRegistryUnsaved) player.Message(notSavedYet);
     }
 }
 

@@ -18,8 +18,8 @@ void PartyFile::load(const Value& defaults, const std::function<void(const Value
     }
 }
 
-void PartyFile::save(const Value& contents) {
-    if (isLoaded) dknCore.SaveJson(path, *contents.table());
+bool PartyFile::save(const Value& contents) {
+    return isLoaded && dknCore.SaveJson(path, *contents.table());
 }
 
 Table withoutMisfits(const Value& in, std::initializer_list<const char*> numbers,

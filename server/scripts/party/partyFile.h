@@ -17,8 +17,8 @@ public:
 
     // `read` gets the file's contents, or the defaults, and may throw `JsonError`.
     void load(const Value& defaults, const std::function<void(const Value&)>& read);
-    // Writes nothing unless `load` has succeeded.
-    void save(const Value& contents);
+    // Writes nothing unless `load` has succeeded. True when the file holds the contents.
+    bool save(const Value& contents);
 
 private:
     DknCore& dknCore;

@@ -35,6 +35,8 @@ void Definitions::LoadAll() {
     const Value index = core.jsonInterface.load(INDEX_PATH);
     const Value& listed = index["quests"];
     if (!isList(listed)) {
+        // An index whose folder is away is not damaged, and an empty one in a new folder would keep the old out.
+        if (core.jsonInterface.exists(INDEX_PATH) && !core.jsonInterface.isFolder(QUEST_DIR)) return;
         SaveIndex();
         core.dknCore.LogWarn("Quest index missing or invalid; created an empty index");
         return;

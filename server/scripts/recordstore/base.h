@@ -36,6 +36,8 @@ public:
     virtual bool SaveToDrive() = 0;
     // Compact, and once however often an event asks for it.
     virtual void QuicksaveToDrive() = 0;
+    // Compact, at once. False when the write failed.
+    virtual bool quicksaveNow() = 0;
     bool Save() { return SaveToDrive(); }
     bool Load() { return LoadFromDrive(); }
 

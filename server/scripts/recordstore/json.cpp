@@ -35,6 +35,10 @@ bool JsonRecordStore::SaveToDrive() {
     return recordstoreFile.save(game.config.recordstoreKeyOrder);
 }
 
+bool JsonRecordStore::quicksaveNow() {
+    return recordstoreFile.quicksaveNow();
+}
+
 void JsonRecordStore::QuicksaveToDrive() {
     recordstoreFile.quicksave();
 }

@@ -15,6 +15,7 @@ public:
     bool LoadFromDrive() override;
     bool SaveToDrive() override;
     void QuicksaveToDrive() override;
+    bool quicksaveNow() override;
 
 private:
     RecordFile recordstoreFile;

@@ -39,7 +39,12 @@ std::optional<std::string> removeFile(Game& game, const std::string& file) {
 std::optional<std::string> removeAccount(Game& game, JsonPlayer& player) {
     if (!player.HasAccount() || !game.jsonInterface.exists(player.accountFile())) return errorText(ENOENT);
     std::optional<std::string> failure = removeFile(game, player.accountFile());
-    if (!failure) player.hasAccount = false;
+    if (!failure) {
+        player.hasAccount = false;
+    } else {
+        game.log.error("[Drelkan] could not remove profile file {} for pid {}: {}",
+                       game.jsonInterface.fullPath(player.accountFile()), player.pid, *failure);
+    }
     return failure;
 }
 

@@ -39,7 +39,7 @@ void ResetHelrer::load() {
 
     CustomEventHooks& hooks = game.customEventHooks;
     hooks.OnServerPostInit.registerHandler([this](EventStatus&) { startUp(); });
-    hooks.OnServerExit.registerHandler([this](EventStatus&, const Value&) { schedule.flushSave(); });
+    hooks.OnServerExit.registerHandler([this](EventStatus&, const Value&) { schedule.saveAtExit(); });
     hooks.OnPlayerAuthentified.registerHandler([this](EventStatus&, Pid pid) { runStartupScripts(pid); });
     hooks.OnPlayerCellChange.registerHandler(
         [this](EventStatus&, Pid pid, const CellChangePacket& packet, const std::string&) {

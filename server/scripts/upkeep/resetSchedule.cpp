@@ -3,6 +3,7 @@
 #include "core/core.h"
 #include "core/jsonInterface.h"
 #include "core/log.h"
+#include "lib/codec.h"
 
 namespace drelkan {
 namespace {
@@ -68,12 +69,16 @@ void ResetSchedule::remove(const std::string& cell) {
     isPending = true;
 }
 
-void ResetSchedule::flushSave() {
-    if (!isPending) return;
+Table ResetSchedule::document() const {
     Table document;
     for (const auto& [cell, due] : cellResetTimers) document.set(cell, due);
+    return document;
+}
+
+void ResetSchedule::flushSave() {
+    if (!isPending) return;
     lastWrite = core.clock.now();
-    if (!core.jsonInterface.save(timersFile, document)) {
+    if (!core.jsonInterface.save(timersFile, document())) {
         core.log.appendError("[Drelkan Core] Не удалось записать {}; запись будет повторена.", timersFile);
         return;
     }
@@ -81,6 +86,12 @@ void ResetSchedule::flushSave() {
     if (std::exchange(needsFirstWrite, false)) {
         core.log.appendInfo("[Drelkan Core] Создан server/data/custom/cellResetTimers.json.");
     }
+}
+
+void ResetSchedule::saveAtExit() {
+    if (!isPending) return;
+    // There is no later flush: what fails joins the backlog, whose last attempt names what is lost.
+    if (core.jsonInterface.writeOrKeep(timersFile, codec::encode(document(), JsonLayout::Indented))) isPending = false;
 }
 
 void ResetSchedule::saveUnlessJustSaved() {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "lib/clock.h"
+#include "lib/table.h"
 #include "lib/utils.h"
 
 namespace drelkan {
@@ -34,10 +35,14 @@ public:
 
     bool hasPendingChanges() const { return isPending; }
     void flushSave();
+    // The last write, at exit.
+    void saveAtExit();
     // For changes that come in crowds: soon after a write, they are left to the next flush.
     void saveUnlessJustSaved();
 
 private:
+    Table document() const;
+
     Core& core;
     std::map<std::string, Timestamp> cellResetTimers;
     std::set<std::pair<Timestamp, std::string>> byTime;

@@ -1,18 +1,33 @@
 #include "world/sql.h"
 
+#include "core/backlog.h"
 #include "lib/json.h"
 #include "logic/game.h"
 
 namespace drelkan {
 
-SqlWorld::SqlWorld(Game& game, Database& database)
+namespace {
+
+// What the backlog holds for each, as for an account.
+constexpr std::string_view worldTarget = "the world";
+constexpr std::string_view counterTarget = "the object counter";
+
+}  // namespace
+
+SqlWorld::SqlWorld(Game& game, Database& database, Backlog& backlog)
     : BaseWorld(game),
       database(database),
-      coreRow(game, database, "object counter", [this](SavedRecord&) { saveCoreVariables(); }),
-      rows(game, database, "world", [this](SavedRecord& saved) {
-          saveCoreVariables();
-          this->database.SaveWorld(GetPersistedData(JsonLayout::Compact), saved);
-      }) {}
+      backlog(backlog),
+      coreRow(
+          game, database, "object counter", [this](SavedRecord&) { saveCoreVariables(); },
+          [this](bool isStored) { updateBacklog(isStored, false); }),
+      rows(
+          game, database, "world",
+          [this](SavedRecord& saved) {
+              saveCoreVariables();
+              this->database.SaveWorld(GetPersistedData(JsonLayout::Compact), saved);
+          },
+          [this](bool isStored) { updateBacklog(isStored, true); }) {}
 
 // A world that cannot be looked for counts as stored: its load then fails, where a creation would replace it.
 bool SqlWorld::HasEntry() const {
@@ -31,9 +46,12 @@ bool SqlWorld::LoadFromDrive() {
     coreRow.close();
     Value stored;
     const bool isLoaded = rows.load([&] {
-        stored = database.LoadWorld();
+        // What waits in the backlog is newer than the rows.
+        const std::string* keptWorld = backlog.find(worldTarget);
+        const std::string* keptCounter = backlog.find(counterTarget);
+        stored = keptWorld ? parseJson(*keptWorld) : database.LoadWorld();
         adoptRecord(stored);
-        adoptCoreVariables(database.loadCoreVariables());
+        adoptCoreVariables(keptCounter ? parseJson(*keptCounter) : database.loadCoreVariables());
     });
     if (!isLoaded) return false;
     coreRow.open();
@@ -51,6 +69,25 @@ void SqlWorld::QuicksaveToDrive() {
 
 void SqlWorld::QuicksaveCoreVariablesToDrive() {
     coreRow.quicksave();
+}
+
+// A save of the world holds the counter too. Each is kept on its own, so that a counter saved later is never undone.
+void SqlWorld::updateBacklog(bool isStored, bool isWorld) {
+    const std::string counter(counterTarget);
+    if (isStored) {
+        backlog.drop(counter);
+        if (isWorld) backlog.drop(worldTarget);
+        return;
+    }
+    backlog.keep(counter, encodeCoreVariables(JsonLayout::Compact), [&database = database](const std::string& kept) {
+        return database.write(Durability::Synced, [&] { database.saveCoreVariables(kept); });
+    });
+    if (!isWorld) return;
+    backlog.keep(std::string(worldTarget), GetPersistedData(JsonLayout::Compact),
+                 [&database = database](const std::string& kept) {
+                     SavedRecord nothingKnown;
+                     return database.write(Durability::Synced, [&] { database.SaveWorld(kept, nothingKnown); });
+                 });
 }
 
 void SqlWorld::saveCoreVariables() {

@@ -1,4 +1,5 @@
-// The world as rows of the database. Its record and its core variables are saved in one transaction.
+// The world as rows of the database. Its record and its core variables are saved in one transaction. A save that fails
+// joins the backlog (core/backlog.h).
 #pragma once
 
 #include "database/databaseRecord.h"
@@ -6,9 +7,11 @@
 
 namespace drelkan {
 
+class Backlog;
+
 class SqlWorld final : public BaseWorld {
 public:
-    SqlWorld(Game& game, Database& database);
+    SqlWorld(Game& game, Database& database, Backlog& backlog);
 
     bool HasEntry() const override;
     bool CreateEntry() override;
@@ -19,8 +22,10 @@ public:
 
 private:
     void saveCoreVariables();
+    void updateBacklog(bool isStored, bool isWorld);
 
     Database& database;
+    Backlog& backlog;
     DatabaseRecord coreRow;
     DatabaseRecord rows;
 };

@@ -24,6 +24,11 @@ constexpr Row phrases[] = {
     {"Your record has now been saved as a permanent record that you'll have to remove manually when you no longer need "
      "it.\n",
      "Запись сохранена как постоянная: когда она станет не нужна, её придётся удалить вручную.\n"},
+    {"Your record has been created as a generated record that will be deleted when no longer used.\n",
+     "Запись создана как сгенерированная и будет удалена, когда перестанет использоваться.\n"},
+    {"Your record has been created as a permanent record that you'll have to remove manually when you no longer need "
+     "it.\n",
+     "Запись создана как постоянная: когда она станет не нужна, её придётся удалить вручную.\n"},
     {"To use it, create an armor, book, clothing or weapon record with an enchantmentId of ",
      "Чтобы использовать её, создайте запись доспеха, книги, одежды или оружия с enchantmentId "},
     {"You can spawn an instance of it using /spawnat ", "Призвать экземпляр можно командой /spawnat "},

@@ -1,0 +1,116 @@
+// A folder of the data folder taken away for a while, or a plain file put in its place: what it held is not new.
+#include <filesystem>
+#include <fstream>
+
+#include "support/hall.h"
+
+namespace drelkan {
+namespace {
+
+struct Absence {
+    std::string name;
+    // Relative to the data folder; "" for the data folder itself.
+    std::string folder;
+    bool isPlainFile = false;
+    // The file that must come through whole.
+    std::string file;
+    // Whether the server is started anew while the folder is away.
+    bool isAtStart = false;
+};
+
+void PrintTo(const Absence& absence, std::ostream* out) {
+    *out << absence.name;
+}
+
+const Absence absences[] = {
+    {"CellFolderMissing", "cell", false, "cell/Attic.json"},
+    {"CellFolderIsAFile", "cell", true, "cell/Attic.json"},
+    {"DataFolderMissing", "", false, "cell/Attic.json"},
+    {"AccountFolderMissing", "player", false, "player/Bob.json"},
+    {"AccountFolderIsAFile", "player", true, "player/Bob.json"},
+    {"WorldFolderIsAFile", "world", true, "world/world.json", true},
+};
+
+class MissingFolder : public GameTest, public testing::WithParamInterface<Absence> {
+protected:
+    std::filesystem::path folder() const {
+        return std::filesystem::path(dataPath(GetParam().folder)).lexically_normal().native();
+    }
+    std::filesystem::path aside() const { return folder().parent_path() / (folder().filename().native() + ".away"); }
+
+    void takeAway() {
+        std::filesystem::rename(folder(), aside());
+        if (GetParam().isPlainFile) std::ofstream(folder()) << "not a folder";
+    }
+
+    void putBack() {
+        std::filesystem::remove(folder());
+        std::filesystem::rename(aside(), folder());
+    }
+
+    // Bob has an account, and the attic holds a cup.
+    void prepare() {
+        startServer();
+        alice = join("Alice");
+        signUp(bob);
+        bob.disconnect();
+        alice.loadCell("Attic");
+        alice.send("OnObjectPlace", {"Attic"}, objects({created("cup", 1)}));
+        alice.unloadCell("Attic");
+        send("OnCellDeletion", {"Attic"});
+        if (GetParam().isAtStart) stopServer();
+    }
+
+    void visit() {
+        if (GetParam().isAtStart) startServer();
+        if (GetParam().file.starts_with("cell/")) return alice.loadCell("Attic");
+        bob.connect();
+        bob.answer(usualPassword);
+    }
+
+    Client alice = client("Alice");
+    const Client bob = client("Bob");
+};
+
+TEST_P(MissingFolder, RefusesTheRecordAndNeverWritesOverIt) {
+    prepare();
+    const std::string before = readText(GetParam().file);
+    takeAway();
+    forget();
+    visit();
+    EXPECT_EQ(host.exitCode(), 2);
+    EXPECT_THAT(logLines(LogLevel::ERROR), Contains(GetParam().file + " cannot be read!"));
+    EXPECT_THAT(logLines(LogLevel::ERROR), Contains(StartsWith("Could not read " + GetParam().file + ": a folder")));
+    EXPECT_THAT(alice.entries("SendObjectPlace"), IsEmpty());
+    EXPECT_THAT(bob.dialogs(), Not(Contains(testing::Field(&ShownDialog::label, HasSubstr("Create new password")))));
+
+    putBack();
+    wait(10'000);
+    stopServer();
+    EXPECT_EQ(readText(GetParam().file), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(, MissingFolder, testing::ValuesIn(absences), testing::PrintToStringParamName());
+
+// A feature goes on without its file, as when the file is damaged, and makes no folder in the place of the one away.
+TEST_F(GameTest, AFeatureWhoseFolderIsAwayRunsOnItsDefaultsAndWritesNothing) {
+    startServer();
+    const Client alice = join("Alice");
+    alice.say("/group create Wolves");
+    stopServer();
+    const std::string groups = readText("custom/groupHelper.json");
+    std::filesystem::rename(dataPath("custom"), dataPath("custom.away"));
+
+    startServer();
+    EXPECT_THAT(logLines(LogLevel::ERROR), Contains(HasSubstr("Could not parse custom/groupHelper.json")));
+    EXPECT_FALSE(std::filesystem::exists(dataPath("custom")));
+    std::filesystem::rename(dataPath("custom.away"), dataPath("custom"));
+    logIn(alice);
+    alice.say("/group leave");
+    alice.say("/group create Owls");
+    stopServer();
+    EXPECT_EQ(readText("custom/groupHelper.json"), groups);
+}
+
+}  // namespace
+}  // namespace drelkan
