@@ -28,12 +28,12 @@ std::optional<bool> CommandCall::onOrOff(std::size_t position) const {
     return std::nullopt;
 }
 
-std::string CommandCall::textFrom(std::size_t position) const {
-    return tableHelper::concatenateFromIndex(words, position);
+ClientText CommandCall::textFrom(std::size_t position) const {
+    return ClientText(tableHelper::concatenateFromIndex(words, position));
 }
 
 std::string CommandCall::unquotedTextFrom(std::size_t position) const {
-    return replaceAll(textFrom(position), "\"", "");
+    return replaceAll(textFrom(position).bytes(), "\"", "");
 }
 
 BasePlayer* CommandCall::player(std::size_t position) const {

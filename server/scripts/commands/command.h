@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/clientText.h"
 #include "lib/utils.h"
 #include "records/rank.h"
 
@@ -46,8 +47,8 @@ struct CommandCall {
     std::optional<double> number(std::size_t position) const;
     // "on" or "off", in lower case.
     std::optional<bool> onOrOff(std::size_t position) const;
-    // The words from that one on, with one blank between them.
-    std::string textFrom(std::size_t position) const;
+    // The words from that one on, with one blank between them: what the issuer typed, to be shown only as such.
+    ClientText textFrom(std::size_t position) const;
     std::string unquotedTextFrom(std::size_t position) const;
     // The logged-in player whose pid that word is. Otherwise the issuer has been told why there is none.
     BasePlayer* player(std::size_t position) const;
