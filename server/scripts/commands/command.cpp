@@ -3,7 +3,6 @@
 #include <fmt/core.h>
 
 #include "core/color.h"
-#include "core/controlLine.h"
 #include "core/output.h"
 #include "lib/tableHelper.h"
 #include "locales/localization.h"
@@ -40,8 +39,9 @@ BasePlayer* CommandCall::player(std::size_t position) const {
     return game.logicHandler.CheckPlayerValidity(issuer.pid, word(position));
 }
 
+// A reply repeats what the issuer typed in places that no deed can foresee, so all of it is shown as such.
 void CommandCall::reply(std::string_view message) const {
-    issuer.Message(asPlainText(message));
+    issuer.Message(ClientText(message).lines());
 }
 
 void CommandCall::replyAndTell(const BasePlayer& target, std::string_view toIssuer, std::string_view toTarget) const {

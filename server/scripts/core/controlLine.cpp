@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "core/color.h"
 #include "lib/utils.h"
 
 namespace drelkan {
@@ -34,10 +33,6 @@ void appendRecordPart(std::string& line, std::string_view value) {
 
 bool isControlLine(std::string_view text) {
     return text.starts_with(prefix);
-}
-
-std::string asPlainText(std::string_view message) {
-    return fmt::format("{}{}", isControlLine(trim(message)) ? color::Default : "", message);
 }
 
 ControlLine::ControlLine(std::string_view tag) : written(opening(tag)) {}

@@ -16,8 +16,6 @@ namespace drelkan {
 inline constexpr int questTransportGuiId = -35036;
 
 bool isControlLine(std::string_view text);
-// For a message that opens with what somebody typed: a colour code goes first if it would read as a control line.
-std::string asPlainText(std::string_view message);
 
 // Builds a line for the client: `ControlLine("REVIVE").text("STATE").text("OPEN").fixed(30, 1).line()`.
 class ControlLine {
