@@ -19,26 +19,36 @@ bool endsLine(char byte) {
 }
 
 // Blanks in front of the prefix do not keep a line from reading as a hidden one, nor bytes that become blanks.
-bool opensControlLine(std::string_view line) {
-    const auto start = std::ranges::find_if(line, [](char byte) { return byte != ' ' && !isControlByte(byte); });
-    return isControlLine(line.substr(start - line.begin()));
+bool opensControlLine(std::string_view rest) {
+    const auto start =
+        std::ranges::find_if(rest, [](char byte) { return endsLine(byte) || (byte != ' ' && !isControlByte(byte)); });
+    return isControlLine(rest.substr(start - rest.begin()));
 }
 
-// Of the control bytes, those that shape lines of many lines.
-bool shapesLines(char byte) {
-    return byte == '\t' || endsLine(byte);
-}
+// Most texts need no mending, and a broadcast seals one for each reader, so the text is mended in place and copied
+// only when a line needs a colour code in front.
+std::string asLines(std::string text, bool keepsOpening) {
+    bool isForged = !(keepsOpening && isControlLine(text)) && opensControlLine(text);
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        char& byte = text[index];
+        if (!isControlByte(byte) || byte == '\t') continue;
+        if (!endsLine(byte)) {
+            byte = ' ';
+        } else if (!isForged) {
+            isForged = opensControlLine(std::string_view(text).substr(index + 1));
+        }
+    }
+    if (!isForged) return text;
 
-std::string asLines(std::string_view text, bool keepsOpening) {
     std::string shown;
-    shown.reserve(text.size());
+    shown.reserve(text.size() + 2 * color::Default.size());
     std::string_view rest = text;
     while (true) {
         const std::size_t end = std::min(rest.find_first_of("\n\r"), rest.size());
         const std::string_view line = rest.substr(0, end);
         const bool isOpening = rest.data() == text.data();
         if (!(isOpening && keepsOpening && isControlLine(line)) && opensControlLine(line)) shown += color::Default;
-        for (const char byte : line) shown += isControlByte(byte) && !shapesLines(byte) ? ' ' : byte;
+        shown += line;
         if (end == rest.size()) return shown;
         shown += rest[end];
         rest.remove_prefix(end + 1);
@@ -59,8 +69,8 @@ std::string ClientText::lines() const {
     return asLines(text, false);
 }
 
-std::string sealedForClient(std::string_view text) {
-    return asLines(text, true);
+std::string sealedForClient(std::string text) {
+    return asLines(std::move(text), true);
 }
 
 }  // namespace drelkan

@@ -30,7 +30,7 @@ private:
 // The last step of every text on its way to a client, for what a caller forgot to show as a `ClientText`: a hidden
 // line that the server built at the start stays as it is, and no other line can read as one or carry a control byte
 // but tab, line feed and carriage return.
-std::string sealedForClient(std::string_view text);
+std::string sealedForClient(std::string text);
 
 }  // namespace drelkan
 

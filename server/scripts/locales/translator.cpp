@@ -87,7 +87,7 @@ void Translator::Chat::sendLocalizedBroadcast(Pid pid, std::string_view message,
     }
 
     if (std::ranges::adjacent_find(texts, std::not_equal_to()) == texts.end()) {
-        core.vantor.SendMessage(pid, texts.empty() ? sealedForClient(message) : texts.front(), true,
+        core.vantor.SendMessage(pid, texts.empty() ? sealedForClient(std::string(message)) : texts.front(), true,
                                 skipAttachedPlayer);
         return;
     }
