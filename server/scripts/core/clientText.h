@@ -21,7 +21,6 @@ public:
     std::string lines() const;
     // The bytes as the client sent them, for what is stored or compared, and never for a screen.
     const std::string& bytes() const { return text; }
-    bool empty() const { return text.empty(); }
 
 private:
     std::string text;
