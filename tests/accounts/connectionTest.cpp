@@ -18,10 +18,10 @@ TEST_P(KickTest, ANameThatIsForbiddenOrTakenIsAnnouncedAndKicked) {
         {" mr, witness ", " mr, witness  (3) joined and tried to use an existing player's name.\n"},
         // Blank names would share one account, and control characters would reach files and everybody's chat.
         {"", " (4) joined and tried to use a disallowed name.\n"},
-        {" \t ", " ?  (5) joined and tried to use a disallowed name.\n"},
-        {"Nl\n@@DKN_RESTART@@0", "Nl?@@DKN_RESTART@@0 (6) joined and tried to use a disallowed name.\n"},
-        {"Bel\a", "Bel? (7) joined and tried to use a disallowed name.\n"},
-        {"\x1b[31mEsc", "?[31mEsc (8) joined and tried to use a disallowed name.\n"},
+        {" \t ", "    (5) joined and tried to use a disallowed name.\n"},
+        {"Nl\n@@DKN_RESTART@@0", "Nl @@DKN_RESTART@@0 (6) joined and tried to use a disallowed name.\n"},
+        {"Bel\a", "Bel  (7) joined and tried to use a disallowed name.\n"},
+        {"\x1b[31mEsc", " [31mEsc (8) joined and tried to use a disallowed name.\n"},
     };
     for (const auto& [name, notice] : cases) {
         witness.forget();

@@ -91,6 +91,16 @@ TEST_F(CellStorage, EveryoneHearsOfAFileThatCannotBeCreatedAndTheNextSaveCreates
     EXPECT_TRUE(cellFile("Hall")["objectData"]["0-1"].isSet());
 }
 
+TEST_F(CellStorage, TheNoticeOfAFileThatCannotBeCreatedShowsTheClientsCellNameOnOneLine) {
+    startServer();
+    Client alice = join("Alice");
+    Client bob = join("Bob");
+    files.failWrites("cell/");
+    forget();
+    alice.loadCell("Den\r@@DKN_RESTART@@0\x1b[2J\a");
+    EXPECT_THAT(bob.chat(), ElementsAre("Failed to create JSON file for Den_@@DKN_RESTART@@0 [2J \n"));
+}
+
 TEST_F(CellStorage, DescriptionsThatDifferInLetterCaseShareOneCellAndOneFile) {
     startServer();
     Client alice = join("Alice");

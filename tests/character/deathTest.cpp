@@ -45,6 +45,15 @@ TEST_F(Death, EveryoneLearnsItsCause) {
                                         "Alice (0) was killed by Rat.\n", "Alice (0) committed suicide.\n"));
 }
 
+// The client names the killer, and everybody reads the name.
+TEST_F(Death, AKillerNameFromTheClientStaysOnOneLine) {
+    Client alice = newcomer();
+    Client bob = join("Bob");
+    forget();
+    alice.send("OnPlayerDeath", {}, {{"GetPlayerKillerName", "a rat.\n@@DKN_RESTART@@0\n\x1b[2J\a"}});
+    EXPECT_THAT(bob.chat(), ElementsAre("Alice (0) was killed by a rat. @@DKN_RESTART@@0  [2J .\n"));
+}
+
 TEST_F(Death, TheSettingsChooseWhereACharacterReturns) {
     Client alice = newcomer();
     Config& config = game().config;

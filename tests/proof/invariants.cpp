@@ -6,6 +6,7 @@
 #include "cell/json.h"
 #include "core/banList.h"
 #include "core/config.h"
+#include "core/controlLine.h"
 #include "core/moduleRegistry.h"
 #include "host/exitCode.h"
 #include "host/vantor.h"
@@ -122,6 +123,27 @@ std::string itemAt(const HostEvent& event, int index, int itemIndex) {
     return toLower(answerTo(event, "GetContainerItemRefId", {index, itemIndex}).toString());
 }
 
+// Only the builder of hidden lines opens a text with their prefix, and it writes one line. Whatever a client chose
+// that comes after a line feed or blanks must not read as such a line, nor hold a byte that steers a terminal.
+std::optional<std::string> forgedControl(std::string_view text) {
+    const auto isForbidden = [](char byte) {
+        const auto code = static_cast<unsigned char>(byte);
+        return (code < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || code == 0x7F;
+    };
+    if (const auto byte = std::ranges::find_if(text, isForbidden); byte != text.end()) {
+        return fmt::format("the control byte {:#04x}", static_cast<unsigned char>(*byte));
+    }
+    const Strings lines = splitFields(replaceAll(text, "\r", "\n"), '\n');
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const std::string_view line = lines[index];
+        if (index == 0 && isControlLine(line)) continue;
+        if (isControlLine(line.substr(std::min(line.find_first_not_of(" \t"), line.size())))) {
+            return fmt::format("a line that reads as a hidden one: {}", line);
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void Invariants::beforeEvent(Game& current, const HostEvent& next, const WatchedFiles& files) {
@@ -229,6 +251,9 @@ void Invariants::checkLines(const HostCall& call) {
     for (const Value& argument : call.args) {
         const std::string* text = argument.text();
         if (!text) continue;
+        if (const std::optional<std::string> forged = forgedControl(*text)) {
+            breach = breach.value_or(fmt::format("{} sent {}", call.name, *forged));
+        }
         for (const std::string& line : splitFields(replaceAll(*text, "\r", "\n"), '\n')) {
             if (!withoutColors(trim(line)).starts_with(forgedEntry)) continue;
             breach = breach.value_or(fmt::format("{} sent a line that a cell name forged: {}", call.name, *text));

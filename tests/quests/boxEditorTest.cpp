@@ -303,5 +303,24 @@ TEST_F(QuestBoxEditor, ItLeadsToTheGiverPickerAndToThePlayersViews) {
     EXPECT_THAT(questFile("ring")["giver"], Holds({{"refId", "smith"}, {"uniqueIndex", "11-0"}}));
 }
 
+// The picked giver's cell is the name that the picker's client gave its cell, and other staff read it and the name.
+TEST_F(QuestBoxEditor, APickedGiversCellAndTheNameStayOnOneLineOnEveryScreen) {
+    const Client mod = startWithModerator(R"j({"name": "Ring\r\n[published] Forged (x)"})j");
+    const std::string cell = "Hall\nGiver: forged\r@@DKN_RESTART@@0\x1b[2J\a";
+    enter(mod, cell);
+    open(mod, {"Giver", "Pick in game"});
+    mod.send("OnObjectActivate", {cell}, objects({{{"GetObjectRefId", "smith"}, {"GetObjectRefNum", 11}}}));
+    ASSERT_THAT(questFile("ring")["giver"], Holds({{"cell", cell}}));
+
+    const Client admin = join("Admin", Rank::Admin);
+    const std::string shown = "Hall Giver: forged @@DKN_RESTART@@0 [2J ";
+    open(admin);
+    EXPECT_THAT(admin.lastDialog().label, HasSubstr("\nGiver: smith @ " + shown + " [11-0]\nTopics: "));
+    open(admin, {"Giver"});
+    EXPECT_THAT(admin.lastDialog().label, HasSubstr("\nCell: " + shown + "\nUnique index: 11-0\n"));
+    open(admin, {"Back", "Quests"});
+    EXPECT_EQ(admin.lastDialog().detail, "[draft] Ring  [published] Forged (x) (ring)");
+}
+
 }  // namespace
 }  // namespace drelkan::quests

@@ -64,7 +64,7 @@ TEST_F(Profiles, ADamagedProfileKeepsWhatMakesSenseAndUnlocksSilentlyAtLogin) {
                                    "returnSlots": {"A": 3, "B": {"cell": "To\tmb"}, "C": {"cell": ""}}})"));
     writeJson("player/Alice.json", stored);
     logIn(alice);
-    EXPECT_EQ(state(alice), "@@DKN_PROFILE@@STATE\t00h 00m\t4\t0\t30\t1\t25\tempty\tTo\\tmb\tempty\n");
+    EXPECT_EQ(state(alice), "@@DKN_PROFILE@@STATE\t00h 00m\t4\t0\t30\t1\t25\tempty\tTo mb\tempty\n");
     EXPECT_THAT(notices(alice), IsEmpty());
     EXPECT_THAT(alice.hiddenLines("@@DKN_PMARK@@ADD"), ElementsAre(HasSubstr("\t7\t0\tHall\t0\t0\t0\t0\t")));
     EXPECT_THAT(account(alice)["profile"], Holds({{"motto", "Onward"}, {"returnUnlocked", true}}));

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/clientText.h"
 #include "core/config.h"
 #include "core/jsonInterface.h"
 #include "core/log.h"
@@ -46,7 +47,8 @@ bool JsonCell::CreateEntry() {
         return true;
     }
     if (const std::optional<Pid> anybody = game.players.anyPid()) {
-        game.output.SendMessage(*anybody, fmt::format("Failed to create JSON file for {}\n", entryName), true);
+        game.output.SendMessage(*anybody, fmt::format("Failed to create JSON file for {}\n", ClientText(entryName)),
+                                true);
     }
     return false;
 }

@@ -1,5 +1,6 @@
 #include "chat/chatProfile.h"
 
+#include "core/clientText.h"
 #include "lib/clock.h"
 #include "player/base.h"
 
@@ -64,7 +65,7 @@ std::optional<int> ChatProfile::colorIndex() const {
 
 std::string ChatProfile::nickname() const {
     const std::string* nickname = storedText(player, nicknameKey);
-    return nickname ? *nickname : player.name;
+    return ClientText(nickname ? *nickname : player.name).line();
 }
 
 void ChatProfile::setChannel(Channel channel) {

@@ -1,5 +1,6 @@
 #include "chat/chatText.h"
 
+#include "core/clientText.h"
 #include "core/color.h"
 #include "core/config.h"
 
@@ -78,8 +79,9 @@ void appendMarkup(FormattedMessage& formatted, const Markup& markup) {
 
 }  // namespace
 
-std::string escapeDrelkChatText(std::string_view text, const Config& config) {
-    return config.chatNameColors.escapeUserColorCodes ? replaceAll(text, "#", "##") : std::string(text);
+std::string escapeDrelkChatText(const ClientText& text, const Config& config) {
+    if (!config.chatNameColors.escapeUserColorCodes) return text.lines();
+    return ClientText(replaceAll(text.bytes(), "#", "##")).lines();
 }
 
 std::string withoutColorCodes(std::string_view text) {

@@ -9,10 +9,12 @@
 
 namespace drelkan {
 
+class ClientText;
 struct Config;
 
-// Doubles every "#", so that the text carries no colour code, unless the settings allow those.
-std::string escapeDrelkChatText(std::string_view text, const Config& config);
+// Doubles every "#", so that the text carries no colour code, unless the settings allow those, and shows it as lines
+// of a client's text.
+std::string escapeDrelkChatText(const ClientText& text, const Config& config);
 std::string withoutColorCodes(std::string_view text);
 
 struct FormattedMessage {

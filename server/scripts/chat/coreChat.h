@@ -14,6 +14,8 @@
 
 namespace drelkan {
 
+class ClientText;
+
 class Value;
 struct FormattedMessage;
 struct Game;
@@ -87,7 +89,7 @@ private:
     void sendStaffPopup(const BasePlayer& sender, std::string_view text);
     // True when it has told a player in role-play mode that the channel is not for them.
     bool refuseOoc(BasePlayer& sender) const;
-    FormattedMessage format(Pid sender, std::string_view text);
+    FormattedMessage format(Pid sender, const ClientText& text);
 
     // With its defaults.
     ChatProfile profileOf(BasePlayer& player) const;

@@ -7,6 +7,7 @@
 #include "chat/chatDelivery.h"
 #include "chat/chatText.h"
 #include "chat/coreChat.h"
+#include "core/clientText.h"
 #include "core/config.h"
 #include "host/vantor.h"
 #include "lib/utils.h"
@@ -60,10 +61,7 @@ Listeners withinEarshot(const Game& game, const BasePlayer& sender, double range
 }
 
 std::string launcherText(std::string_view text, std::size_t maxBytes) {
-    std::string line(truncateUtf8(text, maxBytes));
-    std::ranges::replace(line, '\r', ' ');
-    std::ranges::replace(line, '\n', ' ');
-    return line;
+    return ClientText(truncateUtf8(text, maxBytes)).line();
 }
 
 std::string launcherColor(const Value& colorRgb) {
@@ -80,10 +78,13 @@ std::string_view staffColor(const BasePlayer& staffMember, const Config::RankCol
 
 }  // namespace
 
-FormattedMessage CoreChat::format(Pid sender, std::string_view text) {
+FormattedMessage CoreChat::format(Pid sender, const ClientText& text) {
     std::string_view& stickyColor = stickyColors.try_emplace(sender, color::White).first->second;
-    FormattedMessage formatted = formatMessage(text, stickyColor);
+    FormattedMessage formatted = formatMessage(text.bytes(), stickyColor);
     stickyColor = formatted.lastColor;
+    // After the markup, which takes a pop-up fragment out of its line and may so bare what followed it.
+    formatted.text = ClientText(formatted.text).lines();
+    for (std::string& fragment : formatted.fragments) fragment = ClientText(fragment).lines();
     // A line of empty fragments would otherwise bury every reader under a box for each.
     Strings& fragments = formatted.fragments;
     if (fragments.size() > config.maxFragmentBoxes) {
@@ -108,7 +109,7 @@ void CoreChat::SendLocalMessage(Pid pid, std::string_view text, Channel state) {
 void CoreChat::sendSpeech(BasePlayer& sender, Channel channel, std::string_view text) {
     const ChatProfile profile = profileOf(sender);
     const Voice voice = voiceOf(channel);
-    const FormattedMessage formatted = format(sender.pid, text);
+    const FormattedMessage formatted = format(sender.pid, ClientText(text));
 
     const std::string speaker = profile.color() + profile.nickname();
     const std::string tag = voice.tagKey.empty() ? "" : std::string(voice.tagColor) + textFor(sender.pid, voice.tagKey);
@@ -140,7 +141,7 @@ void CoreChat::sendOoc(BasePlayer& sender, Channel channel, std::string_view tex
     const bool isGlobal = channel == Channel::GlobalOoc;
     if (isGlobal && game.vantor.Offers("PublishLauncherGlobal")) game.vantor.PublishLauncherGlobal(sender.pid, text);
 
-    const FormattedMessage formatted = format(sender.pid, text);
+    const FormattedMessage formatted = format(sender.pid, ClientText(text));
     const std::string prefix = fmt::format("{}[{}] {}{}: ", isGlobal ? color::Turquoise : color::Yellow,
                                            isGlobal ? 'G' : 'L', profileOf(sender).color(), sender.chatName());
     const ChatMessage message{
@@ -168,7 +169,7 @@ void CoreChat::SendLauncherGlobal(std::string_view author, const Value&, const V
 void CoreChat::sendAction(BasePlayer& sender, Action action, std::string_view text) {
     if (text.empty()) return;
     const ChatProfile profile = profileOf(sender);
-    const FormattedMessage formatted = format(sender.pid, text);
+    const FormattedMessage formatted = format(sender.pid, ClientText(text));
     const std::string actor = profile.color() + profile.nickname();
 
     std::string outcome;
@@ -207,7 +208,7 @@ void CoreChat::sendGlobalRolePlay(BasePlayer& sender, std::string_view text) {
         audiences[{language, profileOf(*reader).isRolePlaying()}].push_back(reader->pid);
     }
     const Placeholders variables = {{"name", profile.color() + profile.nickname()},
-                                    {"message", format(sender.pid, text).text}};
+                                    {"message", format(sender.pid, ClientText(text)).text}};
     for (const auto& [audience, readers] : audiences) {
         const auto [language, isRolePlaying] = audience;
         std::string label = game.localization.Get(language, "coreChat", "rp_global_from", variables);
@@ -225,8 +226,9 @@ void CoreChat::sendStaffPopup(const BasePlayer& sender, std::string_view text) {
     if (!sender.IsAdmin()) return refuse(color::Red, "admin_only");
     if (text.empty()) return refuse(color::SlateGray, "admin_popup_usage");
 
-    const std::string label = fmt::format("{}[ADMIN] {}{}: {}", staffColor(sender, game.config.rankColors),
-                                          color::White, sender.name, format(sender.pid, text).text);
+    const std::string label =
+        fmt::format("{}[ADMIN] {}{}: {}", staffColor(sender, game.config.rankColors), color::White,
+                    ClientText(sender.name), format(sender.pid, ClientText(text)).text);
     for (BasePlayer* reader : game.players.allLoggedIn()) {
         profileOf(*reader);
         notify(reader->pid, label);

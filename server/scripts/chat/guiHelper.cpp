@@ -5,6 +5,7 @@
 #include "cell/base.h"
 #include "chat/chatProfile.h"
 #include "chat/playerCards.h"
+#include "core/clientText.h"
 #include "core/controlLine.h"
 #include "core/customCommandHooks.h"
 #include "core/output.h"
@@ -24,8 +25,8 @@ PlayerCards cardsFor(Game& game, Pid viewer) {
 }
 
 std::string loadedPlaceItem(std::string_view name, std::optional<Pid> authority, std::size_t visitorCount) {
-    return fmt::format("{} (auth: {}, loaded by {})", onOneLine(name), authority ? fmt::format("{}", *authority) : "-",
-                       visitorCount);
+    return fmt::format("{} (auth: {}, loaded by {})", ClientText(name).line(),
+                       authority ? fmt::format("{}", *authority) : "-", visitorCount);
 }
 
 // Under a title such as "2 loaded cells".

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "chat/chatProfile.h"
+#include "core/clientText.h"
 #include "core/controlLine.h"
 #include "host/vantor.h"
 #include "locales/localization.h"
@@ -82,7 +83,7 @@ PlayerListEntry PlayerCards::describe(BasePlayer& player) const {
     const bool isVisible = isAdmin || !profile.isGhost() || data.fame.bounty > highestHiddenBounty;
     const auto whereabouts = [&](std::string_view key, const std::string& place) {
         if (!isVisible) return fmt::format("{}: [ {} ]", text(key), text("list_hidden"));
-        return fmt::format("{}: [ {} ]", text(key), place.empty() ? "-" : onOneLine(place));
+        return fmt::format("{}: [ {} ]", text(key), place.empty() ? "-" : ClientText(place).line());
     };
     Strings lines = {label, whereabouts("list_location", data.location.cell),
                      whereabouts("list_region", data.location.regionName), pingAndTimes(player)};

@@ -19,7 +19,7 @@ constexpr double fixMeLift = 100;
 void setLook(const CommandCall& call, BasePlayer& target, std::string Character::*look,
              void (Vantor::*set)(Pid, std::string_view)) {
     Vantor& vantor = call.game.vantor;
-    target.data.character.*look = call.textFrom(3);
+    target.data.character.*look = call.textFrom(3).bytes();
     (vantor.*set)(target.pid, target.data.character.*look);
     vantor.SetResetStats(target.pid, false);
     vantor.SendBaseInfo(target.pid);
@@ -128,7 +128,7 @@ void setWerewolf(const CommandCall& call, BasePlayer& target) {
 }
 
 void disguise(const CommandCall& call, BasePlayer& target) {
-    const std::string refId = call.textFrom(3);
+    const std::string refId = call.textFrom(3).bytes();
     target.data.shapeshift.creatureRefId = refId;
     call.game.vantor.SetCreatureRefId(target.pid, refId);
     call.game.vantor.SendShapeshift(target.pid);

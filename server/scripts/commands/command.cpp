@@ -3,7 +3,6 @@
 #include <fmt/core.h>
 
 #include "core/color.h"
-#include "core/controlLine.h"
 #include "core/output.h"
 #include "lib/tableHelper.h"
 #include "locales/localization.h"
@@ -29,12 +28,12 @@ std::optional<bool> CommandCall::onOrOff(std::size_t position) const {
     return std::nullopt;
 }
 
-std::string CommandCall::textFrom(std::size_t position) const {
-    return tableHelper::concatenateFromIndex(words, position);
+ClientText CommandCall::textFrom(std::size_t position) const {
+    return ClientText(tableHelper::concatenateFromIndex(words, position));
 }
 
 std::string CommandCall::unquotedTextFrom(std::size_t position) const {
-    return replaceAll(textFrom(position), "\"", "");
+    return replaceAll(textFrom(position).bytes(), "\"", "");
 }
 
 BasePlayer* CommandCall::player(std::size_t position) const {
@@ -48,8 +47,9 @@ BasePlayer* CommandCall::target(const Target& target) const {
     return nullptr;
 }
 
+// A reply repeats what the issuer typed in places that no deed can foresee, so all of it is shown as such.
 void CommandCall::reply(std::string_view message) const {
-    issuer.Message(asPlainText(message));
+    issuer.Message(ClientText(message).lines());
 }
 
 void CommandCall::replyAndTell(const BasePlayer& target, std::string_view toIssuer, std::string_view toTarget) const {

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/clientText.h"
 #include "lib/utils.h"
 #include "records/rank.h"
 
@@ -48,8 +49,8 @@ struct CommandCall {
     std::optional<double> number(std::size_t position) const;
     // "on" or "off", in lower case.
     std::optional<bool> onOrOff(std::size_t position) const;
-    // The words from that one on, with one blank between them.
-    std::string textFrom(std::size_t position) const;
+    // The words from that one on, with one blank between them: what the issuer typed, to be shown only as such.
+    ClientText textFrom(std::size_t position) const;
     std::string unquotedTextFrom(std::size_t position) const;
     // The logged-in player whose pid that word is. Otherwise the issuer has been told why there is none. Only for a
     // player that the command reads or talks to: one that it acts on is the row's `OnPlayer` target.

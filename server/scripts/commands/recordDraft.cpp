@@ -87,7 +87,7 @@ void storeSetting(const CommandCall& call, const RecordDraft& draft) {
                                       draft.typeName, join(valid, ", ")));
     }
 
-    const std::string text = call.textFrom(4);
+    const std::string text = call.textFrom(4).bytes();
     if (setting == "gender" && !parseNumber(text)) {
         if (text == "female" || text == "male") return store(call, draft, text == "male" ? 1 : 0, text);
         return call.reply("Please use either 0/1 or female/male as the gender input.\n");
@@ -159,7 +159,7 @@ void addToList(const CommandCall& call, const RecordDraft& draft) {
                                       list->name, draft.typeName));
     }
 
-    const std::string typed = call.textFrom(5);
+    const std::string typed = call.textFrom(5).bytes();
     const auto [entry, reply] = kind->read(tableHelper::getTableFromCommaSplit(typed), typed);
     if (!entry.empty()) draft.values.subtable(list->name).append(entry);
     call.reply(reply);

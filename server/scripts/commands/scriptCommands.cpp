@@ -32,7 +32,7 @@ void startLoop(Game& game, ObjectLoop loop) {
 }
 
 void createAt(const CommandCall& call, const BasePlayer& target, Creation creation) {
-    call.game.logicHandler.CreateObjectAtPlayer(target.pid, dataTableBuilder::BuildObjectData(call.textFrom(3)),
+    call.game.logicHandler.CreateObjectAtPlayer(target.pid, dataTableBuilder::BuildObjectData(call.textFrom(3).bytes()),
                                                 creation);
 }
 
@@ -124,7 +124,7 @@ void runStartup(const CommandCall& call) {
 }
 
 void storeConsole(const CommandCall& call, BasePlayer& target) {
-    call.memory.of[target.pid].storedConsoleCommand = call.textFrom(3);
+    call.memory.of[target.pid].storedConsoleCommand = call.textFrom(3).bytes();
     call.reply(fmt::format("That console command is now stored for player {}\n", target.pid));
 }
 

@@ -124,7 +124,7 @@ void ban(const CommandCall& call) {
     if (call.has(3)) {
         if (call.word(2) == "ip") return banAddress(call, call.word(3));
         if (meansAccount(call.word(2))) {
-            const std::string name = call.textFrom(3);
+            const std::string name = call.textFrom(3).bytes();
             const BasePlayer* account = logicHandler.GetPlayerByName(name);
             if (account && isOutOfReach(call, *account, banRefusals)) return;
             return logicHandler.BanPlayer(call.issuer.pid, name);
@@ -139,7 +139,8 @@ void ban(const CommandCall& call) {
 
 void unban(const CommandCall& call) {
     if (call.word(2) == "ip") return unbanAddress(call, call.word(3));
-    if (meansAccount(call.word(2))) return call.game.logicHandler.UnbanPlayer(call.issuer.pid, call.textFrom(3));
+    if (meansAccount(call.word(2)))
+        return call.game.logicHandler.UnbanPlayer(call.issuer.pid, call.textFrom(3).bytes());
     call.reply("Invalid input for unban.\n");
 }
 
@@ -158,7 +159,7 @@ void banlist(const CommandCall& call) {
 }
 
 void ipaddresses(const CommandCall& call) {
-    const std::string name = call.textFrom(2);
+    const std::string name = call.textFrom(2).bytes();
     const BasePlayer* account = call.game.logicHandler.GetPlayerByName(name);
     if (!account) return call.reply("Player " + name + " does not exist.\n");
     if (account->data.ipAddresses.empty()) return;

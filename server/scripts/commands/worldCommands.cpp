@@ -143,7 +143,7 @@ void overrideDestination(const CommandCall& call) {
     const bool isForAll = call.word(2) == "all";
     BasePlayer* target = isForAll ? nullptr : call.target({});
     if (!isForAll && !target) return;
-    const Strings quoted = patterns::quoteSplit(call.textFrom(3));
+    const Strings quoted = patterns::quoteSplit(call.textFrom(3).bytes());
     if (quoted.size() != 2) {
         return call.reply(
             "Invalid inputs! Please specify two different cells with their names between quotation marks.\n");

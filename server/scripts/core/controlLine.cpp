@@ -2,9 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-
-#include "core/color.h"
 #include "lib/utils.h"
 
 namespace drelkan {
@@ -36,17 +33,6 @@ void appendRecordPart(std::string& line, std::string_view value) {
 
 bool isControlLine(std::string_view text) {
     return text.starts_with(prefix);
-}
-
-std::string asPlainText(std::string_view message) {
-    return fmt::format("{}{}", isControlLine(trim(message)) ? color::Default : "", message);
-}
-
-std::string onOneLine(std::string_view name) {
-    std::string line(name);
-    std::ranges::replace(line, '\n', ' ');
-    std::ranges::replace(line, '\r', ' ');
-    return line;
 }
 
 ControlLine::ControlLine(std::string_view tag) : written(opening(tag)) {}

@@ -16,10 +16,6 @@ namespace drelkan {
 inline constexpr int questTransportGuiId = -35036;
 
 bool isControlLine(std::string_view text);
-// For a message that opens with what somebody typed: a colour code goes first if it would read as a control line.
-std::string asPlainText(std::string_view message);
-// For a name that a client chose, inside a line of ours: a line feed in it would start a line that seems to be ours.
-std::string onOneLine(std::string_view name);
 
 // Builds a line for the client: `ControlLine("REVIVE").text("STATE").text("OPEN").fixed(30, 1).line()`.
 class ControlLine {

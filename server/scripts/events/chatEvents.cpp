@@ -4,6 +4,7 @@
 #include "chat/chatColorHelper.h"
 #include "chat/chatText.h"
 #include "commands/commandHandler.h"
+#include "core/clientText.h"
 #include "core/color.h"
 #include "core/config.h"
 #include "core/customEventHooks.h"
@@ -96,7 +97,7 @@ std::string getDrelkChatTag(const Envelope& envelope) {
 
 std::string buildDrelkChatMessage(const Game& game, const Speaker& speaker, const Envelope& envelope) {
     const std::string tag = getDrelkChatTag(envelope);
-    const std::string text = escapeDrelkChatText(truncateUtf8(envelope.text, longestText), game.config);
+    const std::string text = escapeDrelkChatText(ClientText(truncateUtf8(envelope.text, longestText)), game.config);
     if (envelope.style == "me") {
         return fmt::format("{}{}* {} {}{}\n", tag, color::Yellow, speaker.colouredName, color::White, text);
     }
@@ -139,7 +140,8 @@ void EventHandler::OnPlayerSendMessage(Pid pid, const std::string& message) {
             features.commandHandler.ProcessCommand(pid, split(message.substr(1), " "));
         } else {
             const Speaker speaker = speakerOf(*player, features.chatColorHelper);
-            game.output.SendMessage(pid, plainLine(game, speaker, escapeDrelkChatText(message, game.config)), true);
+            game.output.SendMessage(
+                pid, plainLine(game, speaker, escapeDrelkChatText(ClientText(message), game.config)), true);
         }
     });
 }

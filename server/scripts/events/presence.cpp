@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "core/controlLine.h"
+#include "core/clientText.h"
 #include "core/output.h"
 #include "host/vantor.h"
 #include "lib/fileHelper.h"
@@ -35,16 +35,9 @@ bool isUsableName(std::string_view name) {
     return !fileHelper::fixFilename(name).empty() && std::ranges::none_of(name, isControlCharacter);
 }
 
-// Everybody reads the name of a client that is turned away, so it must not break the line.
-std::string printable(std::string_view name) {
-    std::string shown(name);
-    std::ranges::replace_if(shown, isControlCharacter, '?');
-    return shown;
-}
-
 void turnAway(Game& game, Pid pid, std::string_view name, std::string_view triedName) {
-    game.output.SendMessage(
-        pid, fmt::format("{} ({}) joined and tried to use {}.\n", asPlainText(printable(name)), pid, triedName), true);
+    game.output.SendMessage(pid, fmt::format("{} ({}) joined and tried to use {}.\n", ClientText(name), pid, triedName),
+                            true);
     BasePlayer* player = game.players.find(pid);
     player ? player->Kick() : game.vantor.Kick(pid);
 }

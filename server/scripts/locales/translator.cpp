@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/clientText.h"
 #include "core/controlLine.h"
 #include "core/core.h"
 #include "host/vantor.h"
@@ -40,27 +41,28 @@ void Translator::SendMessage(Pid pid, std::string_view message, bool sendToOther
 }
 
 void Translator::MessageBox(Pid pid, int id, std::string_view label) {
-    core.vantor.MessageBox(pid, id, DialogReader(core.localization, pid, id).text(label));
+    core.vantor.MessageBox(pid, id, sealedForClient(DialogReader(core.localization, pid, id).text(label)));
 }
 
 void Translator::CustomMessageBox(Pid pid, int id, std::string_view label, std::string_view buttons) {
     const DialogReader reader(core.localization, pid, id);
-    core.vantor.CustomMessageBox(pid, id, reader.text(label), reader.buttons(buttons));
+    core.vantor.CustomMessageBox(pid, id, sealedForClient(reader.text(label)),
+                                 sealedForClient(reader.buttons(buttons)));
 }
 
 void Translator::InputDialog(Pid pid, int id, std::string_view label, std::string_view note) {
     const DialogReader reader(core.localization, pid, id);
-    core.vantor.InputDialog(pid, id, reader.text(label), reader.text(note));
+    core.vantor.InputDialog(pid, id, sealedForClient(reader.text(label)), sealedForClient(reader.text(note)));
 }
 
 void Translator::PasswordDialog(Pid pid, int id, std::string_view label, std::string_view note) {
     const DialogReader reader(core.localization, pid, id);
-    core.vantor.PasswordDialog(pid, id, reader.text(label), reader.text(note));
+    core.vantor.PasswordDialog(pid, id, sealedForClient(reader.text(label)), sealedForClient(reader.text(note)));
 }
 
 void Translator::ListBox(Pid pid, int id, std::string_view label, std::string_view items) {
     const DialogReader reader(core.localization, pid, id);
-    core.vantor.ListBox(pid, id, reader.text(label), reader.text(items));
+    core.vantor.ListBox(pid, id, sealedForClient(reader.text(label)), sealedForClient(reader.text(items)));
 }
 
 void Translator::Chat::SendMessage(Pid pid, std::string_view message, bool sendToOtherPlayers,
@@ -68,7 +70,7 @@ void Translator::Chat::SendMessage(Pid pid, std::string_view message, bool sendT
     if (sendToOtherPlayers) {
         sendLocalizedBroadcast(pid, message, skipAttachedPlayer);
     } else if (!skipAttachedPlayer) {
-        core.vantor.SendMessage(pid, core.localization.TranslateText(pid, message), false, false);
+        core.vantor.SendMessage(pid, sealedForClient(core.localization.TranslateText(pid, message)), false, false);
     }
 }
 
@@ -80,10 +82,13 @@ void Translator::Chat::sendLocalizedBroadcast(Pid pid, std::string_view message,
 
     Strings texts;
     texts.reserve(recipients.size());
-    for (const Pid recipient : recipients) texts.push_back(core.localization.TranslateText(recipient, message));
+    for (const Pid recipient : recipients) {
+        texts.push_back(sealedForClient(core.localization.TranslateText(recipient, message)));
+    }
 
     if (std::ranges::adjacent_find(texts, std::not_equal_to()) == texts.end()) {
-        core.vantor.SendMessage(pid, texts.empty() ? message : texts.front(), true, skipAttachedPlayer);
+        core.vantor.SendMessage(pid, texts.empty() ? sealedForClient(std::string(message)) : texts.front(), true,
+                                skipAttachedPlayer);
         return;
     }
     for (std::size_t i = 0; i < recipients.size(); ++i) core.vantor.SendMessageTo(pid, recipients[i], texts[i]);

@@ -1,5 +1,6 @@
 // Stands in front of the host's chat and dialog functions and translates every text for the player who will read it.
-// Hidden control lines and the quest transport reach the host byte for byte.
+// Hidden control lines and the quest transport reach the host byte for byte. Every text is sealed last
+// (`sealedForClient`), so that a client's text that a caller forgot to show as such cannot pass for a hidden line.
 #pragma once
 
 #include "core/output.h"

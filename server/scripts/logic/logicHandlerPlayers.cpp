@@ -5,6 +5,7 @@
 
 #include "core/backlog.h"
 #include "core/banList.h"
+#include "core/clientText.h"
 #include "core/config.h"
 #include "core/controlLine.h"
 #include "core/epilogue.h"
@@ -88,21 +89,22 @@ void LogicHandler::PrintPlayerPosition(Pid requester, std::string_view typedPid)
     if (!target) return;
     Vantor& vantor = game.vantor;
     const Pid pid = target->pid;
-    game.output.SendMessage(
-        requester, fmt::format("{} is in {} at [{} {} {}]\n", target->chatName(), onOneLine(vantor.GetCell(pid)),
-                               formatNumber(vantor.GetPosX(pid)), formatNumber(vantor.GetPosY(pid)),
-                               formatNumber(vantor.GetPosZ(pid))));
+    game.output.SendMessage(requester,
+                            fmt::format("{} is in {} at [{} {} {}]\n", target->chatName(),
+                                        ClientText(vantor.GetCell(pid)).line(), formatNumber(vantor.GetPosX(pid)),
+                                        formatNumber(vantor.GetPosY(pid)), formatNumber(vantor.GetPosZ(pid))));
 }
 
 void LogicHandler::BanPlayer(Pid requester, const std::string& name) {
     Strings& bannedNames = game.banList.playerNames;
     const std::string key = banKey(name);
     if (tableHelper::containsValue(bannedNames, key)) {
-        return game.output.SendMessage(requester, asPlainText(name) + " was already banned.\n");
+        return game.output.SendMessage(requester, ClientText(name).line() + " was already banned.\n");
     }
     const BasePlayer* account = GetPlayerByName(name);
     if (!account)
-        return game.output.SendMessage(requester, asPlainText(name) + " does not have an account on this server.\n");
+        return game.output.SendMessage(requester,
+                                       ClientText(name).line() + " does not have an account on this server.\n");
 
     bannedNames.push_back(key);
     const bool isSaved = game.banList.SaveBanList();
@@ -138,15 +140,15 @@ bool LogicHandler::IsOwnerAddress(const std::string& address) {
 
 void LogicHandler::UnbanPlayer(Pid requester, const std::string& name) {
     if (std::erase(game.banList.playerNames, banKey(name)) == 0) {
-        return game.output.SendMessage(requester, asPlainText(name) + " is not banned.\n");
+        return game.output.SendMessage(requester, ClientText(name).line() + " is not banned.\n");
     }
     if (!game.banList.SaveBanList()) game.output.SendMessage(requester, notSavedYet);
 
     const BasePlayer* account = GetPlayerByName(name);
     if (!account) {
         return game.output.SendMessage(
-            requester,
-            asPlainText(name) + " does not have an account on this server, but has been removed from the ban list.\n");
+            requester, ClientText(name).line() +
+                           " does not have an account on this server, but has been removed from the ban list.\n");
     }
     game.output.SendMessage(requester, "All IP addresses stored for " + name + " are now unbanned.\n");
     for (const std::string& address : account->data.ipAddresses) game.vantor.UnbanAddress(address);
@@ -165,7 +167,8 @@ void LogicHandler::TeleportToPlayer(Pid requester, std::string_view typedOrigin,
     TeleportToCell(from, {cell, vantor.GetPosX(to), vantor.GetPosY(to), vantor.GetPosZ(to), vantor.GetRotX(to),
                           vantor.GetRotZ(to)});
 
-    origin->Message(fmt::format("You have been teleported to {}'s location. ({})\n", target->name, onOneLine(cell)));
+    origin->Message(
+        fmt::format("You have been teleported to {}'s location. ({})\n", target->name, ClientText(cell).line()));
     target->Message(fmt::format("Teleporting {} to your location.\n", origin->name));
 }
 

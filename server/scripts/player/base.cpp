@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "core/clientText.h"
 #include "core/output.h"
 #include "host/vantor.h"
 #include "lib/fileHelper.h"
@@ -59,12 +60,13 @@ void BasePlayer::forgetRecord() {
 
 void BasePlayer::abandonAccountCreation() {
     closeStorage();
-    game.output.SendMessage(pid, "Failed to create JSON file for " + accountName, true);
+    game.output.SendMessage(pid, fmt::format("Failed to create JSON file for {}", ClientText(accountName)), true);
     game.vantor.Kick(pid);
 }
 
 std::string BasePlayer::chatName() const {
-    return pid == offlinePid ? name : fmt::format("{} ({})", name, pid);
+    const ClientText shown(name);
+    return pid == offlinePid ? shown.line() : fmt::format("{} ({})", shown, pid);
 }
 
 std::optional<std::string> BasePlayer::groupId() const {

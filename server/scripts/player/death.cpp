@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "cell/base.h"
+#include "core/clientText.h"
 #include "core/config.h"
 #include "core/log.h"
 #include "core/output.h"
@@ -25,7 +26,7 @@ std::string causeOfDeath(const Game& game, Pid pid) {
         const Pid killer = game.vantor.GetPlayerKillerPid(pid);
         if (killer != pid) return "was killed by player " + game.logicHandler.GetChatName(killer);
     } else if (const std::string killer = game.vantor.GetPlayerKillerName(pid); !killer.empty()) {
-        return "was killed by " + killer;
+        return "was killed by " + ClientText(killer).line();
     }
     return "committed suicide";
 }

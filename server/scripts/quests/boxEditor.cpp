@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/clientText.h"
 #include "core/output.h"
 #include "logic/game.h"
 #include "player/base.h"
@@ -58,7 +59,7 @@ void Turn::show(const List& list) {
         return go(list.whenEmpty);
     }
     // A text of several lines would shift those after it, and the answer would name the wrong entry.
-    for (std::string& line : lines) std::ranges::replace(line, '\n', ' ');
+    for (std::string& line : lines) line = ClientText(line).line();
     game.output.ListBox(staff.pid, game.config.customMenuIds.*list.id, list.title, join(lines, "\n"));
 }
 

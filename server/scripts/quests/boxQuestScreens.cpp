@@ -1,6 +1,7 @@
 // The message-box editor's main menu, and its screens about a quest as a whole.
 #include <fmt/format.h>
 
+#include "core/clientText.h"
 #include "logic/game.h"
 #include "player/base.h"
 #include "quests/arguments.h"
@@ -95,9 +96,9 @@ const List questList{
 namespace {
 
 std::string giverLine(const Giver& giver) {
-    std::string line(orElse(giver.refId, "<not set>"));
-    if (!giver.cell.empty()) line += " @ " + giver.cell;
-    if (giver.uniqueIndex) line += fmt::format(" [{}]", *giver.uniqueIndex);
+    std::string line(orElse(ClientText(giver.refId).line(), "<not set>"));
+    if (!giver.cell.empty()) line += " @ " + ClientText(giver.cell).line();
+    if (giver.uniqueIndex) line += fmt::format(" [{}]", ClientText(*giver.uniqueIndex));
     return line;
 }
 
@@ -106,8 +107,8 @@ std::string questSummary(Turn& turn) {
     const Validation validation = ValidateQuest(quest, turn.game.config);
     return fmt::format(
         "{}\n{}\n\nStatus: {}  v{}\nGiver: {}\nTopics: {}   Stages: {}\nValidation: {} error(s), {} warning(s)",
-        quest.name, quest.id, quest.status, quest.version, giverLine(quest.giver), quest.topics.size(),
-        quest.stages.size(), validation.errors.size(), validation.warnings.size());
+        ClientText(quest.name), ClientText(quest.id), quest.status, quest.version, giverLine(quest.giver),
+        quest.topics.size(), quest.stages.size(), validation.errors.size(), validation.warnings.size());
 }
 
 void renameQuest(Turn& turn, const std::string& typed) {
@@ -177,7 +178,8 @@ std::string giverText(Turn& turn) {
     return fmt::format(
         "Quest giver\n\nRefId: {}\nCell: {}\nUnique index: {}\n\n"
         "Pick in game captures the next object/NPC you activate.",
-        orElse(giver.refId, "<not set>"), orElse(giver.cell, "<any>"), giver.uniqueIndex.value_or("<not pinned>"));
+        orElse(ClientText(giver.refId).line(), "<not set>"), orElse(ClientText(giver.cell).line(), "<any>"),
+        ClientText(giver.uniqueIndex.value_or("<not pinned>")));
 }
 
 void setGiver(Turn& turn, const std::string& typed) {

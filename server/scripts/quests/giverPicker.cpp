@@ -1,5 +1,6 @@
 #include "quests/giverPicker.h"
 
+#include "core/clientText.h"
 #include "core/controlLine.h"
 #include "player/base.h"
 #include "quests/edits.h"
@@ -35,8 +36,8 @@ void GiverPicker::onObjectActivateQuestPicker(const BasePlayer& staff, const std
     giver.uniqueIndex = picked->uniqueIndex.text();
     const Outcome saved = edits.markEdited(staff, *quest, "giver picked in game");
 
-    send(staff, saved.reasonOr(fmt::format("Quest giver selected: {} @ {} [{}]", onOneLine(giver.refId),
-                                           onOneLine(giver.cell), *giver.uniqueIndex)));
+    send(staff, saved.reasonOr(fmt::format("Quest giver selected: {} @ {} [{}]", ClientText(giver.refId).line(),
+                                           ClientText(giver.cell).line(), *giver.uniqueIndex)));
     studio.SyncEditor(staff, quest->id, saved.reasonOr("Giver selected in game: " + giver.refId));
 }
 

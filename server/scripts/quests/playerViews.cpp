@@ -83,9 +83,9 @@ void PlayerViews::showText(const BasePlayer& player, std::string_view text) {
     game.output.CustomMessageBox(player.pid, game.config.customMenuIds.questPlayerJournal, text, "Ok");
 }
 
-const std::string& PlayerViews::nameOf(const QuestState& state) const {
+ClientText PlayerViews::nameOf(const QuestState& state) const {
     const Quest* quest = definitions.find(state.questId());
-    return quest ? quest->name : state.questId();
+    return ClientText(quest ? quest->name : state.questId());
 }
 
 }  // namespace drelkan::quests

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/clientText.h"
+
 namespace drelkan {
 class BasePlayer;
 struct Game;
@@ -28,7 +30,7 @@ public:
 
 private:
     // The id stands in when the definition is gone.
-    const std::string& nameOf(const QuestState& state) const;
+    ClientText nameOf(const QuestState& state) const;
 
     Game& game;
     Definitions& definitions;

@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 
+#include "core/clientText.h"
 #include "core/controlLine.h"
 #include "core/customCommandHooks.h"
 #include "core/customEventHooks.h"
@@ -44,7 +45,7 @@ void countOneMore(int& count) {
 std::string describeSlot(BasePlayer& player, const std::string& slot) {
     const auto& slots = player.data.ensureProfile().returnSlots;
     const auto place = slots.find(slot);
-    return place == slots.end() ? texts::emptySlot(player) : onOneLine(place->second.cell);
+    return place == slots.end() ? texts::emptySlot(player) : ClientText(place->second.cell).line();
 }
 
 std::string slotLines(BasePlayer& player) {

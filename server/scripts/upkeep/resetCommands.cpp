@@ -1,6 +1,7 @@
 // The commands and dialogs with which staff control the cell resets. They speak Russian to everyone.
 #include <fmt/format.h>
 
+#include "core/clientText.h"
 #include "core/color.h"
 #include "core/controlLine.h"
 #include "core/customCommandHooks.h"
@@ -138,7 +139,7 @@ void ResetHelrer::ResetThisCell(Pid pid, const Strings& words) {
 
 void ResetHelrer::doCellReset(Pid pid, const std::string& cell) {
     const Replies reply{game.output, pid, resetHeading};
-    const std::string shown = onOneLine(cell);
+    const std::string shown = ClientText(cell).line();
     if (const auto refusal = refusalFor(cell)) return reply(color::Error, *refusal);
 
     if (resetIfBackedUp(cell)) {
@@ -200,7 +201,7 @@ void ResetHelrer::viewResets(Pid pid) {
         rules.viewResetSortTypeCellName ? timedCells() : schedule.dueAt(std::numeric_limits<Timestamp>::max());
     Strings items;
     for (const std::string& cell : cells) {
-        items.push_back(fmt::format("\"{}\"\n{}  - Сброс через: {}", onOneLine(cell), color::White,
+        items.push_back(fmt::format("\"{}\"\n{}  - Сброс через: {}", ClientText(cell).line(), color::White,
                                     colouredTimeLeft(*schedule.find(cell) - game.clock.now())));
     }
     const std::string header =
@@ -229,7 +230,7 @@ void ResetHelrer::saveCell(Pid pid) {
     }
 
     std::string text = fmt::format("{}Управление бэкапом ячейки: {}{}\n\n{}Состояние:\n", color::DarkOrange,
-                                   color::White, onOneLine(cell), color::Yellow);
+                                   color::White, ClientText(cell).line(), color::Yellow);
     text += statusLine("Дом", belongsToHouse(cell), "Да");
     text += statusLine("Бэкап", backups.hasCellBackup(cell), "Есть");
     text += fmt::format("{0}  - Таймер сброса: {1}{2}\n\n{1}Выберите действие:", color::White, color::Yellow, timer);
@@ -239,7 +240,7 @@ void ResetHelrer::saveCell(Pid pid) {
 void ResetHelrer::answerBackupDialog(Pid pid, std::optional<int> button) {
     if (!hasRank(pid, rules.requiredStaffRank)) return;
     const std::string cell = game.vantor.GetCell(pid);
-    const std::string shown = onOneLine(cell);
+    const std::string shown = ClientText(cell).line();
     const Replies reply{game.output, pid, "Бэкап Ячейки"};
     if (button == saveButton) {
         if (backups.saveCellBackup(cell)) return reply(color::Turquoise, "Бэкап для " + shown + " успешно сохранён.");
@@ -265,12 +266,12 @@ void ResetHelrer::runOnCurrentCell(Pid pid, const CurrentCellTool& tool) {
     const std::string cell = game.vantor.GetCell(pid);
     const Replies reply{game.output, pid, tool.heading};
 
-    reply(color::White, fmt::format("{} {}...", tool.announcement, onOneLine(cell)));
+    reply(color::White, fmt::format("{} {}...", tool.announcement, ClientText(cell).line()));
     const Outcome outcome = (this->*tool.reset)(cell);
     if (!outcome.ok) return reply(color::Error, outcome.message);
     reply(color::Green, outcome.message);
     game.log.appendInfo("[Drelkan Core] Игрок {} выполнил {} сброс ячейки: {}", player.name, tool.kindInLog,
-                        onOneLine(cell));
+                        ClientText(cell).line());
 }
 
 void ResetHelrer::cmdCleanUnowned(Pid pid) {

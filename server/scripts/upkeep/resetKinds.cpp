@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cell/base.h"
+#include "core/clientText.h"
 #include "core/color.h"
 #include "core/controlLine.h"
 #include "core/log.h"
@@ -43,8 +44,8 @@ public:
             if (!player || game.vantor.GetCell(pid) != cell) continue;
             game.log.appendInfo("Эвакуация игрока {} ({}) из ячейки {}", player->name, pid, cell);
             evacuees.push_back(pid);
-            player->Message(
-                fmt::format("{}Ячейка {} обновляется. Пожалуйста, подождите...\n", color::Yellow, onOneLine(cell)));
+            player->Message(fmt::format("{}Ячейка {} обновляется. Пожалуйста, подождите...\n", color::Yellow,
+                                        ClientText(cell).line()));
             move(pid, evacuationCell);
         }
         game.log.appendInfo("Эвакуировано игроков: {}", evacuees.size());
