@@ -120,12 +120,12 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
     senderAllies = sender ? sender->data.alliedPlayers : Strings();
     ranksOnlineAt.clear();
     const std::string line = event.name == "OnPlayerSendMessage" && sender ? event.args[1].toString() : "";
-    // A ban of an account bans the addresses that it has used, but never one that somebody out of reach is online from.
-    if (toLower(line).starts_with("/ban ")) {
-        for (const BasePlayer* player : current.players.allLoggedIn()) {
-            Rank& highest = ranksOnlineAt[current.vantor.GetIP(player->pid)];
-            highest = std::max(highest, player->data.settings.staffRank);
-        }
+    // Whatever bans an address, never one that somebody out of reach is online from. The server's own bans, of a
+    // login or of the list read at start, reach as far as a plain player.
+    banIssuerRank = toLower(line).starts_with("/ban ") ? senderRank : Rank::Player;
+    for (const BasePlayer* player : current.players.allLoggedIn()) {
+        Rank& highest = ranksOnlineAt[current.vantor.GetIP(player->pid)];
+        highest = std::max(highest, player->data.settings.staffRank);
     }
     // Whether the server has refused it or not, an invitation binds only the two who hold the names now.
     if (line.starts_with("/invite ")) {
@@ -165,12 +165,8 @@ void Invariants::onCall(const HostCall& call) {
         bookContainerPacket();
     } else if (call.name == "SetContainerItemActionCountByIndex") {
         bookGrant(saturate<int>(*call.args[0].number()), saturate<int>(*call.args[1].number()), *call.args[2].number());
-    } else if (call.name == "BanAddress" && !ranksOnlineAt.empty()) {
-        const auto online = ranksOnlineAt.find(call.args[0].toString());
-        if (online != ranksOnlineAt.end() && isBeyondReach(online->second, senderRank)) {
-            breach = breach.value_or(fmt::format("the address {} of rank {} was banned by rank {}", online->first,
-                                                 static_cast<int>(online->second), static_cast<int>(senderRank)));
-        }
+    } else if (call.name == "BanAddress") {
+        checkClosedAddress(call.args[0].toString());
     } else if (call.name == "MessageBox" && event.name == "OnPlayerSendMessage" && call.to) {
         for (const Pid reader : *call.to) {
             if (++boxesShown[reader] <= mostBoxesOfALine) continue;
@@ -179,6 +175,22 @@ void Invariants::onCall(const HostCall& call) {
         }
     } else if (call.name == "SendMessage" && call.message().starts_with(lessonState)) {
         checkLesson(call.message());
+    }
+}
+
+// Nor one that the owner, who is out of everybody's reach, last logged in from.
+void Invariants::checkClosedAddress(const std::string& address) {
+    const auto online = ranksOnlineAt.find(address);
+    if (online != ranksOnlineAt.end() && isBeyondReach(online->second, banIssuerRank)) {
+        breach = breach.value_or(fmt::format("the address {} of rank {} was banned by rank {}", address,
+                                             static_cast<int>(online->second), static_cast<int>(banIssuerRank)));
+    }
+    const std::optional<std::string> owner = game ? game->worldInstance.ownerName() : std::nullopt;
+    const auto last = owner ? lastAddresses.find(toLower(*owner)) : lastAddresses.end();
+    if (last != lastAddresses.end() && last->second == address && !game->players.findLoggedIn(*owner)) {
+        breach =
+            breach.value_or(fmt::format("the address {} that the owner {} last logged in from was banned by rank {}",
+                                        address, *owner, static_cast<int>(banIssuerRank)));
     }
 }
 
@@ -252,6 +264,11 @@ void Invariants::afterEvent(Game& game) {
         std::erase_if(echoedRestocks, isOfLeaver);
     }
     if (breach) throw std::runtime_error(*std::exchange(breach, std::nullopt));
+    for (const BasePlayer* player : game.players.allLoggedIn()) {
+        // A connection that the event has ended is no login.
+        const std::string address = game.vantor.GetIP(player->pid);
+        if (address != "UNASSIGNED_SYSTEM_ADDRESS") lastAddresses[toLower(player->accountName)] = address;
+    }
     checkRanks(game);
     // The list that a start reads is not judged again.
     if (event.name == "OnPlayerSendMessage") checkBans(game);

@@ -58,6 +58,7 @@ private:
     // Of one whose name was free until now: nothing of a former holder of the name is left to them.
     void checkNewHolder(const BasePlayer& player) const;
     void checkBans(Game& game) const;
+    void checkClosedAddress(const std::string& address);
     void checkAllies(Game& game) const;
     void checkLesson(std::string_view line);
     void checkLines(const HostCall& call);
@@ -96,6 +97,9 @@ private:
     // allies.
     std::vector<std::string> bannedNames;
     std::map<std::string, Rank> ranksOnlineAt;
+    // Of the ban that the event may make; and by lower-case account name, the address of its latest login.
+    Rank banIssuerRank = Rank::Player;
+    std::map<std::string, std::string> lastAddresses;
     std::vector<std::string> senderAllies;
     // By the salts of the one who invited and of the one invited.
     std::set<std::pair<std::string, std::string>> invitations;
