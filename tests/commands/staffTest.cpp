@@ -49,7 +49,7 @@ TEST_F(StaffCommands, ABanReachesOnlyWhomAKickReaches) {
     const Table ownerAddress{{"GetIP", "10.0.0.1"}};
     const Client alice = join("Alice", Rank::Owner, ownerAddress);
     join("Ann", Rank::Admin, {{"GetIP", "10.0.0.2"}}).disconnect();
-    const Client mod = join("Mod", Rank::Moderator);
+    const Client mod = join("Mod", Rank::Moderator, {{"GetIP", "10.0.0.5"}});
     const Client fellow = join("Fellow", Rank::Moderator, {{"GetIP", "10.0.0.3"}});
     const Client bob = join("Bob", Rank::Player, {{"GetIP", "10.0.0.4"}});
     constexpr std::string_view ofAdmin = "You cannot ban an Admin from the server.\n";
@@ -62,7 +62,7 @@ TEST_F(StaffCommands, ABanReachesOnlyWhomAKickReaches) {
                  {"/ban ip 10.0.0.1", "10.0.0.1 stays open, since Alice, who is out of your reach, plays from it.\n"},
                  {fmt::format("/ban {}", fellow.pid), ofModerator},
                  {"/ban name Fellow", ofModerator},
-                 {"/ban ip 10.0.0.3", "10.0.0.3 stays open, since Mod, who is out of your reach, plays from it.\n"},
+                 {"/ban ip 10.0.0.3", "10.0.0.3 stays open, since Fellow, who is out of your reach, plays from it.\n"},
                  {"/ban ip 10.0.0.4", "10.0.0.4 is now banned.\n"},
              });
     converse(alice, {
@@ -112,7 +112,7 @@ TEST_F(StaffCommands, NoBanOfAnotherAccountClosesAnAddressOfTheOwner) {
     EXPECT_THAT(owner.chatText(), Not(HasSubstr("banned")));
 }
 
-TEST_F(StaffCommands, NoBanOfAnotherAccountClosesAnAddressThatStaffAreOnlineFrom) {
+TEST_F(StaffCommands, NoBanOfAnotherAccountClosesAnAddressThatStaffPlayFromOrLastLoggedInFrom) {
     startServer();
     const Client eve = join("Eve", Rank::Player, {{"GetIP", "10.0.0.7"}});
     for (const char* address : {"10.0.0.8", "10.0.0.9"}) {
@@ -130,6 +130,19 @@ TEST_F(StaffCommands, NoBanOfAnotherAccountClosesAnAddressThatStaffAreOnlineFrom
     EXPECT_THAT(calls("BanAddress"), ElementsAre(Values{"10.0.0.9"}));
     EXPECT_TRUE(ada.isConnected());
     EXPECT_TRUE(max.isConnected());
+
+    // Away, they are sheltered by the address of their latest login, also from the list read at the next start.
+    ada.say(fmt::format("/kick {}", max.pid));
+    ada.disconnect();
+    converse(
+        mod,
+        {{"/ban ip 10.0.0.7", "10.0.0.7 stays open, since Ada, who is out of your reach, last logged in from it.\n"},
+         {"/ban ip 10.0.0.8", "10.0.0.8 stays open, since Max, who is out of your reach, last logged in from it.\n"}});
+    forget();
+    restartServer();
+    EXPECT_THAT(calls("BanAddress"), ElementsAre(Values{"10.0.0.9"}));
+    logIn(ada, {{"GetIP", "10.0.0.7"}});
+    EXPECT_TRUE(ada.isConnected());
 }
 
 // An address shelters the owner while the owner plays from it or last logged in from it, and not for ever.

@@ -178,19 +178,29 @@ void Invariants::onCall(const HostCall& call) {
     }
 }
 
-// Nor one that the owner, who is out of everybody's reach, last logged in from.
+// Nor one that somebody out of reach last logged in from, unless that account is banned itself. The owner is out of
+// everybody's reach.
 void Invariants::checkClosedAddress(const std::string& address) {
     const auto online = ranksOnlineAt.find(address);
     if (online != ranksOnlineAt.end() && isBeyondReach(online->second, banIssuerRank)) {
         breach = breach.value_or(fmt::format("the address {} of rank {} was banned by rank {}", address,
                                              static_cast<int>(online->second), static_cast<int>(banIssuerRank)));
     }
-    const std::optional<std::string> owner = game ? game->worldInstance.ownerName() : std::nullopt;
-    const auto last = owner ? lastAddresses.find(toLower(*owner)) : lastAddresses.end();
-    if (last != lastAddresses.end() && last->second == address && !game->players.findLoggedIn(*owner)) {
+    if (!game) return;
+    for (const auto& [name, last] : lastAddresses) {
+        const auto known = accounts.find(name);
+        const Rank rank = game->worldInstance.isOwner(name) ? Rank::Owner
+                          : known != accounts.end()         ? known->second.rank
+                                                            : Rank::Player;
+        if (last != address || !isBeyondReach(rank, banIssuerRank) || game->players.findLoggedIn(name)) continue;
+        if (tableHelper::containsValue(game->banList.playerNames, name)) continue;
+        // A deleted account shelters nobody, nor does the one that took its name over.
+        const auto account = game->storage.makePlayer(offlinePid, name);
+        if (!account->HasAccount() || !account->LoadFromDrive()) continue;
+        if (known != accounts.end() && account->data.login.passwordSalt != known->second.salt) continue;
         breach =
-            breach.value_or(fmt::format("the address {} that the owner {} last logged in from was banned by rank {}",
-                                        address, *owner, static_cast<int>(banIssuerRank)));
+            breach.value_or(fmt::format("the address {} that {} of rank {} last logged in from was banned by rank {}",
+                                        address, name, static_cast<int>(rank), static_cast<int>(banIssuerRank)));
     }
 }
 

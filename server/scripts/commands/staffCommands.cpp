@@ -51,7 +51,8 @@ bool isOutOfReach(const CommandCall& call, const BasePlayer& target, const Refus
 void banAddress(const CommandCall& call, const std::string& address) {
     BanList& banList = call.game.banList;
     if (tableHelper::containsValue(banList.ipAddresses, address)) return call.reply(address + " was already banned.\n");
-    const AddressClosure closure = closeAddresses(call.game, {address}, call.issuer.data.settings.staffRank);
+    const AddressClosure closure =
+        call.game.logicHandler.addressBans.close({address}, call.issuer.data.settings.staffRank);
     if (!closure.spared.empty()) return call.reply(describeSpared(closure.spared.front()));
     banList.ipAddresses.push_back(address);
     banList.SaveBanList();

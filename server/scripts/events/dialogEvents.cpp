@@ -59,7 +59,7 @@ Answer answerLogin(Game& game, const Features& features, BasePlayer& player, con
         player.forgetRecord();
         game.localization.Message(pid, "core", "account_banned", {{"name", player.accountName}});
         // Whoever else plays from the address may stay, but not this connection.
-        if (closeAddresses(game, {game.vantor.GetIP(pid)}, serverAsIssuer).closed.empty()) player.Kick();
+        if (game.logicHandler.addressBans.close({game.vantor.GetIP(pid)}, serverAsIssuer).closed.empty()) player.Kick();
         return Answer::Accepted;
     }
 
@@ -77,7 +77,7 @@ void banImpostor(Game& game, BasePlayer& player) {
                    player.chatName());
     const std::string address = game.vantor.GetIP(player.pid);
     // An address that is left open is not listed either, or the next start would close it.
-    if (closeAddresses(game, {address}, serverAsIssuer).closed.empty()) return player.Kick();
+    if (game.logicHandler.addressBans.close({address}, serverAsIssuer).closed.empty()) return player.Kick();
     tableHelper::insertValueIfMissing(game.banList.ipAddresses, address);
     game.banList.SaveBanList();
 }

@@ -3,14 +3,14 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <optional>
 
+#include "core/banList.h"
 #include "core/log.h"
 #include "host/vantor.h"
 #include "lib/tableHelper.h"
 #include "logic/game.h"
-#include "logic/logicHandler.h"
 #include "logic/players.h"
+#include "logic/storage.h"
 #include "player/base.h"
 #include "world/base.h"
 
@@ -18,30 +18,75 @@ namespace drelkan {
 
 namespace {
 
-std::optional<SparedAddress> shelterAt(Game& game, const std::string& address, Rank issuer) {
-    for (const BasePlayer* player : game.players.allLoggedIn()) {
-        if (game.vantor.GetIP(player->pid) != address) continue;
-        if (isOutOfReach(player->data.settings.staffRank, issuer))
-            return SparedAddress{address, player->accountName, true};
-    }
-    // The owner is out of everybody's reach, and is the one account that the server can name while it is away.
-    const std::optional<std::string> ownerName = game.worldInstance.ownerName();
-    if (!ownerName) return std::nullopt;
-    const BasePlayer* owner = game.logicHandler.GetPlayerByName(*ownerName);
-    if (!owner || owner->IsLoggedIn() || owner->data.ipAddresses.empty()) return std::nullopt;
-    if (owner->data.ipAddresses.back() != address) return std::nullopt;
-    return SparedAddress{address, owner->accountName, false};
+bool isStaff(Rank rank) {
+    return rank >= Rank::Moderator;
+}
+
+// The world's owner is out of reach whatever the account says, until its next login puts rank 3 there too.
+Rank rankOf(const BasePlayer& account) {
+    return account.IsServerOwner() ? Rank::Owner : account.data.settings.staffRank;
+}
+
+std::string lastAddressOf(const BasePlayer& player) {
+    return player.data.ipAddresses.empty() ? "" : player.data.ipAddresses.back();
 }
 
 }  // namespace
 
-AddressClosure closeAddresses(Game& game, const Strings& addresses, Rank issuer) {
+std::map<std::string, AddressBans::Shelter>& AddressBans::offlineStaff() {
+    if (staff) return *staff;
+    staff.emplace();
+    const Strings names = game.storage.accountNames();
+    for (const std::string& name : names) {
+        const std::unique_ptr<BasePlayer> account = game.storage.makePlayer(offlinePid, name);
+        if (!account->HasAccount() || !account->LoadFromDrive()) continue;
+        const Rank rank = rankOf(*account);
+        if (isStaff(rank)) staff->insert_or_assign(toLower(name), Shelter{name, rank, lastAddressOf(*account)});
+    }
+    game.log.info("Read {} accounts for the addresses of staff, and found {}", names.size(), staff->size());
+    return *staff;
+}
+
+void AddressBans::noteDeparture(const BasePlayer& player) {
+    if (!staff || !player.hasLoggedIn) return;
+    const std::string key = toLower(player.accountName);
+    const Rank rank = rankOf(player);
+    // A kick has closed the account's storage by now, so whether it still exists is left to the next start.
+    if (isStaff(rank)) {
+        staff->insert_or_assign(key, Shelter{player.accountName, rank, lastAddressOf(player)});
+    } else {
+        staff->erase(key);
+    }
+}
+
+std::optional<SparedAddress> AddressBans::shelterAt(const std::string& address, Rank issuer) {
+    // A banned account shelters nothing, or its own ban would keep its addresses open.
+    const auto isBanned = [&](const std::string& accountName) {
+        return tableHelper::containsValue(game.banList.playerNames, toLower(accountName));
+    };
+    for (const BasePlayer* player : game.players.allLoggedIn()) {
+        if (game.vantor.GetIP(player->pid) != address || isBanned(player->accountName)) continue;
+        if (isOutOfReach(player->data.settings.staffRank, issuer))
+            return SparedAddress{address, player->accountName, true};
+    }
+    // The rank that a login has is that of its account file.
+    for (const auto& [key, shelter] : offlineStaff()) {
+        if (shelter.lastAddress != address || !isOutOfReach(shelter.rank, issuer) || isBanned(key)) continue;
+        if (game.players.findLoggedIn(shelter.accountName)) continue;
+        return SparedAddress{address, shelter.accountName, false};
+    }
+    return std::nullopt;
+}
+
+AddressClosure AddressBans::close(const Strings& addresses, Rank issuer) {
     AddressClosure closure;
+    const auto isSpared = [&](const std::string& address) {
+        return std::ranges::any_of(closure.spared,
+                                   [&](const SparedAddress& spared) { return spared.address == address; });
+    };
     for (const std::string& address : addresses) {
-        if (address.empty() || tableHelper::containsValue(closure.closed, address)) continue;
-        if (std::ranges::any_of(closure.spared, [&](const SparedAddress& spared) { return spared.address == address; }))
-            continue;
-        if (std::optional<SparedAddress> spared = shelterAt(game, address, issuer)) {
+        if (address.empty() || tableHelper::containsValue(closure.closed, address) || isSpared(address)) continue;
+        if (std::optional<SparedAddress> spared = shelterAt(address, issuer)) {
             game.log.warn("Not banning {}, which shelters {}, out of the reach of the ban", address,
                           spared->accountName);
             closure.spared.push_back(std::move(*spared));

@@ -13,6 +13,7 @@
 #include "host/ids.h"
 #include "lib/searchPattern.h"
 #include "lib/utils.h"
+#include "logic/addressBans.h"
 
 namespace drelkan {
 
@@ -71,6 +72,8 @@ public:
     void PrintPlayerPosition(Pid requester, std::string_view typedPid) const;
     // Bans the account, disconnects it, and closes the addresses that it has used, as far as the requester reaches.
     void BanPlayer(Pid requester, const std::string& name);
+    // The one way to ban an address.
+    AddressBans addressBans;
     void UnbanPlayer(Pid requester, const std::string& name);
     void TeleportToPlayer(Pid requester, std::string_view typedOrigin, std::string_view typedTarget);
     // The record follows when the client reports the change of cell.

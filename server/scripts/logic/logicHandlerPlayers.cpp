@@ -110,7 +110,7 @@ void LogicHandler::BanPlayer(Pid requester, const std::string& name) {
     const Strings addresses = account->data.ipAddresses;
     if (account->IsLoggedIn()) account->Kick();
     const AddressClosure closure =
-        closeAddresses(game, addresses, issuer ? issuer->data.settings.staffRank : serverAsIssuer);
+        addressBans.close(addresses, issuer ? issuer->data.settings.staffRank : serverAsIssuer);
     if (closure.spared.empty()) {
         return game.output.SendMessage(requester, "All IP addresses stored for " + name + " are now banned.\n");
     }
