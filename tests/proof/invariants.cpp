@@ -277,7 +277,7 @@ void Invariants::afterEvent(Game& game) {
     for (const BasePlayer* player : game.players.allLoggedIn()) {
         // A connection that the event has ended is no login.
         const std::string address = game.vantor.GetIP(player->pid);
-        if (address != "UNASSIGNED_SYSTEM_ADDRESS") lastAddresses[toLower(player->accountName)] = address;
+        if (address != goneAddress) lastAddresses[toLower(player->accountName)] = address;
     }
     checkRanks(game);
     // The list that a start reads is not judged again.
