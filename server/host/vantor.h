@@ -23,6 +23,9 @@
 
 namespace drelkan {
 
+// What `GetIP` answers once the connection is gone.
+inline constexpr std::string_view goneAddress = "UNASSIGNED_SYSTEM_ADDRESS";
+
 class Vantor {
 public:
     virtual ~Vantor() = default;

@@ -1,4 +1,5 @@
 #include "host/exitCode.h"
+#include "logic/addressBans.h"
 #include "player/base.h"
 #include "serverModules.h"
 
@@ -25,13 +26,12 @@ bool loadRecordStores(ServerModules& server) {
 }
 
 void loadBanList(ServerModules& server) {
-    server.banList.LoadBanList([&](const std::string& accountName) {
-        const BasePlayer* account = server.logicHandler.GetPlayerByName(accountName);
-        Strings addresses = account ? account->data.ipAddresses : Strings();
-        std::erase_if(addresses,
-                      [&](const std::string& address) { return server.logicHandler.IsOwnerAddress(address); });
-        return addresses;
-    });
+    server.banList.LoadBanList(
+        [&](const std::string& accountName) {
+            const BasePlayer* account = server.logicHandler.GetPlayerByName(accountName);
+            return account ? account->data.ipAddresses : Strings();
+        },
+        [&](const Strings& addresses) { server.logicHandler.addressBans.close(addresses, serverAsIssuer); });
 }
 
 void OnServerInit(ServerModules& server) {

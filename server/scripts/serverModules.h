@@ -150,7 +150,7 @@ struct ServerModules {
     DeathRecovery deathRecovery{game, groupHelper};
     ChatColorHelper chatColorHelper{game, coreChat};
     PlayerListHelper playerListHelper{game, guiHelper};
-    ProfileHelper profileHelper{game, {groupHelper, commandHandler, trainingLimitHelper}, helperDrelka};
+    ProfileHelper profileHelper{game, {groupHelper, commandHandler, trainingLimitHelper}};
     GroupMapHelper groupMapHelper{game, groupHelper};
     RestartHelper restartHelper{game};
     AlchemyBottleHelper alchemyBottleHelper{game};

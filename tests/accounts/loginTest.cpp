@@ -127,6 +127,20 @@ TEST_F(LoggingIn, ABannedAccountIsToldSoOnlyAfterTheRightPassword) {
     EXPECT_EQ(readText("player/Alice.json"), before);
 }
 
+TEST_F(LoggingIn, ABannedAccountAtTheAddressOfAnAdminIsTurnedAwayAlone) {
+    storeAccount("Eve");
+    writeText("banlist.json", R"({"playerNames": ["eve"]})");
+    startServer();
+    const Client admin = join("Ada", Rank::Admin, {{"GetIP", "10.0.0.7"}});
+    forget();
+    Client eve = connect("Eve", {{"GetIP", "10.0.0.7"}});
+    eve.answer(usualPassword);
+    EXPECT_THAT(eve.chatText(), EndsWith("Eve is banned from this server.\n"));
+    EXPECT_THAT(calls("BanAddress"), IsEmpty());
+    EXPECT_FALSE(eve.isConnected());
+    EXPECT_TRUE(admin.isConnected());
+}
+
 TEST_F(LoggingIn, AlliesWhoAreOnlineSeeTheNewcomerAndEveryoneHearsOfComingAndGoing) {
     storeAccount("Alice", R"({"alliedPlayers": ["bob"]})");
     storeAccount("Bob", R"({"alliedPlayers": ["Alice"]})");

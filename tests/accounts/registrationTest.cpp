@@ -1,4 +1,5 @@
 #include "accounts/fixture.h"
+#include "core/banList.h"
 
 namespace drelkan {
 namespace {
@@ -226,6 +227,31 @@ TEST_F(Registration, RegisteringOverAnAccountBansTheAddress) {
     EXPECT_THAT(calls("BanAddress"), ElementsAre(Values{"6.6.6.6"}));
     EXPECT_EQ(readJson("banlist.json")["ipAddresses"], Table::array({"6.6.6.6"}));
     EXPECT_THAT(raised, IsEmpty());
+}
+
+// Whoever answers the registration for an account that exists loses the address, unless the owner plays from it or
+// last logged in from it: one forged reply must not lock the owner out.
+TEST_F(Registration, RegisteringOverAnAccountFromTheOwnersAddressLeavesItOpen) {
+    storeAccount("Bob");
+    startServer();
+    const Table ownersAddress{{"GetIP", "10.0.0.1"}};
+    const Client owner{*this, Pid{0}, "Alice"};
+    signUp(owner, ownersAddress);
+    for (const bool ownerPlays : {true, false}) {
+        SCOPED_TRACE(ownerPlays);
+        if (!ownerPlays) owner.disconnect();
+        forget();
+        Client thief = connect("Bob", ownersAddress);
+        thief.send("OnGUIAction", {registerDialog, "mine now"});
+        EXPECT_FALSE(thief.isConnected());
+        EXPECT_THAT(calls("BanAddress"), IsEmpty());
+        EXPECT_THAT(game().banList.ipAddresses, IsEmpty());
+    }
+    forget();
+    restartServer();
+    logIn(owner, ownersAddress);
+    EXPECT_TRUE(owner.isConnected());
+    EXPECT_THAT(calls("BanAddress"), IsEmpty());
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ TEST_F(RussianStaff, NoReplyStaysEnglish) {
         "/setcollision actor on;/overridecollision x on;/overridecollision x on;/overridecollision x off;"
         "/setauth 1 Hall;/overridedestination;/overridedestination all \"a\" \"b\";/resetcell;/setmodel 1;/runstartup;"
         "/setai 7-0 cancel;/setai 7-0 travel 1 2 3;/setai 7-0 wander 1 2;/setai 7-0 activate 8-0;/setai 7-0 combat 1;"
-        "/setai 7-0 escort 1;/setai 7-0 follow 8-0;/anim x;/speech;/ban 0;"
+        "/setai 7-0 escort 1;/setai 7-0 follow 8-0;/anim x;/speech;/ban 0;/ban ip 10.0.0.1;"
         "/storerecord npc x y;/storerecord npc add x;/storerecord npc add x y;/storerecord npc gender x;"
         "/storerecord npc level x;/storerecord weapon damageChop x;/storerecord light color x;"
         "/storerecord book scrollState x;/storerecord armor add part x;/storerecord spell add effect x;"

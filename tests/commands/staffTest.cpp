@@ -49,21 +49,22 @@ TEST_F(StaffCommands, ABanReachesOnlyWhomAKickReaches) {
     const Table ownerAddress{{"GetIP", "10.0.0.1"}};
     const Client alice = join("Alice", Rank::Owner, ownerAddress);
     join("Ann", Rank::Admin, {{"GetIP", "10.0.0.2"}}).disconnect();
-    const Client mod = join("Mod", Rank::Moderator);
+    const Client mod = join("Mod", Rank::Moderator, {{"GetIP", "10.0.0.5"}});
     const Client fellow = join("Fellow", Rank::Moderator, {{"GetIP", "10.0.0.3"}});
     const Client bob = join("Bob", Rank::Player, {{"GetIP", "10.0.0.4"}});
     constexpr std::string_view ofAdmin = "You cannot ban an Admin from the server.\n";
     constexpr std::string_view ofModerator = "You cannot ban a fellow Moderator from the server.\n";
-    converse(mod, {
-                      {fmt::format("/ban {}", alice.pid), ofAdmin},
-                      {"/ban name alice", ofAdmin},
-                      {"/ban player Ann", ofAdmin},
-                      {"/ban ip 10.0.0.1", ofAdmin},
-                      {fmt::format("/ban {}", fellow.pid), ofModerator},
-                      {"/ban name Fellow", ofModerator},
-                      {"/ban ip 10.0.0.3", ofModerator},
-                      {"/ban ip 10.0.0.4", "10.0.0.4 is now banned.\n"},
-                  });
+    converse(mod,
+             {
+                 {fmt::format("/ban {}", alice.pid), ofAdmin},
+                 {"/ban name alice", ofAdmin},
+                 {"/ban player Ann", ofAdmin},
+                 {"/ban ip 10.0.0.1", "10.0.0.1 stays open, since Alice, who is out of your reach, plays from it.\n"},
+                 {fmt::format("/ban {}", fellow.pid), ofModerator},
+                 {"/ban name Fellow", ofModerator},
+                 {"/ban ip 10.0.0.3", "10.0.0.3 stays open, since Fellow, who is out of your reach, plays from it.\n"},
+                 {"/ban ip 10.0.0.4", "10.0.0.4 is now banned.\n"},
+             });
     converse(alice, {
                         {"/ban name Ann", ofAdmin},
                         {"/ban name Fellow", "All IP addresses stored for Fellow are now banned.\n"},
@@ -92,10 +93,13 @@ TEST_F(StaffCommands, NoBanOfAnotherAccountClosesAnAddressOfTheOwner) {
     owner.disconnect();
     forget();
     converse(mod, {
-                      {"/ban ip 10.0.0.1", "You cannot ban an Admin from the server.\n"},
-                      {"/ban name Bob", "All IP addresses stored for Bob are now banned.\n"},
+                      {"/ban ip 10.0.0.1",
+                       "10.0.0.1 stays open, since Alice, who is out of your reach, last logged in from it.\n"},
+                      {"/ban name Bob",
+                       "Bob is now banned.\n10.0.0.4 is now banned.\n10.0.0.1 stays open, since "
+                       "Alice, who is out of your reach, last logged in from it.\n"},
                   });
-    bob.disconnect();
+    EXPECT_FALSE(bob.isConnected());
     logIn(bob, shared);
     EXPECT_THAT(bob.chatText(), HasSubstr("banned"));
     EXPECT_THAT(calls("BanAddress"), ElementsAre(Values{"10.0.0.4"}));
@@ -108,7 +112,7 @@ TEST_F(StaffCommands, NoBanOfAnotherAccountClosesAnAddressOfTheOwner) {
     EXPECT_THAT(owner.chatText(), Not(HasSubstr("banned")));
 }
 
-TEST_F(StaffCommands, NoBanOfAnotherAccountClosesAnAddressThatStaffAreOnlineFrom) {
+TEST_F(StaffCommands, NoBanOfAnotherAccountClosesAnAddressThatStaffPlayFromOrLastLoggedInFrom) {
     startServer();
     const Client eve = join("Eve", Rank::Player, {{"GetIP", "10.0.0.7"}});
     for (const char* address : {"10.0.0.8", "10.0.0.9"}) {
@@ -119,10 +123,69 @@ TEST_F(StaffCommands, NoBanOfAnotherAccountClosesAnAddressThatStaffAreOnlineFrom
     const Client max = join("Max", Rank::Moderator, {{"GetIP", "10.0.0.8"}});
     const Client mod = join("Mod", Rank::Moderator);
     forget();
-    converse(mod, {{"/ban name Eve", "All IP addresses stored for Eve are now banned.\n"}});
+    converse(mod, {{"/ban name Eve",
+                    "Eve is now banned.\n10.0.0.9 is now banned.\n"
+                    "10.0.0.7 stays open, since Ada, who is out of your reach, plays from it.\n"
+                    "10.0.0.8 stays open, since Max, who is out of your reach, plays from it.\n"}});
     EXPECT_THAT(calls("BanAddress"), ElementsAre(Values{"10.0.0.9"}));
     EXPECT_TRUE(ada.isConnected());
     EXPECT_TRUE(max.isConnected());
+
+    // Away, they are sheltered by the address of their latest login, also from the list read at the next start.
+    ada.say(fmt::format("/kick {}", max.pid));
+    ada.disconnect();
+    converse(
+        mod,
+        {{"/ban ip 10.0.0.7", "10.0.0.7 stays open, since Ada, who is out of your reach, last logged in from it.\n"},
+         {"/ban ip 10.0.0.8", "10.0.0.8 stays open, since Max, who is out of your reach, last logged in from it.\n"}});
+    forget();
+    restartServer();
+    EXPECT_THAT(calls("BanAddress"), ElementsAre(Values{"10.0.0.9"}));
+    logIn(ada, {{"GetIP", "10.0.0.7"}});
+    EXPECT_TRUE(ada.isConnected());
+}
+
+// An address shelters the owner while the owner plays from it or last logged in from it, and not for ever.
+TEST_F(StaffCommands, AnAddressThatTheOwnerHasLeftBehindCanBeBanned) {
+    startServer();
+    const Client owner{*this, Pid{0}, "Alice"};
+    signUp(owner, {{"GetIP", "10.0.0.1"}});
+    const Client griefer = join("Griefer", Rank::Player, {{"GetIP", "10.0.0.1"}});
+    griefer.disconnect();
+    logIn(griefer, {{"GetIP", "10.0.0.5"}});
+    griefer.disconnect();
+    owner.disconnect();
+    logIn(owner, {{"GetIP", "10.0.0.2"}});
+    forget();
+    converse(owner,
+             {
+                 {"/ban ip 10.0.0.2", "10.0.0.2 stays open, since Alice, who is out of your reach, plays from it.\n"},
+                 {"/ban name Griefer", "All IP addresses stored for Griefer are now banned.\n"},
+                 {"/ban ip 10.0.0.3", "10.0.0.3 is now banned.\n"},
+             });
+    EXPECT_THAT(calls("BanAddress"), ElementsAre(Values{"10.0.0.1"}, Values{"10.0.0.5"}, Values{"10.0.0.3"}));
+
+    owner.disconnect();
+    forget();
+    restartServer();
+    EXPECT_THAT(calls("BanAddress"), UnorderedElementsAre(Values{"10.0.0.1"}, Values{"10.0.0.5"}, Values{"10.0.0.3"}));
+    logIn(owner, {{"GetIP", "10.0.0.2"}});
+    EXPECT_TRUE(owner.isConnected());
+}
+
+TEST_F(StaffCommands, ABanDisconnectsTheAccountAndEveryoneAtAClosedAddress) {
+    start();
+    const Client carol = join("Carol", Rank::Player, {{"GetIP", "10.0.0.6"}});
+    const Client dave = join("Dave");
+    const Client waiting = connect("Waiting", {{"GetIP", "10.0.0.6"}});
+    alice.say(fmt::format("/ban {}", bob.pid));
+    EXPECT_FALSE(bob.isConnected());
+    alice.say("/ban ip 10.0.0.6");
+    EXPECT_FALSE(carol.isConnected());
+    EXPECT_FALSE(waiting.isConnected());
+    alice.say("/ban name Dave");
+    EXPECT_FALSE(dave.isConnected());
+    EXPECT_TRUE(alice.isConnected());
 }
 
 TEST_F(StaffCommands, TeleportsBringOthersHereOrTakeTheIssuerThere) {

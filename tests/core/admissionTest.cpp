@@ -74,9 +74,14 @@ TEST_F(BanFile, ABannedNameBansEveryAddressOfItsAccountAndASaveLosesNothing) {
     writeText("banlist.json", R"({"playerNames": ["007", "nobody"], "note": "ask Alice"})");
     startServer();
     forget();
-    banList().LoadBanList([](const std::string& name) { return name == "007" ? Strings{"a", "b"} : Strings{}; });
+    Strings closed;
+    banList().LoadBanList(
+        [](const std::string& name) {
+            return name == "007" ? Strings{"a", "b"} : Strings{};
+        },
+        [&](const Strings& addresses) { closed.insert(closed.end(), addresses.begin(), addresses.end()); });
 
-    EXPECT_THAT(calls("BanAddress"), ElementsAre(Values{"a"}, Values{"b"}));
+    EXPECT_THAT(closed, ElementsAre("a", "b"));
     EXPECT_THAT(logLines(LogLevel::WARN), ElementsAre("- Banning all IP addresses stored for players:\n007, nobody"));
 
     banList().SaveBanList();

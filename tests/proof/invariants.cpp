@@ -176,12 +176,12 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
     senderAllies = sender ? sender->data.alliedPlayers : Strings();
     ranksOnlineAt.clear();
     const std::string line = event.name == "OnPlayerSendMessage" && sender ? event.args[1].toString() : "";
-    // A ban of an account bans the addresses that it has used, but never one that somebody out of reach is online from.
-    if (toLower(line).starts_with("/ban ")) {
-        for (const BasePlayer* player : current.players.allLoggedIn()) {
-            Rank& highest = ranksOnlineAt[current.vantor.GetIP(player->pid)];
-            highest = std::max(highest, player->data.settings.staffRank);
-        }
+    // Whatever bans an address, never one that somebody out of reach is online from. The server's own bans, of a
+    // login or of the list read at start, reach as far as a plain player.
+    banIssuerRank = toLower(line).starts_with("/ban ") ? senderRank : Rank::Player;
+    for (const BasePlayer* player : current.players.allLoggedIn()) {
+        Rank& highest = ranksOnlineAt[current.vantor.GetIP(player->pid)];
+        highest = std::max(highest, player->data.settings.staffRank);
     }
     // Whether the server has refused it or not, an invitation binds only the two who hold the names now.
     if (line.starts_with("/invite ")) {
@@ -229,12 +229,8 @@ void Invariants::onCall(const HostCall& call) {
         bookContainerPacket();
     } else if (call.name == "SetContainerItemActionCountByIndex") {
         bookGrant(saturate<int>(*call.args[0].number()), saturate<int>(*call.args[1].number()), *call.args[2].number());
-    } else if (call.name == "BanAddress" && !ranksOnlineAt.empty()) {
-        const auto online = ranksOnlineAt.find(call.args[0].toString());
-        if (online != ranksOnlineAt.end() && isBeyondReach(online->second, senderRank)) {
-            breach = breach.value_or(fmt::format("the address {} of rank {} was banned by rank {}", online->first,
-                                                 static_cast<int>(online->second), static_cast<int>(senderRank)));
-        }
+    } else if (call.name == "BanAddress") {
+        checkClosedAddress(call.args[0].toString());
     } else if (call.name == "MessageBox" && event.name == "OnPlayerSendMessage" && call.to) {
         for (const Pid reader : *call.to) {
             if (++boxesShown[reader] <= mostBoxesOfALine) continue;
@@ -243,6 +239,32 @@ void Invariants::onCall(const HostCall& call) {
         }
     } else if (call.name == "SendMessage" && call.message().starts_with(lessonState)) {
         checkLesson(call.message());
+    }
+}
+
+// Nor one that somebody out of reach last logged in from, unless that account is banned itself. The owner is out of
+// everybody's reach.
+void Invariants::checkClosedAddress(const std::string& address) {
+    const auto online = ranksOnlineAt.find(address);
+    if (online != ranksOnlineAt.end() && isBeyondReach(online->second, banIssuerRank)) {
+        breach = breach.value_or(fmt::format("the address {} of rank {} was banned by rank {}", address,
+                                             static_cast<int>(online->second), static_cast<int>(banIssuerRank)));
+    }
+    if (!game) return;
+    for (const auto& [name, last] : lastAddresses) {
+        const auto known = accounts.find(name);
+        const Rank rank = game->worldInstance.isOwner(name) ? Rank::Owner
+                          : known != accounts.end()         ? known->second.rank
+                                                            : Rank::Player;
+        if (last != address || !isBeyondReach(rank, banIssuerRank) || game->players.findLoggedIn(name)) continue;
+        if (tableHelper::containsValue(game->banList.playerNames, name)) continue;
+        // A deleted account shelters nobody, nor does the one that took its name over.
+        const auto account = game->storage.makePlayer(offlinePid, name);
+        if (!account->HasAccount() || !account->LoadFromDrive()) continue;
+        if (known != accounts.end() && account->data.login.passwordSalt != known->second.salt) continue;
+        breach =
+            breach.value_or(fmt::format("the address {} that {} of rank {} last logged in from was banned by rank {}",
+                                        address, name, static_cast<int>(rank), static_cast<int>(banIssuerRank)));
     }
 }
 
@@ -321,6 +343,11 @@ void Invariants::afterEvent(Game& game) {
     checkPrivateCopies(game);
     leavingAccounts.clear();
     if (breach) throw std::runtime_error(*std::exchange(breach, std::nullopt));
+    for (const BasePlayer* player : game.players.allLoggedIn()) {
+        // A connection that the event has ended is no login.
+        const std::string address = game.vantor.GetIP(player->pid);
+        if (address != goneAddress) lastAddresses[toLower(player->accountName)] = address;
+    }
     checkRanks(game);
     checkUntouched(game);
     // The list that a start reads is not judged again.

@@ -61,6 +61,7 @@ private:
     void checkBans(Game& game) const;
     // Of the players out of the sender's reach: nothing of theirs changed through the sender's command.
     void checkUntouched(Game& game);
+    void checkClosedAddress(const std::string& address);
     void checkAllies(Game& game) const;
     void checkLesson(std::string_view line);
     void checkLines(const HostCall& call);
@@ -99,6 +100,9 @@ private:
     // allies.
     std::vector<std::string> bannedNames;
     std::map<std::string, Rank> ranksOnlineAt;
+    // Of the ban that the event may make; and by lower-case account name, the address of its latest login.
+    Rank banIssuerRank = Rank::Player;
+    std::map<std::string, std::string> lastAddresses;
     std::vector<std::string> senderAllies;
     // The records of those out of the reach of the sender of a command or dialog answer, by pid: salt and contents.
     std::map<Pid, std::pair<std::string, std::string>> untouchable;

@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include "cell/base.h"
+#include "chat/guiHelper.h"
 #include "instancing/questIndexStore.h"
 #include "lib/patterns.h"
 #include "logic/game.h"
@@ -27,7 +28,7 @@ void Simulation::enterAs(const std::string& name, bool createsCharacter) {
     send({.name = "OnPlayerConnect",
           .args = {pid},
           .player = {{"GetName", name},
-                     {"GetIP", words.fill(isFounded ? "{10.0.1.{self}|{address}}" : "10.0.1.{self}")},
+                     {"GetIP", words.fill(isFounded ? "{10.0.1.{self}|{address}|{ip}}" : "10.0.1.{self}")},
                      {"GetLanguage", words.fill("{EN|RU}")},
                      {"GetAvgPing", words.below(200)},
                      {"GetRace", words.fill("{dark elf|argonian|nord}")},
@@ -36,6 +37,8 @@ void Simulation::enterAs(const std::string& name, bool createsCharacter) {
                      {"GetLevel", words.pick(std::array{1, 8, 30})}}});
     if (!seat->dialog || dawdles()) return;
     if (dawdles()) answer(seat->dialog->id, words.hostileWord());
+    // From somebody else's address, an answer to the registration for an account that exists.
+    if (isFounded && words.oneIn(25)) return answer(static_cast<int>(GuiHelper::REGISTER), std::string(usualPassword));
     if (seat->dialog) answer(seat->dialog->id, std::string(usualPassword));
 
     const BasePlayer* player = playerAt(*seat);

@@ -53,9 +53,37 @@ TEST_F(Owner, EveryLoginPutsRankAndConsoleRight) {
 
     returnWith(bob, {{"consoleAllowed", true}});
     EXPECT_EQ(hasConsole(bob), true);
+    // Rank 3 follows the world's record of the owner, and a hand-edited one is an admin's.
     returnWith(bob, {{"staffRank", 3}, {"consoleAllowed", "default"}});
-    EXPECT_THAT(account(bob)["settings"], Holds({{"staffRank", 3}, {"consoleAllowed", false}}));
+    EXPECT_THAT(account(bob)["settings"], Holds({{"staffRank", 2}, {"consoleAllowed", false}}));
     EXPECT_EQ(recordedOwner(), "Alice");
+}
+
+// The operator hands ownership over by naming the new owner in the world record while the server is stopped.
+TEST_F(Owner, OwnershipFollowsTheWorldRecordAlone) {
+    startServer();
+    alice = signedUp("Alice");
+    bob = signedUp("Bob");
+    stopServer();
+    Table world = *worldFile().table();
+    world.subtable("customVariables").set("drelkanServerOwner", "bob");
+    writeJson("world/world.json", world);
+    startServer();
+    logIn(alice);
+    logIn(bob);
+    EXPECT_EQ(account(bob)["settings"]["staffRank"], 3);
+    EXPECT_EQ(account(alice)["settings"]["staffRank"], 2);
+    EXPECT_EQ(hasConsole(bob), true);
+    forget();
+    alice.say("/dknchat default plain 0 hi");
+    bob.say("/dknchat default plain 0 hello");
+    EXPECT_THAT(alice.chatText(), HasSubstr("[Admin] Alice (0): hi\n"));
+    EXPECT_THAT(alice.chatText(), HasSubstr("[Owner] Bob (1): hello\n"));
+    // Only the owner hands out and takes back the rank of an admin.
+    alice.say("/addadmin 0");
+    EXPECT_THAT(alice.chatText(), EndsWith("Unknown command. Use /help for the command list.\n"));
+    bob.say("/removeadmin 0");
+    EXPECT_EQ(account(alice)["settings"]["staffRank"], 1);
 }
 
 TEST_F(Owner, AVacancyGoesToTheHighestRankAtItsLogin) {

@@ -14,8 +14,9 @@ namespace drelkan {
 
 Client GameTest::join(std::string name, Rank rank, const Table& answers) {
     BaseWorld& world = game().worldInstance;
-    if (!world.data.customVariables.contains(HelperDrelka::ownerKey)) {
-        world.data.customVariables.set(HelperDrelka::ownerKey, "Absent Owner");
+    // The world, and not the rank, says who the owner is.
+    if (rank == Rank::Owner || !world.data.customVariables.contains(HelperDrelka::ownerKey)) {
+        world.data.customVariables.set(HelperDrelka::ownerKey, rank == Rank::Owner ? name : "Absent Owner");
         world.QuicksaveToDrive();
     }
 

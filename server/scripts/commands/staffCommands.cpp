@@ -7,6 +7,7 @@
 #include "core/banList.h"
 #include "host/vantor.h"
 #include "lib/tableHelper.h"
+#include "logic/addressBans.h"
 #include "logic/game.h"
 #include "logic/logicHandler.h"
 #include "logic/players.h"
@@ -47,19 +48,15 @@ bool isOutOfReach(const CommandCall& call, const BasePlayer& target, const Refus
 }
 
 void banAddress(const CommandCall& call, const std::string& address) {
-    for (const BasePlayer* player : call.game.players.allLoggedIn()) {
-        if (call.game.vantor.GetIP(player->pid) == address && isOutOfReach(call, *player, banRefusals)) return;
-    }
-    // Also while the owner is away.
-    if (call.game.logicHandler.IsOwnerAddress(address)) return call.reply(banRefusals.ofAdmin);
     BanList& banList = call.game.banList;
-    if (!tableHelper::insertValueIfMissing(banList.ipAddresses, address)) {
-        return call.reply(address + " was already banned.\n");
-    }
+    if (tableHelper::containsValue(banList.ipAddresses, address)) return call.reply(address + " was already banned.\n");
+    const AddressClosure closure =
+        call.game.logicHandler.addressBans.close({address}, call.issuer.data.settings.staffRank);
+    if (!closure.spared.empty()) return call.reply(describeSpared(closure.spared.front()));
+    banList.ipAddresses.push_back(address);
     const bool isSaved = banList.SaveBanList();
     call.reply(address + " is now banned.\n");
     if (!isSaved) call.reply(std::string(notSavedYet));
-    call.game.vantor.BanAddress(address);
 }
 
 void unbanAddress(const CommandCall& call, const std::string& address) {

@@ -14,18 +14,18 @@ BanList::BanList(Core& core)
           return codec::encode<Bans>(*this, layout, keyOrder);
       }) {}
 
-void BanList::LoadBanList(const AddressLookup& addressesOf) {
+void BanList::LoadBanList(const AddressLookup& addressesOf, const Closer& close) {
     core.log.info("Reading {}", file.name());
     if (!file.exists()) return;
     if (!file.load([this](const Value& document) { static_cast<Bans&>(*this) = codec::decode<Bans>(document); }))
         return;
 
     if (!ipAddresses.empty()) {
-        ban(ipAddresses);
+        close(ipAddresses);
         core.log.appendWarn("- Banning manually-added IP addresses:\n{}", join(ipAddresses, ", "));
     }
     if (!playerNames.empty()) {
-        for (const std::string& name : playerNames) ban(addressesOf(name));
+        for (const std::string& name : playerNames) close(addressesOf(name));
         core.log.appendWarn("- Banning all IP addresses stored for players:\n{}", join(playerNames, ", "));
     }
 }
@@ -33,10 +33,6 @@ void BanList::LoadBanList(const AddressLookup& addressesOf) {
 bool BanList::SaveBanList() {
     if (file.isUnreadable()) return false;
     return file.isOpen() ? file.save() : file.create();
-}
-
-void BanList::ban(const Strings& addresses) const {
-    for (const std::string& address : addresses) core.vantor.BanAddress(address);
 }
 
 }  // namespace drelkan

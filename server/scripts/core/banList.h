@@ -22,18 +22,18 @@ class BanList : public Bans {
 public:
     // The addresses that an account has been used from; none for a name without an account.
     using AddressLookup = std::function<Strings(const std::string& accountName)>;
+    // Decides which of the addresses close, and closes them.
+    using Closer = std::function<void(const Strings& addresses)>;
 
     explicit BanList(Core& core);
 
-    // Reads the file and has the host ban every address that it leads to. A missing file is an empty list; one that
+    // Reads the file and hands every address that it leads to to `close`. A missing file is an empty list; one that
     // cannot be read stops the server.
-    void LoadBanList(const AddressLookup& addressesOf);
+    void LoadBanList(const AddressLookup& addressesOf, const Closer& close);
     // Never replaces a file that has not been read.
     bool SaveBanList();
 
 private:
-    void ban(const Strings& addresses) const;
-
     Core& core;
     RecordFile file;
 };

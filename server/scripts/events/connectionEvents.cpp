@@ -187,6 +187,7 @@ void EventHandler::OnPlayerDisconnect(Pid pid) {
     features.privateCellInstances.OnPlayerLeave(pid);
 
     if (BasePlayer* player = game.players.find(pid)) {
+        game.logicHandler.addressBans.noteDeparture(*player);
         announcePlayerLeft(game, *player);
         player->stopLoginTimer();
         player->stopResurrectTimer();

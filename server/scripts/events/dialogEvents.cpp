@@ -13,6 +13,7 @@
 #include "instancing/questIndexStore.h"
 #include "lib/tableHelper.h"
 #include "locales/localization.h"
+#include "logic/addressBans.h"
 #include "logic/game.h"
 #include "logic/logicHandler.h"
 #include "logic/players.h"
@@ -58,9 +59,8 @@ Answer answerLogin(Game& game, const Features& features, BasePlayer& player, con
     if (tableHelper::containsValue(game.banList.playerNames, toLower(player.accountName))) {
         player.forgetRecord();
         game.localization.Message(pid, "core", "account_banned", {{"name", player.accountName}});
-        if (const std::string address = game.vantor.GetIP(pid); !game.logicHandler.IsOwnerAddress(address)) {
-            game.vantor.BanAddress(address);
-        }
+        // Whoever else plays from the address may stay, but not this connection.
+        if (game.logicHandler.addressBans.close({game.vantor.GetIP(pid)}, serverAsIssuer).closed.empty()) player.Kick();
         return Answer::Accepted;
     }
 
@@ -73,13 +73,14 @@ Answer answerLogin(Game& game, const Features& features, BasePlayer& player, con
     return Answer::Accepted;
 }
 
-void banImpostor(Game& game, const BasePlayer& player) {
+void banImpostor(Game& game, BasePlayer& player) {
     game.log.error("Warning! {} replied to login for existing account with registration attempt and has been banned",
                    player.chatName());
     const std::string address = game.vantor.GetIP(player.pid);
+    // An address that is left open is not listed either, or the next start would close it.
+    if (game.logicHandler.addressBans.close({address}, serverAsIssuer).closed.empty()) return player.Kick();
     tableHelper::insertValueIfMissing(game.banList.ipAddresses, address);
     game.banList.SaveBanList();
-    game.vantor.BanAddress(address);
 }
 
 Answer answerRegistration(Game& game, const GuiHelper& guiHelper, BasePlayer& player, const std::string& answer) {

@@ -11,7 +11,7 @@
 
 namespace drelkan {
 
-LogicHandler::LogicHandler(Game& game) : game(game) {}
+LogicHandler::LogicHandler(Game& game) : addressBans(game), game(game) {}
 
 int LogicHandler::GetConnectedPlayerCount() const {
     return static_cast<int>(game.players.allLoggedIn().size());

@@ -13,6 +13,7 @@
 #include "host/ids.h"
 #include "lib/searchPattern.h"
 #include "lib/utils.h"
+#include "logic/addressBans.h"
 
 namespace drelkan {
 
@@ -69,10 +70,10 @@ public:
     int GetLoadedCellCount() const;
     int GetLoadedRegionCount() const;
     void PrintPlayerPosition(Pid requester, std::string_view typedPid) const;
+    // Bans the account, disconnects it, and closes the addresses that it has used, as far as the requester reaches.
     void BanPlayer(Pid requester, const std::string& name);
-    // An address that the server's owner has used. The ban of another account leaves it open, since a household or a
-    // shared connection would otherwise lock the owner out with a player of lower rank.
-    bool IsOwnerAddress(const std::string& address);
+    // The one way to ban an address.
+    AddressBans addressBans;
     void UnbanPlayer(Pid requester, const std::string& name);
     void TeleportToPlayer(Pid requester, std::string_view typedOrigin, std::string_view typedTarget);
     // The record follows when the client reports the change of cell.
@@ -144,8 +145,6 @@ public:
 
 private:
     PatternCache makePatternCache() const;
-    // Whether someone whom the requester could not kick is online from the address.
-    bool isStaffAddressOutOfReach(Pid requester, const std::string& address);
 
     Game& game;
     // For the settings that hold search patterns.

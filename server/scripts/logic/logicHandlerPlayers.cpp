@@ -15,6 +15,7 @@
 #include "lib/fileHelper.h"
 #include "lib/tableHelper.h"
 #include "locales/localization.h"
+#include "logic/addressBans.h"
 #include "logic/game.h"
 #include "logic/logicHandler.h"
 #include "logic/players.h"
@@ -101,41 +102,28 @@ void LogicHandler::BanPlayer(Pid requester, const std::string& name) {
     if (tableHelper::containsValue(bannedNames, key)) {
         return game.output.SendMessage(requester, ClientText(name).line() + " was already banned.\n");
     }
-    const BasePlayer* account = GetPlayerByName(name);
+    BasePlayer* account = GetPlayerByName(name);
     if (!account)
         return game.output.SendMessage(requester,
                                        ClientText(name).line() + " does not have an account on this server.\n");
 
     bannedNames.push_back(key);
     const bool isSaved = game.banList.SaveBanList();
-    game.output.SendMessage(requester, "All IP addresses stored for " + name + " are now banned.\n");
-    if (!isSaved) game.output.SendMessage(requester, notSavedYet);
-    const Strings addresses = account->data.ipAddresses;
-    for (const std::string& address : addresses) {
-        if (IsOwnerAddress(address)) {
-            game.log.warn("Not banning {}, which the server owner has used too", address);
-        } else if (isStaffAddressOutOfReach(requester, address)) {
-            game.log.warn("Not banning {}, from which staff out of the reach of {} are online", address,
-                          GetChatName(requester));
-        } else {
-            game.vantor.BanAddress(address);
-        }
-    }
-}
-
-// A ban reaches whom a kick reaches, and an address counts as whoever is online from it.
-bool LogicHandler::isStaffAddressOutOfReach(Pid requester, const std::string& address) {
     const BasePlayer* issuer = game.players.findLoggedIn(requester);
-    const Rank issuerRank = issuer ? issuer->data.settings.staffRank : Rank::Player;
-    return std::ranges::any_of(game.players.allLoggedIn(), [&](const BasePlayer* player) {
-        return isOutOfReach(player->data.settings.staffRank, issuerRank) && game.vantor.GetIP(player->pid) == address;
-    });
-}
-
-bool LogicHandler::IsOwnerAddress(const std::string& address) {
-    const std::string* ownerName = game.worldInstance.data.customVariables[BaseWorld::ownerKey].text();
-    const BasePlayer* owner = ownerName && !ownerName->empty() ? GetPlayerByName(*ownerName) : nullptr;
-    return owner && tableHelper::containsValue(owner->data.ipAddresses, address);
+    const Strings addresses = account->data.ipAddresses;
+    if (account->IsLoggedIn()) account->Kick();
+    const AddressClosure closure =
+        addressBans.close(addresses, issuer ? issuer->data.settings.staffRank : serverAsIssuer);
+    if (closure.spared.empty()) {
+        game.output.SendMessage(requester,
+                                "All IP addresses stored for " + ClientText(name).line() + " are now banned.\n");
+    } else {
+        std::string reply = ClientText(name).line() + " is now banned.\n";
+        for (const std::string& address : closure.closed) reply += address + " is now banned.\n";
+        for (const SparedAddress& spared : closure.spared) reply += describeSpared(spared);
+        game.output.SendMessage(requester, reply);
+    }
+    if (!isSaved) game.output.SendMessage(requester, notSavedYet);
 }
 
 void LogicHandler::UnbanPlayer(Pid requester, const std::string& name) {

@@ -8,6 +8,8 @@
 #include "core/log.h"
 #include "database/database.h"
 #include "database/fileImport.h"
+#include "lib/files.h"
+#include "logic/game.h"
 #include "player/json.h"
 #include "player/sql.h"
 #include "world/json.h"
@@ -23,6 +25,15 @@ public:
 
     std::unique_ptr<BasePlayer> makePlayer(Pid pid, const std::string& playerName) override {
         return std::make_unique<JsonPlayer>(game, pid, playerName);
+    }
+
+    Strings accountNames() override {
+        Strings names;
+        if (!game.jsonInterface.exists("player")) return names;
+        for (std::string& file : game.files.list(game.jsonInterface.fullPath("player")).value_or(Strings())) {
+            if (file.ends_with(".json")) names.push_back(file.substr(0, file.size() - 5));
+        }
+        return names;
     }
 
     std::unique_ptr<BaseWorld> makeWorld() override { return std::make_unique<JsonWorld>(game); }
@@ -44,6 +55,15 @@ public:
 
     std::unique_ptr<BasePlayer> makePlayer(Pid pid, const std::string& playerName) override {
         return std::make_unique<SqlPlayer>(game, sqlite, backlog, pid, playerName);
+    }
+
+    Strings accountNames() override {
+        Strings names;
+        for (const Database::Row& row :
+             sqlite.Execute("SELECT name FROM player_login").value_or(std::vector<Database::Row>())) {
+            if (const std::string* name = row["name"].text()) names.push_back(*name);
+        }
+        return names;
     }
 
     std::unique_ptr<BaseWorld> makeWorld() override { return std::make_unique<SqlWorld>(game, sqlite, backlog); }

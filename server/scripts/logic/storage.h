@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/ids.h"
+#include "lib/utils.h"
 
 namespace drelkan {
 
@@ -21,6 +22,8 @@ public:
 
     // The object knows whether its account exists; it has not read it yet.
     virtual std::unique_ptr<BasePlayer> makePlayer(Pid pid, const std::string& playerName) = 0;
+    // Of every account that is stored.
+    virtual Strings accountNames() = 0;
     // The world is part of `Game`, so it is made first and may only remember that.
     virtual std::unique_ptr<BaseWorld> makeWorld() = 0;
 

@@ -14,6 +14,7 @@
 #include "logic/ports.h"
 #include "logic/recordStores.h"
 #include "recordstore/base.h"
+#include "world/base.h"
 
 namespace drelkan {
 
@@ -72,6 +73,10 @@ std::string BasePlayer::chatName() const {
 std::optional<std::string> BasePlayer::groupId() const {
     const Value& id = data.customVariables["drelkanGroup"]["id"];
     return id.isSet() ? std::optional(id.toString()) : std::nullopt;
+}
+
+bool BasePlayer::IsServerOwner() const {
+    return game.worldInstance.isOwner(accountName);
 }
 
 void BasePlayer::Message(std::string_view message) const {

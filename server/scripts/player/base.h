@@ -65,7 +65,8 @@ public:
     bool IsServerStaff() const { return data.settings.staffRank > Rank::Player; }
     bool IsModerator() const { return data.settings.staffRank >= Rank::Moderator; }
     bool IsAdmin() const { return data.settings.staffRank >= Rank::Admin; }
-    bool IsServerOwner() const { return data.settings.staffRank == Rank::Owner; }
+    // As the world records it.
+    bool IsServerOwner() const;
     // "Alice (3)".
     std::string chatName() const;
     // The group that the account's preferences name.

@@ -149,8 +149,13 @@ void BasePlayer::SaveLogin() {
     data.login.name = game.vantor.GetName(pid);
 }
 
+// The address of the latest login comes last: while it is the owner's, no ban closes it.
 void BasePlayer::SaveIpAddress() {
-    tableHelper::insertValueIfMissing(data.ipAddresses, game.vantor.GetIP(pid));
+    const std::string address = game.vantor.GetIP(pid);
+    // Of a login that a handler has already ended.
+    if (address == goneAddress) return;
+    std::erase(data.ipAddresses, address);
+    data.ipAddresses.push_back(address);
 }
 
 std::optional<std::string> BasePlayer::instancedSpawnCell() const {

@@ -24,20 +24,15 @@ HelperDrelka::HelperDrelka(Game& game) : game(game) {
     game.customEventHooks.OnPlayerFinishLogin.registerHandler([this, &game](EventStatus&, Pid pid) {
         BasePlayer* player = game.players.findLoggedIn(pid);
         if (!player) return;
-        if (player->IsServerOwner()) claimIfVacant(*player);
+        // A server whose owner was made by hand, with rank 3 in the account alone.
+        if (player->data.settings.staffRank == Rank::Owner) claimIfVacant(*player);
         applyConsoleState(*player);
     });
     game.customCommandHooks.registerCommand("owner", [this](Pid pid, const Strings&) { tellOwner(pid); });
 }
 
 std::optional<std::string> HelperDrelka::GetOwnerName() const {
-    const std::string* name = game.worldInstance.data.customVariables[ownerKey].text();
-    return name && !name->empty() ? std::optional(*name) : std::nullopt;
-}
-
-bool HelperDrelka::isOwner(const BasePlayer& player) const {
-    const std::optional<std::string> owner = GetOwnerName();
-    return owner && ciEqual(*owner, player.accountName);
+    return game.worldInstance.ownerName();
 }
 
 void HelperDrelka::claimIfVacant(const BasePlayer& player) {
@@ -50,10 +45,14 @@ void HelperDrelka::claimIfVacant(const BasePlayer& player) {
 
 void HelperDrelka::applyConsoleState(BasePlayer& player) {
     PlayerSettings& settings = player.data.settings;
-    const bool owns = isOwner(player);
-    if (owns && !player.IsServerOwner()) {
+    const bool owns = player.IsServerOwner();
+    if (owns && settings.staffRank != Rank::Owner) {
         settings.staffRank = Rank::Owner;
         game.log.info("[Drelkan Core] restored owner rank for {}", player.accountName);
+    } else if (!owns && settings.staffRank == Rank::Owner && GetOwnerName()) {
+        // Rank 3 belongs to the recorded owner alone: a former owner, or an account edited by hand, is an admin.
+        settings.staffRank = Rank::Admin;
+        game.log.info("[Drelkan Core] {} is not the server owner and now has the rank of an admin", player.accountName);
     }
     settings.consoleAllowed = owns || settings.consoleAllowed == true;
     game.vantor.SetConsoleAllowed(player.pid, *settings.consoleAllowed);

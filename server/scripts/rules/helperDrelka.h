@@ -22,8 +22,6 @@ public:
     HelperDrelka(const HelperDrelka&) = delete;
 
     std::optional<std::string> GetOwnerName() const;
-    // By the recorded name, whatever the account's rank.
-    bool isOwner(const BasePlayer& player) const;
 
 private:
     void claimIfVacant(const BasePlayer& player);

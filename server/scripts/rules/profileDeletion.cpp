@@ -13,7 +13,6 @@
 #include "logic/storage.h"
 #include "party/groupHelper.h"
 #include "player/json.h"
-#include "rules/helperDrelka.h"
 #include "rules/profileHelper.h"
 #include "rules/profileTexts.h"
 #include "rules/trainingLimitHelper.h"
@@ -76,7 +75,7 @@ void ProfileHelper::deleteProfile(BasePlayer& player, const std::string& passwor
     if (password.empty()) return;
     if (!player.isPasswordCorrect(password)) return notify(player, texts::wrongPassword(player));
     // Whoever registered the name next would own the server.
-    if (helperDrelka.isOwner(player)) return notify(player, texts::ownerStays(player));
+    if (player.IsServerOwner()) return notify(player, texts::ownerStays(player));
     if (game.storage.database()) return notify(player, texts::jsonOnly(player));
     auto& stored = dynamic_cast<JsonPlayer&>(player);
     if (const auto failure = removeAccount(game, stored)) return notify(player, texts::removalFailed(player, *failure));

@@ -71,12 +71,8 @@ void moveTo(Vantor& vantor, BasePlayer& player, const Place& place) {
 
 }  // namespace
 
-ProfileHelper::ProfileHelper(Game& game, NameHolders nameHolders, const HelperDrelka& helperDrelka)
-    : game(game),
-      nameHolders(nameHolders),
-      helperDrelka(helperDrelka),
-      settings(game.config.profileSystem),
-      ids(game.config.customMenuIds) {
+ProfileHelper::ProfileHelper(Game& game, NameHolders nameHolders)
+    : game(game), nameHolders(nameHolders), settings(game.config.profileSystem), ids(game.config.customMenuIds) {
     CustomEventHooks& hooks = game.customEventHooks;
     hooks.OnPlayerDisconnect.registerHandler([this](EventStatus&, Pid pid) {
         openDialogs.erase(pid);

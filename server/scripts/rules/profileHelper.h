@@ -15,7 +15,6 @@ namespace drelkan {
 class BasePlayer;
 class CommandHandler;
 class GroupHelper;
-class HelperDrelka;
 class TrainingLimitHelper;
 struct Game;
 
@@ -28,7 +27,7 @@ struct NameHolders {
 
 class ProfileHelper {
 public:
-    ProfileHelper(Game& game, NameHolders nameHolders, const HelperDrelka& helperDrelka);
+    ProfileHelper(Game& game, NameHolders nameHolders);
     ProfileHelper(const ProfileHelper&) = delete;
 
     // For a name that no account holds any more, because it was deleted or its character was never created: its next
@@ -66,7 +65,6 @@ private:
 
     Game& game;
     NameHolders nameHolders;
-    const HelperDrelka& helperDrelka;
     // Both as they were at the start.
     const Config::ProfileSystem settings;
     const Config::CustomMenuIds ids;

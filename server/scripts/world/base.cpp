@@ -42,6 +42,16 @@ bool BaseWorld::isReservedKey(std::string_view key) {
     return ciEqual(trim(key), ownerKey);
 }
 
+std::optional<std::string> BaseWorld::ownerName() const {
+    const std::string* name = data.customVariables[ownerKey].text();
+    return name && !name->empty() ? std::optional(*name) : std::nullopt;
+}
+
+bool BaseWorld::isOwner(std::string_view accountName) const {
+    const std::optional<std::string> owner = ownerName();
+    return owner && ciEqual(*owner, accountName);
+}
+
 BaseWorld::~BaseWorld() = default;
 
 void BaseWorld::SetCurrentMpNum(std::int64_t currentMpNum) {

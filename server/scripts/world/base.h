@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "logic/stateHelper.h"
@@ -40,7 +41,8 @@ struct LegacyMigration {
 
 class BaseWorld : public StateHelper {
 public:
-    // In `customVariables`: the account name of the server's owner.
+    // In `customVariables`: the account name of the server's owner. It alone decides who the owner is; rank 3 in an
+    // account only follows it.
     static constexpr const char* ownerKey = "drelkanServerOwner";
     // Whether the server reads a right from that key of `customVariables`, in any letter case. Such a key is written
     // by the server alone: every writer on behalf of a script, a quest or a client asks this first.
@@ -61,6 +63,11 @@ public:
     virtual void QuicksaveCoreVariablesToDrive() = 0;
     bool Save() { return SaveToDrive(); }
     bool Load() { return LoadFromDrive(); }
+
+    // Nothing while no owner is recorded.
+    std::optional<std::string> ownerName() const;
+    // Without regard to letter case.
+    bool isOwner(std::string_view accountName) const;
     Progress& progress() override { return data; }
     // Gives the account what it lacks of the journal and the topics that are shared no longer.
     LegacyMigration MigrateLegacySharedProgressToPlayer(BasePlayer& player);
