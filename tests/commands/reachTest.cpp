@@ -45,9 +45,15 @@ TEST_F(Reach, NoStaffMemberActsOnTheOwner) {
     start();
     const Client mod = join("Mod", Rank::Moderator);
     const Client admin = join("Ann", Rank::Admin);
-    // Where the owner stands is written at every stop; a teleport would show in the packets.
+    // Every stop writes where a character stands, its profile and its quest books, which a join has not written yet;
+    // a teleport would show in the packets, and the quest commands have tests of their own.
     const auto withoutPlace = [](Value account) {
         account.table()->erase("location");
+        account.table()->erase("profile");
+        if (Value* variables = account.table()->find("customVariables"); variables && variables->table()) {
+            variables->table()->erase("serverQuests");
+            variables->table()->erase("serverQuestVariables");
+        }
         return account;
     };
     const Value before = withoutPlace(account(alice));
@@ -100,7 +106,8 @@ TEST_F(Reach, AConfiscationEndsWithoutATakingWhenItsTargetRisesOutOfReach) {
     EXPECT_EQ(mod.chatText(), "Invalid item index\n");
     EXPECT_EQ(consoleCommandsOf(bob).back(), "enableplayercontrols");
     restartServer();
-    EXPECT_THAT(account(bob)["inventory"], Holds(json(R"([{"refId": "chargen statssheet"}, {"refId": "gold_001", "count": 50}])")));
+    EXPECT_THAT(account(bob)["inventory"],
+                Holds(json(R"([{"refId": "chargen statssheet"}, {"refId": "gold_001", "count": 50}])")));
     EXPECT_TRUE(account(bob)["customVariables"]["isConfiscationTarget"].isNil());
 }
 
