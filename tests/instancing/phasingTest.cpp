@@ -66,6 +66,32 @@ TEST_F(Phasing, AQuestItemInTheWorldVanishesForItsTakerAlone) {
     EXPECT_THAT(deletedFor(alice), ElementsAre("apple"));
 }
 
+// Every claim is kept in the account: one pickup writes it once, and it keeps a bounded number of them.
+TEST_F(Phasing, APickupOfQuestItemsWritesTheAccountOnceAndAFullAccountClaimsNoMore) {
+    setSetting("packetBounds.most quest item claims per account", 3);
+    open();
+    const auto amulets = [](std::initializer_list<int> refNums) {
+        std::vector<Table> entries;
+        for (const int refNum : refNums) entries.push_back(preexisting("amulet", refNum));
+        return entries;
+    };
+    const int before = files.writes("player/Bob");
+    tell(bob, "OnObjectDelete", amulets({10, 11}));
+    EXPECT_EQ(files.writes("player/Bob") - before, 1);
+    EXPECT_THAT(bob.entries("SendObjectDelete"), SizeIs(2));
+    EXPECT_EQ(bob.packets().size(), 1) << "one delete for both";
+
+    forget();
+    tell(bob, "OnObjectDelete", amulets({10, 12, 13, 14}));
+    EXPECT_THAT(bob.entries("SendObjectDelete"), SizeIs(2)) << "the one taken before and one more";
+    EXPECT_THAT(deletedFor(alice), IsEmpty()) << "what is refused stays for everyone";
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                Contains(HasSubstr("Bob (1) holds 3 and asks for 1 more, beyond most quest item claims per account")));
+
+    bobReturns();
+    EXPECT_THAT(*account(bob)["questItemPhasing"]["claims"]["hall"].table(), SizeIs(3));
+}
+
 TEST_F(Phasing, WhatAPlayerDroppedOrAScriptDeletesGoesForEveryone) {
     open();
     tell(bob, "OnObjectPlace", {created("amulet", 1, {{"IsObjectDroppedByPlayer", true}})});

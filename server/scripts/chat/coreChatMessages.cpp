@@ -84,15 +84,6 @@ FormattedMessage CoreChat::format(Pid sender, std::string_view text) {
     std::string_view& stickyColor = stickyColors.try_emplace(sender, color::White).first->second;
     FormattedMessage formatted = formatMessage(text, stickyColor);
     stickyColor = formatted.lastColor;
-    // A line of empty fragments would otherwise bury every reader under a box for each.
-    Strings& fragments = formatted.fragments;
-    if (fragments.size() > config.maxFragmentBoxes) {
-        std::string& last = fragments[config.maxFragmentBoxes - 1];
-        for (std::size_t index = config.maxFragmentBoxes; index < fragments.size(); ++index) {
-            last.append(" ").append(fragments[index]);
-        }
-        fragments.resize(config.maxFragmentBoxes);
-    }
     return formatted;
 }
 

@@ -208,6 +208,13 @@ void read(const Setting& table, Config::ServerQuests& quests) {
     table.prefer(DRELKAN_KEY(quests, chatRuntimeErrors));
 }
 
+void read(const Setting& table, Config::PacketBounds& bounds) {
+    table.prefer("most map tiles per packet", bounds.mostMapTilesPerPacket, 1);
+    table.prefer("most records per packet", bounds.mostRecordsPerPacket, 1);
+    table.prefer("most quest item claims per account", bounds.mostQuestItemClaimsPerAccount, 1);
+    table.prefer("most records per account", bounds.mostRecordsPerAccount, 1);
+}
+
 void readQuestIndex(const Setting& file, Config& config) {
     file.prefer(DRELKAN_KEY(config, questIndexRequireQuorum));
     if (file.value()["questIndexRequiredConfirmations"].number()) {
@@ -237,6 +244,7 @@ void readFeatureSettings(const Setting& file, Config& config) {
     read(file["objectGrabPermissions"], config.objectGrabPermissions);
     read(file["actorLootRepair"], config.actorLootRepair);
     read(file["mfrCompatibility"], config.mfrCompatibility);
+    read(file["packetBounds"], config.packetBounds);
     read(file["serverQuests"], config.serverQuests);
     readQuestIndex(file, config);
     file.prefer(DRELKAN_KEY(config, serverQuestVanillaJournalWhitelist));

@@ -4,19 +4,10 @@
 #include "core/config.h"
 #include "core/epilogue.h"
 #include "core/log.h"
+#include "core/packetBounds.h"
 #include "lib/codec.h"
 
 namespace drelkan {
-namespace {
-
-// A client can name a cell in a way that no file system takes, and such a text would be kept for ever.
-bool isPossibleName(std::string_view fileName) {
-    constexpr std::size_t longestName = 255 - std::string_view(".tmp").size();
-    return fileName.substr(fileName.rfind('/') + 1).size() <= longestName && fileName.find('\0') == fileName.npos;
-}
-
-}  // namespace
-
 JsonInterface::JsonInterface(FileLibrary& library, const Log& log, const Config& config, Epilogue& epilogue,
                              Backlog& backlog)
     : library(&library), log(log), config(config), epilogue(epilogue), backlog(backlog) {}
@@ -63,7 +54,7 @@ bool JsonInterface::writeToFile(const std::string& fileName, std::string_view te
 
 bool JsonInterface::writeOrKeep(const std::string& fileName, std::string text, Durability durability) {
     if (writeToFile(fileName, text, durability)) return true;
-    if (!isPossibleName(fileName)) return false;
+    if (!isPossibleFileName(fileName)) return false;
     backlog.keep(fileName, std::move(text), [this, fileName](const std::string& kept) {
         return library->write(fullPath(fileName), kept, Durability::Synced);
     });

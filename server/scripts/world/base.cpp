@@ -142,9 +142,8 @@ bool BaseWorld::SaveKills(Pid pid) {
 }
 
 void BaseWorld::SaveMapTiles(std::span<const MapTile> mapTiles) {
-    int index = 0;
     for (const MapTile& tile : mapTiles) {
-        game.vantor.SaveMapTileImageFile(index++, game.jsonInterface.fullPath("map/" + tile.filename));
+        game.vantor.SaveMapTileImageFile(tile.packetIndex, game.jsonInterface.fullPath("map/" + tile.filename));
     }
 }
 
