@@ -1,8 +1,14 @@
 #include "core/packetBounds.h"
 
+#include <cstdint>
+#include <set>
+#include <utility>
+
 #include "core/config.h"
 #include "core/log.h"
 #include "lib/fileHelper.h"
+#include "lib/patterns.h"
+#include "records/playerPackets.h"
 
 namespace drelkan {
 
@@ -52,6 +58,32 @@ bool PacketBounds::admitsHolding(Bound bound, std::string_view sender, std::size
     log.warn("[Drelkan Core] {} holds {} and asks for {} more, beyond {} ({}); refusing", sender, held, adding,
              infoOf(bound).key, most(bound));
     return false;
+}
+
+std::size_t PacketBounds::keepExploredTiles(std::string_view sender, std::span<const std::string> explored,
+                                            std::vector<MapTile>& tiles) const {
+    std::set<GridPosition> near;
+    for (const std::string& cellDescription : explored) {
+        const auto position = patterns::exteriorCell(cellDescription);
+        if (!position) continue;
+        for (const int dx : {-1, 0, 1}) {
+            for (const int dy : {-1, 0, 1}) {
+                const std::int64_t x = std::int64_t{position->x} + dx;
+                const std::int64_t y = std::int64_t{position->y} + dy;
+                if (std::in_range<int>(x) && std::in_range<int>(y))
+                    near.insert({static_cast<int>(x), static_cast<int>(y)});
+            }
+        }
+    }
+    const std::size_t received = tiles.size();
+    const std::size_t dropped = std::erase_if(tiles, [&](const MapTile& tile) {
+        return !near.contains({tile.cellX, tile.cellY});
+    });
+    if (dropped > 0) {
+        log.warn("Rejected {} of {} map tiles from {} about cells that they have not explored", dropped, received,
+                 sender);
+    }
+    return dropped;
 }
 
 bool PacketBounds::admitsCellName(std::string_view cellDescription) const {

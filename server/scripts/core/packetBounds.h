@@ -4,12 +4,16 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace drelkan {
 
 class Log;
 struct Config;
+struct MapTile;
 
 enum class Bound {
     // A packet's entries of one kind: tiles of the map, records that a client creates.
@@ -34,6 +38,10 @@ public:
     bool admitsPacket(Bound bound, std::string_view sender, std::size_t count) const;
     // Whether an account that holds `held` may take `adding` more.
     bool admitsHolding(Bound bound, std::string_view sender, std::size_t held, std::size_t adding) const;
+    // Keeps the tiles of cells at or next to the explored ones, the only cells whose picture the sender can have,
+    // and answers how many it dropped. The image of a cell is one file that every player gets.
+    std::size_t keepExploredTiles(std::string_view sender, std::span<const std::string> explored,
+                                  std::vector<MapTile>& tiles) const;
     // Whether the file of a cell of that name can exist.
     bool admitsCellName(std::string_view cellDescription) const;
 

@@ -1,8 +1,4 @@
 // The packets about what all players share: videos, kill counts, the map, the weather and the object counter.
-#include <cstdint>
-#include <set>
-#include <utility>
-
 #include "core/config.h"
 #include "core/customEventHooks.h"
 #include "core/jsonInterface.h"
@@ -11,7 +7,6 @@
 #include "events/consoleGuard.h"
 #include "events/eventHandler.h"
 #include "host/vantor.h"
-#include "lib/patterns.h"
 #include "logic/game.h"
 #include "logic/logicHandler.h"
 #include "logic/packetReader.h"
@@ -21,28 +16,6 @@
 #include "world/base.h"
 
 namespace drelkan {
-
-namespace {
-
-// A map tile of a cell is the client's picture of it, which it has only at the cell or next to it.
-std::set<GridPosition> exploredNeighbourhood(const BasePlayer& player) {
-    std::set<GridPosition> near;
-    for (const std::string& cellDescription : player.data.mapExplored) {
-        const auto position = patterns::exteriorCell(cellDescription);
-        if (!position) continue;
-        for (const int dx : {-1, 0, 1}) {
-            for (const int dy : {-1, 0, 1}) {
-                const std::int64_t x = std::int64_t{position->x} + dx;
-                const std::int64_t y = std::int64_t{position->y} + dy;
-                if (std::in_range<int>(x) && std::in_range<int>(y))
-                    near.insert({static_cast<int>(x), static_cast<int>(y)});
-            }
-        }
-    }
-    return near;
-}
-
-}  // namespace
 
 void EventHandler::OnVideoPlay(Pid pid) {
     if (!game.players.findLoggedIn(pid)) return;
@@ -77,18 +50,11 @@ void EventHandler::OnWorldMap(Pid pid) {
     Vantor& vantor = game.vantor;
     vantor.ReadReceivedWorldstate();
     const int declared = std::max(vantor.GetMapChangesSize(), 0);
-    if (!PacketBounds(game.config, game.log).admitsPacket(Bound::MapTilesPerPacket, sender->chatName(), declared)) {
-        return;
-    }
+    const PacketBounds bounds(game.config, game.log);
+    if (!bounds.admitsPacket(Bound::MapTilesPerPacket, sender->chatName(), declared)) return;
     std::vector<MapTile> tiles = game.packetReader.GetWorldMapTileArray();
-    const std::size_t unexplored = std::erase_if(tiles, [near = exploredNeighbourhood(*sender)](const MapTile& tile) {
-        return !near.contains({tile.cellX, tile.cellY});
-    });
-    if (unexplored > 0) {
-        game.log.warn("Rejected {} of {} map tiles from {} about cells that they have not explored", unexplored,
-                      declared, sender->chatName());
-        if (tiles.empty()) return;
-    }
+    const std::size_t unexplored = bounds.keepExploredTiles(sender->chatName(), sender->data.mapExplored, tiles);
+    if (unexplored > 0 && tiles.empty()) return;
     game.customEventHooks.OnWorldMap.raise(pid, tiles, [&] {
         game.worldInstance.SaveMapTiles(tiles);
         if (!game.config.shareMapExploration) return;

@@ -151,7 +151,7 @@ QuestItemPhasing::WorldClaims QuestItemPhasing::ClaimWorld(Pid pid, const std::s
         if (!IsWorldQuestSource(cellDescription, object)) continue;
         if (!section) {
             section = EnsurePlayerData(pid);
-            for (const auto& [cell, bucket] : section->claims) held += bucket.size();
+            held = claimCount(*section);
         }
         const QuestClaim claim = claimOn(cellDescription, object);
         const QuestClaims::Bucket* bucket = bucketOf(section, cellDescription);
@@ -235,11 +235,30 @@ std::int64_t QuestItemPhasing::ClaimContainer(Pid pid, const std::string& cellDe
     const std::int64_t accepted = std::min(requestedCount, GetContainerPhaseCount(stack) - claimed);
     if (accepted <= 0) return 0;
 
-    insert(*EnsurePlayerData(pid), claimOn(cellDescription, container, stack)).first.count = claimed + accepted;
-    player->quicksaveNow();
+    QuestClaims& section = *EnsurePlayerData(pid);
+    const PacketBounds bounds(game.config, game.log);
+    if (claimed == 0 &&
+        !bounds.admitsHolding(Bound::QuestItemClaimsPerAccount, player->chatName(), claimCount(section), 1)) {
+        return 0;
+    }
+    insert(section, claimOn(cellDescription, container, stack)).first.count = claimed + accepted;
+    // Should the caller never ask for the write, the end of the event makes it.
+    player->QuicksaveToDrive();
+    unsavedClaims.insert(pid);
     game.log.appendInfo("[Drelkan Core] {} claimed {}x {} from container {}", player->chatName(), accepted, stack.refId,
                         container);
     return accepted;
+}
+
+void QuestItemPhasing::SaveClaims(Pid pid) {
+    if (!unsavedClaims.erase(pid)) return;
+    if (BasePlayer* player = game.players.find(pid)) player->quicksaveNow();
+}
+
+std::size_t QuestItemPhasing::claimCount(const QuestClaims& section) const {
+    std::size_t count = 0;
+    for (const auto& [cell, bucket] : section.claims) count += bucket.size();
+    return count;
 }
 
 void QuestItemPhasing::MarkContainerSource(Item& stack, std::int64_t count) {

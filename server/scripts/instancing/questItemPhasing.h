@@ -51,6 +51,7 @@ public:
                                           const Item& stack) override;
     std::int64_t ClaimContainer(Pid pid, const std::string& cellDescription, UniqueIndex container, Item& stack,
                                 std::int64_t requestedCount) override;
+    void SaveClaims(Pid pid) override;
     void MarkContainerSource(Item& stack, std::int64_t count) override;
     void MarkContainerSharedDrop(Item& stack) override;
     void StampInventory(const std::string& cellDescription, UniqueIndex container, Inventory& inventory) override;
@@ -58,8 +59,12 @@ public:
 private:
     Game& game;
     QuestIndexStore& questIndexStore;
+    std::size_t claimCount(const QuestClaims& section) const;
+
     // Read at the first use.
     std::optional<std::set<std::string>> legacyHints;
+    // The players whose claims of the current packet wait to be written.
+    std::set<Pid> unsavedClaims;
 };
 
 }  // namespace drelkan
