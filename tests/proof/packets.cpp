@@ -313,11 +313,13 @@ void Simulation::flood() {
         case 1: {
             // Around where the sender stands, and now and then far off.
             const auto grid = patterns::exteriorCell(seat->cell);
-            const int x = grid ? grid->x : 0;
-            const int y = grid ? grid->y : 0;
+            // Near the edges of the grid, what lies beyond them is the edge.
+            const double x = grid ? grid->x : 0;
+            const double y = grid ? grid->y : 0;
             packet.set("GetMapChangesSize", length);
-            list("GetMapTileCellX", [&](int) { return Value(x - 2 + words.below(5) + (words.oneIn(8) ? 50 : 0)); });
-            list("GetMapTileCellY", [&](int) { return Value(y - 2 + words.below(5)); });
+            const auto onGrid = [](double coordinate) { return Value(saturate<int>(coordinate)); };
+            list("GetMapTileCellX", [&](int) { return onGrid(x - 2 + words.below(5) + (words.oneIn(8) ? 50 : 0)); });
+            list("GetMapTileCellY", [&](int) { return onGrid(y - 2 + words.below(5)); });
             return sendPacket("OnWorldMap", packet);
         }
         case 2:
