@@ -92,6 +92,23 @@ TEST_F(Phasing, APickupOfQuestItemsWritesTheAccountOnceAndAFullAccountClaimsNoMo
     EXPECT_THAT(*account(bob)["questItemPhasing"]["claims"]["hall"].table(), SizeIs(3));
 }
 
+TEST_F(Phasing, ATakeOfQuestStacksWritesTheAccountOnceAndAFullAccountClaimsNoMore) {
+    setSetting("packetBounds.most quest item claims per account", 2);
+    open();
+    const Table souled{{"GetContainerItemSoul", "Rat"}};
+    const Table poisoned{{"GetContainerItemPoisonId", "venom"}, {"GetContainerItemPoisonCharges", 3}};
+    restock(alice, {holding(chest, {item("amulet", 1), item("amulet", 1, souled), item("amulet", 1, poisoned)})});
+
+    const int before = files.writes("player/Bob");
+    change(bob, REMOVE, holding(chest, {item("amulet", 1), item("amulet", 1, souled)}));
+    EXPECT_EQ(files.writes("player/Bob") - before, 1);
+    EXPECT_EQ(take(bob, chest, item("amulet", 1, poisoned)), 0) << "beyond the bound";
+    EXPECT_THAT(logLines(LogLevel::WARN), Contains(HasSubstr("beyond most quest item claims per account (2)")));
+
+    bobReturns();
+    EXPECT_THAT(*account(bob)["questItemPhasing"]["claims"]["hall"].table(), SizeIs(2));
+}
+
 TEST_F(Phasing, WhatAPlayerDroppedOrAScriptDeletesGoesForEveryone) {
     open();
     tell(bob, "OnObjectPlace", {created("amulet", 1, {{"IsObjectDroppedByPlayer", true}})});
