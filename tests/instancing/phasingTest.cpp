@@ -85,8 +85,9 @@ TEST_F(Phasing, APickupOfQuestItemsWritesTheAccountOnceAndAFullAccountClaimsNoMo
     tell(bob, "OnObjectDelete", amulets({10, 12, 13, 14}));
     EXPECT_THAT(bob.entries("SendObjectDelete"), SizeIs(2)) << "the one taken before and one more";
     EXPECT_THAT(deletedFor(alice), IsEmpty()) << "what is refused stays for everyone";
-    EXPECT_THAT(logLines(LogLevel::WARN),
-                Contains(HasSubstr("Bob (1) holds 3 and asks for 1 more, beyond most quest item claims per account")));
+    EXPECT_THAT(
+        logLines(LogLevel::WARN),
+        Contains(HasSubstr("Refused 1 more from Bob (1): 3 are held, and most quest item claims per account is 3")));
 
     bobReturns();
     EXPECT_THAT(*account(bob)["questItemPhasing"]["claims"]["hall"].table(), SizeIs(3));
@@ -103,7 +104,7 @@ TEST_F(Phasing, ATakeOfQuestStacksWritesTheAccountOnceAndAFullAccountClaimsNoMor
     change(bob, REMOVE, holding(chest, {item("amulet", 1), item("amulet", 1, souled)}));
     EXPECT_EQ(files.writes("player/Bob") - before, 1);
     EXPECT_EQ(take(bob, chest, item("amulet", 1, poisoned)), 0) << "beyond the bound";
-    EXPECT_THAT(logLines(LogLevel::WARN), Contains(HasSubstr("beyond most quest item claims per account (2)")));
+    EXPECT_THAT(logLines(LogLevel::WARN), Contains(HasSubstr("and most quest item claims per account is 2")));
 
     bobReturns();
     EXPECT_THAT(*account(bob)["questItemPhasing"]["claims"]["hall"].table(), SizeIs(2));

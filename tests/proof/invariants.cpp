@@ -484,6 +484,8 @@ void Invariants::checkShare(Game& current) const {
         for (const auto& [cell, bucket] : player->data.questItemPhasing->claims) claims += bucket.size();
         require(claims <= mostQuestItemClaims, "{} holds {} quest item claims", player->accountName, claims);
     }
+    const std::size_t killKinds = current.worldInstance.data.kills.size();
+    require(killKinds <= mostKillKinds, "the world counts kills of {} kinds", killKinds);
     // A file system takes no longer name, under ".tmp" while it is written.
     for (const BaseCell* cell : current.loadedCells.all()) {
         require(fileHelper::fixFilename(cell->description).size() + std::string_view(".json.tmp").size() <= 255,

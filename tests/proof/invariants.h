@@ -32,6 +32,7 @@ inline constexpr int mostMapTilesPerPacket = 6;
 inline constexpr int mostRecordsPerPacket = 3;
 inline constexpr int mostRecordsPerAccount = 8;
 inline constexpr int mostQuestItemClaims = 5;
+inline constexpr int mostKillKinds = 6;
 
 class Invariants {
 public:

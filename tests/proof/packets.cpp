@@ -300,7 +300,7 @@ void Simulation::flood() {
         Table& entries = packet.subtable(getter);
         for (int index = 0; index < length; ++index) entries.set(index + 1, element(index));
     };
-    switch (words.below(4)) {
+    switch (words.below(5)) {
         case 0: {
             packet = {{"GetObjectListOrigin", static_cast<int>(PacketOrigin::CLIENT_GAMEPLAY)},
                       {"GetObjectListSize", length},
@@ -325,6 +325,10 @@ void Simulation::flood() {
         case 2:
             packet = {{"GetRecordCount", length}, {"GetRecordName", "Elixir"}};
             return sendPacket("OnRecordDynamic", packet);
+        case 3:
+            packet = {{"GetKillChangesSize", length}, {"GetKillNumber", 1}};
+            list("GetKillRefId", [&](int) { return Value(fmt::format("beast{}", words.below(12))); });
+            return sendPacket("OnWorldKillCount", packet);
         default: return travelTo(std::string(words.oneIn(2) ? 246 : 247 + words.below(300), 'x'));
     }
 }

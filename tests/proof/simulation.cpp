@@ -52,6 +52,7 @@ Simulation::Simulation(std::uint64_t seed)
     sandbox.setSetting("packetBounds.most records per packet", mostRecordsPerPacket);
     sandbox.setSetting("packetBounds.most records per account", mostRecordsPerAccount);
     sandbox.setSetting("packetBounds.most quest item claims per account", mostQuestItemClaims);
+    sandbox.setSetting("packetBounds.most kill kinds in the world", mostKillKinds);
 }
 
 Simulation::~Simulation() {

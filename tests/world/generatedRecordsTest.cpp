@@ -223,9 +223,9 @@ TEST_F(GeneratedRecords, RecordsBeyondTheBoundOfAPacketOrOfAnAccountAreRefusedWh
     make(alice, RecordType::SPELL, spells, 3);
     make(bob, RecordType::SPELL, spells, 2);
     EXPECT_THAT(recordsSentTo(bob), SizeIs(5)) << "three of Alice's, and Bob's own";
-    EXPECT_THAT(logLines(LogLevel::WARN),
-                Contains("[Drelkan Core] Alice (0) holds 3 and asks for 3 more, beyond most records per account (5); "
-                         "refusing"));
+    EXPECT_THAT(
+        logLines(LogLevel::WARN),
+        Contains("[Drelkan Core] Refused 3 more from Alice (0): 3 are held, and most records per account is 5"));
 
     killServer();
     startServer();

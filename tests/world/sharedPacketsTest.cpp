@@ -57,6 +57,32 @@ TEST_F(SharedPackets, AKillCountWithoutANameOrBelowZeroIsRefusedWhole) {
     EXPECT_THAT(bob.entries("SendWorldKillCount"), ElementsAre(Table{{"refId", "rat"}, {"number", 7}}));
 }
 
+// Every player is shown the world's counts, so a client may not add kinds of creature without end.
+TEST_F(SharedPackets, AKillCountOfAKindBeyondTheWorldsBoundIsRefusedWhole) {
+    spareTheWorldAtStart(*this);
+    setSetting("packetBounds.most kill kinds in the world", 2);
+    writeText("world/world.json", R"({"kills": {"rat": 7}})");
+    startServer();
+    const Client alice = join("Alice");
+    const Client bob = join("Bob");
+    forget();
+
+    alice.send("OnWorldKillCount", {},
+               json(R"({"GetKillChangesSize": 2, "GetKillRefId": ["crab", "guard"], "GetKillNumber": [1, 1]})"));
+    EXPECT_THAT(bob.packets(), IsEmpty());
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                Contains("[Drelkan Core] Refused 2 more from Alice (0): 1 are held, and most kill kinds in the world "
+                         "is 2"));
+    alice.send("OnWorldKillCount", {},
+               json(R"({"GetKillChangesSize": 2, "GetKillRefId": ["rat", "crab"], "GetKillNumber": [8, 1]})"));
+
+    killServer();
+    startServer();
+    logIn(bob);
+    EXPECT_THAT(bob.entries("SendWorldKillCount"),
+                UnorderedElementsAre(Table{{"refId", "rat"}, {"number", 8}}, Table{{"refId", "crab"}, {"number", 1}}));
+}
+
 TEST_F(SharedPackets, MapTilesAreAlwaysWrittenAndTilesAndVideosArePassedOnOnlyWhenShared) {
     for (const bool isShared : {false, true}) {
         SCOPED_TRACE(isShared);

@@ -219,6 +219,7 @@ struct Config {
         int mostRecordsPerPacket = 50;
         int mostQuestItemClaimsPerAccount = 10000;
         int mostRecordsPerAccount = 5000;
+        int mostKillKindsInWorld = 20000;
     };
 
     struct MfrCompatibility {

@@ -213,6 +213,7 @@ void read(const Setting& table, Config::PacketBounds& bounds) {
     table.prefer("most records per packet", bounds.mostRecordsPerPacket, 1);
     table.prefer("most quest item claims per account", bounds.mostQuestItemClaimsPerAccount, 1);
     table.prefer("most records per account", bounds.mostRecordsPerAccount, 1);
+    table.prefer("most kill kinds in the world", bounds.mostKillKindsInWorld, 1);
 }
 
 void readQuestIndex(const Setting& file, Config& config) {

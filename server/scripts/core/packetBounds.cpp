@@ -27,6 +27,7 @@ constexpr BoundInfo bounds[] = {
     {Bound::QuestItemClaimsPerAccount, "most quest item claims per account",
      &Config::PacketBounds::mostQuestItemClaimsPerAccount},
     {Bound::RecordsPerAccount, "most records per account", &Config::PacketBounds::mostRecordsPerAccount},
+    {Bound::KillKindsInWorld, "most kill kinds in the world", &Config::PacketBounds::mostKillKindsInWorld},
 };
 
 const BoundInfo& infoOf(Bound bound) {
@@ -55,7 +56,7 @@ bool PacketBounds::admitsPacket(Bound bound, std::string_view sender, std::size_
 
 bool PacketBounds::admitsHolding(Bound bound, std::string_view sender, std::size_t held, std::size_t adding) const {
     if (held + adding <= most(bound)) return true;
-    log.warn("[Drelkan Core] {} holds {} and asks for {} more, beyond {} ({}); refusing", sender, held, adding,
+    log.warn("[Drelkan Core] Refused {} more from {}: {} are held, and {} is {}", adding, sender, held,
              infoOf(bound).key, most(bound));
     return false;
 }

@@ -22,6 +22,8 @@ enum class Bound {
     // What one account keeps of its own: claimed quest items, and the records that it created of one type.
     QuestItemClaimsPerAccount,
     RecordsPerAccount,
+    // What every player is shown and the world file keeps: the kinds of creature with a kill count.
+    KillKindsInWorld,
 };
 
 // File systems keep no longer name. A file is written under its name and ".tmp" first.
@@ -36,7 +38,7 @@ public:
     std::size_t most(Bound bound) const;
     // Whether a packet of `count` entries fits; otherwise the whole packet is refused, as it cannot be honest.
     bool admitsPacket(Bound bound, std::string_view sender, std::size_t count) const;
-    // Whether an account that holds `held` may take `adding` more.
+    // Whether what holds `held`, an account or the world, may take `adding` more from the sender.
     bool admitsHolding(Bound bound, std::string_view sender, std::size_t held, std::size_t adding) const;
     // Keeps the tiles of cells at or next to the explored ones, the only cells whose picture the sender can have,
     // and answers how many it dropped. The image of a cell is one file that every player gets.
