@@ -101,6 +101,26 @@ TEST_F(CellStorage, TheNoticeOfAFileThatCannotBeCreatedShowsTheClientsCellNameOn
     EXPECT_THAT(bob.chat(), ElementsAre("Failed to create JSON file for Den_@@DKN_RESTART@@0 [2J \n"));
 }
 
+// What a cell keeps that can never be written would otherwise wait in memory for good.
+TEST_F(CellStorage, ACellWhoseFileNameWouldBeTooLongIsRefusedAndKeepsNothing) {
+    startServer();
+    Client alice = join("Alice");
+    const std::string longest(246, 'a');
+    const std::string tooLong = longest + "b";
+    for (const std::string& cell : {longest, tooLong}) {
+        alice.loadCell(cell);
+        drop(alice, cell, 1);
+    }
+    EXPECT_TRUE(logic().IsCellLoaded(longest));
+    EXPECT_FALSE(logic().IsCellLoaded(tooLong));
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                Contains("[Drelkan Core] Refused a cell whose name of 247 bytes cannot be the name of a file"));
+
+    stopServer();
+    EXPECT_TRUE(hasFile("cell/" + longest + ".json"));
+    EXPECT_THAT(logLines(LogLevel::ERROR), IsEmpty()) << "nothing was left to write";
+}
+
 TEST_F(CellStorage, DescriptionsThatDifferInLetterCaseShareOneCellAndOneFile) {
     startServer();
     Client alice = join("Alice");

@@ -192,8 +192,9 @@ TEST_F(Channels, ALineOfFragmentsOpensAtMostThreeBoxesForEachReader) {
     const std::string start = "{Turquoise}[G] {SkyBlue}Alice (0): ";
     const std::string rest = replaceAll(std::string(20, '.'), ".", " {White}") + " ...";
     EXPECT_THAT(boxes(alice), Are({start + "{White}", start + "{White}", start + "{White}" + rest})) << "200 bytes";
-    EXPECT_THAT(boxes(popup), SizeIs(4));
-    EXPECT_THAT(boxes(actor), SizeIs(4));
+    // The line is a box of its own for these two.
+    EXPECT_THAT(boxes(popup), SizeIs(3));
+    EXPECT_THAT(boxes(actor), SizeIs(3));
     EXPECT_THAT(boxes(actor).back(), EndsWith("(OOC chat, limit 250)"));
 }
 

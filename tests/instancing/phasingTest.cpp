@@ -67,6 +67,50 @@ TEST_F(Phasing, AQuestItemInTheWorldVanishesForItsTakerAlone) {
     EXPECT_THAT(deletedFor(alice), ElementsAre("apple"));
 }
 
+// Every claim is kept in the account: one pickup writes it once, and it keeps a bounded number of them.
+TEST_F(Phasing, APickupOfQuestItemsWritesTheAccountOnceAndAFullAccountClaimsNoMore) {
+    setSetting("packetBounds.most quest item claims per account", 3);
+    open();
+    const auto amulets = [](std::initializer_list<int> refNums) {
+        std::vector<Table> entries;
+        for (const int refNum : refNums) entries.push_back(preexisting("amulet", refNum));
+        return entries;
+    };
+    const int before = files.writes("player/Bob");
+    tell(bob, "OnObjectDelete", amulets({10, 11}));
+    EXPECT_EQ(files.writes("player/Bob") - before, 1);
+    EXPECT_THAT(bob.entries("SendObjectDelete"), SizeIs(2));
+    EXPECT_EQ(bob.packets().size(), 1) << "one delete for both";
+
+    forget();
+    tell(bob, "OnObjectDelete", amulets({10, 12, 13, 14}));
+    EXPECT_THAT(bob.entries("SendObjectDelete"), SizeIs(2)) << "the one taken before and one more";
+    EXPECT_THAT(deletedFor(alice), IsEmpty()) << "what is refused stays for everyone";
+    EXPECT_THAT(
+        logLines(LogLevel::WARN),
+        Contains(HasSubstr("Refused 1 more from Bob (1): 3 are held, and most quest item claims per account is 3")));
+
+    bobReturns();
+    EXPECT_THAT(*account(bob)["questItemPhasing"]["claims"]["hall"].table(), SizeIs(3));
+}
+
+TEST_F(Phasing, ATakeOfQuestStacksWritesTheAccountOnceAndAFullAccountClaimsNoMore) {
+    setSetting("packetBounds.most quest item claims per account", 2);
+    open();
+    const Table souled{{"GetContainerItemSoul", "Rat"}};
+    const Table poisoned{{"GetContainerItemPoisonId", "venom"}, {"GetContainerItemPoisonCharges", 3}};
+    restock(alice, {holding(chest, {item("amulet", 1), item("amulet", 1, souled), item("amulet", 1, poisoned)})});
+
+    const int before = files.writes("player/Bob");
+    change(bob, REMOVE, holding(chest, {item("amulet", 1), item("amulet", 1, souled)}));
+    EXPECT_EQ(files.writes("player/Bob") - before, 1);
+    EXPECT_EQ(take(bob, chest, item("amulet", 1, poisoned)), 0) << "beyond the bound";
+    EXPECT_THAT(logLines(LogLevel::WARN), Contains(HasSubstr("and most quest item claims per account is 2")));
+
+    bobReturns();
+    EXPECT_THAT(*account(bob)["questItemPhasing"]["claims"]["hall"].table(), SizeIs(2));
+}
+
 // A client names the origin of its packet itself, so only the console, for whoever may use it, speaks for everyone.
 TEST_F(Phasing, WhatAPlayerDroppedOrTheConsoleDeletesGoesForEveryoneAndAScriptsDeleteForItsSender) {
     open();

@@ -63,6 +63,19 @@ TEST_F(Corpses, ADeathWithoutARefIdCountsNoKill) {
     EXPECT_EQ(worldFile()["kills"], json(R"({"rat":1})"));
 }
 
+TEST_F(Corpses, ADeathOfANewKindBeyondTheWorldsBoundCountsNoKill) {
+    setSetting("packetBounds.most kill kinds in the world", 2);
+    open();
+    alice.send("OnActorDeath", {"Hall"},
+               actors({actor("rat", 1), actor("guard", 7), actor("crab", 2), actor("rat", 3), actor("bat", 4)}));
+    EXPECT_THAT(
+        logLines(LogLevel::WARN),
+        ElementsAre("[Drelkan Core] Refused 1 more from Alice (0): 2 are held, and most kill kinds in the world "
+                    "is 2"));
+    killServer();
+    EXPECT_EQ(worldFile()["kills"], json(R"({"rat":2, "guard":1})"));
+}
+
 TEST_F(Corpses, NobodyLootsOrRemovesOneBeforeItsContentsAreReported) {
     open();
     const Table chest = preexisting("chest", 9);

@@ -13,6 +13,7 @@
 #include "instancing/questIndexStore.h"
 #include "lib/codec.h"
 #include "lib/fileHelper.h"
+#include "lib/patterns.h"
 #include "lib/tableHelper.h"
 #include "logic/game.h"
 #include "logic/loadedCells.h"
@@ -20,6 +21,7 @@
 #include "logic/recordStores.h"
 #include "logic/storage.h"
 #include "player/base.h"
+#include "records/questClaims.h"
 #include "recordstore/base.h"
 #include "standin/watchedFiles.h"
 #include "world/base.h"
@@ -45,8 +47,8 @@ constexpr RankCommand rankCommands[] = {
     {"/removeadmin", Rank::Owner, Rank::Moderator, Rank::Admin},
 };
 
-// A pop-up reader's own box of the line, and three of its fragments at most.
-constexpr int mostBoxesOfALine = 4;
+// Every box of a line counts, a pop-up reader's own box of the line among them.
+constexpr int mostBoxesOfALine = 3;
 constexpr std::string_view lessonState = "@@DKN_TRAIN@@STATE\t";
 
 template <typename... Args>
@@ -207,6 +209,7 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
                 {wholeAnswer(event, "GetActorRefNum", {index}), wholeAnswer(event, "GetActorMpNum", {index})});
         }
     }
+    openShare(current, sender, files);
     // A cell that is restored from its backup has its old contents again.
     if (event.name == "OnContainer") {
         const int before = std::exchange(backupsRead, files.reads("cell/backup/"));
@@ -217,6 +220,7 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
 void Invariants::onCall(const HostCall& call) {
     followObjectList(call);
     if (isFromAfar) checkHands(call);
+    followShare(call);
     if (call.isChat() || call.isDialog()) checkLines(call);
     if (call.isLog()) {
         if (*call.args[0].number() < static_cast<int>(LogLevel::ERROR)) return;
@@ -354,6 +358,7 @@ void Invariants::afterEvent(Game& game) {
     if (event.name == "OnPlayerSendMessage") checkBans(game);
     if (event.name == "OnPlayerSendMessage" && event.args[1].toString().starts_with("/join ")) checkAllies(game);
     checkWorld(game);
+    checkShare(game);
     for (const BaseCell* cell : game.loadedCells.all()) {
         checkAuthority(game, cell->description, cell->visitors, cell->authority);
     }
@@ -568,6 +573,69 @@ void Invariants::bookGrant(int index, int itemIndex, double count) {
     if (count > 0 && total <= stock.putIn) return;
     breach = fmt::format("{} in \"{}\" has handed out {} of \"{}\" but held {}", container->second, container->first,
                          total, item, stock.putIn);
+}
+
+// Bounded work. The whole account may be written before the deletes of a pickup go out, and again at the end of the
+// event, and once more by a migration of its claims: more means a write per entry of the packet.
+void Invariants::openShare(Game& current, const BasePlayer* sender, const WatchedFiles& files) {
+    share = {.files = &files};
+    for (const BaseRecordStore* store : current.recordStores.all())
+        share.records += store->data.generatedRecords.size();
+    if (!sender) return;
+    share.accountFile = "player/" + sender->accountName + ".json";
+    share.accountWrites = files.writes(share.accountFile);
+    for (const auto& [storeType, links] : sender->data.recordLinks) share.senderLinks[storeType] = links.size();
+    share.senderExplored = sender->data.mapExplored;
+}
+
+void Invariants::followShare(const HostCall& call) {
+    if (call.name != "SaveMapTileImageFile" || event.name != "OnWorldMap") return;
+    if (++share.tilesStored > mostMapTilesPerPacket) {
+        breach = breach.value_or(fmt::format("one packet stored more than {} map tiles", mostMapTilesPerPacket));
+    }
+    const int index = saturate<int>(call.args[0].toNumber().value_or(-1));
+    const std::int64_t x = wholeAnswer(event, "GetMapTileCellX", {index});
+    const std::int64_t y = wholeAnswer(event, "GetMapTileCellY", {index});
+    const bool isNear = std::ranges::any_of(share.senderExplored, [&](const std::string& explored) {
+        const auto grid = patterns::exteriorCell(explored);
+        return grid && std::abs(grid->x - x) <= 1 && std::abs(grid->y - y) <= 1;
+    });
+    if (!isNear) breach = breach.value_or(fmt::format("the map tile of {}, {} was stored unexplored", x, y));
+}
+
+void Invariants::checkShare(Game& current) const {
+    constexpr int mostAccountWrites = 3;
+    if (!share.accountFile.empty()) {
+        const int writes = share.files->writes(share.accountFile) - share.accountWrites;
+        require(writes <= mostAccountWrites, "one {} wrote {} {} times", event.name, share.accountFile, writes);
+    }
+    // A start loads the stores.
+    std::size_t records = 0;
+    for (const BaseRecordStore* store : current.recordStores.all()) records += store->data.generatedRecords.size();
+    require(!event.pid() || records <= share.records + mostRecordsPerPacket, "one {} made {} records", event.name,
+            records - share.records);
+
+    const BasePlayer* sender = event.pid() ? current.players.findLoggedIn(*event.pid()) : nullptr;
+    if (sender && event.name == "OnRecordDynamic") {
+        for (const auto& [storeType, links] : sender->data.recordLinks) {
+            const std::size_t before = share.senderLinks.contains(storeType) ? share.senderLinks.at(storeType) : 0;
+            require(links.size() <= before || links.size() <= mostRecordsPerAccount,
+                    "{} was given {} records of type {}", sender->accountName, links.size(), storeType);
+        }
+    }
+    for (const BasePlayer* player : current.players.allLoggedIn()) {
+        if (!player->data.questItemPhasing) continue;
+        std::size_t claims = 0;
+        for (const auto& [cell, bucket] : player->data.questItemPhasing->claims) claims += bucket.size();
+        require(claims <= mostQuestItemClaims, "{} holds {} quest item claims", player->accountName, claims);
+    }
+    const std::size_t killKinds = current.worldInstance.data.kills.size();
+    require(killKinds <= mostKillKinds, "the world counts kills of {} kinds", killKinds);
+    // A file system takes no longer name, under ".tmp" while it is written.
+    for (const BaseCell* cell : current.loadedCells.all()) {
+        require(fileHelper::fixFilename(cell->description).size() + std::string_view(".json.tmp").size() <= 255,
+                "a cell of {} bytes, which can never be stored, is loaded", cell->description.size());
+    }
 }
 
 }  // namespace drelkan::simulation

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lib/clock.h"
+#include "lib/utils.h"
 #include "records/rank.h"
 #include "standin/event.h"
 
@@ -27,6 +28,11 @@ inline constexpr const char* forgedEntry = "Forged entry (auth: 0, loaded by 1)"
 // Small, so that a crowd reaches them.
 inline constexpr int mostQuestIndexEntries = 4;
 inline constexpr int mostTrainersPerPlayer = 3;
+inline constexpr int mostMapTilesPerPacket = 6;
+inline constexpr int mostRecordsPerPacket = 3;
+inline constexpr int mostRecordsPerAccount = 8;
+inline constexpr int mostQuestItemClaims = 5;
+inline constexpr int mostKillKinds = 6;
 
 class Invariants {
 public:
@@ -142,6 +148,21 @@ private:
     std::vector<std::string> leavingAccounts;
     // Whether the event is a client's own hands at work in a cell that it has not loaded.
     bool isFromAfar = false;
+
+    // What one event may cost: writes of the sender's account, records made, map tiles stored, and what an account
+    // and the loaded cells keep after it.
+    struct Share {
+        const WatchedFiles* files = nullptr;
+        std::string accountFile;
+        int accountWrites = 0;
+        std::size_t records = 0;
+        std::map<std::string, std::size_t> senderLinks;
+        Strings senderExplored;
+        int tilesStored = 0;
+    } share;
+    void openShare(Game& game, const BasePlayer* sender, const WatchedFiles& files);
+    void followShare(const HostCall& call);
+    void checkShare(Game& game) const;
 };
 
 }  // namespace simulation

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "host/enumerations.h"
+#include "lib/patterns.h"
 #include "simulation.h"
 #include "standin/hostFunctions.h"
 
@@ -290,6 +291,46 @@ void Simulation::sendPacket(std::string_view name, const Table& given) {
     if (words.isHostile && words.oneIn(40)) event.args.back() = answerOf(words.hostileWord());
     if (!event.pid()) event.player = {};
     send(event);
+}
+
+void Simulation::flood() {
+    const int length = 1 + words.below(3 * mostRecordsPerPacket + 3 * mostMapTilesPerPacket);
+    Table packet;
+    const auto list = [&](const std::string& getter, const std::function<Value(int)>& element) {
+        Table& entries = packet.subtable(getter);
+        for (int index = 0; index < length; ++index) entries.set(index + 1, element(index));
+    };
+    switch (words.below(5)) {
+        case 0: {
+            packet = {{"GetObjectListOrigin", static_cast<int>(PacketOrigin::CLIENT_GAMEPLAY)},
+                      {"GetObjectListSize", length},
+                      {"GetObjectRefId", questItem},
+                      {"GetObjectMpNum", 0}};
+            const int first = 1000 + words.below(20);
+            list("GetObjectRefNum", [&](int index) { return Value(first + index); });
+            return sendPacket("OnObjectDelete", packet);
+        }
+        case 1: {
+            // Around where the sender stands, and now and then far off.
+            const auto grid = patterns::exteriorCell(seat->cell);
+            // Near the edges of the grid, what lies beyond them is the edge.
+            const double x = grid ? grid->x : 0;
+            const double y = grid ? grid->y : 0;
+            packet.set("GetMapChangesSize", length);
+            const auto onGrid = [](double coordinate) { return Value(saturate<int>(coordinate)); };
+            list("GetMapTileCellX", [&](int) { return onGrid(x - 2 + words.below(5) + (words.oneIn(8) ? 50 : 0)); });
+            list("GetMapTileCellY", [&](int) { return onGrid(y - 2 + words.below(5)); });
+            return sendPacket("OnWorldMap", packet);
+        }
+        case 2:
+            packet = {{"GetRecordCount", length}, {"GetRecordName", "Elixir"}};
+            return sendPacket("OnRecordDynamic", packet);
+        case 3:
+            packet = {{"GetKillChangesSize", length}, {"GetKillNumber", 1}};
+            list("GetKillRefId", [&](int) { return Value(fmt::format("beast{}", words.below(12))); });
+            return sendPacket("OnWorldKillCount", packet);
+        default: return travelTo(std::string(words.oneIn(2) ? 246 : 247 + words.below(300), 'x'));
+    }
 }
 
 }  // namespace drelkan::simulation

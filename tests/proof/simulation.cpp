@@ -48,6 +48,11 @@ Simulation::Simulation(std::uint64_t seed)
     if (seed % 2 == 0) sandbox.setSetting("databaseType", "sqlite3");
     sandbox.setSetting("questIndexMaxEntries", mostQuestIndexEntries);
     sandbox.setSetting("trainingLimit.most trainers per player", mostTrainersPerPlayer);
+    sandbox.setSetting("packetBounds.most map tiles per packet", mostMapTilesPerPacket);
+    sandbox.setSetting("packetBounds.most records per packet", mostRecordsPerPacket);
+    sandbox.setSetting("packetBounds.most records per account", mostRecordsPerAccount);
+    sandbox.setSetting("packetBounds.most quest item claims per account", mostQuestItemClaims);
+    sandbox.setSetting("packetBounds.most kill kinds in the world", mostKillKinds);
 }
 
 Simulation::~Simulation() {
@@ -98,7 +103,7 @@ void Simulation::move() {
         {&S::letTimePass, 20},    {&S::travel, 15},         {&S::forgeAnswer, 10},     {&S::playQuest, 10},
         {&S::followDialogs, 10},  {&S::sendHostEvent, 10},  {&S::playScene, 25},       {&S::leave, 2},
         {&S::setClock, 2},        {&S::writeQuest, 1},      {&S::uploadQuestIndex, 1}, {&S::scrambleForLoot, 10},
-        {&S::intrude, 10},
+        {&S::intrude, 10},        {&S::flood, 10},
     };
 
     words.isHostile = false;

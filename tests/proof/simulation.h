@@ -92,6 +92,8 @@ private:
     // packets.cpp
     void sendAnyPacket();
     void scrambleForLoot();
+    // One packet with a long list, or a cell whose name can be no file.
+    void flood();
     // `given` overrules what the packet would hold.
     void sendPacket(std::string_view event, const Table& given = {});
 

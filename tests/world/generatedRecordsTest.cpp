@@ -201,6 +201,38 @@ TEST_F(GeneratedRecords, ADisallowedNameOrAnUnknownTypeRefusesTheWholePacket) {
     EXPECT_EQ(files.writes(), 0);
 }
 
+// Every creation rewrites its store, so no packet and no account may fill it without end.
+TEST_F(GeneratedRecords, RecordsBeyondTheBoundOfAPacketOrOfAnAccountAreRefusedWhole) {
+    stopServer();
+    setSetting("packetBounds.most records per packet", 3);
+    setSetting("packetBounds.most records per account", 5);
+    startServer();
+    logIn(alice);
+    logIn(bob);
+    forget();
+    const Table spells{{"GetRecordName", "Glow"}};
+
+    make(alice, RecordType::SPELL, spells, 4);
+    EXPECT_THAT(calls("SendRecordDynamic"), IsEmpty());
+    EXPECT_EQ(files.writes(), 0);
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                Contains("[Drelkan Core] Alice (0) sent 4 entries in one packet, more than most records per packet "
+                         "(3); discarding"));
+
+    make(alice, RecordType::SPELL, spells, 3);
+    make(alice, RecordType::SPELL, spells, 3);
+    make(bob, RecordType::SPELL, spells, 2);
+    EXPECT_THAT(recordsSentTo(bob), SizeIs(5)) << "three of Alice's, and Bob's own";
+    EXPECT_THAT(
+        logLines(LogLevel::WARN),
+        Contains("[Drelkan Core] Refused 3 more from Alice (0): 3 are held, and most records per account is 5"));
+
+    killServer();
+    startServer();
+    EXPECT_THAT(*account(alice)["spellbook"].table(), SizeIs(3));
+    EXPECT_THAT(*stored("spell")["generatedRecords"].table(), SizeIs(5));
+}
+
 TEST_F(GeneratedRecords, NothingMadeSendsNoEmptyChange) {
     brew(alice, "Tonic", -5);
     make(alice, RecordType::SPELL, {}, 0);

@@ -57,6 +57,32 @@ TEST_F(SharedPackets, AKillCountWithoutANameOrBelowZeroIsRefusedWhole) {
     EXPECT_THAT(bob.entries("SendWorldKillCount"), ElementsAre(Table{{"refId", "rat"}, {"number", 7}}));
 }
 
+// Every player is shown the world's counts, so a client may not add kinds of creature without end.
+TEST_F(SharedPackets, AKillCountOfAKindBeyondTheWorldsBoundIsRefusedWhole) {
+    spareTheWorldAtStart(*this);
+    setSetting("packetBounds.most kill kinds in the world", 2);
+    writeText("world/world.json", R"({"kills": {"rat": 7}})");
+    startServer();
+    const Client alice = join("Alice");
+    const Client bob = join("Bob");
+    forget();
+
+    alice.send("OnWorldKillCount", {},
+               json(R"({"GetKillChangesSize": 2, "GetKillRefId": ["crab", "guard"], "GetKillNumber": [1, 1]})"));
+    EXPECT_THAT(bob.packets(), IsEmpty());
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                Contains("[Drelkan Core] Refused 2 more from Alice (0): 1 are held, and most kill kinds in the world "
+                         "is 2"));
+    alice.send("OnWorldKillCount", {},
+               json(R"({"GetKillChangesSize": 2, "GetKillRefId": ["rat", "crab"], "GetKillNumber": [8, 1]})"));
+
+    killServer();
+    startServer();
+    logIn(bob);
+    EXPECT_THAT(bob.entries("SendWorldKillCount"),
+                UnorderedElementsAre(Table{{"refId", "rat"}, {"number", 8}}, Table{{"refId", "crab"}, {"number", 1}}));
+}
+
 TEST_F(SharedPackets, MapTilesAreAlwaysWrittenAndTilesAndVideosArePassedOnOnlyWhenShared) {
     for (const bool isShared : {false, true}) {
         SCOPED_TRACE(isShared);
@@ -65,6 +91,8 @@ TEST_F(SharedPackets, MapTilesAreAlwaysWrittenAndTilesAndVideosArePassedOnOnlyWh
         startServer();
         const Client sender = join(isShared ? "Alice" : "Bob");
         const Client other = join(isShared ? "Carol" : "Dave");
+        enter(sender, "-3, 7");
+        enter(sender, "1, -2");
         forget();
 
         sender.send("OnWorldMap", {}, tiles);
@@ -75,6 +103,36 @@ TEST_F(SharedPackets, MapTilesAreAlwaysWrittenAndTilesAndVideosArePassedOnOnlyWh
         EXPECT_THAT(sender.packets(), IsEmpty());
         stopServer();
     }
+}
+
+// The image of a cell is one file that every player gets, so a client may only give those of what it has seen.
+TEST_F(SharedPackets, AMapTileIsStoredOnlyForACellAtOrNextToOneThatItsSenderExplored) {
+    setSetting("shareMapExploration", true);
+    setSetting("packetBounds.most map tiles per packet", 3);
+    startServer();
+    const Client alice = join("Alice");
+    const Client bob = join("Bob");
+    enter(alice, "4, 4");
+    enter(alice, "Hall");
+    enter(bob, "40, 40");
+    forget();
+
+    // Next to Alice's cell; explored by Bob alone; two cells away.
+    alice.send("OnWorldMap", {},
+               json(R"({"GetMapChangesSize": 3, "GetMapTileCellX": [5, 40, 6], "GetMapTileCellY": [3, 40, 4]})"));
+    EXPECT_THAT(calls("SaveMapTileImageFile"), ElementsAre(Values{0, dataPath("map/5, 3.png")}));
+    EXPECT_FALSE(hasFile("map/40, 40.png"));
+    EXPECT_THAT(bob.entries("SendWorldMap"),
+                ElementsAre(Table{{"cellX", 5}, {"cellY", 3}, {"path", dataPath("map/5, 3.png")}}));
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                Contains("Rejected 2 of 3 map tiles from Alice (0) about cells that they have not explored"));
+
+    forget();
+    alice.send("OnWorldMap", {},
+               json(R"({"GetMapChangesSize": 4, "GetMapTileCellX": [4, 4, 4, 4], "GetMapTileCellY": [4, 4, 4, 4]})"));
+    EXPECT_THAT(calls("SaveMapTileImageFile"), IsEmpty()) << "beyond the bound";
+    EXPECT_THAT(bob.packets(), IsEmpty());
+    EXPECT_THAT(logLines(LogLevel::WARN), Contains(HasSubstr("more than most map tiles per packet (3)")));
 }
 
 TEST_F(SharedPackets, AVideoFromAForbiddenConsoleCostsTheConnection) {

@@ -153,6 +153,7 @@ void BaseCell::SaveContainers(Pid pid, const ContainerReceipt& receipt) {
     }
 
     if (change.action == ContainerAction::REMOVE) {
+        change.phasing.SaveClaims(pid);
         vantor.SetObjectListPid(pid);
         vantor.SendContainer(false, false);
     }

@@ -35,6 +35,16 @@ std::string popupBox(std::string_view text) {
     return text.size() > limit ? shortened(text, limit - ellipsis.size()) : std::string(text);
 }
 
+// The fragments, joined where the reader would otherwise get more boxes of the line than the bound.
+Strings fragmentBoxes(const Strings& fragments, bool isLineABox) {
+    const std::size_t room = CoreChat::config.maxBoxesOfALine - (isLineABox ? 1 : 0);
+    if (fragments.size() <= room) return fragments;
+    Strings boxes(fragments.begin(), fragments.begin() + static_cast<std::ptrdiff_t>(room));
+    if (boxes.empty()) return boxes;
+    for (std::size_t index = room; index < fragments.size(); ++index) boxes.back().append(" ").append(fragments[index]);
+    return boxes;
+}
+
 void showBox(Game& game, std::span<const Pid> readers, const std::string& label) {
     for (const Pid reader : readers) game.output.MessageBox(reader, Output::noticeId, label);
 }
@@ -44,7 +54,9 @@ void deliverCrossMode(Game& game, const ChatMessage& message, Language language,
         showBox(game, readers, crossModeBox(game, language, message.isRolePlay, text));
     };
     show(message.crossMode.text);
-    for (const std::string& fragment : message.fragments) show(message.crossMode.fragmentPrefix + fragment);
+    for (const std::string& fragment : fragmentBoxes(message.fragments, true)) {
+        show(message.crossMode.fragmentPrefix + fragment);
+    }
 }
 
 void deliverSameMode(Game& game, const ChatMessage& message, const Audience& audience, std::span<const Pid> readers) {
@@ -55,7 +67,7 @@ void deliverSameMode(Game& game, const ChatMessage& message, const Audience& aud
         const std::string line = text + '\n';
         for (const Pid reader : readers) game.output.unfiltered().SendMessage(reader, line);
     }
-    for (const std::string& fragment : message.fragments) {
+    for (const std::string& fragment : fragmentBoxes(message.fragments, audience.isPopupMode)) {
         showBox(game, readers, popupBox(message.sameMode.fragmentPrefix + fragment));
     }
 }

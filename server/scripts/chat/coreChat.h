@@ -28,8 +28,9 @@ struct ChatConstants {
     // In bytes.
     std::size_t maxPopupMessageLength = 200;
     std::size_t crossModeMaxLength = 250;
-    // Boxes of pop-up fragments that one message opens for each reader; later fragments join the last of them.
-    std::size_t maxFragmentBoxes = 3;
+    // Boxes that one message opens for each reader, a pop-up reader's box of the line itself included; later fragments
+    // join the last of them, so that a line of empty fragments cannot bury a reader under a box for each.
+    std::size_t maxBoxesOfALine = 3;
     int colorMenuId = 31339;
     int helpMenuId = 31341;
     bool hideSystemChatInRP = true;

@@ -85,15 +85,6 @@ FormattedMessage CoreChat::format(Pid sender, const ClientText& text) {
     // After the markup, which takes a pop-up fragment out of its line and may so bare what followed it.
     formatted.text = ClientText(formatted.text).lines();
     for (std::string& fragment : formatted.fragments) fragment = ClientText(fragment).lines();
-    // A line of empty fragments would otherwise bury every reader under a box for each.
-    Strings& fragments = formatted.fragments;
-    if (fragments.size() > config.maxFragmentBoxes) {
-        std::string& last = fragments[config.maxFragmentBoxes - 1];
-        for (std::size_t index = config.maxFragmentBoxes; index < fragments.size(); ++index) {
-            last.append(" ").append(fragments[index]);
-        }
-        fragments.resize(config.maxFragmentBoxes);
-    }
     return formatted;
 }
 

@@ -213,6 +213,15 @@ struct Config {
         double value = 0;
     };
 
+    // What one packet may bring and one account may keep; beyond them a packet is refused (core/packetBounds.h).
+    struct PacketBounds {
+        int mostMapTilesPerPacket = 256;
+        int mostRecordsPerPacket = 50;
+        int mostQuestItemClaimsPerAccount = 10000;
+        int mostRecordsPerAccount = 5000;
+        int mostKillKindsInWorld = 20000;
+    };
+
     struct MfrCompatibility {
         // A file that has the table need not switch it on.
         bool enabled = false;
@@ -406,6 +415,7 @@ struct Config {
     ObjectGrabPermissions objectGrabPermissions;
     ActorLootRepair actorLootRepair;
     MfrCompatibility mfrCompatibility;
+    PacketBounds packetBounds;
     ServerQuests serverQuests;
     bool questIndexRequireQuorum = false;
     int questIndexRequiredConfirmations = 2;

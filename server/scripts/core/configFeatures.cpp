@@ -212,6 +212,14 @@ void read(const Setting& table, Config::ServerQuests& quests) {
     table.prefer(DRELKAN_KEY(quests, chatRuntimeErrors));
 }
 
+void read(const Setting& table, Config::PacketBounds& bounds) {
+    table.prefer("most map tiles per packet", bounds.mostMapTilesPerPacket, 1);
+    table.prefer("most records per packet", bounds.mostRecordsPerPacket, 1);
+    table.prefer("most quest item claims per account", bounds.mostQuestItemClaimsPerAccount, 1);
+    table.prefer("most records per account", bounds.mostRecordsPerAccount, 1);
+    table.prefer("most kill kinds in the world", bounds.mostKillKindsInWorld, 1);
+}
+
 void readQuestIndex(const Setting& file, Config& config) {
     file.prefer(DRELKAN_KEY(config, questIndexRequireQuorum));
     file.prefer(DRELKAN_KEY(config, questIndexRequiredConfirmations), 1);
@@ -247,6 +255,7 @@ void readFeatureSettings(const Setting& document, Config& config) {
     read(file["objectGrabPermissions"], config.objectGrabPermissions);
     read(file["actorLootRepair"], config.actorLootRepair);
     read(file["mfrCompatibility"], config.mfrCompatibility);
+    read(file["packetBounds"], config.packetBounds);
     read(file["serverQuests"], config.serverQuests);
     readQuestIndex(document, config);
     file.prefer(DRELKAN_KEY(config, serverQuestVanillaJournalWhitelist));

@@ -7,16 +7,11 @@
 #include "core/config.h"
 #include "core/epilogue.h"
 #include "core/log.h"
+#include "core/packetBounds.h"
 #include "lib/codec.h"
 
 namespace drelkan {
 namespace {
-
-// A client can name a cell in a way that no file system takes, and such a text would be kept for ever.
-bool isPossibleName(std::string_view fileName) {
-    constexpr std::size_t longestName = 255 - std::string_view(".tmp").size();
-    return fileName.substr(fileName.rfind('/') + 1).size() <= longestName && fileName.find('\0') == fileName.npos;
-}
 
 // Of a file that is there but could not be read.
 std::string reasonOf(int error) {
@@ -79,7 +74,7 @@ bool JsonInterface::writeToFile(const std::string& fileName, std::string_view te
 
 bool JsonInterface::writeOrKeep(const std::string& fileName, std::string text, Durability durability) {
     if (writeToFile(fileName, text, durability)) return true;
-    if (!isPossibleName(fileName)) return false;
+    if (!isPossibleFileName(fileName)) return false;
     backlog.keep(
         fileName, std::move(text),
         [this, fileName](const std::string& kept) {

@@ -2,6 +2,7 @@
 #include "cell/base.h"
 #include "core/customEventHooks.h"
 #include "core/log.h"
+#include "core/packetBounds.h"
 #include "events/eventHandler.h"
 #include "events/objectLists.h"
 #include "host/vantor.h"
@@ -38,6 +39,10 @@ void requestContainers(Game& game, Pid pid, const std::string& cellDescription, 
 void countKills(Game& game, EventStatus&, Pid pid, const std::string& cellDescription, ActorPacket& packet) {
     BaseCell* cell = cellVisitedBy(game, pid, cellDescription);
     game.vantor.ClearKillChanges();
+    const PacketBounds bounds(game.config, game.log);
+    std::map<std::string, int>& kills = game.worldInstance.data.kills;
+    // Once the world is full, further new kinds are refused without another line in the log.
+    bool isFull = false;
     for (const auto& [uniqueIndex, actor] : packet.actors) {
         if (cell) cell->unusableContainerUniqueIndexes.insert_or_assign(uniqueIndex, pid);
         // A count under no name would reach every player and stay in the world file.
@@ -46,7 +51,12 @@ void countKills(Game& game, EventStatus&, Pid pid, const std::string& cellDescri
                           uniqueIndex.text());
             continue;
         }
-        int& total = game.worldInstance.data.kills[actor.refId];
+        if (!kills.contains(actor.refId)) {
+            isFull = isFull || !bounds.admitsHolding(Bound::KillKindsInWorld, game.logicHandler.GetChatName(pid),
+                                                     kills.size(), 1);
+            if (isFull) continue;
+        }
+        int& total = kills[actor.refId];
         total = saturate<int>(total + 1.0);
         game.worldInstance.QuicksaveToDrive();
         game.vantor.AddKill(actor.refId, total);

@@ -64,15 +64,12 @@ std::string describeTargets(const LogicHandler& logicHandler, const ObjectPacket
 // Takes the quest items out of a pickup: they vanish for the taker alone, and the cell keeps them for the others.
 void claimQuestItems(Game& game, QuestItemPhasing& phasing, Pid pid, const std::string& cellDescription,
                      ObjectPacket& packet) {
-    ObjectPacket claimed;
-    for (const auto& [uniqueIndex, object] : packet.objects) {
-        if (!phasing.ClaimWorld(pid, cellDescription, object)) continue;
-        phasing.SendWorldDelete(pid, cellDescription, object);
-        claimed.objects.emplace(uniqueIndex, object);
-    }
-    if (claimed.objects.empty()) return;
-    for (const auto& [uniqueIndex, object] : claimed.objects) packet.objects.erase(uniqueIndex);
-    game.customEventHooks.OnObjectDelete.triggerHandlers({false, false}, pid, cellDescription, claimed);
+    QuestItemPhasing::WorldClaims sorted = phasing.ClaimWorld(pid, cellDescription, packet);
+    for (const auto& [uniqueIndex, object] : sorted.refused.objects) packet.objects.erase(uniqueIndex);
+    if (sorted.claimed.objects.empty()) return;
+    for (const auto& [uniqueIndex, object] : sorted.claimed.objects) packet.objects.erase(uniqueIndex);
+    phasing.SendWorldDelete(pid, cellDescription, sorted.claimed);
+    game.customEventHooks.OnObjectDelete.triggerHandlers({false, false}, pid, cellDescription, sorted.claimed);
 }
 
 void saveCharacterLocals(Game& game, BasePlayer& sender, const ObjectPacket& packet) {

@@ -3,6 +3,7 @@
 
 #include "core/customEventHooks.h"
 #include "core/log.h"
+#include "core/packetBounds.h"
 #include "events/eventHandler.h"
 #include "host/vantor.h"
 #include "logic/game.h"
@@ -125,12 +126,23 @@ void acceptRecords(Game& game, BaseRecordStore& store, BasePlayer& creator, Reco
     }
 }
 
+// Enchantments are linked to the items that carry them and not to their creator, so for them it is those that wait for
+// their item in this session.
+std::size_t recordsHeld(const BaseRecordStore& store, const BasePlayer& creator) {
+    if (store.storeType == RecordType::ENCHANTMENT) return creator.unresolvedEnchantments.size();
+    const auto links = creator.data.recordLinks.find(store.storeTypeName());
+    return links == creator.data.recordLinks.end() ? 0 : links->second.size();
+}
+
 }  // namespace
 
 void EventHandler::OnRecordDynamic(Pid pid) {
     BasePlayer* sender = game.players.findLoggedIn(pid);
     if (!sender) return;
     game.vantor.ReadReceivedWorldstate();
+    const PacketBounds bounds(game.config, game.log);
+    const int declared = game.vantor.GetRecordCount(pid);
+    if (!bounds.admitsPacket(Bound::RecordsPerPacket, sender->chatName(), std::max(declared, 0))) return;
     RecordPacket packet{.storeType = game.vantor.GetRecordType(pid),
                         .records = game.packetReader.GetRecordDynamicArray(*sender)};
     if (!areNamesAllowed(game, *sender, packet)) return;
@@ -138,6 +150,10 @@ void EventHandler::OnRecordDynamic(Pid pid) {
     BaseRecordStore* store = game.recordStores.find(packet.storeType);
     if (!store) {
         game.log.warn("Rejected RecordDynamic for invalid record store of type {}", static_cast<int>(packet.storeType));
+        return;
+    }
+    if (!bounds.admitsHolding(Bound::RecordsPerAccount, sender->chatName(), recordsHeld(*store, *sender),
+                              packet.records.size())) {
         return;
     }
     game.customEventHooks.OnRecordDynamic.raise(pid, packet, [&] { acceptRecords(game, *store, *sender, packet); });

@@ -1,7 +1,9 @@
 // The packets about what all players share: videos, kill counts, the map, the weather and the object counter.
 #include "core/config.h"
 #include "core/customEventHooks.h"
+#include "core/jsonInterface.h"
 #include "core/log.h"
+#include "core/packetBounds.h"
 #include "events/consoleGuard.h"
 #include "events/eventHandler.h"
 #include "host/vantor.h"
@@ -9,6 +11,8 @@
 #include "logic/logicHandler.h"
 #include "logic/packetReader.h"
 #include "logic/players.h"
+#include "player/base.h"
+#include "records/playerPackets.h"
 #include "world/base.h"
 
 namespace drelkan {
@@ -41,14 +45,30 @@ void EventHandler::OnWorldKillCount(Pid pid) {
 }
 
 void EventHandler::OnWorldMap(Pid pid) {
-    if (!game.players.findLoggedIn(pid)) return;
-    game.vantor.ReadReceivedWorldstate();
+    const BasePlayer* sender = game.players.findLoggedIn(pid);
+    if (!sender) return;
+    Vantor& vantor = game.vantor;
+    vantor.ReadReceivedWorldstate();
+    const int declared = std::max(vantor.GetMapChangesSize(), 0);
+    const PacketBounds bounds(game.config, game.log);
+    if (!bounds.admitsPacket(Bound::MapTilesPerPacket, sender->chatName(), declared)) return;
     std::vector<MapTile> tiles = game.packetReader.GetWorldMapTileArray();
+    const std::size_t unexplored = bounds.keepExploredTiles(sender->chatName(), sender->data.mapExplored, tiles);
+    if (unexplored > 0 && tiles.empty()) return;
     game.customEventHooks.OnWorldMap.raise(pid, tiles, [&] {
         game.worldInstance.SaveMapTiles(tiles);
         if (!game.config.shareMapExploration) return;
-        game.vantor.CopyReceivedWorldstateToStore();
-        game.vantor.SendWorldMap(pid, true, true);
+        if (unexplored == 0) {
+            vantor.CopyReceivedWorldstateToStore();
+        } else {
+            // Only what was stored goes on.
+            vantor.ClearMapChanges();
+            for (const MapTile& tile : tiles) {
+                vantor.LoadMapTileImageFile(tile.cellX, tile.cellY,
+                                            game.jsonInterface.fullPath("map/" + tile.filename));
+            }
+        }
+        vantor.SendWorldMap(pid, true, true);
     });
 }
 

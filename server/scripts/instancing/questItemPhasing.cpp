@@ -3,6 +3,7 @@
 #include "cell/base.h"
 #include "core/jsonInterface.h"
 #include "core/log.h"
+#include "core/packetBounds.h"
 #include "host/vantor.h"
 #include "instancing/questIndexStore.h"
 #include "lib/codec.h"
@@ -136,21 +137,50 @@ bool QuestItemPhasing::IsWorldQuestSource(const std::string& cellDescription, co
     return !wasDroppedByPlayer(game, cellDescription, object.uniqueIndex) && IsQuestItem(*object.refId);
 }
 
-bool QuestItemPhasing::ClaimWorld(Pid pid, const std::string& cellDescription, const PacketObject& object) {
+QuestItemPhasing::WorldClaims QuestItemPhasing::ClaimWorld(Pid pid, const std::string& cellDescription,
+                                                           const ObjectPacket& pickups) {
+    WorldClaims sorted;
     BasePlayer* player = game.players.find(pid);
-    if (!player || !IsWorldQuestSource(cellDescription, object)) return false;
-    if (insert(*EnsurePlayerData(pid), claimOn(cellDescription, object)).second) {
-        player->quicksaveNow();
-        game.log.appendInfo("[Drelkan Core] {} claimed world source {} {}", player->chatName(), *object.refId,
-                            object.uniqueIndex);
+    if (!player) return sorted;
+    QuestClaims* section = nullptr;
+    std::size_t held = 0;
+    bool isRefusalLogged = false;
+    int newClaims = 0;
+    const PacketBounds bounds(game.config, game.log);
+    for (const auto& [uniqueIndex, object] : pickups.objects) {
+        if (!IsWorldQuestSource(cellDescription, object)) continue;
+        if (!section) {
+            section = EnsurePlayerData(pid);
+            held = claimCount(*section);
+        }
+        const QuestClaim claim = claimOn(cellDescription, object);
+        const QuestClaims::Bucket* bucket = bucketOf(section, cellDescription);
+        const bool isClaimed = bucket && bucket->contains(sourceIdOf(claim));
+        if (!isClaimed && held >= bounds.most(Bound::QuestItemClaimsPerAccount)) {
+            // Logged once, so that a packet of refusals costs one line.
+            if (!std::exchange(isRefusalLogged, true)) {
+                bounds.admitsHolding(Bound::QuestItemClaimsPerAccount, player->chatName(), held, 1);
+            }
+            sorted.refused.objects.emplace(uniqueIndex, object);
+            continue;
+        }
+        if (!isClaimed) {
+            insert(*section, claim);
+            ++held;
+            ++newClaims;
+            game.log.appendInfo("[Drelkan Core] {} claimed world source {} {}", player->chatName(), *object.refId,
+                                uniqueIndex);
+        }
+        sorted.claimed.objects.emplace(uniqueIndex, object);
     }
-    return true;
+    if (newClaims > 0) player->quicksaveNow();
+    return sorted;
 }
 
-void QuestItemPhasing::SendWorldDelete(Pid pid, const std::string& cellDescription, const PacketObject& object) {
-    if (!game.players.find(pid)) return;
+void QuestItemPhasing::SendWorldDelete(Pid pid, const std::string& cellDescription, const ObjectPacket& objects) {
+    if (!game.players.find(pid) || objects.objects.empty()) return;
     game.packetBuilder.beginObjectList(pid, cellDescription);
-    game.packetBuilder.AddObjectDelete(object.uniqueIndex, object);
+    for (const auto& [uniqueIndex, object] : objects.objects) game.packetBuilder.AddObjectDelete(uniqueIndex, object);
     game.vantor.SendObjectDelete(false, false);
 }
 
@@ -205,11 +235,30 @@ std::int64_t QuestItemPhasing::ClaimContainer(Pid pid, const std::string& cellDe
     const std::int64_t accepted = std::min(requestedCount, GetContainerPhaseCount(stack) - claimed);
     if (accepted <= 0) return 0;
 
-    insert(*EnsurePlayerData(pid), claimOn(cellDescription, container, stack)).first.count = claimed + accepted;
-    player->quicksaveNow();
+    QuestClaims& section = *EnsurePlayerData(pid);
+    const PacketBounds bounds(game.config, game.log);
+    if (claimed == 0 &&
+        !bounds.admitsHolding(Bound::QuestItemClaimsPerAccount, player->chatName(), claimCount(section), 1)) {
+        return 0;
+    }
+    insert(section, claimOn(cellDescription, container, stack)).first.count = claimed + accepted;
+    // Should the caller never ask for the write, the end of the event makes it.
+    player->QuicksaveToDrive();
+    unsavedClaims.insert(pid);
     game.log.appendInfo("[Drelkan Core] {} claimed {}x {} from container {}", player->chatName(), accepted, stack.refId,
                         container);
     return accepted;
+}
+
+void QuestItemPhasing::SaveClaims(Pid pid) {
+    if (!unsavedClaims.erase(pid)) return;
+    if (BasePlayer* player = game.players.find(pid)) player->quicksaveNow();
+}
+
+std::size_t QuestItemPhasing::claimCount(const QuestClaims& section) const {
+    std::size_t count = 0;
+    for (const auto& [cell, bucket] : section.claims) count += bucket.size();
+    return count;
 }
 
 void QuestItemPhasing::MarkContainerSource(Item& stack, std::int64_t count) {

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "logic/ports.h"
+#include "records/cellPackets.h"
 
 namespace drelkan {
 
 class QuestIndexStore;
 struct Game;
-struct PacketObject;
 struct QuestClaims;
 
 class QuestItemPhasing : public ContainerPhasing {
@@ -28,10 +28,16 @@ public:
     // Named by custom/TOLV_quest_items.json, the optional list of an older script pack.
     bool IsLegacyWorldSource(const std::string& cellDescription, const PacketObject& object);
     bool IsWorldQuestSource(const std::string& cellDescription, const PacketObject& object);
-    // Whether the object is a source, which the player has then claimed.
-    bool ClaimWorld(Pid pid, const std::string& cellDescription, const PacketObject& object);
-    // These two delete for that player alone.
-    void SendWorldDelete(Pid pid, const std::string& cellDescription, const PacketObject& object);
+    struct WorldClaims {
+        // Sources that the player has claimed now or before, which vanish for that player alone.
+        ObjectPacket claimed;
+        // Sources beyond the account's bound, which stay where they lie, for everyone.
+        ObjectPacket refused;
+    };
+    // Sorts the pickups of one packet. The account file is written once, before the caller sends any delete.
+    WorldClaims ClaimWorld(Pid pid, const std::string& cellDescription, const ObjectPacket& pickups);
+    // These two delete for that player alone, in one packet.
+    void SendWorldDelete(Pid pid, const std::string& cellDescription, const ObjectPacket& objects);
     void LoadWorldClaims(Pid pid, const std::string& cellDescription);
 
     // Stacks in containers.
@@ -45,6 +51,7 @@ public:
                                           const Item& stack) override;
     std::int64_t ClaimContainer(Pid pid, const std::string& cellDescription, UniqueIndex container, Item& stack,
                                 std::int64_t requestedCount) override;
+    void SaveClaims(Pid pid) override;
     void MarkContainerSource(Item& stack, std::int64_t count) override;
     void MarkContainerSharedDrop(Item& stack) override;
     void StampInventory(const std::string& cellDescription, UniqueIndex container, Inventory& inventory) override;
@@ -52,8 +59,12 @@ public:
 private:
     Game& game;
     QuestIndexStore& questIndexStore;
+    std::size_t claimCount(const QuestClaims& section) const;
+
     // Read at the first use.
     std::optional<std::set<std::string>> legacyHints;
+    // The players whose claims of the current packet wait to be written.
+    std::set<Pid> unsavedClaims;
 };
 
 }  // namespace drelkan

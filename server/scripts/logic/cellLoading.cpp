@@ -7,6 +7,7 @@
 #include "core/config.h"
 #include "core/log.h"
 #include "core/output.h"
+#include "core/packetBounds.h"
 #include "host/vantor.h"
 #include "logic/game.h"
 #include "logic/loadedCells.h"
@@ -16,8 +17,10 @@ namespace drelkan {
 
 namespace {
 
-// Registers the cell with what its file holds, if it has one. Nothing when that file cannot be read.
+// Registers the cell with what its file holds, if it has one. Nothing when that file cannot be read, or cannot exist:
+// what a cell keeps that can never be written would stay in memory for good.
 BaseCell* openCell(Game& game, const std::string& cellDescription) {
+    if (!PacketBounds(game.config, game.log).admitsCellName(cellDescription)) return nullptr;
     auto cell = std::make_unique<JsonCell>(game, cellDescription);
     if (cell->HasEntry() && !cell->LoadFromDrive()) return nullptr;
     return &game.loadedCells.add(std::move(cell));

@@ -119,7 +119,7 @@ std::vector<MapTile> PacketReader::GetWorldMapTileArray() const {
     for (int index = 0, size = game.vantor.GetMapChangesSize(); index < size; ++index) {
         const int cellX = game.vantor.GetMapTileCellX(index);
         const int cellY = game.vantor.GetMapTileCellY(index);
-        tiles.push_back({cellX, cellY, fmt::format("{}, {}.png", cellX, cellY)});
+        tiles.push_back({cellX, cellY, fmt::format("{}, {}.png", cellX, cellY), index});
     }
     return tiles;
 }

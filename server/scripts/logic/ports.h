@@ -25,6 +25,8 @@ public:
     // Answers how many of the requested units the player takes from the phased part.
     virtual std::int64_t ClaimContainer(Pid pid, const std::string& cellDescription, UniqueIndex container, Item& stack,
                                         std::int64_t requestedCount) = 0;
+    // Writes the claims of the packet at once, before their units go out: once for all its stacks.
+    virtual void SaveClaims(Pid pid) = 0;
     virtual void MarkContainerSource(Item& stack, std::int64_t count) = 0;
     // A player is about to add to the stack; what they add is shared loot.
     virtual void MarkContainerSharedDrop(Item& stack) = 0;

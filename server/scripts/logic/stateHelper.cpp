@@ -1,5 +1,7 @@
 #include "logic/stateHelper.h"
 
+#include <unordered_set>
+
 #include "core/jsonInterface.h"
 #include "host/vantor.h"
 #include "lib/patterns.h"
@@ -166,8 +168,12 @@ void StateHelper::SaveFactionReputation(Pid pid) {
 }
 
 void StateHelper::SaveTopics(Pid pid) {
+    // One search per topic would cost a packet of many topics the square of their number.
+    Strings& topics = progress().topics;
+    std::unordered_set<std::string> known(topics.begin(), topics.end());
     for (int index = 0, size = game.vantor.GetTopicChangesSize(pid); index < size; ++index) {
-        tableHelper::insertValueIfMissing(progress().topics, game.vantor.GetTopicId(pid, index));
+        std::string topic = game.vantor.GetTopicId(pid, index);
+        if (known.insert(topic).second) topics.push_back(std::move(topic));
     }
     QuicksaveToDrive();
 }

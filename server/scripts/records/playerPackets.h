@@ -85,6 +85,8 @@ struct MapTile {
     int cellX = 0;
     int cellY = 0;
     std::string filename;
+    // Where the host holds its image, in the received packet.
+    int packetIndex = 0;
 };
 
 }  // namespace drelkan

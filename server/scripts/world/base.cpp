@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <set>
 
 #include "core/config.h"
 #include "core/jsonInterface.h"
 #include "core/log.h"
+#include "core/packetBounds.h"
 #include "host/vantor.h"
 #include "logic/game.h"
 #include "logic/logicHandler.h"
@@ -151,15 +153,23 @@ bool BaseWorld::SaveKills(Pid pid) {
                       join(refused, ", "));
         return false;
     }
+    std::set<std::string_view> added;
+    for (const auto& [refId, total] : totals) {
+        if (!data.kills.contains(refId)) added.insert(refId);
+    }
+    const PacketBounds bounds(game.config, game.log);
+    if (!bounds.admitsHolding(Bound::KillKindsInWorld, game.logicHandler.GetChatName(pid), data.kills.size(),
+                              added.size())) {
+        return false;
+    }
     for (auto& [refId, total] : totals) data.kills[std::move(refId)] = total;
     QuicksaveToDrive();
     return true;
 }
 
 void BaseWorld::SaveMapTiles(std::span<const MapTile> mapTiles) {
-    int index = 0;
     for (const MapTile& tile : mapTiles) {
-        game.vantor.SaveMapTileImageFile(index++, game.jsonInterface.fullPath("map/" + tile.filename));
+        game.vantor.SaveMapTileImageFile(tile.packetIndex, game.jsonInterface.fullPath("map/" + tile.filename));
     }
 }
 

@@ -1,0 +1,55 @@
+// The one place that bounds what a single packet may cost and what a single account may fill. A client decides how long
+// its lists are, so every entry point that stores or answers entry by entry asks here first, and gets a refusal that
+// is logged at WARN and names the sender and the bound. Each bound is a setting of [packetBounds] or a constant below.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace drelkan {
+
+class Log;
+struct Config;
+struct MapTile;
+
+enum class Bound {
+    // A packet's entries of one kind: tiles of the map, records that a client creates.
+    MapTilesPerPacket,
+    RecordsPerPacket,
+    // What one account keeps of its own: claimed quest items, and the records that it created of one type.
+    QuestItemClaimsPerAccount,
+    RecordsPerAccount,
+    // What every player is shown and the world file keeps: the kinds of creature with a kill count.
+    KillKindsInWorld,
+};
+
+// File systems keep no longer name. A file is written under its name and ".tmp" first.
+inline constexpr std::size_t mostFileNameBytes = 255 - 4;
+// Of a name relative to the data directory: a text that no file system takes would be kept in memory for ever.
+bool isPossibleFileName(std::string_view fileName);
+
+class PacketBounds {
+public:
+    PacketBounds(const Config& config, const Log& log) : config(config), log(log) {}
+
+    std::size_t most(Bound bound) const;
+    // Whether a packet of `count` entries fits; otherwise the whole packet is refused, as it cannot be honest.
+    bool admitsPacket(Bound bound, std::string_view sender, std::size_t count) const;
+    // Whether what holds `held`, an account or the world, may take `adding` more from the sender.
+    bool admitsHolding(Bound bound, std::string_view sender, std::size_t held, std::size_t adding) const;
+    // Keeps the tiles of cells at or next to the explored ones, the only cells whose picture the sender can have,
+    // and answers how many it dropped. The image of a cell is one file that every player gets.
+    std::size_t keepExploredTiles(std::string_view sender, std::span<const std::string> explored,
+                                  std::vector<MapTile>& tiles) const;
+    // Whether the file of a cell of that name can exist.
+    bool admitsCellName(std::string_view cellDescription) const;
+
+private:
+    const Config& config;
+    const Log& log;
+};
+
+}  // namespace drelkan
