@@ -79,9 +79,11 @@ bool isBeyondReach(Rank target, Rank issuer) {
 }
 
 // What a player's record holds, but for its rank, which only the rank commands change and `checkRank` judges.
-std::string contentsOf(const BasePlayer& player) {
+// Less the rank, which the rank check judges, and an alliance with the sender, which either side may end.
+std::string contentsOf(const BasePlayer& player, std::string_view sender) {
     PlayerRecord record = player.data;
     record.settings.staffRank = Rank::Player;
+    std::erase_if(record.alliedPlayers, [&](const std::string& ally) { return ciEqual(ally, sender); });
     return codec::encode(record);
 }
 
@@ -195,7 +197,7 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
     if (sender && mayActOnOthers(event)) {
         for (const BasePlayer* player : current.players.allLoggedIn()) {
             if (player == sender || !isBeyondReach(player->data.settings.staffRank, senderRank)) continue;
-            untouchable[player->pid] = {player->data.login.passwordSalt, contentsOf(*player)};
+            untouchable[player->pid] = {player->data.login.passwordSalt, contentsOf(*player, senderAccount)};
         }
     }
     const bool isAboutUnloadedCell =
@@ -463,8 +465,9 @@ void Invariants::checkUntouched(Game& game) {
         const BasePlayer* player = game.players.findLoggedIn(pid);
         if (!player || player->data.login.passwordSalt != before.first) continue;
         ++untouchedChecked;
-        require(contentsOf(*player) == before.second, "the record of {} of rank {} changed through \"{}\" of rank {}",
-                player->accountName, static_cast<int>(player->data.settings.staffRank),
+        require(contentsOf(*player, senderAccount) == before.second,
+                "the record of {} of rank {} changed through \"{}\" of rank {}", player->accountName,
+                static_cast<int>(player->data.settings.staffRank),
                 event.args.size() > 1 ? event.args[1].toString() : event.name, static_cast<int>(senderRank));
     }
 }
