@@ -260,7 +260,9 @@ TEST_F(FailedWrites, AnExitNamesInOneLineAllThatIsLostAndPromisesNoLaterTry) {
     open();
     files.failWrites("player/");
     files.failWrites("cellResetTimers");
+    files.failWrites("questIndex");
     learnSpell(alice, word);
+    uploadQuestItems({*this, alice}, word);
     wait(20'000);
     enter(alice, "Tower");
     stopServer();
@@ -269,11 +271,11 @@ TEST_F(FailedWrites, AnExitNamesInOneLineAllThatIsLostAndPromisesNoLaterTry) {
     const auto exit =
         std::ranges::find_if(lines, [](const std::string& line) { return contains(line, "OnServerExit"); });
     const Strings atExit(exit, lines.end());
-    EXPECT_THAT(atExit, Not(Contains(HasSubstr("будет повторена"))));
+    EXPECT_THAT(atExit, Not(Contains(AnyOf(HasSubstr("будет повторена"), HasSubstr("try again")))));
     EXPECT_THAT(logLines(LogLevel::ERROR), Contains(HasSubstr("could not be saved")).Times(1));
     EXPECT_THAT(logLines(LogLevel::ERROR),
                 Contains(AllOf(HasSubstr("could not be saved"), HasSubstr("player/Alice.json"),
-                               HasSubstr("custom/cellResetTimers.json"))));
+                               HasSubstr("custom/cellResetTimers.json"), HasSubstr("custom/questIndex.json"))));
 }
 
 TEST_F(FailedWrites, AnExitWhoseSyncsFailCountsAsLostOnlyWhatNoWriteHasStored) {
@@ -293,6 +295,8 @@ TEST_F(FailedWrites, AnExitWhoseSyncsFailCountsAsLostOnlyWhatNoWriteHasStored) {
 TEST_F(FailedWrites, AChangeThatIsKeptButNotSavedIsNeverReportedAsSaved) {
     open();
     const Client boris = joinInRussian("Boris");
+    const Client bob = join("Bob");
+    join("Carol").disconnect();
     const std::string notice = "This change is kept, but it could not be saved yet.\n";
     const struct {
         Strings commands;
@@ -300,6 +304,7 @@ TEST_F(FailedWrites, AChangeThatIsKeptButNotSavedIsNeverReportedAsSaved) {
     } changes[] = {
         {{"/storerecord spell baseId fire", "/createrecord spell"}, "Your record has been created as a generated"},
         {{"/ban ip 10.9.9.9"}, "10.9.9.9 is now banned.\n"},
+        {{"/ban name Carol", "/unban name Carol"}, "All IP addresses stored for Carol are now unbanned.\n"},
         {{"/group disband", "/group create Owls"}, "Group created: Owls\n"},
     };
     files.failWrites();
@@ -311,6 +316,10 @@ TEST_F(FailedWrites, AChangeThatIsKeptButNotSavedIsNeverReportedAsSaved) {
     }
     boris.say("/group create Bears");
     EXPECT_THAT(boris.chatText(), EndsWith("Изменение действует, но сохранить его пока не удалось.\n"));
+    // An invitation is answered in its window, not by a command.
+    alice.say("/group invite Bob");
+    bob.answer(0);
+    EXPECT_THAT(bob.chatText(), EndsWith(notice));
 
     files.stopFailing();
     forget();

@@ -1,7 +1,9 @@
 // A folder of the data folder taken away for a while, or a plain file put in its place: what it held is not new.
 #include <filesystem>
 #include <fstream>
+#include <map>
 
+#include "instancing/questIndexStore.h"
 #include "support/hall.h"
 
 namespace drelkan {
@@ -92,24 +94,60 @@ TEST_P(MissingFolder, RefusesTheRecordAndNeverWritesOverIt) {
 
 INSTANTIATE_TEST_SUITE_P(, MissingFolder, testing::ValuesIn(absences), testing::PrintToStringParamName());
 
+void uploadQuestItem(const Client& player, const std::string& refId) {
+    for (const int stage : {1, 2, 3}) {
+        player.send("OnPlayerQuestIndex", {},
+                    {{"GetQuestIndexStage", stage},
+                     {"GetQuestIndexContentKey", "0123456789abcdef"},
+                     {"GetQuestIndexHash", QuestIndexStore::Hash(refId)},
+                     {"GetQuestIndexEntryCount", 1},
+                     {"GetQuestIndexChunkSize", 1},
+                     {"GetQuestIndexChunkEntry", refId}});
+    }
+}
+
 // A feature goes on without its file, as when the file is damaged, and makes no folder in the place of the one away.
+// Once the folder is back, nothing of that run is written over its files: neither the groups nor the files that a
+// damaged one would be replaced by, the reset times and the list of quest items.
 TEST_F(GameTest, AFeatureWhoseFolderIsAwayRunsOnItsDefaultsAndWritesNothing) {
     startServer();
     const Client alice = join("Alice");
     alice.say("/group create Wolves");
+    enter(alice, "Hall");
+    uploadQuestItem(alice, "amulet");
     stopServer();
-    const std::string groups = readText("custom/groupHelper.json");
+    std::map<std::string, std::string> before;
+    for (const char* file : {"custom/groupHelper.json", "custom/cellResetTimers.json", "custom/questIndex.json"}) {
+        before[file] = readText(file);
+    }
+    ASSERT_THAT(before["custom/cellResetTimers.json"], HasSubstr("Hall"));
+    ASSERT_THAT(before["custom/questIndex.json"], HasSubstr("amulet"));
     std::filesystem::rename(dataPath("custom"), dataPath("custom.away"));
 
     startServer();
     EXPECT_THAT(logLines(LogLevel::ERROR), Contains(HasSubstr("Could not parse custom/groupHelper.json")));
+    EXPECT_THAT(logLines(LogLevel::ERROR), Contains(HasSubstr("custom/cellResetTimers.json недоступна")));
     EXPECT_FALSE(std::filesystem::exists(dataPath("custom")));
     std::filesystem::rename(dataPath("custom.away"), dataPath("custom"));
     logIn(alice);
     alice.say("/group leave");
     alice.say("/group create Owls");
+    wait(20'000);
+    enter(alice, "Tower");
+    uploadQuestItem(alice, "ring");
     stopServer();
-    EXPECT_EQ(readText("custom/groupHelper.json"), groups);
+    for (const auto& [file, contents] : before) EXPECT_EQ(readText(file), contents) << file;
+}
+
+// A backup lies within the cells' folder, and would take the place of the one away.
+TEST_F(GameTest, NoCellBackupMakesAFolderInThePlaceOfTheCellsOne) {
+    startServer();
+    const Client admin = join("Admin", Rank::Admin);
+    enter(admin, "Hall");
+    std::filesystem::rename(dataPath("cell"), dataPath("cell.away"));
+    admin.send("OnGUIAction", {44332203, "0"});
+    EXPECT_THAT(admin.chatText(), HasSubstr("Не удалось сохранить бэкап для Hall."));
+    EXPECT_FALSE(std::filesystem::exists(dataPath("cell")));
 }
 
 }  // namespace

@@ -38,6 +38,11 @@ bool JsonInterface::exists(const std::string& fileName) const {
     return backlog.find(fileName) || library->exists(fullPath(fileName));
 }
 
+bool JsonInterface::isHidden(std::string_view fileName) const {
+    const std::size_t slash = fileName.rfind('/');
+    return !isFolder(slash == fileName.npos ? std::string_view() : fileName.substr(0, slash));
+}
+
 std::optional<std::string> JsonInterface::findKept(std::string_view fileName) const {
     return backlog.targetIgnoringCase(fileName);
 }

@@ -29,6 +29,9 @@ public:
     // False only when nothing is there: a file that cannot be read exists.
     bool exists(const std::string& fileName) const;
     bool isFolder(std::string_view folderName) const { return library->isFolder(fullPath(folderName)); }
+    // True when the folder that holds the file is missing or is a plain file. The file may be there once the folder is
+    // back, so what it held is unknown rather than absent.
+    bool isHidden(std::string_view fileName) const;
     // The file that differs from this one in letter case at most and that `writeOrKeep` has yet to write.
     std::optional<std::string> findKept(std::string_view fileName) const;
 

@@ -66,7 +66,7 @@ void reportMissingStore(const Game& game) {
 }  // namespace
 
 QuestIndexStore::QuestIndexStore(Game& game) : game(game) {
-    game.customEventHooks.OnServerExit.registerHandler([this](EventStatus&, const Value&) { writePendingFile(); });
+    game.customEventHooks.OnServerExit.registerHandler([this](EventStatus&, const Value&) { writeAtExit(); });
 }
 
 std::string QuestIndexStore::Hash(std::string_view text) {
@@ -121,6 +121,8 @@ void QuestIndexStore::load() {
     const std::optional<Upload> stored = readStore(game.jsonInterface.load(storeFile));
     if (!stored) {
         game.log.error("[Drelkan Core] {} is unreadable; phasing stays disabled", storeFile);
+        // An index accepted meanwhile would replace the stored one once its folder is back.
+        isStoreHidden = game.jsonInterface.isHidden(storeFile);
         return;
     }
     const auto& [contentKey, indexHash] = stored->keys;
@@ -153,11 +155,25 @@ void QuestIndexStore::apply(const Upload& upload) {
 
 void QuestIndexStore::writePendingFile() {
     if (!pendingFile) return;
+    if (isStoreHidden) {
+        pendingFile.reset();
+        game.log.error(
+            "[Drelkan Core] {} is not written: its folder was away when it was read, and the index accepted "
+            "now lasts until the next start",
+            storeFile);
+        return;
+    }
     if (game.jsonInterface.writeToFile(storeFile, *pendingFile)) {
         pendingFile.reset();
     } else {
         game.log.error("[Drelkan Core] {} cannot be written; every login and the shutdown will try again", storeFile);
     }
+}
+
+// There is no later login: what fails joins the backlog, whose last attempt names what is lost.
+void QuestIndexStore::writeAtExit() {
+    if (!pendingFile) return;
+    if (game.jsonInterface.writeOrKeep(storeFile, *pendingFile)) pendingFile.reset();
 }
 
 void QuestIndexStore::accept(const BasePlayer& sender, const Upload& upload, std::string_view reason,

@@ -92,6 +92,7 @@ private:
     void load();
     void apply(const Upload& upload);
     void writePendingFile();
+    void writeAtExit();
 
     void receiveHandshake(const BasePlayer& sender, const Keys& keys);
     void receiveChunk(const BasePlayer& sender, const Keys& keys);
@@ -102,6 +103,8 @@ private:
 
     Game& game;
     bool loaded = false;
+    // Whether the file's folder was away at the load: the file is then left as it is until the next start.
+    bool isStoreHidden = false;
     std::optional<Index> index;
     // The text of the file, while it could not be written.
     std::optional<std::string> pendingFile;

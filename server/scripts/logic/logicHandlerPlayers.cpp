@@ -130,16 +130,19 @@ void LogicHandler::UnbanPlayer(Pid requester, const std::string& name) {
     if (std::erase(game.banList.playerNames, banKey(name)) == 0) {
         return game.output.SendMessage(requester, ClientText(name).line() + " is not banned.\n");
     }
-    if (!game.banList.SaveBanList()) game.output.SendMessage(requester, notSavedYet);
+    const bool isSaved = game.banList.SaveBanList();
 
     const BasePlayer* account = GetPlayerByName(name);
     if (!account) {
-        return game.output.SendMessage(
+        game.output.SendMessage(
             requester, ClientText(name).line() +
                            " does not have an account on this server, but has been removed from the ban list.\n");
+    } else {
+        game.output.SendMessage(requester,
+                                "All IP addresses stored for " + ClientText(name).line() + " are now unbanned.\n");
+        for (const std::string& address : account->data.ipAddresses) game.vantor.UnbanAddress(address);
     }
-    game.output.SendMessage(requester, "All IP addresses stored for " + name + " are now unbanned.\n");
-    for (const std::string& address : account->data.ipAddresses) game.vantor.UnbanAddress(address);
+    if (!isSaved) game.output.SendMessage(requester, notSavedYet);
 }
 
 void LogicHandler::TeleportToPlayer(Pid requester, std::string_view typedOrigin, std::string_view typedTarget) {

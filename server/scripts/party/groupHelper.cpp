@@ -40,7 +40,8 @@ void GroupHelper::registerHooks() {
     hooks.OnGUIAction.registerHandler([this](EventStatus&, Pid pid, int id, const std::string& answer) {
         BasePlayer* player = game.players.findLoggedIn(pid);
         if (!player || id != invitationGuiId || !settings.invitePopups) return;
-        conclude(*player, parseNumber(answer) == 0.0 ? acceptInvite(*player) : declineInvite(*player));
+        const bool isAccepted = parseNumber(answer) == 0.0;
+        conclude(*player, [&] { return isAccepted ? acceptInvite(*player) : declineInvite(*player); });
     });
     hooks.OnPlayerDisconnect.registerValidator([this](EventStatus&, Pid pid) {
         const BasePlayer* player = game.players.find(pid);
@@ -156,10 +157,7 @@ void GroupHelper::runCommand(BasePlayer& player, const Strings& words) {
     if (action == "state" || action == "refresh" || action == "roster") {
         SendState(player.pid);
     } else {
-        isRegistryUnsaved = false;
-        const Outcome outcome = runAction(player, action, tableHelper::concatenateFromIndex(words, 3));
-        conclude(player, outcome);
-        if (outcome.succeeded && isRegistryUnsaved) player.Message(notSavedYet);
+        conclude(player, [&] { return runAction(player, action, tableHelper::concatenateFromIndex(words, 3)); });
     }
 }
 
@@ -177,10 +175,13 @@ GroupHelper::Outcome GroupHelper::runAction(BasePlayer& player, std::string_view
     return {false, "Unknown group action"};
 }
 
-void GroupHelper::conclude(BasePlayer& player, const Outcome& outcome) {
+void GroupHelper::conclude(BasePlayer& player, const std::function<Outcome()>& action) {
+    isRegistryUnsaved = false;
+    const Outcome outcome = action();
     notify(player, outcome);
     SendState(player.pid);
     if (const Group* group = groupOf(player)) broadcast(*group);
+    if (outcome.succeeded && isRegistryUnsaved) player.Message(notSavedYet);
 }
 
 }  // namespace drelkan

@@ -3,6 +3,7 @@
 // that is not logged in.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -133,7 +134,8 @@ private:
     void afterDisconnection(Pid pid);
     void runCommand(BasePlayer& player, const Strings& words);
     Outcome runAction(BasePlayer& player, std::string_view action, const std::string& argument);
-    void conclude(BasePlayer& player, const Outcome& outcome);
+    // Runs an action that may change the registry, and tells its outcome.
+    void conclude(BasePlayer& player, const std::function<Outcome()>& action);
 
     // groupOperations.cpp
     Outcome createGroup(BasePlayer& player, std::string_view requestedName);

@@ -36,6 +36,11 @@ bool CellBackups::hasCellBackup(const std::string& cell) const {
 }
 
 bool CellBackups::saveCellBackup(const std::string& cell) {
+    // The backups' folder lies within that of the cells, which is never made anew while it is away.
+    if (game.jsonInterface.isHidden(backupFolder)) {
+        game.log.appendError("Папка ячеек недоступна, бэкап для ячейки {} не создан.", cell);
+        return false;
+    }
     game.files.createFolders(game.jsonInterface.fullPath(backupFolder));
     const BaseCell* loaded = game.loadedCells.find(cell);
     if (!loaded) loaded = game.logicHandler.LoadCell(cell);

@@ -15,6 +15,15 @@ constexpr Timestamp saveDebounceTime = 10;
 
 ResetSchedule::ResetSchedule(Core& core) : core(core) {
     const Value document = core.jsonInterface.load(timersFile);
+    if (!document.table() && core.jsonInterface.isHidden(timersFile)) {
+        // Not a damaged file but one out of reach: an empty schedule written once its folder is back would replace the
+        // real one.
+        isBarred = true;
+        core.log.appendError(
+            "[Drelkan Core] Папка файла {} недоступна; расписание сбросов в этом запуске пустое и не записывается.",
+            timersFile);
+        return;
+    }
     if (!document.table()) {
         needsFirstWrite = true;
         if (!core.jsonInterface.exists(timersFile)) return;
@@ -76,7 +85,7 @@ Table ResetSchedule::document() const {
 }
 
 void ResetSchedule::flushSave() {
-    if (!isPending) return;
+    if (!isPending || isBarred) return;
     lastWrite = core.clock.now();
     if (!core.jsonInterface.save(timersFile, document())) {
         core.log.appendError("[Drelkan Core] Не удалось записать {}; запись будет повторена.", timersFile);
@@ -89,7 +98,7 @@ void ResetSchedule::flushSave() {
 }
 
 void ResetSchedule::saveAtExit() {
-    if (!isPending) return;
+    if (!isPending || isBarred) return;
     // There is no later flush: what fails joins the backlog, whose last attempt names what is lost.
     if (core.jsonInterface.writeOrKeep(timersFile, codec::encode(document(), JsonLayout::Indented))) isPending = false;
 }

@@ -18,7 +18,8 @@ struct Core;
 
 class ResetSchedule {
 public:
-    // Reads the file. A damaged one gives an empty schedule.
+    // Reads the file. A damaged one gives an empty schedule. So does one whose folder is away, which is then never
+    // written in this run.
     explicit ResetSchedule(Core& core);
 
     // At start-up: writes the file if there was no sound one.
@@ -47,6 +48,7 @@ private:
     std::map<std::string, Timestamp> cellResetTimers;
     std::set<std::pair<Timestamp, std::string>> byTime;
     bool needsFirstWrite = false;
+    bool isBarred = false;
     bool isPending = false;
     Timestamp lastWrite = 0;
 };
