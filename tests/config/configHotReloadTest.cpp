@@ -3,8 +3,8 @@
 #include "core/config.h"
 #include "core/configFile.h"
 #include "core/configHotReload.h"
-#include "standin/installation.h"
 #include "serverCore.h"
+#include "standin/installation.h"
 #include "support/serverTest.h"
 
 namespace drelkan {
