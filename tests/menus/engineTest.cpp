@@ -122,6 +122,43 @@ TEST_F(MenuEngine, ItemEffectsChangeTheRecordAndTheClient) {
     EXPECT_EQ(account(alice)["inventory"][2]["count"], 7);
 }
 
+TEST_F(MenuEngine, AGeneratedItemGivenOrTakenBringsItsRecordsAndItsLink) {
+    const std::string dagger = "$drelk_weapon_1";
+    stopServer();
+    writeText("recordstore/weapon.json", R"({"generatedRecords": {"$drelk_weapon_1":
+                                             {"baseId": "dagger", "enchantmentId": "$drelk_enchantment_1"}}})");
+    writeText("recordstore/enchantment.json", R"({"generatedRecords": {"$drelk_enchantment_1": {"subtype": 1}},
+        "recordLinks": {"$drelk_enchantment_1": {"records": {"weapon": ["$drelk_weapon_1"]}}}})");
+    startServer();
+    logIn(alice);
+    const auto recordsSent = [&] {
+        Values ids;
+        for (const Table& entry : alice.entries("SendRecordDynamic")) {
+            if (entry["SetRecordId"].isSet()) ids.push_back(entry["SetRecordId"]);
+        }
+        return ids;
+    };
+    const auto weapons = [&] { return readJson("recordstore/weapon.json"); };
+
+    run({giveItem(dagger, 1)});
+    EXPECT_THAT(recordsSent(), ElementsAre("$drelk_enchantment_1", dagger));
+    const Strings& order = alice.inbox().order;
+    EXPECT_LT(std::ranges::find(order, "SendRecordDynamic"), std::ranges::find(order, "SendInventoryChanges"));
+    EXPECT_THAT(weapons()["recordLinks"][dagger], Holds(json(R"({"players": ["Alice"]})")));
+    EXPECT_EQ(account(alice)["recordLinks"]["weapon"], Table::array({dagger}));
+
+    // The link keeps the record through the clean-up of an empty server, and the next login brings it again.
+    alice.disconnect();
+    restartServer();
+    logIn(alice);
+    EXPECT_THAT(recordsSent(), ElementsAre("$drelk_enchantment_1", dagger));
+
+    run({removeItem({dagger}, 1)});
+    EXPECT_EQ(account(alice)["recordLinks"]["weapon"], Table::array({}));
+    alice.disconnect();
+    EXPECT_TRUE(weapons()["generatedRecords"][dagger].isNil());
+}
+
 TEST_F(MenuEngine, AnEffectThatDoesNotFitIsLoggedAndTheOthersRun) {
     run({setDataVariable("mood", "calm"), setDataVariable("inventory", "full"), runFunction("Message"),
          runGlobalFunction("WorldInstance", "LoadTime", {7}), setDataVariable("books", Table::array({"saga"}))});

@@ -139,6 +139,21 @@ TEST_F(Recovery, WhatIsPaidAndHowMuchItHeals) {
     EXPECT_THAT(states(alice), Contains(EndsWith("LOCK\t0.0\n")));
 }
 
+TEST_F(Recovery, TheLastOfAGeneratedPotionThatIsPaidTakesItsLinkAlong) {
+    const std::string brew = "$drelk_potion_1";
+    game().recordStores.find(RecordType::POTION)->data.generatedRecords[brew] =
+        json(R"({"effects": [{"id": 75, "magnitudeMax": 9}]})");
+    record(alice).inventory = {{.refId = brew, .count = 2}};
+    live(alice).AddLinkToRecord(RecordType::POTION, brew);
+    for (const int left : {1, 0}) {
+        die(alice);
+        request(alice, "SELF_POTION\t" + brew);
+        EXPECT_FALSE(isDown(alice));
+        EXPECT_EQ(account(alice)["recordLinks"]["potion"], left ? Table::array({brew}) : Table::array({})) << left;
+        settings().reviveLockoutSeconds = 0;
+    }
+}
+
 TEST_F(Recovery, OnlyAMemberOfTheGroupWithinReachCanHelp) {
     die(alice);
     request(bob, "TOUCH\tAlice");

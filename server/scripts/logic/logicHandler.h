@@ -138,6 +138,8 @@ public:
 
     // Actors.
 
+    // The loaded cell that lists the actor and also holds it: a client may list an actor in its home cell, which holds
+    // only its marker.
     BaseCell* GetCellContainingActor(UniqueIndex uniqueIndex) const;
     // The order names a player by `targetPid`.
     void SetAIForActor(BaseCell& cell, UniqueIndex uniqueIndex, AiPackage order);

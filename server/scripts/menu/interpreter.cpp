@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/log.h"
+#include "logic/logicHandler.h"
 #include "menu/menuNames.h"
 #include "player/base.h"
 #include "records/inventoryHelper.h"
@@ -123,6 +124,8 @@ void Interpreter::ProcessEffects(const Effects& effects) const {
 }
 
 void Interpreter::apply(const GiveItem& gift) const {
+    // The client must know a generated item before it gets one, and the record must outlive every holder's last one.
+    logicHandler.handOverGeneratedRecord(player, gift.refId);
     inventoryHelper::addItem(player.data.inventory,
                              {.refId = gift.refId, .count = gift.count, .charge = -1, .enchantmentCharge = -1});
 }
@@ -131,16 +134,19 @@ void Interpreter::apply(const RemoveItems& removal) const {
     Inventory& inventory = player.data.inventory;
     std::int64_t remaining = removal.count;
     for (const std::string& refId : removal.refIds) {
+        bool touched = false;
         while (remaining > 0) {
             const auto index = inventoryHelper::getItemIndex(inventory, {.refId = refId});
             if (!index) break;
             unequip(player.data.equipment, refId);
+            touched = true;
             const auto stack = inventory.begin() + static_cast<std::ptrdiff_t>(*index);
             const std::int64_t taken = std::clamp<std::int64_t>(stack->count, 0, remaining);
             remaining -= taken;
             stack->count -= taken;
             if (stack->count < 1) inventory.erase(stack);
         }
+        if (touched) logicHandler.releaseGeneratedRecord(player, refId);
     }
 }
 

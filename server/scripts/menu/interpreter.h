@@ -12,14 +12,16 @@ namespace drelkan {
 
 class BasePlayer;
 class Log;
+class LogicHandler;
 struct MenuNames;
 
 namespace menu {
 
 class Interpreter {
 public:
-    Interpreter(const MenuNames& names, const Log& log, BasePlayer& player, std::string_view menuName)
-        : names(names), log(log), player(player), menuName(menuName) {}
+    Interpreter(const MenuNames& names, const Log& log, LogicHandler& logicHandler, BasePlayer& player,
+                std::string_view menuName)
+        : names(names), log(log), logicHandler(logicHandler), player(player), menuName(menuName) {}
 
     // One value for each part. A variable that leads nowhere gives the text "nil".
     std::vector<Value> ProcessVariables(const Parts& parts) const;
@@ -53,6 +55,7 @@ private:
 
     const MenuNames& names;
     const Log& log;
+    LogicHandler& logicHandler;
     BasePlayer& player;
     std::string_view menuName;
 };

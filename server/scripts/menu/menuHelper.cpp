@@ -59,7 +59,7 @@ void MenuHelper::DisplayMenu(BasePlayer& player, const std::string& menuName) {
     const auto definition = menus.find(menuName);
     if (!definition) return;
 
-    const menu::Interpreter interpreter(names, game.log, player, menuName);
+    const menu::Interpreter interpreter(names, game.log, game.logicHandler, player, menuName);
     const std::string text = interpreter.expand(definition->text);
     const auto buttons = interpreter.GetDisplayedButtons(*definition);
     Strings captions;
@@ -82,7 +82,7 @@ void MenuHelper::press(BasePlayer& player, std::string_view answer) {
     const Position position = found->second;
     const std::string& menuName = *position.currentCustomMenu;
 
-    const menu::Interpreter interpreter(names, game.log, player, menuName);
+    const menu::Interpreter interpreter(names, game.log, game.logicHandler, player, menuName);
     const int index = parseInteger(answer).value_or(-1);
     const bool isButton = index >= 0 && index < std::ssize(position.displayedMenuButtons);
     const menu::Destination destination =

@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "lib/tableHelper.h"
 #include "logic/game.h"
+#include "logic/logicHandler.h"
 #include "logic/recordStores.h"
 #include "player/base.h"
 #include "records/inventoryHelper.h"
@@ -73,7 +74,10 @@ std::optional<Remedy> HealingPotions::take(BasePlayer& giver, const std::string&
     payWith([&](const std::string& refId) { return refId != chosenRefId && recognise(refId) == Remedy::Potion; });
     if (missing > 0) return std::nullopt;
 
-    for (const Item& potions : payment) inventoryHelper::removeClosestItem(inventory, potions);
+    for (const Item& potions : payment) {
+        inventoryHelper::removeClosestItem(inventory, potions);
+        game.logicHandler.releaseGeneratedRecord(giver, potions.refId);
+    }
     giver.LoadItemChanges(payment, InventoryAction::REMOVE);
     giver.SaveToDrive();
     return remedy;
