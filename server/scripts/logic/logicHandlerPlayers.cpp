@@ -97,23 +97,30 @@ void LogicHandler::PrintPlayerPosition(Pid requester, std::string_view typedPid)
 }
 
 void LogicHandler::BanPlayer(Pid requester, const std::string& name) {
+    const BasePlayer* issuer = game.players.findLoggedIn(requester);
+    const Rank issuerRank = issuer ? issuer->reachRank() : serverAsIssuer;
+    BasePlayer* account = GetPlayerByName(name);
+    // A ban reaches whom a kick reaches, so that nobody locks out those who could undo it.
+    if (account && isOutOfReach(account->reachRank(), issuerRank)) {
+        return game.output.SendMessage(requester, account->reachRank() >= Rank::Admin
+                                                      ? "You cannot ban an Admin from the server.\n"
+                                                      : "You cannot ban a fellow Moderator from the server.\n");
+    }
     Strings& bannedNames = game.banList.playerNames;
     const std::string key = banKey(name);
     if (tableHelper::containsValue(bannedNames, key)) {
         return game.output.SendMessage(requester, ClientText(name).line() + " was already banned.\n");
     }
-    BasePlayer* account = GetPlayerByName(name);
     if (!account)
         return game.output.SendMessage(requester,
                                        ClientText(name).line() + " does not have an account on this server.\n");
 
     bannedNames.push_back(key);
+    game.banList.playerNameIssuers[key] = static_cast<int>(issuerRank);
     const bool isSaved = game.banList.SaveBanList();
-    const BasePlayer* issuer = game.players.findLoggedIn(requester);
     const Strings addresses = account->data.ipAddresses;
     if (account->IsLoggedIn()) account->Kick();
-    const AddressClosure closure =
-        addressBans.close(addresses, issuer ? issuer->data.settings.staffRank : serverAsIssuer);
+    const AddressClosure closure = addressBans.close(addresses, issuerRank);
     if (closure.spared.empty()) {
         game.output.SendMessage(requester,
                                 "All IP addresses stored for " + ClientText(name).line() + " are now banned.\n");
@@ -130,6 +137,7 @@ void LogicHandler::UnbanPlayer(Pid requester, const std::string& name) {
     if (std::erase(game.banList.playerNames, banKey(name)) == 0) {
         return game.output.SendMessage(requester, ClientText(name).line() + " is not banned.\n");
     }
+    game.banList.playerNameIssuers.erase(banKey(name));
     if (!game.banList.SaveBanList()) game.output.SendMessage(requester, notSavedYet);
 
     const BasePlayer* account = GetPlayerByName(name);
