@@ -263,6 +263,28 @@ TEST_F(StaffCommands, BansAreListedStoredAndLifted) {
     EXPECT_THAT(calls("UnbanAddress"), ElementsAre(Values{"5.5.5.5"}, Values{"1.1.1.1"}));
 }
 
+// Lifting one ban leaves the others standing: an address banned by itself, or used by another banned account.
+TEST_F(StaffCommands, LiftingTheBanOfANameOpensNoAddressThatAnotherBanCloses) {
+    start();
+    const Client eve = join("Eve", Rank::Player, {{"GetIP", "10.0.0.7"}});
+    eve.disconnect();
+    logIn(eve, {{"GetIP", "10.0.0.8"}});
+    eve.disconnect();
+    logIn(eve, {{"GetIP", "10.0.0.9"}});
+    eve.disconnect();
+    join("Mallory", Rank::Player, {{"GetIP", "10.0.0.8"}}).disconnect();
+    converse(alice, {
+                        {"/ban ip 10.0.0.7", "10.0.0.7 is now banned.\n"},
+                        {"/ban name Mallory", "All IP addresses stored for Mallory are now banned.\n"},
+                        {"/ban name Eve", "All IP addresses stored for Eve are now banned.\n"},
+                        {"/unban name Eve",
+                         "Eve is now unbanned.\n10.0.0.9 is now unbanned.\n10.0.0.7 stays banned by another ban.\n"
+                         "10.0.0.8 stays banned by another ban.\n"},
+                        {"/unban name Mallory", "All IP addresses stored for Mallory are now unbanned.\n"},
+                    });
+    EXPECT_THAT(calls("UnbanAddress"), ElementsAre(Values{"10.0.0.9"}, Values{"10.0.0.8"}));
+}
+
 TEST_F(StaffCommands, TurningToAnotherTargetFreesTheFirstConfiscation) {
     start();
     const Client carol = join("Carol");

@@ -85,6 +85,7 @@ public:
     void BanPlayer(Pid requester, const std::string& name);
     // The one way to ban an address.
     AddressBans addressBans;
+    // Lifts the ban of the account, and opens each address that it has used unless another ban still closes it.
     void UnbanPlayer(Pid requester, const std::string& name);
     void TeleportToPlayer(Pid requester, std::string_view typedOrigin, std::string_view typedTarget);
     // The record follows when the client reports the change of cell.
@@ -156,6 +157,8 @@ public:
 
 private:
     PatternCache makePatternCache() const;
+    // Whether the address is banned by hand or was used by a banned account.
+    bool isBannedOtherwise(const std::string& address);
 
     Game& game;
     // For the settings that hold search patterns.

@@ -146,8 +146,35 @@ void LogicHandler::UnbanPlayer(Pid requester, const std::string& name) {
             requester, ClientText(name).line() +
                            " does not have an account on this server, but has been removed from the ban list.\n");
     }
-    game.output.SendMessage(requester, "All IP addresses stored for " + name + " are now unbanned.\n");
-    for (const std::string& address : account->data.ipAddresses) game.vantor.UnbanAddress(address);
+    const Strings addresses = account->data.ipAddresses;
+    Strings lifted;
+    Strings kept;
+    for (const std::string& address : addresses) {
+        if (isBannedOtherwise(address)) {
+            kept.push_back(address);
+            continue;
+        }
+        game.vantor.UnbanAddress(address);
+        lifted.push_back(address);
+    }
+    if (kept.empty()) {
+        return game.output.SendMessage(
+            requester, "All IP addresses stored for " + ClientText(name).line() + " are now unbanned.\n");
+    }
+    std::string reply = ClientText(name).line() + " is now unbanned.\n";
+    for (const std::string& address : lifted) reply += address + " is now unbanned.\n";
+    for (const std::string& address : kept) reply += address + " stays banned by another ban.\n";
+    game.output.SendMessage(requester, reply);
+}
+
+bool LogicHandler::isBannedOtherwise(const std::string& address) {
+    if (tableHelper::containsValue(game.banList.ipAddresses, address)) return true;
+    // A copy: each account that is read may end up in the epilogue, and the list stays as it is.
+    const Strings names = game.banList.playerNames;
+    return std::ranges::any_of(names, [&](const std::string& name) {
+        const BasePlayer* account = GetPlayerByName(name);
+        return account && tableHelper::containsValue(account->data.ipAddresses, address);
+    });
 }
 
 void LogicHandler::TeleportToPlayer(Pid requester, std::string_view typedOrigin, std::string_view typedTarget) {
