@@ -31,7 +31,7 @@ void loadBanList(ServerModules& server) {
             const BasePlayer* account = server.logicHandler.GetPlayerByName(accountName);
             return account ? account->data.ipAddresses : Strings();
         },
-        [&](const Strings& addresses) { server.logicHandler.addressBans.close(addresses, serverAsIssuer); });
+        [&](const Strings& addresses, Rank issuer) { server.logicHandler.addressBans.close(addresses, issuer); });
 }
 
 void OnServerInit(ServerModules& server) {

@@ -93,6 +93,48 @@ TEST_F(Reach, StaffActOnThemselvesAndOnLowerRanksAsBefore) {
     EXPECT_THAT(consoleCommandsOf(fellow), IsEmpty());
 }
 
+// An order to attack acts on its target, and one to follow it only uses it.
+TEST_F(Reach, NoActorIsSetOnAPlayerOutOfTheIssuersReach) {
+    start();
+    const Client admin = join("Ann", Rank::Admin);
+    join("Ada", Rank::Admin);
+    enter(alice, "Hall");
+    alice.send("OnActorList", {"Hall"}, actors({{{"GetActorRefId", "guard"}, {"GetActorRefNum", 7}}}));
+    const auto order = [this] { return cellFile("Hall")["objectData"]["7-0"]["ai"]; };
+    forget();
+
+    converse(admin, {{"/setai 7-0 combat 0", ofAdmin}, {"/setai 7-0 combat 3", ofAdmin}});
+    EXPECT_THAT(alice.packets("SendActorAI"), IsEmpty());
+    converse(admin, {
+                        {"/setai 7-0 follow 0", "7-0 is now following player Alice\n"},
+                        {"/setai 7-0 combat 2", "7-0 is now initiating combat with player Ann\n"},
+                        {"/setai 7-0 combat 1", "7-0 is now initiating combat with player Bob\n"},
+                    });
+    EXPECT_THAT(order(), Holds({{"action", 2}, {"targetPlayer", "Bob"}}));
+    EXPECT_THAT(alice.packets("SendActorAI"), SizeIs(3));
+}
+
+// A console command that repeats stops once its issuer could no longer start it: the target rose, or the issuer fell.
+TEST_F(Reach, ARepeatedConsoleCommandStopsOnceItsIssuerCouldNoLongerStartIt) {
+    start();
+    const Client admin = join("Ann", Rank::Admin);
+    const Client carol = join("Carol");
+    for (const Client* target : {static_cast<const Client*>(&bob), &carol}) {
+        admin.say(fmt::format("/storeconsole {} tgm", target->pid));
+        admin.say(fmt::format("/runconsole {} 10 100", target->pid));
+    }
+    wait(150);
+    EXPECT_THAT(consoleCommandsOf(bob), SizeIs(2));
+    alice.say("/addadmin 1");
+    wait(100);
+    EXPECT_THAT(consoleCommandsOf(bob), SizeIs(2));
+    EXPECT_THAT(consoleCommandsOf(carol), SizeIs(3));
+    alice.say("/removeadmin 2");
+    wait(1000);
+    EXPECT_THAT(consoleCommandsOf(carol), SizeIs(3));
+    EXPECT_THAT(consoleCommandsOf(bob), SizeIs(2));
+}
+
 // While the list is open its target may rise out of the staff member's reach.
 TEST_F(Reach, AConfiscationEndsWithoutATakingWhenItsTargetRisesOutOfReach) {
     start();

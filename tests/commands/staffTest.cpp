@@ -73,7 +73,9 @@ TEST_F(StaffCommands, ABanReachesOnlyWhomAKickReaches) {
 
     forget();
     restartServer();
-    EXPECT_EQ(readJson("banlist.json"), json(R"({"playerNames": ["fellow"], "ipAddresses": ["10.0.0.4"]})"));
+    EXPECT_EQ(readJson("banlist.json"), json(R"({"playerNames": ["fellow"], "ipAddresses": ["10.0.0.4"],
+                                                 "playerNameIssuers": {"fellow": 3},
+                                                 "ipAddressIssuers": {"10.0.0.4": 1}})"));
     EXPECT_THAT(calls("BanAddress"), UnorderedElementsAre(Values{"10.0.0.4"}, Values{"10.0.0.3"}));
     logIn(alice, ownerAddress);
     EXPECT_TRUE(alice.isConnected());
@@ -143,6 +145,33 @@ TEST_F(StaffCommands, NoBanOfAnotherAccountClosesAnAddressThatStaffPlayFromOrLas
     EXPECT_THAT(calls("BanAddress"), ElementsAre(Values{"10.0.0.9"}));
     logIn(ada, {{"GetIP", "10.0.0.7"}});
     EXPECT_TRUE(ada.isConnected());
+}
+
+// The list read at start closes what each ban closed when it was made, by the rank of its issuer.
+TEST_F(StaffCommands, ABanKeepsTheReachOfItsIssuerOverARestart) {
+    startServer();
+    const Client eve = join("Eve", Rank::Player, {{"GetIP", "10.0.0.8"}});
+    eve.disconnect();
+    join("Max", Rank::Moderator, {{"GetIP", "10.0.0.7"}}).disconnect();
+    join("Mia", Rank::Moderator, {{"GetIP", "10.0.0.8"}}).disconnect();
+    join("Ann", Rank::Admin, {{"GetIP", "10.0.0.20"}}).disconnect();
+    const Client ada = join("Ada", Rank::Admin);
+    const Client mod = join("Mod", Rank::Moderator);
+    forget();
+    converse(ada, {
+                      {"/ban ip 10.0.0.7", "10.0.0.7 is now banned.\n"},
+                      {"/ban name Eve", "All IP addresses stored for Eve are now banned.\n"},
+                  });
+    converse(mod, {{"/ban ip 10.0.0.20",
+                    "10.0.0.20 stays open, since Ann, who is out of your reach, last logged in from it.\n"}});
+    EXPECT_THAT(calls("BanAddress"), ElementsAre(Values{"10.0.0.7"}, Values{"10.0.0.8"}));
+
+    forget();
+    restartServer();
+    EXPECT_EQ(readJson("banlist.json"), json(R"({"playerNames": ["eve"], "ipAddresses": ["10.0.0.7"],
+                                                 "playerNameIssuers": {"eve": 2},
+                                                 "ipAddressIssuers": {"10.0.0.7": 2}})"));
+    EXPECT_THAT(calls("BanAddress"), UnorderedElementsAre(Values{"10.0.0.7"}, Values{"10.0.0.8"}));
 }
 
 // An address shelters the owner while the owner plays from it or last logged in from it, and not for ever.
@@ -228,9 +257,32 @@ TEST_F(StaffCommands, BansAreListedStoredAndLifted) {
                  {"/unban ip 3.3.3.3", "3.3.3.3 is not banned.\n"},
                  {"/unban ip 1.1.1.1", "1.1.1.1 is now unbanned.\n"},
              });
-    EXPECT_EQ(readJson("banlist.json"), json(R"({"playerNames": ["bob"], "ipAddresses": ["2.2.2.2"]})"));
+    EXPECT_EQ(readJson("banlist.json"), json(R"({"playerNames": ["bob"], "ipAddresses": ["2.2.2.2"],
+                                                 "playerNameIssuers": {"bob": 3}, "ipAddressIssuers": {"2.2.2.2": 3}})"));
     EXPECT_THAT(calls("BanAddress"), Contains(Values{"2.2.2.2"}));
     EXPECT_THAT(calls("UnbanAddress"), ElementsAre(Values{"5.5.5.5"}, Values{"1.1.1.1"}));
+}
+
+// Lifting one ban leaves the others standing: an address banned by itself, or used by another banned account.
+TEST_F(StaffCommands, LiftingTheBanOfANameOpensNoAddressThatAnotherBanCloses) {
+    start();
+    const Client eve = join("Eve", Rank::Player, {{"GetIP", "10.0.0.7"}});
+    eve.disconnect();
+    logIn(eve, {{"GetIP", "10.0.0.8"}});
+    eve.disconnect();
+    logIn(eve, {{"GetIP", "10.0.0.9"}});
+    eve.disconnect();
+    join("Mallory", Rank::Player, {{"GetIP", "10.0.0.8"}}).disconnect();
+    converse(alice, {
+                        {"/ban ip 10.0.0.7", "10.0.0.7 is now banned.\n"},
+                        {"/ban name Mallory", "All IP addresses stored for Mallory are now banned.\n"},
+                        {"/ban name Eve", "All IP addresses stored for Eve are now banned.\n"},
+                        {"/unban name Eve",
+                         "Eve is now unbanned.\n10.0.0.9 is now unbanned.\n10.0.0.7 stays banned by another ban.\n"
+                         "10.0.0.8 stays banned by another ban.\n"},
+                        {"/unban name Mallory", "All IP addresses stored for Mallory are now unbanned.\n"},
+                    });
+    EXPECT_THAT(calls("UnbanAddress"), ElementsAre(Values{"10.0.0.9"}, Values{"10.0.0.8"}));
 }
 
 TEST_F(StaffCommands, TurningToAnotherTargetFreesTheFirstConfiscation) {

@@ -79,14 +79,16 @@ TEST_F(BanFile, ABannedNameBansEveryAddressOfItsAccountAndASaveLosesNothing) {
         [](const std::string& name) {
             return name == "007" ? Strings{"a", "b"} : Strings{};
         },
-        [&](const Strings& addresses) { closed.insert(closed.end(), addresses.begin(), addresses.end()); });
+        [&](const Strings& addresses, Rank) { closed.insert(closed.end(), addresses.begin(), addresses.end()); });
 
     EXPECT_THAT(closed, ElementsAre("a", "b"));
     EXPECT_THAT(logLines(LogLevel::WARN), ElementsAre("- Banning all IP addresses stored for players:\n007, nobody"));
 
     banList().SaveBanList();
-    EXPECT_EQ(readJson("banlist.json"),
-              json(R"({"playerNames": ["007", "nobody"], "ipAddresses": [], "note": "ask Alice"})"));
+    EXPECT_EQ(
+        readJson("banlist.json"),
+        json(R"({"playerNames": ["007", "nobody"], "ipAddresses": [], "playerNameIssuers": {}, "ipAddressIssuers": {},
+                   "note": "ask Alice"})"));
 }
 
 TEST_F(BanFile, AnUnreadableFileStopsTheServerAndIsNeverReplaced) {

@@ -183,6 +183,7 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
     // Whatever bans an address, never one that somebody out of reach is online from. The server's own bans, of a
     // login or of the list read at start, reach as far as a plain player.
     banIssuerRank = toLower(line).starts_with("/ban ") ? senderRank : Rank::Player;
+    bookBan(current, line);
     for (const BasePlayer* player : current.players.allLoggedIn()) {
         Rank& highest = ranksOnlineAt[current.vantor.GetIP(player->pid)];
         highest = std::max(highest, player->data.settings.staffRank);
@@ -251,10 +252,11 @@ void Invariants::onCall(const HostCall& call) {
 // Nor one that somebody out of reach last logged in from, unless that account is banned itself. The owner is out of
 // everybody's reach.
 void Invariants::checkClosedAddress(const std::string& address) {
+    const Rank issuerRank = event.name == "OnServerInit" ? startUpReach(address) : banIssuerRank;
     const auto online = ranksOnlineAt.find(address);
-    if (online != ranksOnlineAt.end() && isBeyondReach(online->second, banIssuerRank)) {
+    if (online != ranksOnlineAt.end() && isBeyondReach(online->second, issuerRank)) {
         breach = breach.value_or(fmt::format("the address {} of rank {} was banned by rank {}", address,
-                                             static_cast<int>(online->second), static_cast<int>(banIssuerRank)));
+                                             static_cast<int>(online->second), static_cast<int>(issuerRank)));
     }
     if (!game) return;
     for (const auto& [name, last] : lastAddresses) {
@@ -262,7 +264,7 @@ void Invariants::checkClosedAddress(const std::string& address) {
         const Rank rank = game->worldInstance.isOwner(name) ? Rank::Owner
                           : known != accounts.end()         ? known->second.rank
                                                             : Rank::Player;
-        if (last != address || !isBeyondReach(rank, banIssuerRank) || game->players.findLoggedIn(name)) continue;
+        if (last != address || !isBeyondReach(rank, issuerRank) || game->players.findLoggedIn(name)) continue;
         if (tableHelper::containsValue(game->banList.playerNames, name)) continue;
         // A deleted account shelters nobody, nor does the one that took its name over.
         const auto account = game->storage.makePlayer(offlinePid, name);
@@ -270,8 +272,55 @@ void Invariants::checkClosedAddress(const std::string& address) {
         if (known != accounts.end() && account->data.login.passwordSalt != known->second.salt) continue;
         breach =
             breach.value_or(fmt::format("the address {} that {} of rank {} last logged in from was banned by rank {}",
-                                        address, name, static_cast<int>(rank), static_cast<int>(banIssuerRank)));
+                                        address, name, static_cast<int>(rank), static_cast<int>(issuerRank)));
     }
+}
+
+void Invariants::bookBan(const Game& current, const std::string& line) {
+    Strings words;
+    for (std::string& word : splitFields(line, ' ')) {
+        if (!word.empty()) words.push_back(std::move(word));
+    }
+    if (words.size() < 2) return;
+    const std::string command = toLower(words[0]);
+    if (command != "/ban" && command != "/unban") return;
+    std::map<std::string, Rank>* book = nullptr;
+    std::string key;
+    if (words[1] == "ip" && words.size() > 2) {
+        book = &addressBanRanks;
+        key = words[2];
+    } else if ((words[1] == "name" || words[1] == "player") && words.size() > 2) {
+        book = &nameBanRanks;
+        key = fileHelper::fileKey(join(Strings(words.begin() + 2, words.end()), " "));
+    } else if (const auto pid = parseInteger(words[1]); pid && command == "/ban") {
+        const BasePlayer* target = current.players.findLoggedIn(Pid{*pid});
+        if (!target) return;
+        book = &nameBanRanks;
+        key = toLower(target->accountName);
+    }
+    if (!book) return;
+    // A ban of what is banned already changes nothing, and a lifted one may be made again by another rank.
+    if (command == "/ban") {
+        book->try_emplace(key, senderRank);
+    } else {
+        book->erase(key);
+    }
+}
+
+// The list read at start closes an address as far as the highest rank of a ban that leads to it reaches.
+Rank Invariants::startUpReach(const std::string& address) {
+    Rank reach = Rank::Player;
+    if (!game) return reach;
+    if (const auto byHand = addressBanRanks.find(address); byHand != addressBanRanks.end()) reach = byHand->second;
+    for (const auto& [name, rank] : nameBanRanks) {
+        if (rank <= reach || !tableHelper::containsValue(game->banList.playerNames, name)) continue;
+        const auto account = game->storage.makePlayer(offlinePid, name);
+        if (account->HasAccount() && account->LoadFromDrive() &&
+            tableHelper::containsValue(account->data.ipAddresses, address)) {
+            reach = rank;
+        }
+    }
+    return reach;
 }
 
 // A name that a client chose may hold a line feed, but what follows it must never read as a line of the server's.

@@ -68,6 +68,8 @@ private:
     // Of the players out of the sender's reach: nothing of theirs changed through the sender's command.
     void checkUntouched(Game& game);
     void checkClosedAddress(const std::string& address);
+    void bookBan(const Game& current, const std::string& line);
+    Rank startUpReach(const std::string& address);
     void checkAllies(Game& game) const;
     void checkLesson(std::string_view line);
     void checkLines(const HostCall& call);
@@ -108,6 +110,10 @@ private:
     std::map<std::string, Rank> ranksOnlineAt;
     // Of the ban that the event may make; and by lower-case account name, the address of its latest login.
     Rank banIssuerRank = Rank::Player;
+    // The rank of the staff member whose line first banned each address, and each lower-case account name, as the
+    // lines tell it: the list read at start closes what those bans reached.
+    std::map<std::string, Rank> addressBanRanks;
+    std::map<std::string, Rank> nameBanRanks;
     std::map<std::string, std::string> lastAddresses;
     std::vector<std::string> senderAllies;
     // The records of those out of the reach of the sender of a command or dialog answer, by pid: salt and contents.

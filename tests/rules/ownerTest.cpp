@@ -86,6 +86,28 @@ TEST_F(Owner, OwnershipFollowsTheWorldRecordAlone) {
     EXPECT_EQ(account(alice)["settings"]["staffRank"], 1);
 }
 
+// Until its next login the new owner's account still says what it said before, and a ban would shut the owner out.
+TEST_F(Owner, TheRecordedOwnerIsOutOfReachBeforeItsFirstLogin) {
+    startServer();
+    alice = signedUp("Alice");
+    bob = signedUp("Bob");
+    bob.disconnect();
+    stopServer();
+    Table world = *worldFile().table();
+    world.subtable("customVariables").set("drelkanServerOwner", "bob");
+    writeJson("world/world.json", world);
+    startServer();
+    logIn(alice);
+    forget();
+    alice.say("/ban name Bob");
+    EXPECT_EQ(alice.chatText(), "You cannot ban an Admin from the server.\n");
+    EXPECT_THAT(calls("BanAddress"), IsEmpty());
+
+    logIn(bob);
+    EXPECT_TRUE(bob.isConnected());
+    EXPECT_EQ(account(bob)["settings"]["staffRank"], 3);
+}
+
 TEST_F(Owner, AVacancyGoesToTheHighestRankAtItsLogin) {
     open();
     stopServer();

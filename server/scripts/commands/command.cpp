@@ -42,9 +42,13 @@ BasePlayer* CommandCall::player(std::size_t position) const {
 
 BasePlayer* CommandCall::target(const Target& target) const {
     BasePlayer* player = this->player(target.word);
-    if (!player || !isOutOfReach(issuer, *player, target.reach)) return player;
-    reply(fmt::format(fmt::runtime(player->IsAdmin() ? target.ofAdmin : target.ofModerator), player->name));
-    return nullptr;
+    return player && refusesOutOfReach(*player, target) ? nullptr : player;
+}
+
+bool CommandCall::refusesOutOfReach(const BasePlayer& player, const Target& target) const {
+    if (!isOutOfReach(issuer, player, target.reach)) return false;
+    reply(fmt::format(fmt::runtime(player.IsAdmin() ? target.ofAdmin : target.ofModerator), player.name));
+    return true;
 }
 
 // A reply repeats what the issuer typed in places that no deed can foresee, so all of it is shown as such.
@@ -72,8 +76,8 @@ void CommandCall::replyUnknown() const {
 }
 
 bool isOutOfReach(const BasePlayer& issuer, const BasePlayer& target, Reach reach) {
-    const Rank ofTarget = target.data.settings.staffRank;
-    const Rank ofIssuer = issuer.data.settings.staffRank;
+    const Rank ofTarget = target.reachRank();
+    const Rank ofIssuer = issuer.reachRank();
     switch (reach) {
         case Reach::OthersBelowStaff: return &target != &issuer && isOutOfReach(ofTarget, ofIssuer);
         case Reach::AnyoneBelowStaff: return isOutOfReach(ofTarget, ofIssuer);

@@ -59,6 +59,8 @@ struct CommandCall {
     // there is none. The dispatcher finds the target of a row's `OnPlayer`; a deed calls this only for a word that may
     // also name something other than a player.
     BasePlayer* target(const Target& target) const;
+    // Tells the issuer, and says true, when that player is out of the issuer's reach under the target's rule.
+    bool refusesOutOfReach(const BasePlayer& player, const Target& target) const;
 
     void reply(std::string_view message) const;
     // The target hears nothing when it is the issuer.

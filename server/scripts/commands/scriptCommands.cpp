@@ -75,6 +75,8 @@ std::optional<std::string> readTarget(const CommandCall& call, AiPackage& order)
         return std::nullopt;
     }
     if (const BasePlayer* target = call.number(4) ? call.player(4) : nullptr) {
+        // An attack acts on its target, as a command on that player would; the other orders only follow or use one.
+        if (order.action == AiAction::COMBAT && call.refusesOutOfReach(*target, Target{.word = 4})) return std::nullopt;
         order.targetPid = target->pid;
         return " player " + target->name;
     }
@@ -142,7 +144,10 @@ void runConsole(const CommandCall& call, BasePlayer& target) {
                           .count = saturate<int>(std::ceil(runs - 1)),
                           .targetPid = target.pid,
                           .targetName = target.accountName,
-                          .consoleCommand = *command});
+                          .consoleCommand = *command,
+                          .issuer = ObjectLoop::Issuer{.pid = call.issuer.pid,
+                                                       .accountName = call.issuer.accountName,
+                                                       .rank = call.issuer.data.settings.staffRank}});
 }
 
 void placeAt(const CommandCall& call, BasePlayer& target) {

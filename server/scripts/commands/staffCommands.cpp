@@ -31,22 +31,6 @@ bool meansAccount(std::string_view keyword) {
     return keyword == "name" || keyword == "player";
 }
 
-// What a ban answers when its target is out of the issuer's reach.
-struct Refusals {
-    std::string_view ofAdmin;
-    std::string_view ofModerator;
-};
-
-constexpr Refusals banRefusals{"You cannot ban an Admin from the server.\n",
-                               "You cannot ban a fellow Moderator from the server.\n"};
-
-// Answers the issuer and says true when the target is out of the issuer's reach.
-bool isOutOfReach(const CommandCall& call, const BasePlayer& target, const Refusals& refusals) {
-    if (!isOutOfReach(call.issuer, target, Reach::AnyoneBelowStaff)) return false;
-    call.reply(target.IsAdmin() ? refusals.ofAdmin : refusals.ofModerator);
-    return true;
-}
-
 void banAddress(const CommandCall& call, const std::string& address) {
     BanList& banList = call.game.banList;
     if (tableHelper::containsValue(banList.ipAddresses, address)) return call.reply(address + " was already banned.\n");
@@ -54,6 +38,7 @@ void banAddress(const CommandCall& call, const std::string& address) {
         call.game.logicHandler.addressBans.close({address}, call.issuer.data.settings.staffRank);
     if (!closure.spared.empty()) return call.reply(describeSpared(closure.spared.front()));
     banList.ipAddresses.push_back(address);
+    banList.ipAddressIssuers[address] = static_cast<int>(call.issuer.data.settings.staffRank);
     const bool isSaved = banList.SaveBanList();
     call.reply(address + " is now banned.\n");
     if (!isSaved) call.reply(std::string(notSavedYet));
@@ -62,6 +47,7 @@ void banAddress(const CommandCall& call, const std::string& address) {
 void unbanAddress(const CommandCall& call, const std::string& address) {
     BanList& banList = call.game.banList;
     if (std::erase(banList.ipAddresses, address) == 0) return call.reply(address + " is not banned.\n");
+    banList.ipAddressIssuers.erase(address);
     const bool isSaved = banList.SaveBanList();
     call.reply(address + " is now unbanned.\n");
     if (!isSaved) call.reply(std::string(notSavedYet));
@@ -120,15 +106,10 @@ void ban(const CommandCall& call) {
     LogicHandler& logicHandler = call.game.logicHandler;
     if (call.has(3)) {
         if (call.word(2) == "ip") return banAddress(call, call.word(3));
-        if (meansAccount(call.word(2))) {
-            const std::string name = call.textFrom(3).bytes();
-            const BasePlayer* account = logicHandler.GetPlayerByName(name);
-            if (account && isOutOfReach(call, *account, banRefusals)) return;
-            return logicHandler.BanPlayer(call.issuer.pid, name);
-        }
+        // The ban itself refuses an account out of the issuer's reach.
+        if (meansAccount(call.word(2))) return logicHandler.BanPlayer(call.issuer.pid, call.textFrom(3).bytes());
     }
     if (const BasePlayer* target = call.number(2) ? call.player(2) : nullptr) {
-        if (isOutOfReach(call, *target, banRefusals)) return;
         return logicHandler.BanPlayer(call.issuer.pid, target->name);
     }
     call.reply("Invalid input for ban.\n");

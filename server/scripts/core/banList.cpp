@@ -1,13 +1,22 @@
 #include "core/banList.h"
 
+#include <algorithm>
+
 #include "core/core.h"
 #include "core/log.h"
 #include "host/vantor.h"
 #include "lib/codec.h"
+#include "lib/tableHelper.h"
 
 namespace drelkan {
 
-BOOST_DESCRIBE_STRUCT(Bans, (), (playerNames, ipAddresses, unknown))
+BOOST_DESCRIBE_STRUCT(Bans, (), (playerNames, ipAddresses, playerNameIssuers, ipAddressIssuers, unknown))
+
+Rank issuerOf(const std::map<std::string, int>& issuers, const std::string& entry) {
+    const auto issuer = issuers.find(entry);
+    if (issuer == issuers.end()) return Rank::Player;
+    return static_cast<Rank>(std::clamp(issuer->second, static_cast<int>(Rank::Player), static_cast<int>(Rank::Owner)));
+}
 
 BanList::BanList(Core& core)
     : core(core), file(core, "banlist.json", [this](JsonLayout layout, RecordFile::KeyOrder keyOrder) {
@@ -20,12 +29,17 @@ void BanList::LoadBanList(const AddressLookup& addressesOf, const Closer& close)
     if (!file.load([this](const Value& document) { static_cast<Bans&>(*this) = codec::decode<Bans>(document); }))
         return;
 
+    // An older writer may have lifted a ban and kept its rank, which must not pass to a later ban of the same entry.
+    std::erase_if(playerNameIssuers,
+                  [&](const auto& entry) { return !tableHelper::containsValue(playerNames, entry.first); });
+    std::erase_if(ipAddressIssuers,
+                  [&](const auto& entry) { return !tableHelper::containsValue(ipAddresses, entry.first); });
     if (!ipAddresses.empty()) {
-        close(ipAddresses);
+        for (const std::string& address : ipAddresses) close({address}, issuerOf(ipAddressIssuers, address));
         core.log.appendWarn("- Banning manually-added IP addresses:\n{}", join(ipAddresses, ", "));
     }
     if (!playerNames.empty()) {
-        for (const std::string& name : playerNames) close(addressesOf(name));
+        for (const std::string& name : playerNames) close(addressesOf(name), issuerOf(playerNameIssuers, name));
         core.log.appendWarn("- Banning all IP addresses stored for players:\n{}", join(playerNames, ", "));
     }
 }

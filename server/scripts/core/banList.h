@@ -2,11 +2,13 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "core/recordFile.h"
 #include "lib/table.h"
 #include "lib/utils.h"
+#include "records/rank.h"
 
 namespace drelkan {
 
@@ -15,20 +17,27 @@ struct Bans {
     Strings playerNames;
     // Those banned by hand.
     Strings ipAddresses;
+    // The rank of whoever banned a name or an address, so that the next start closes what that ban closed. A ban
+    // without one (made by the server, or written before ranks were kept) closes what a plain player's ban would.
+    std::map<std::string, int> playerNameIssuers;
+    std::map<std::string, int> ipAddressIssuers;
     Table unknown;
 };
+
+// The rank recorded for that entry of a list.
+Rank issuerOf(const std::map<std::string, int>& issuers, const std::string& entry);
 
 class BanList : public Bans {
 public:
     // The addresses that an account has been used from; none for a name without an account.
     using AddressLookup = std::function<Strings(const std::string& accountName)>;
     // Decides which of the addresses close, and closes them.
-    using Closer = std::function<void(const Strings& addresses)>;
+    using Closer = std::function<void(const Strings& addresses, Rank issuer)>;
 
     explicit BanList(Core& core);
 
-    // Reads the file and hands every address that it leads to to `close`. A missing file is an empty list; one that
-    // cannot be read stops the server.
+    // Reads the file and hands every address that it leads to to `close`, with the rank of the ban's issuer. A missing
+    // file is an empty list; one that cannot be read stops the server.
     void LoadBanList(const AddressLookup& addressesOf, const Closer& close);
     // Never replaces a file that has not been read.
     bool SaveBanList();

@@ -6,6 +6,8 @@
 #include "logic/game.h"
 #include "logic/logicHandler.h"
 #include "logic/players.h"
+#include "player/base.h"
+#include "records/rank.h"
 
 namespace drelkan {
 
@@ -24,6 +26,16 @@ bool runOnce(Game& game, ObjectLoop& loop) {
     return true;
 }
 
+// A loop that a staff member started stops once that member could no longer start it on its target.
+bool isStillAllowed(Game& game, const ObjectLoop& loop, const BasePlayer& target) {
+    if (!loop.issuer) return true;
+    const ObjectLoop::Issuer& issuer = *loop.issuer;
+    const BasePlayer* online = game.players.findLoggedIn(issuer.pid, issuer.accountName);
+    const Rank rank = online ? online->data.settings.staffRank : issuer.rank;
+    if (rank < issuer.needs) return false;
+    return ciEqual(target.accountName, issuer.accountName) || !isOutOfReach(target.data.settings.staffRank, rank);
+}
+
 }  // namespace
 
 void EventHandler::OnObjectLoopTimeExpiration(int loopIndex) {
@@ -31,7 +43,8 @@ void EventHandler::OnObjectLoopTimeExpiration(int loopIndex) {
     if (!loops.contains(loopIndex)) return;
 
     const Pid pid = loops.at(loopIndex).targetPid;
-    bool goesOn = game.players.findLoggedIn(pid, loops.at(loopIndex).targetName) != nullptr;
+    const BasePlayer* target = game.players.findLoggedIn(pid, loops.at(loopIndex).targetName);
+    bool goesOn = target && isStillAllowed(game, loops.at(loopIndex), *target);
     if (goesOn) {
         game.customEventHooks.OnObjectLoopTimeExpiration.raise(pid, loopIndex, [&] {
             // A validator may have ended the loop.

@@ -22,9 +22,8 @@ bool isStaff(Rank rank) {
     return rank >= Rank::Moderator;
 }
 
-// The world's owner is out of reach whatever the account says, until its next login puts rank 3 there too.
 Rank rankOf(const BasePlayer& account) {
-    return account.IsServerOwner() ? Rank::Owner : account.data.settings.staffRank;
+    return account.reachRank();
 }
 
 std::string lastAddressOf(const BasePlayer& player) {
@@ -66,8 +65,7 @@ std::optional<SparedAddress> AddressBans::shelterAt(const std::string& address, 
     };
     for (const BasePlayer* player : game.players.allLoggedIn()) {
         if (game.vantor.GetIP(player->pid) != address || isBanned(player->accountName)) continue;
-        if (isOutOfReach(player->data.settings.staffRank, issuer))
-            return SparedAddress{address, player->accountName, true};
+        if (isOutOfReach(rankOf(*player), issuer)) return SparedAddress{address, player->accountName, true};
     }
     // The rank that a login has is that of its account file.
     for (const auto& [key, shelter] : offlineStaff()) {

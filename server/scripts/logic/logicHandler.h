@@ -14,6 +14,7 @@
 #include "lib/searchPattern.h"
 #include "lib/utils.h"
 #include "logic/addressBans.h"
+#include "records/rank.h"
 
 namespace drelkan {
 
@@ -43,6 +44,15 @@ struct ObjectLoop {
     std::string targetName;
     std::string consoleCommand;
     std::string refId;
+    // Of the staff member who started it, if one did: a run needs what the first one needed, that member's rank and
+    // reach over the target, taken from the member's login while there is one.
+    struct Issuer {
+        Pid pid{};
+        std::string accountName;
+        Rank rank = Rank::Player;
+        Rank needs = Rank::Admin;
+    };
+    std::optional<Issuer> issuer;
 };
 
 class LogicHandler {
@@ -70,10 +80,12 @@ public:
     int GetLoadedCellCount() const;
     int GetLoadedRegionCount() const;
     void PrintPlayerPosition(Pid requester, std::string_view typedPid) const;
-    // Bans the account, disconnects it, and closes the addresses that it has used, as far as the requester reaches.
+    // Bans the account, disconnects it, and closes the addresses that it has used, as far as the requester reaches. An
+    // account out of the requester's reach is refused; a requester that is not logged in reaches plain players alone.
     void BanPlayer(Pid requester, const std::string& name);
     // The one way to ban an address.
     AddressBans addressBans;
+    // Lifts the ban of the account, and opens each address that it has used unless another ban still closes it.
     void UnbanPlayer(Pid requester, const std::string& name);
     void TeleportToPlayer(Pid requester, std::string_view typedOrigin, std::string_view typedTarget);
     // The record follows when the client reports the change of cell.
@@ -147,6 +159,10 @@ public:
 
 private:
     PatternCache makePatternCache() const;
+    // Lifts the bans of the account's addresses that no other ban holds, and tells the requester which.
+    void unbanAddressesOf(Pid requester, const std::string& name);
+    // Whether the address is banned by hand or was used by a banned account.
+    bool isBannedOtherwise(const std::string& address);
 
     Game& game;
     // For the settings that hold search patterns.

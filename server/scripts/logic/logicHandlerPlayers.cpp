@@ -97,23 +97,30 @@ void LogicHandler::PrintPlayerPosition(Pid requester, std::string_view typedPid)
 }
 
 void LogicHandler::BanPlayer(Pid requester, const std::string& name) {
+    const BasePlayer* issuer = game.players.findLoggedIn(requester);
+    const Rank issuerRank = issuer ? issuer->reachRank() : serverAsIssuer;
+    BasePlayer* account = GetPlayerByName(name);
+    // A ban reaches whom a kick reaches, so that nobody locks out those who could undo it.
+    if (account && isOutOfReach(account->reachRank(), issuerRank)) {
+        return game.output.SendMessage(requester, account->reachRank() >= Rank::Admin
+                                                      ? "You cannot ban an Admin from the server.\n"
+                                                      : "You cannot ban a fellow Moderator from the server.\n");
+    }
     Strings& bannedNames = game.banList.playerNames;
     const std::string key = banKey(name);
     if (tableHelper::containsValue(bannedNames, key)) {
         return game.output.SendMessage(requester, ClientText(name).line() + " was already banned.\n");
     }
-    BasePlayer* account = GetPlayerByName(name);
     if (!account)
         return game.output.SendMessage(requester,
                                        ClientText(name).line() + " does not have an account on this server.\n");
 
     bannedNames.push_back(key);
+    game.banList.playerNameIssuers[key] = static_cast<int>(issuerRank);
     const bool isSaved = game.banList.SaveBanList();
-    const BasePlayer* issuer = game.players.findLoggedIn(requester);
     const Strings addresses = account->data.ipAddresses;
     if (account->IsLoggedIn()) account->Kick();
-    const AddressClosure closure =
-        addressBans.close(addresses, issuer ? issuer->data.settings.staffRank : serverAsIssuer);
+    const AddressClosure closure = addressBans.close(addresses, issuerRank);
     if (closure.spared.empty()) {
         game.output.SendMessage(requester,
                                 "All IP addresses stored for " + ClientText(name).line() + " are now banned.\n");
@@ -130,19 +137,48 @@ void LogicHandler::UnbanPlayer(Pid requester, const std::string& name) {
     if (std::erase(game.banList.playerNames, banKey(name)) == 0) {
         return game.output.SendMessage(requester, ClientText(name).line() + " is not banned.\n");
     }
+    game.banList.playerNameIssuers.erase(banKey(name));
     const bool isSaved = game.banList.SaveBanList();
+    unbanAddressesOf(requester, name);
+    if (!isSaved) game.output.SendMessage(requester, notSavedYet);
+}
 
+void LogicHandler::unbanAddressesOf(Pid requester, const std::string& name) {
     const BasePlayer* account = GetPlayerByName(name);
     if (!account) {
-        game.output.SendMessage(
+        return game.output.SendMessage(
             requester, ClientText(name).line() +
                            " does not have an account on this server, but has been removed from the ban list.\n");
-    } else {
-        game.output.SendMessage(requester,
-                                "All IP addresses stored for " + ClientText(name).line() + " are now unbanned.\n");
-        for (const std::string& address : account->data.ipAddresses) game.vantor.UnbanAddress(address);
     }
-    if (!isSaved) game.output.SendMessage(requester, notSavedYet);
+    const Strings addresses = account->data.ipAddresses;
+    Strings lifted;
+    Strings kept;
+    for (const std::string& address : addresses) {
+        if (isBannedOtherwise(address)) {
+            kept.push_back(address);
+            continue;
+        }
+        game.vantor.UnbanAddress(address);
+        lifted.push_back(address);
+    }
+    if (kept.empty()) {
+        return game.output.SendMessage(
+            requester, "All IP addresses stored for " + ClientText(name).line() + " are now unbanned.\n");
+    }
+    std::string reply = ClientText(name).line() + " is now unbanned.\n";
+    for (const std::string& address : lifted) reply += address + " is now unbanned.\n";
+    for (const std::string& address : kept) reply += address + " stays banned by another ban.\n";
+    game.output.SendMessage(requester, reply);
+}
+
+bool LogicHandler::isBannedOtherwise(const std::string& address) {
+    if (tableHelper::containsValue(game.banList.ipAddresses, address)) return true;
+    // A copy: each account that is read may end up in the epilogue, and the list stays as it is.
+    const Strings names = game.banList.playerNames;
+    return std::ranges::any_of(names, [&](const std::string& name) {
+        const BasePlayer* account = GetPlayerByName(name);
+        return account && tableHelper::containsValue(account->data.ipAddresses, address);
+    });
 }
 
 void LogicHandler::TeleportToPlayer(Pid requester, std::string_view typedOrigin, std::string_view typedTarget) {

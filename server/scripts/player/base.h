@@ -67,6 +67,9 @@ public:
     bool IsAdmin() const { return data.settings.staffRank >= Rank::Admin; }
     // As the world records it.
     bool IsServerOwner() const;
+    // The rank that decides whom the account reaches and who reaches it: the world's owner has the owner's before a
+    // login has put it in the account too.
+    Rank reachRank() const { return IsServerOwner() ? Rank::Owner : data.settings.staffRank; }
     // "Alice (3)".
     std::string chatName() const;
     // The group that the account's preferences name.
