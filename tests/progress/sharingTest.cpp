@@ -233,6 +233,10 @@ TEST_F(SharingTest, EveryListThatAClientFillsStopsAtItsBound) {
          "clientVariables.globals"},
         {"most explored cells", "OnPlayerCellChange", R"({"GetCell": "2, 2", "IsInExterior": true})",
          R"({"GetCell": "3, 3", "IsInExterior": true})", "mapExplored"},
+        {"most cooldowns", "OnPlayerCooldowns", R"({"GetCooldownChangesSize": 2, "GetCooldownSpellId": "roar"})",
+         R"({"GetCooldownChangesSize": 1, "GetCooldownSpellId": "roar"})", "cooldowns"},
+        {"most quick key slots", "OnPlayerQuickKeys", R"({"GetQuickKeyChangesSize": 2, "GetQuickKeySlot": [1, 2]})",
+         R"({"GetQuickKeyChangesSize": 2, "GetQuickKeySlot": [2, 3]})", "quickKeys"},
     };
     for (const Case& bounded : cases) {
         SCOPED_TRACE(bounded.bound);

@@ -226,6 +226,8 @@ struct Config {
         int mostSpells = 5000;
         int mostClientGlobals = 20000;
         int mostExploredCells = 50000;
+        int mostCooldowns = 10000;
+        int mostQuickKeySlots = 100;
     };
 
     struct MfrCompatibility {

@@ -224,6 +224,8 @@ void read(const Setting& table, Config::PacketBounds& bounds) {
     table.prefer("most spells in a spellbook", bounds.mostSpells, 1);
     table.prefer("most client globals", bounds.mostClientGlobals, 1);
     table.prefer("most explored cells", bounds.mostExploredCells, 1);
+    table.prefer("most cooldowns", bounds.mostCooldowns, 1);
+    table.prefer("most quick key slots", bounds.mostQuickKeySlots, 1);
 }
 
 void readQuestIndex(const Setting& file, Config& config) {

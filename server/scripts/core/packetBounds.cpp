@@ -34,6 +34,8 @@ constexpr BoundInfo bounds[] = {
     {Bound::Spells, "most spells in a spellbook", &Config::PacketBounds::mostSpells},
     {Bound::ClientGlobals, "most client globals", &Config::PacketBounds::mostClientGlobals},
     {Bound::ExploredCells, "most explored cells", &Config::PacketBounds::mostExploredCells},
+    {Bound::Cooldowns, "most cooldowns", &Config::PacketBounds::mostCooldowns},
+    {Bound::QuickKeySlots, "most quick key slots", &Config::PacketBounds::mostQuickKeySlots},
 };
 
 const BoundInfo& infoOf(Bound bound) {

@@ -31,6 +31,9 @@ enum class Bound {
     Spells,
     ClientGlobals,
     ExploredCells,
+    // A cooldown is kept for every use of a power, and a quick key for any slot number that a client names.
+    Cooldowns,
+    QuickKeySlots,
 };
 
 // File systems keep no longer name. A file is written under its name and ".tmp" first.

@@ -113,6 +113,7 @@ void BasePlayer::LoadCooldowns() {
 }
 
 void BasePlayer::SaveCooldowns(const CooldownsPacket& packet) {
+    if (!admitsMore(Bound::Cooldowns, pid, data.cooldowns.size(), packet.cooldowns.size())) return;
     data.cooldowns.insert(data.cooldowns.end(), packet.cooldowns.begin(), packet.cooldowns.end());
 }
 
