@@ -67,6 +67,34 @@ TEST_F(Phasing, AQuestItemInTheWorldVanishesForItsTakerAlone) {
     EXPECT_THAT(deletedFor(alice), ElementsAre("apple"));
 }
 
+// A cell is its file: a claim made under one spelling holds under every other, and so do claims that older files
+// kept under the spelling that made them.
+TEST_F(Phasing, AQuestItemIsClaimedOnceWhateverTheSpellingOfItsCell) {
+    open();
+    tell(bob, "OnObjectDelete", {amulet});
+    const int writes = files.writes("player/Bob");
+    bob.send("OnObjectDelete", {"hall "}, objects({amulet}));
+    EXPECT_EQ(files.writes("player/Bob"), writes) << "nothing new to claim";
+    EXPECT_THAT(*account(bob)["questItemPhasing"]["claims"].table(), SizeIs(1));
+
+    restartServer();
+    logIn(bob);
+    forget();
+    enter(bob, "HALL ");
+    EXPECT_THAT(deletedFor(bob), ElementsAre("Amulet")) << "the claim holds under another spelling";
+
+    rewrite("player/Bob.json", [](Table& account) {
+        account.set("questItemPhasing", json(R"({"version": 2, "claims": {"hall ": {
+            "qiw:)" + QuestIndexStore::Hash("hall |7-0|amulet") +
+                                             R"(": {"kind": "world", "cell": "Hall ",
+                "uniqueIndex": "7-0", "refId": "amulet", "count": 1}}}})"));
+    });
+    EXPECT_THAT(deletedFor(bob), ElementsAre("amulet")) << "an older file's claim under another spelling";
+    forget();
+    tell(bob, "OnObjectDelete", {preexisting("amulet", 7)});
+    EXPECT_THAT(*account(bob)["questItemPhasing"]["claims"].table(), SizeIs(1));
+}
+
 // Every claim is kept in the account: one pickup writes it once, and it keeps a bounded number of them.
 TEST_F(Phasing, APickupOfQuestItemsWritesTheAccountOnceAndAFullAccountClaimsNoMore) {
     setSetting("packetBounds.most quest item claims per account", 3);

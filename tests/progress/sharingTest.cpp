@@ -204,5 +204,64 @@ TEST_F(SharingTest, ExploredTilesWithAnImageComeBackForWhoeverSharesThem) {
     }
 }
 
+// Each list that a client's reports fill stops at its bound, in the account or in the world that shares it: a packet
+// that would go beyond it stores nothing, is relayed to nobody and is logged.
+TEST_F(SharingTest, EveryListThatAClientFillsStopsAtItsBound) {
+    struct Case {
+        const char* bound;
+        const char* event;
+        // Two entries that fill the bound, then one more among those already held.
+        const char* filling;
+        const char* beyond;
+        const char* section;
+        bool isShared = false;
+    };
+    const Case cases[] = {
+        {"most topics", "OnPlayerTopic", R"({"GetTopicChangesSize": 3, "GetTopicId": ["rats", "rats", "cellar"]})",
+         R"({"GetTopicChangesSize": 2, "GetTopicId": ["rats", "attic"]})", "topics", true},
+        {"most journal entries", "OnPlayerJournal", R"({"GetJournalChangesSize": 2, "GetJournalItemQuest": "rats"})",
+         R"({"GetJournalChangesSize": 1, "GetJournalItemQuest": "rats"})", "journal"},
+        {"most books", "OnPlayerBook", R"({"GetBookChangesSize": 2, "GetBookId": ["poems", "atlas"]})",
+         R"({"GetBookChangesSize": 2, "GetBookId": ["atlas", "sermons"]})", "books"},
+        {"most spells in a spellbook", "OnPlayerSpellbook",
+         R"({"GetSpellbookChangesAction": 0, "GetSpellbookChangesSize": 2, "GetSpellId": ["heal", "spark"]})",
+         R"({"GetSpellbookChangesAction": 1, "GetSpellbookChangesSize": 2, "GetSpellId": ["spark", "ward"]})",
+         "spellbook"},
+        {"most client globals", "OnClientScriptGlobal",
+         R"({"GetClientGlobalsSize": 2, "GetClientGlobalId": ["unlisted1", "unlisted2"], "GetClientGlobalIntValue": 1})",
+         R"({"GetClientGlobalsSize": 2, "GetClientGlobalId": ["unlisted2", "unlisted3"], "GetClientGlobalIntValue": 1})",
+         "clientVariables.globals"},
+        {"most explored cells", "OnPlayerCellChange", R"({"GetCell": "2, 2", "IsInExterior": true})",
+         R"({"GetCell": "3, 3", "IsInExterior": true})", "mapExplored"},
+        {"most cooldowns", "OnPlayerCooldowns", R"({"GetCooldownChangesSize": 2, "GetCooldownSpellId": "roar"})",
+         R"({"GetCooldownChangesSize": 1, "GetCooldownSpellId": "roar"})", "cooldowns"},
+        {"most quick key slots", "OnPlayerQuickKeys", R"({"GetQuickKeyChangesSize": 2, "GetQuickKeySlot": [1, 2]})",
+         R"({"GetQuickKeyChangesSize": 2, "GetQuickKeySlot": [2, 3]})", "quickKeys"},
+    };
+    for (const Case& bounded : cases) {
+        SCOPED_TRACE(bounded.bound);
+        setSetting(fmt::format("packetBounds.{}", bounded.bound), 2);
+        setSetting("shareTopics", bounded.isShared);
+        startServer();
+        Client alice = join("Alice");
+        Client bob = join("Bob");
+        if (std::string_view(bounded.event) == "OnPlayerCellChange") enter(alice, "1, 1");
+        alice.send(bounded.event, {}, json(bounded.filling));
+        forget();
+        alice.send(bounded.event, {}, json(bounded.beyond));
+        EXPECT_THAT(bob.packets(), IsEmpty());
+        EXPECT_THAT(logLines(LogLevel::WARN),
+                    Contains(AllOf(StartsWith("[Drelkan Core] Refused 1 more from Alice ("),
+                                   EndsWith(fmt::format("): 2 are held, and {} is 2", bounded.bound)))));
+
+        restartServer();
+        Value holder = bounded.isShared ? worldFile() : account(alice);
+        for (const std::string& key : split(bounded.section, ".")) holder = holder[key];
+        ASSERT_TRUE(holder.table());
+        EXPECT_THAT(*holder.table(), SizeIs(2));
+        stopServer();
+    }
+}
+
 }  // namespace
 }  // namespace drelkan

@@ -629,8 +629,30 @@ void Invariants::bookGrant(int index, int itemIndex, double count) {
 
 // Bounded work. The whole account may be written before the deletes of a pickup go out, and again at the end of the
 // event, and once more by a migration of its claims: more means a write per entry of the packet.
+namespace {
+
+// The lists of progress that a client's reports fill, by the name of their holder and list.
+std::map<std::string, std::size_t> progressListsOf(const Game& current, const BasePlayer* sender) {
+    std::map<std::string, std::size_t> lists;
+    const auto add = [&](const std::string& holder, const Progress& progress) {
+        lists[holder + " topics"] = progress.topics.size();
+        lists[holder + " journal"] = progress.journal.size();
+        lists[holder + " globals"] = progress.clientVariables.globals.size();
+        lists[holder + " explored cells"] = progress.mapExplored.size();
+    };
+    add("the world", current.worldInstance.data);
+    if (!sender) return lists;
+    add(sender->accountName, sender->data);
+    lists[sender->accountName + " books"] = sender->data.books.size();
+    lists[sender->accountName + " spells"] = sender->data.spellbook.size();
+    return lists;
+}
+
+}  // namespace
+
 void Invariants::openShare(Game& current, const BasePlayer* sender, const WatchedFiles& files) {
     share = {.files = &files};
+    share.progressLists = progressListsOf(current, sender);
     for (const BaseRecordStore* store : current.recordStores.all())
         share.records += store->data.generatedRecords.size();
     if (!sender) return;
@@ -680,6 +702,13 @@ void Invariants::checkShare(Game& current) const {
         std::size_t claims = 0;
         for (const auto& [cell, bucket] : player->data.questItemPhasing->claims) claims += bucket.size();
         require(claims <= mostQuestItemClaims, "{} holds {} quest item claims", player->accountName, claims);
+    }
+    if (event.pid()) {
+        for (const auto& [list, length] : progressListsOf(current, sender)) {
+            const auto before = share.progressLists.find(list);
+            const bool grew = before != share.progressLists.end() && length > before->second;
+            require(!grew || length <= mostProgressEntries, "one {} took {} to {} entries", event.name, list, length);
+        }
     }
     const std::size_t killKinds = current.worldInstance.data.kills.size();
     require(killKinds <= mostKillKinds, "the world counts kills of {} kinds", killKinds);

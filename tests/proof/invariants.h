@@ -33,6 +33,8 @@ inline constexpr int mostRecordsPerPacket = 3;
 inline constexpr int mostRecordsPerAccount = 8;
 inline constexpr int mostQuestItemClaims = 5;
 inline constexpr int mostKillKinds = 6;
+// Of each list of progress that a client fills: topics, journal entries, books, spells, client globals, explored cells.
+inline constexpr int mostProgressEntries = 12;
 
 class Invariants {
 public:
@@ -164,6 +166,8 @@ private:
         std::size_t records = 0;
         std::map<std::string, std::size_t> senderLinks;
         Strings senderExplored;
+        // The lengths of the sender's and the world's lists of progress, by name.
+        std::map<std::string, std::size_t> progressLists;
         int tilesStored = 0;
     } share;
     void openShare(Game& game, const BasePlayer* sender, const WatchedFiles& files);

@@ -53,6 +53,10 @@ Simulation::Simulation(std::uint64_t seed)
     sandbox.setSetting("packetBounds.most records per account", mostRecordsPerAccount);
     sandbox.setSetting("packetBounds.most quest item claims per account", mostQuestItemClaims);
     sandbox.setSetting("packetBounds.most kill kinds in the world", mostKillKinds);
+    for (const char* bound : {"most topics", "most journal entries", "most books", "most spells in a spellbook",
+                              "most client globals", "most explored cells"}) {
+        sandbox.setSetting(fmt::format("packetBounds.{}", bound), mostProgressEntries);
+    }
 }
 
 Simulation::~Simulation() {

@@ -16,10 +16,11 @@ TEST_F(Resets, TheFirstEntryArmsATimerAndWritesAreGroupedButNeverLost) {
     wait(5000);
     enter(admin, "3, -4");
     enter(admin, "Hall");
+    enter(admin, "HALL ");
     EXPECT_TRUE(timer("3, -4").isNil());
     wait(300'000);
-    EXPECT_EQ(timer("3, -4"), startTime + 3615);
-    EXPECT_EQ(timer("Hall"), startTime + 3610);
+    EXPECT_EQ(readJson(timersFile), (Table{{"3, -4", startTime + 3615}, {"Hall", startTime + 3610}}))
+        << "one timer for every spelling of a cell";
 
     wait(10'000);
     files.failWrites(timersFile);

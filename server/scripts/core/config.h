@@ -220,6 +220,14 @@ struct Config {
         int mostQuestItemClaimsPerAccount = 10000;
         int mostRecordsPerAccount = 5000;
         int mostKillKindsInWorld = 20000;
+        int mostTopics = 20000;
+        int mostJournalEntries = 50000;
+        int mostBooks = 10000;
+        int mostSpells = 5000;
+        int mostClientGlobals = 20000;
+        int mostExploredCells = 50000;
+        int mostCooldowns = 10000;
+        int mostQuickKeySlots = 100;
     };
 
     struct MfrCompatibility {

@@ -218,6 +218,14 @@ void read(const Setting& table, Config::PacketBounds& bounds) {
     table.prefer("most quest item claims per account", bounds.mostQuestItemClaimsPerAccount, 1);
     table.prefer("most records per account", bounds.mostRecordsPerAccount, 1);
     table.prefer("most kill kinds in the world", bounds.mostKillKindsInWorld, 1);
+    table.prefer("most topics", bounds.mostTopics, 1);
+    table.prefer("most journal entries", bounds.mostJournalEntries, 1);
+    table.prefer("most books", bounds.mostBooks, 1);
+    table.prefer("most spells in a spellbook", bounds.mostSpells, 1);
+    table.prefer("most client globals", bounds.mostClientGlobals, 1);
+    table.prefer("most explored cells", bounds.mostExploredCells, 1);
+    table.prefer("most cooldowns", bounds.mostCooldowns, 1);
+    table.prefer("most quick key slots", bounds.mostQuickKeySlots, 1);
 }
 
 void readQuestIndex(const Setting& file, Config& config) {

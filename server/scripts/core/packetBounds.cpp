@@ -28,6 +28,14 @@ constexpr BoundInfo bounds[] = {
      &Config::PacketBounds::mostQuestItemClaimsPerAccount},
     {Bound::RecordsPerAccount, "most records per account", &Config::PacketBounds::mostRecordsPerAccount},
     {Bound::KillKindsInWorld, "most kill kinds in the world", &Config::PacketBounds::mostKillKindsInWorld},
+    {Bound::Topics, "most topics", &Config::PacketBounds::mostTopics},
+    {Bound::JournalEntries, "most journal entries", &Config::PacketBounds::mostJournalEntries},
+    {Bound::Books, "most books", &Config::PacketBounds::mostBooks},
+    {Bound::Spells, "most spells in a spellbook", &Config::PacketBounds::mostSpells},
+    {Bound::ClientGlobals, "most client globals", &Config::PacketBounds::mostClientGlobals},
+    {Bound::ExploredCells, "most explored cells", &Config::PacketBounds::mostExploredCells},
+    {Bound::Cooldowns, "most cooldowns", &Config::PacketBounds::mostCooldowns},
+    {Bound::QuickKeySlots, "most quick key slots", &Config::PacketBounds::mostQuickKeySlots},
 };
 
 const BoundInfo& infoOf(Bound bound) {

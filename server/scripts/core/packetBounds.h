@@ -24,6 +24,16 @@ enum class Bound {
     RecordsPerAccount,
     // What every player is shown and the world file keeps: the kinds of creature with a kill count.
     KillKindsInWorld,
+    // The progress that a client reports, kept by its account or, where it is shared, by the world.
+    Topics,
+    JournalEntries,
+    Books,
+    Spells,
+    ClientGlobals,
+    ExploredCells,
+    // A cooldown is kept for every use of a power, and a quick key for any slot number that a client names.
+    Cooldowns,
+    QuickKeySlots,
 };
 
 // File systems keep no longer name. A file is written under its name and ".tmp" first.

@@ -23,7 +23,6 @@ struct Section {
     void (Vantor::*send)(Pid, bool sendToOtherPlayers, bool skipAttachedPlayer);
 };
 
-constexpr Section topics{&Config::shareTopics, &StateHelper::SaveTopics, &Vantor::SendTopicChanges};
 constexpr Section reputation{&Config::shareReputation, &StateHelper::SaveReputation, &Vantor::SendReputation};
 // In the order of `FactionAction`.
 constexpr Section factionSections[] = {
@@ -61,10 +60,9 @@ void saveAndRelay(Game& game, BasePlayer& sender, const ClientGlobals& globals) 
         (game.clientVariableScopes.isShared(id, game.config) ? shared : personal).emplace(id, global);
         ids.push_back(id);
     }
-    if (!personal.empty()) sender.SaveClientScriptGlobal(personal);
-    if (shared.empty()) return;
+    if (!personal.empty() && !sender.SaveClientScriptGlobal(sender.pid, personal)) return;
+    if (shared.empty() || !game.worldInstance.SaveClientScriptGlobal(sender.pid, shared)) return;
 
-    game.worldInstance.SaveClientScriptGlobal(shared);
     game.vantor.CopyReceivedWorldstateToStore();
     game.vantor.SendClientScriptGlobal(sender.pid, true, true);
     game.log.info("Synchronized ClientScriptGlobal from {} about {}", sender.chatName(), join(ids, ", "));
@@ -77,8 +75,8 @@ void EventHandler::OnPlayerJournal(Pid pid) {
     if (!player) return;
     auto packet = game.packetReader.GetPlayerPacketTables<JournalPacket>(pid);
     game.customEventHooks.OnPlayerJournal.raise(pid, packet, [&] {
-        holderOf(game, *player, game.config.shareJournal).SaveJournal(packet);
-        if (game.config.shareJournal) game.vantor.SendJournalChanges(pid, true, true);
+        const bool isStored = holderOf(game, *player, game.config.shareJournal).SaveJournal(pid, packet);
+        if (isStored && game.config.shareJournal) game.vantor.SendJournalChanges(pid, true, true);
     });
 }
 
@@ -94,7 +92,10 @@ void EventHandler::OnPlayerFaction(Pid pid) {
 void EventHandler::OnPlayerTopic(Pid pid) {
     BasePlayer* player = game.players.findLoggedIn(pid);
     if (!player) return;
-    game.customEventHooks.OnPlayerTopic.raise(pid, [&] { saveAndRelay(game, *player, topics); });
+    game.customEventHooks.OnPlayerTopic.raise(pid, [&] {
+        const bool isStored = holderOf(game, *player, game.config.shareTopics).SaveTopics(pid);
+        if (isStored && game.config.shareTopics) game.vantor.SendTopicChanges(pid, true, true);
+    });
 }
 
 void EventHandler::OnPlayerQuestIndex(Pid pid) {

@@ -7,6 +7,7 @@
 #include "host/vantor.h"
 #include "instancing/questIndexStore.h"
 #include "lib/codec.h"
+#include "lib/fileHelper.h"
 #include "lib/finite.h"
 #include "logic/game.h"
 #include "logic/loadedCells.h"
@@ -22,8 +23,9 @@ constexpr const char* containerKind = "container";
 // Where an older layout let the client name a stack's source.
 constexpr const char* obsoleteSourceId = "questSourceId";
 
+// A cell is its file, whatever the spelling that a client used.
 std::string identityOf(std::string_view cell, std::string_view uniqueIndex, std::string_view refId) {
-    return fmt::format("{}|{}|{}", toLower(cell), uniqueIndex, toLower(refId));
+    return fmt::format("{}|{}|{}", fileHelper::fileKey(cell), uniqueIndex, toLower(refId));
 }
 
 // The key of a claim follows from what was taken, so no client can choose it.
@@ -54,13 +56,13 @@ QuestClaim claimOn(const std::string& cell, UniqueIndex container, const Item& s
 
 // The stored claim on the same source, which is this one if there was none, and whether it is new.
 std::pair<QuestClaim&, bool> insert(QuestClaims& section, const QuestClaim& claim) {
-    const auto [stored, isNew] = section.claims[toLower(claim.cell)].try_emplace(sourceIdOf(claim), claim);
+    const auto [stored, isNew] = section.claims[fileHelper::fileKey(claim.cell)].try_emplace(sourceIdOf(claim), claim);
     return {stored->second, isNew};
 }
 
 const QuestClaims::Bucket* bucketOf(const QuestClaims* section, const std::string& cell) {
     if (!section) return nullptr;
-    const auto bucket = section->claims.find(toLower(cell));
+    const auto bucket = section->claims.find(fileHelper::fileKey(cell));
     return bucket == section->claims.end() ? nullptr : &bucket->second;
 }
 
@@ -91,7 +93,21 @@ QuestClaims migrate(Table older) {
     older.erase("version");
     older.erase("claims");
     section.unknown = std::move(older);
+    section.isKeyedByFile = true;
     return section;
+}
+
+// Every claim under the key of its file. What two spellings of one cell held becomes one claim.
+void keyByFile(QuestClaims& section) {
+    std::map<std::string, QuestClaims::Bucket> older = std::exchange(section.claims, {});
+    for (auto& [cell, bucket] : older) {
+        for (auto& [sourceId, claim] : bucket) {
+            const auto [stored, isNew] = insert(section, claim);
+            // The larger, so that nobody is handed the difference again.
+            if (!isNew) stored.count = std::max(stored.count, claim.count);
+        }
+    }
+    section.isKeyedByFile = true;
 }
 
 std::set<std::string> readLegacyHints(const Game& game) {
@@ -122,6 +138,7 @@ QuestClaims* QuestItemPhasing::EnsurePlayerData(Pid pid) {
         player->quicksaveNow();
         game.log.appendInfo("[Drelkan Core] Migrated claims of {} to layout {}", player->chatName(), section->version);
     }
+    if (!section->isKeyedByFile) keyByFile(*section);
     return &*section;
 }
 

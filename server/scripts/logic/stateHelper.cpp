@@ -8,6 +8,8 @@
 #include "lib/tableHelper.h"
 #include "logic/clientVariableScopes.h"
 #include "logic/game.h"
+#include "logic/players.h"
+#include "player/base.h"
 #include "records/playerPackets.h"
 
 namespace drelkan {
@@ -140,8 +142,20 @@ void StateHelper::LoadMap(Pid pid) {
     if (hasTiles) vantor.SendWorldMap(pid, false, false);
 }
 
-void StateHelper::SaveJournal(const JournalPacket& packet) {
+bool StateHelper::admitsMore(Bound bound, Pid pid, std::size_t held, std::size_t adding) const {
+    if (adding == 0) return true;
+    const BasePlayer* sender = game.players.find(pid);
+    return PacketBounds(game.config, game.log)
+        .admitsHolding(bound, sender ? sender->chatName() : std::string("?"), held, adding);
+}
+
+bool StateHelper::SaveJournal(Pid pid, const JournalPacket& packet) {
     Progress& record = progress();
+    const auto entries = std::ranges::count_if(
+        packet.journal, [](const JournalItem& item) { return enumerations::nameOf(item.type).has_value(); });
+    if (!admitsMore(Bound::JournalEntries, pid, record.journal.size(), static_cast<std::size_t>(entries))) {
+        return false;
+    }
     for (const JournalItem& item : packet.journal) {
         if (!enumerations::nameOf(item.type)) continue;
         record.journal.push_back(item);
@@ -150,6 +164,7 @@ void StateHelper::SaveJournal(const JournalPacket& packet) {
         }
     }
     QuicksaveToDrive();
+    return true;
 }
 
 void StateHelper::SaveFactionRanks(Pid pid) {
@@ -167,15 +182,19 @@ void StateHelper::SaveFactionReputation(Pid pid) {
     QuicksaveToDrive();
 }
 
-void StateHelper::SaveTopics(Pid pid) {
+bool StateHelper::SaveTopics(Pid pid) {
     // One search per topic would cost a packet of many topics the square of their number.
     Strings& topics = progress().topics;
     std::unordered_set<std::string> known(topics.begin(), topics.end());
+    Strings added;
     for (int index = 0, size = game.vantor.GetTopicChangesSize(pid); index < size; ++index) {
         std::string topic = game.vantor.GetTopicId(pid, index);
-        if (known.insert(topic).second) topics.push_back(std::move(topic));
+        if (known.insert(topic).second) added.push_back(std::move(topic));
     }
+    if (!admitsMore(Bound::Topics, pid, topics.size(), added.size())) return false;
+    std::ranges::move(added, std::back_inserter(topics));
     QuicksaveToDrive();
+    return true;
 }
 
 void StateHelper::SaveBounty(Pid pid) {
@@ -188,14 +207,26 @@ void StateHelper::SaveReputation(Pid pid) {
     QuicksaveToDrive();
 }
 
-void StateHelper::SaveClientScriptGlobal(const ClientGlobals& variables) {
-    for (const auto& [id, global] : variables) progress().clientVariables.globals[id] = global;
+bool StateHelper::SaveClientScriptGlobal(Pid pid, const ClientGlobals& variables) {
+    ClientGlobals& globals = progress().clientVariables.globals;
+    const auto added =
+        std::ranges::count_if(variables, [&](const auto& entry) { return !globals.contains(entry.first); });
+    if (!admitsMore(Bound::ClientGlobals, pid, globals.size(), static_cast<std::size_t>(added))) {
+        return false;
+    }
+    for (const auto& [id, global] : variables) globals[id] = global;
     QuicksaveToDrive();
+    return true;
 }
 
-void StateHelper::SaveMapExploration(Pid pid) {
-    if (!game.vantor.IsInExterior(pid)) return;
-    tableHelper::insertValueIfMissing(progress().mapExplored, game.vantor.GetCell(pid));
+bool StateHelper::SaveMapExploration(Pid pid) {
+    if (!game.vantor.IsInExterior(pid)) return true;
+    Strings& explored = progress().mapExplored;
+    std::string cell = game.vantor.GetCell(pid);
+    if (tableHelper::containsValue(explored, cell)) return true;
+    if (!admitsMore(Bound::ExploredCells, pid, explored.size(), 1)) return false;
+    explored.push_back(std::move(cell));
+    return true;
 }
 
 void StateHelper::ClearFactionExpulsionForLogin(Pid pid, bool clearStoredState) {

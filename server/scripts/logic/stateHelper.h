@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/packetBounds.h"
 #include "host/ids.h"
 #include "records/progress.h"
 
@@ -34,16 +35,17 @@ public:
     void LoadDestinationOverrides(Pid pid);
     void LoadMap(Pid pid);
 
-    void SaveJournal(const JournalPacket& packet);
+    // These four answer false when they stored nothing, since the holder would have gone beyond its bound.
+    bool SaveJournal(Pid pid, const JournalPacket& packet);
     void SaveFactionRanks(Pid pid);
     void SaveFactionExpulsion(Pid pid);
     void SaveFactionReputation(Pid pid);
-    void SaveTopics(Pid pid);
+    bool SaveTopics(Pid pid);
     void SaveBounty(Pid pid);
     void SaveReputation(Pid pid);
-    void SaveClientScriptGlobal(const ClientGlobals& variables);
+    bool SaveClientScriptGlobal(Pid pid, const ClientGlobals& variables);
     // The only one that leaves the write to its caller.
-    void SaveMapExploration(Pid pid);
+    bool SaveMapExploration(Pid pid);
 
     // No expulsion survives a login.
     void ClearFactionExpulsionForLogin(Pid pid, bool clearStoredState);
@@ -51,6 +53,9 @@ public:
 
 protected:
     explicit StateHelper(Game& game) : game(game) {}
+
+    // Whether this holder may keep `adding` more of what the bound counts, from the player of `pid`; logged if not.
+    bool admitsMore(Bound bound, Pid pid, std::size_t held, std::size_t adding) const;
 
     Game& game;
 };

@@ -142,6 +142,9 @@ void BasePlayer::LoadQuickKeys() {
 }
 
 void BasePlayer::SaveQuickKeys(const QuickKeysPacket& packet) {
+    const auto added = std::ranges::count_if(packet.quickKeys,
+                                             [&](const auto& entry) { return !data.quickKeys.contains(entry.first); });
+    if (!admitsMore(Bound::QuickKeySlots, pid, data.quickKeys.size(), static_cast<std::size_t>(added))) return;
     for (const auto& [slot, key] : packet.quickKeys) data.quickKeys[slot] = key;
 }
 

@@ -1,4 +1,6 @@
 // The progress that is never shared: the locals of the character's scripts, its allies and the books it has read.
+#include <unordered_set>
+
 #include "core/log.h"
 #include "host/vantor.h"
 #include "lib/tableHelper.h"
@@ -77,12 +79,19 @@ void BasePlayer::LoadBooks() {
 }
 
 void BasePlayer::AddBooks() {
+    // One search per book would cost a packet of many books the square of their number.
+    std::unordered_set<std::string> known(data.books.begin(), data.books.end());
+    Strings added;
     for (int index = 0, size = game.vantor.GetBookChangesSize(pid); index < size; ++index) {
-        const std::string bookId = game.vantor.GetBookId(pid, index);
-        if (!addBook(data.books, bookId)) continue;
-        game.log.info("Adding read book {} to {}", bookId, chatName());
-        QuicksaveToDrive();
+        std::string bookId = game.vantor.GetBookId(pid, index);
+        if (!bookId.empty() && known.insert(bookId).second) added.push_back(std::move(bookId));
     }
+    if (added.empty() || !admitsMore(Bound::Books, pid, data.books.size(), added.size())) return;
+    for (std::string& bookId : added) {
+        game.log.info("Adding read book {} to {}", bookId, chatName());
+        data.books.push_back(std::move(bookId));
+    }
+    QuicksaveToDrive();
 }
 
 }  // namespace drelkan

@@ -1,5 +1,6 @@
 // A character's magic: the spells that it knows, those in effect on it, cooldowns, the Mark and the selected spell.
 #include <cmath>
+#include <unordered_set>
 
 #include "core/log.h"
 #include "host/vantor.h"
@@ -42,14 +43,24 @@ void BasePlayer::LoadSpellbook() {
 void BasePlayer::SaveSpellbook(const SpellbookPacket& packet) {
     if (!enumerations::nameOf(packet.action)) return;
     Strings& spellbook = data.spellbook;
-    if (packet.action == SpellbookAction::SET) spellbook.clear();
-
+    if (packet.action != SpellbookAction::REMOVE) {
+        const bool isSet = packet.action == SpellbookAction::SET;
+        std::unordered_set<std::string> known;
+        if (!isSet) known.insert(spellbook.begin(), spellbook.end());
+        Strings added;
+        for (const std::string& spellId : packet.spellbook) {
+            if (known.insert(spellId).second) added.push_back(spellId);
+        }
+        if (!admitsMore(Bound::Spells, pid, isSet ? 0 : spellbook.size(), added.size())) return;
+        if (isSet) spellbook.clear();
+        for (std::string& spellId : added) {
+            game.log.info("Adding spellbook spell {} to {}", spellId, chatName());
+            spellbook.push_back(std::move(spellId));
+        }
+        return;
+    }
     for (const std::string& spellId : packet.spellbook) {
-        if (packet.action != SpellbookAction::REMOVE) {
-            if (tableHelper::insertValueIfMissing(spellbook, spellId)) {
-                game.log.info("Adding spellbook spell {} to {}", spellId, chatName());
-            }
-        } else if (const auto known = std::ranges::find(spellbook, spellId); known != spellbook.end()) {
+        if (const auto known = std::ranges::find(spellbook, spellId); known != spellbook.end()) {
             game.log.info("Removing spellbook spell {} from {}", spellId, chatName());
             spellbook.erase(known);
             if (game.logicHandler.IsGeneratedRecord(spellId)) RemoveLinkToRecord(RecordType::SPELL, spellId);
@@ -102,6 +113,7 @@ void BasePlayer::LoadCooldowns() {
 }
 
 void BasePlayer::SaveCooldowns(const CooldownsPacket& packet) {
+    if (!admitsMore(Bound::Cooldowns, pid, data.cooldowns.size(), packet.cooldowns.size())) return;
     data.cooldowns.insert(data.cooldowns.end(), packet.cooldowns.begin(), packet.cooldowns.end());
 }
 

@@ -32,9 +32,11 @@ struct QuestClaims {
     static constexpr int currentVersion = 2;
 
     int version = currentVersion;
-    // By lower-case cell description.
+    // By the cell's file key. Older files kept them by the lower-case description, so that two spellings of one
+    // cell had a bucket each; such a section is keyed anew when it is first used.
     std::map<std::string, Bucket> claims;
     Table unknown;
+    bool isKeyedByFile = false;
 
     // A section of another version, which is written back as it is until it has been migrated.
     std::optional<Table> olderLayout;

@@ -97,9 +97,7 @@ void ResetHelrer::scheduleMerchantCells() {
 }
 
 Strings ResetHelrer::timedCells() const {
-    Strings cells;
-    for (const auto& [cell, due] : schedule.all()) cells.push_back(cell);
-    return cells;
+    return schedule.cells();
 }
 
 ResetHelrer::Triage ResetHelrer::triage(const Strings& cells) {

@@ -4,6 +4,7 @@
 #include "core/jsonInterface.h"
 #include "core/log.h"
 #include "lib/codec.h"
+#include "lib/fileHelper.h"
 
 namespace drelkan {
 namespace {
@@ -32,7 +33,11 @@ ResetSchedule::ResetSchedule(Core& core) : core(core) {
         return;
     }
     for (const auto& [cell, due] : *document.table()) {
-        if (cell.text() && due.number()) set(*cell.text(), saturate<Timestamp>(*due.number()));
+        if (!cell.text() || !due.number()) continue;
+        // Older files may hold one cell under two spellings: the earlier time stands.
+        const Timestamp time = saturate<Timestamp>(*due.number());
+        const std::optional<Timestamp> known = find(*cell.text());
+        if (!known || time < *known) set(*cell.text(), time);
     }
     isPending = false;
 }
@@ -44,8 +49,8 @@ void ResetSchedule::LoadCellResetTimers() {
 }
 
 std::optional<Timestamp> ResetSchedule::find(const std::string& cell) const {
-    const auto found = cellResetTimers.find(cell);
-    return found == cellResetTimers.end() ? std::nullopt : std::optional(found->second);
+    const auto found = cellResetTimers.find(fileHelper::fileKey(cell));
+    return found == cellResetTimers.end() ? std::nullopt : std::optional(found->second.due);
 }
 
 std::optional<Timestamp> ResetSchedule::earliest() const {
@@ -64,24 +69,30 @@ Strings ResetSchedule::dueAt(Timestamp moment) const {
 void ResetSchedule::set(const std::string& cell, Timestamp due) {
     // So that no difference of two times overflows.
     due = std::max<Timestamp>(due, 0);
-    Timestamp& stored = cellResetTimers[cell];
-    byTime.erase({stored, cell});
-    stored = due;
-    byTime.emplace(due, cell);
+    const auto [stored, isNew] = cellResetTimers.try_emplace(fileHelper::fileKey(cell), Timer{cell, due});
+    if (!isNew) byTime.erase({stored->second.due, stored->second.cell});
+    stored->second.due = due;
+    byTime.emplace(due, stored->second.cell);
     isPending = true;
 }
 
 void ResetSchedule::remove(const std::string& cell) {
-    const auto entry = cellResetTimers.extract(cell);
+    const auto entry = cellResetTimers.extract(fileHelper::fileKey(cell));
     if (!entry) return;
-    byTime.erase({entry.mapped(), entry.key()});
+    byTime.erase({entry.mapped().due, entry.mapped().cell});
     isPending = true;
 }
 
 Table ResetSchedule::document() const {
     Table document;
-    for (const auto& [cell, due] : cellResetTimers) document.set(cell, due);
+    for (const auto& [key, timer] : cellResetTimers) document.set(timer.cell, timer.due);
     return document;
+}
+
+Strings ResetSchedule::cells() const {
+    Strings cells;
+    for (const auto& [key, timer] : cellResetTimers) cells.push_back(timer.cell);
+    return cells;
 }
 
 void ResetSchedule::flushSave() {

@@ -1,5 +1,6 @@
 // When each cell is due for its reset, kept in custom/cellResetTimers.json. A change stays pending until a write
-// succeeds, and the earliest cells are found without looking at the others.
+// succeeds, and the earliest cells are found without looking at the others. A cell is its file: every spelling that
+// names one file names one timer, kept under the spelling that set it first.
 #pragma once
 
 #include <map>
@@ -26,7 +27,8 @@ public:
     void LoadCellResetTimers();
 
     std::optional<Timestamp> find(const std::string& cell) const;
-    const std::map<std::string, Timestamp>& all() const { return cellResetTimers; }
+    // Under the spellings that the timers are kept by.
+    Strings cells() const;
     std::optional<Timestamp> earliest() const;
     // The earliest first.
     Strings dueAt(Timestamp moment) const;
@@ -45,7 +47,12 @@ private:
     Table document() const;
 
     Core& core;
-    std::map<std::string, Timestamp> cellResetTimers;
+    struct Timer {
+        std::string cell;
+        Timestamp due = 0;
+    };
+    // By the cell's file key.
+    std::map<std::string, Timer> cellResetTimers;
     std::set<std::pair<Timestamp, std::string>> byTime;
     bool needsFirstWrite = false;
     bool isBarred = false;
