@@ -83,6 +83,14 @@ TEST_F(ActorsTest, PositionsAndStatsAreSampledForANewcomerButOnlyOfKnownActors) 
     EXPECT_TRUE(stored("Hall", {99, 0}).isNil());
 }
 
+TEST_F(ActorsTest, OnlyAVisitorsUnloadTellsWhereTheActorsStand) {
+    const Client carol = join("Carol");
+    carol.loadCell("Cellar");
+    const Table farAway{{"GetActorRefNum", guardNumber}, {"DoesActorHavePosition", true}, {"GetActorPosX", 999}};
+    carol.send("OnCellUnload", {"Hall"}, actors({farAway}));
+    EXPECT_NE(stored("Hall")["location"]["posX"], 999);
+}
+
 TEST_F(ActorsTest, ABurstOfEquipmentIsWrittenOncePerIntervalAndNothingIsLost) {
     const auto storedWeapon = [&] { return stored("Hall")["equipment"]["16"]["refId"]; };
     wield("sword");

@@ -115,7 +115,8 @@ void LogicHandler::LoadCellForPlayer(Pid pid, const std::string& cellDescription
 
 void LogicHandler::UnloadCellForPlayer(Pid pid, const std::string& cellDescription) {
     BaseCell* cell = game.loadedCells.find(cellDescription);
-    if (!cell) return;
+    // Only a visitor can leave, and only a visitor's client has seen where the cell's actors stand.
+    if (!cell || !cell->hasVisitor(pid)) return;
     cell->RemoveVisitor(pid);
     sampleActors(*cell);
     cell->QuicksaveToDrive();
