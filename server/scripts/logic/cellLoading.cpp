@@ -115,11 +115,14 @@ void LogicHandler::LoadCellForPlayer(Pid pid, const std::string& cellDescription
 
 void LogicHandler::UnloadCellForPlayer(Pid pid, const std::string& cellDescription) {
     BaseCell* cell = game.loadedCells.find(cellDescription);
-    // Only a visitor can leave, and only a visitor's client has seen where the cell's actors stand.
-    if (!cell || !cell->hasVisitor(pid)) return;
+    if (!cell) return;
+    const bool wasVisitor = cell->hasVisitor(pid);
     cell->RemoveVisitor(pid);
-    sampleActors(*cell);
-    cell->QuicksaveToDrive();
+    // Only a visitor's client has seen where the cell's actors stand.
+    if (wasVisitor) {
+        sampleActors(*cell);
+        cell->QuicksaveToDrive();
+    }
 
     if (cell->GetAuthority() != pid || cell->isResetting) return;
     if (const std::optional<Pid> successor = GetLowestPingPid(cell->visitors)) cell->SetAuthority(*successor);
