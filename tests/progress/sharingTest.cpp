@@ -210,7 +210,7 @@ TEST_F(SharingTest, EveryListThatAClientFillsStopsAtItsBound) {
     struct Case {
         const char* bound;
         const char* event;
-        // Two entries that fill the bound, then one more among those already held.
+        // Entries that fill the bound to two (an account starts with one stack), then one more among those held.
         const char* filling;
         const char* beyond;
         const char* section;
@@ -237,6 +237,18 @@ TEST_F(SharingTest, EveryListThatAClientFillsStopsAtItsBound) {
          R"({"GetCooldownChangesSize": 1, "GetCooldownSpellId": "roar"})", "cooldowns"},
         {"most quick key slots", "OnPlayerQuickKeys", R"({"GetQuickKeyChangesSize": 2, "GetQuickKeySlot": [1, 2]})",
          R"({"GetQuickKeyChangesSize": 2, "GetQuickKeySlot": [2, 3]})", "quickKeys"},
+        {"most inventory stacks", "OnPlayerInventory",
+         R"({"GetInventoryChangesAction": 1, "GetInventoryChangesSize": 1, "GetInventoryItemRefId": "bread",
+             "GetInventoryItemCount": 1})",
+         R"({"GetInventoryChangesAction": 1, "GetInventoryChangesSize": 2, "GetInventoryItemRefId": ["bread", "pick"],
+             "GetInventoryItemCount": 1})",
+         "inventory"},
+        {"most active spells", "OnPlayerSpellsActive",
+         R"({"GetSpellsActiveChangesAction": 1, "GetSpellsActiveChangesSize": 2, "GetSpellsActiveId": ["ward", "fire"],
+             "GetSpellsActiveEffectCount": 1, "GetSpellsActiveEffectTimeLeft": 600})",
+         R"({"GetSpellsActiveChangesAction": 1, "GetSpellsActiveChangesSize": 2, "GetSpellsActiveId": ["fire", "frost"],
+             "GetSpellsActiveEffectCount": 1, "GetSpellsActiveEffectTimeLeft": 600})",
+         "spellsActive"},
     };
     for (const Case& bounded : cases) {
         SCOPED_TRACE(bounded.bound);

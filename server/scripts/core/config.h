@@ -228,6 +228,8 @@ struct Config {
         int mostExploredCells = 50000;
         int mostCooldowns = 10000;
         int mostQuickKeySlots = 100;
+        int mostInventoryStacks = 10000;
+        int mostActiveSpells = 2000;
     };
 
     struct MfrCompatibility {

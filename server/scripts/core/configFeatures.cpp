@@ -226,6 +226,8 @@ void read(const Setting& table, Config::PacketBounds& bounds) {
     table.prefer("most explored cells", bounds.mostExploredCells, 1);
     table.prefer("most cooldowns", bounds.mostCooldowns, 1);
     table.prefer("most quick key slots", bounds.mostQuickKeySlots, 1);
+    table.prefer("most inventory stacks", bounds.mostInventoryStacks, 1);
+    table.prefer("most active spells", bounds.mostActiveSpells, 1);
 }
 
 void readQuestIndex(const Setting& file, Config& config) {

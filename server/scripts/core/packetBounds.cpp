@@ -36,6 +36,8 @@ constexpr BoundInfo bounds[] = {
     {Bound::ExploredCells, "most explored cells", &Config::PacketBounds::mostExploredCells},
     {Bound::Cooldowns, "most cooldowns", &Config::PacketBounds::mostCooldowns},
     {Bound::QuickKeySlots, "most quick key slots", &Config::PacketBounds::mostQuickKeySlots},
+    {Bound::InventoryStacks, "most inventory stacks", &Config::PacketBounds::mostInventoryStacks},
+    {Bound::ActiveSpells, "most active spells", &Config::PacketBounds::mostActiveSpells},
 };
 
 const BoundInfo& infoOf(Bound bound) {

@@ -34,6 +34,9 @@ enum class Bound {
     // A cooldown is kept for every use of a power, and a quick key for any slot number that a client names.
     Cooldowns,
     QuickKeySlots,
+    // What a character carries and what works on it: a client may name any item or spell.
+    InventoryStacks,
+    ActiveSpells,
 };
 
 // File systems keep no longer name. A file is written under its name and ".tmp" first.

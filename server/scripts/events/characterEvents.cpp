@@ -112,8 +112,7 @@ void EventHandler::OnPlayerQuickKeys(Pid pid) {
 void EventHandler::OnPlayerSpellsActive(Pid pid) {
     OnGenericPlayerEvent(game, pid, game.customEventHooks.OnPlayerSpellsActive,
                          [&](BasePlayer& player, const SpellsActivePacket& packet) {
-                             player.SaveSpellsActive(packet);
-                             game.vantor.SendSpellsActiveChanges(pid, true, true);
+                             if (player.SaveSpellsActive(packet)) game.vantor.SendSpellsActiveChanges(pid, true, true);
                          });
 }
 

@@ -157,7 +157,8 @@ public:
     void SaveSpellbook(const SpellbookPacket& packet);
     void UpdateActiveSpellTimes();
     void LoadSpellsActive();
-    void SaveSpellsActive(const SpellsActivePacket& packet);
+    // Answers whether the packet was taken; one that would take the account past its bound is not.
+    bool SaveSpellsActive(const SpellsActivePacket& packet);
     void LoadCooldowns();
     void SaveCooldowns(const CooldownsPacket& packet);
     void LoadQuickKeys();

@@ -1,6 +1,7 @@
 // What a character wears and carries, and its quick keys.
 #include "core/config.h"
 #include "core/log.h"
+#include "core/packetBounds.h"
 #include "host/vantor.h"
 #include "lib/tableHelper.h"
 #include "logic/game.h"
@@ -113,7 +114,13 @@ void BasePlayer::SaveInventory(const InventoryPacket& packet) {
     if (!actionName) return;
     game.log.info("Saving {} item(s) to inventory with action {}", packet.inventory.size(), *actionName);
 
-    if (packet.action == InventoryAction::SET) data.inventory.clear();
+    const bool isRemoval = packet.action == InventoryAction::REMOVE;
+    // Items are added to a copy, which replaces the inventory only if the account may hold what it has become.
+    const std::size_t held = packet.action == InventoryAction::SET ? 0 : data.inventory.size();
+    const std::size_t most = PacketBounds(game.config, game.log).most(Bound::InventoryStacks);
+    Inventory updated = isRemoval || held == 0 ? Inventory{} : data.inventory;
+    inventoryHelper::Stacks stacks(updated);
+    std::vector<const Item*> added;
     for (const Item& item : packet.inventory) {
         if (item.refId.empty()) continue;
         game.log.appendInfo("- id: {}, count: {}, charge: {}, enchantmentCharge: {}, soul: {}", item.refId, item.count,
@@ -121,15 +128,26 @@ void BasePlayer::SaveInventory(const InventoryPacket& packet) {
                             item.soul.value_or(""));
         if (item.count <= 0) continue;
 
-        const BaseRecordStore* store = game.logicHandler.storeOfGeneratedRecord(item.refId);
-        if (packet.action == InventoryAction::REMOVE) {
+        if (isRemoval) {
             inventoryHelper::removeClosestItem(data.inventory, item);
+            const BaseRecordStore* store = game.logicHandler.storeOfGeneratedRecord(item.refId);
             if (store && !inventoryHelper::containsItem(data.inventory, {.refId = item.refId})) {
                 RemoveLinkToRecord(store->storeType, item.refId);
             }
-        } else {
-            inventoryHelper::addItem(data.inventory, item);
-            if (store) AddLinkToRecord(store->storeType, item.refId);
+            continue;
+        }
+        stacks.add(item);
+        added.push_back(&item);
+        // Past the bound the packet is refused anyway, and the stacks of one id could make each search longer.
+        if (updated.size() > std::max(most, held)) break;
+    }
+    if (!isRemoval) {
+        if (updated.size() > held && !admitsMore(Bound::InventoryStacks, pid, held, updated.size() - held)) return;
+        data.inventory = std::move(updated);
+        for (const Item* item : added) {
+            if (const BaseRecordStore* store = game.logicHandler.storeOfGeneratedRecord(item->refId)) {
+                AddLinkToRecord(store->storeType, item->refId);
+            }
         }
     }
     QuicksaveToDrive();

@@ -23,6 +23,12 @@ void age(SpellInstance& instance, Timestamp now) {
     std::erase_if(instance.effects, [](const ActiveEffect& effect) { return effect.timeLeft <= 0; });
 }
 
+std::size_t instanceCount(const SpellsActive& spells) {
+    std::size_t count = 0;
+    for (const auto& [spellId, instances] : spells) count += instances.size();
+    return count;
+}
+
 }  // namespace
 
 void BasePlayer::CleanSpellbook() {
@@ -86,21 +92,31 @@ void BasePlayer::LoadSpellsActive() {
     game.vantor.SendSpellsActiveChanges(pid, true, false);
 }
 
-void BasePlayer::SaveSpellsActive(const SpellsActivePacket& packet) {
-    if (!enumerations::nameOf(packet.action)) return;
-    if (packet.action == SpellbookAction::SET) data.spellsActive.clear();
-
-    for (const auto& [spellId, instances] : packet.spellsActive) {
-        if (packet.action != SpellbookAction::REMOVE) {
+bool BasePlayer::SaveSpellsActive(const SpellsActivePacket& packet) {
+    if (!enumerations::nameOf(packet.action)) return false;
+    if (packet.action != SpellbookAction::REMOVE) {
+        // Instances are added to a copy, which replaces the spells only if the account may hold what they have become.
+        const bool isSet = packet.action == SpellbookAction::SET;
+        SpellsActive updated = isSet ? SpellsActive{} : data.spellsActive;
+        for (const auto& [spellId, instances] : packet.spellsActive) {
             for (const SpellInstance& instance : instances) {
                 game.log.info("Adding instance of active spell {} to {}", spellId, chatName());
-                addSpellInstance(data.spellsActive, spellId, instance, game.clock.now());
+                addSpellInstance(updated, spellId, instance, game.clock.now());
             }
-        } else if (const auto stored = data.spellsActive.find(spellId); stored != data.spellsActive.end()) {
+        }
+        const std::size_t held = isSet ? 0 : instanceCount(data.spellsActive);
+        const std::size_t now = instanceCount(updated);
+        if (now > held && !admitsMore(Bound::ActiveSpells, pid, held, now - held)) return false;
+        data.spellsActive = std::move(updated);
+        return true;
+    }
+    for (const auto& [spellId, instances] : packet.spellsActive) {
+        if (const auto stored = data.spellsActive.find(spellId); stored != data.spellsActive.end()) {
             game.log.info("Removing active spell {} from {}", spellId, chatName());
             if (!stored->second.empty()) stored->second.erase(stored->second.begin());
         }
     }
+    return true;
 }
 
 void BasePlayer::LoadCooldowns() {

@@ -96,6 +96,22 @@ std::vector<std::size_t> rankByCloseness(Inventory& inventory, const Item& wante
     return ranking;
 }
 
+Item& addTo(Item& stack, const Item& item) {
+    stack.count = addCounts(stack.count, item.count);
+    return stack;
+}
+
+Item& startStack(Inventory& inventory, const Item& item) {
+    // What a container noted about the item does not travel with it.
+    return inventory.emplace_back(Item{.refId = item.refId,
+                                       .count = std::min(item.count, largestItemCount),
+                                       .charge = item.charge,
+                                       .enchantmentCharge = item.enchantmentCharge,
+                                       .soul = item.soul,
+                                       .poisonId = item.poisonId.value_or(""),
+                                       .poisonCharges = item.poisonCharges.value_or(0)});
+}
+
 }  // namespace
 
 bool matches(const Item& stack, const Item& wanted) {
@@ -131,18 +147,21 @@ std::vector<std::size_t> getItemIndexes(const Inventory& inventory, std::string_
 }
 
 Item& addItem(Inventory& inventory, const Item& item) {
-    if (Item* stack = findItem(inventory, item)) {
-        stack->count = addCounts(stack->count, item.count);
-        return *stack;
+    if (Item* stack = findItem(inventory, item)) return addTo(*stack, item);
+    return startStack(inventory, item);
+}
+
+Stacks::Stacks(Inventory& inventory) : inventory(inventory) {
+    for (std::size_t index = 0; index < inventory.size(); ++index) byRefId[inventory[index].refId].push_back(index);
+}
+
+Item& Stacks::add(const Item& item) {
+    std::vector<std::size_t>& indexes = byRefId[item.refId];
+    for (const std::size_t index : indexes) {
+        if (matches(inventory[index], item)) return addTo(inventory[index], item);
     }
-    // What a container noted about the item does not travel with it.
-    return inventory.emplace_back(Item{.refId = item.refId,
-                                       .count = std::min(item.count, largestItemCount),
-                                       .charge = item.charge,
-                                       .enchantmentCharge = item.enchantmentCharge,
-                                       .soul = item.soul,
-                                       .poisonId = item.poisonId.value_or(""),
-                                       .poisonCharges = item.poisonCharges.value_or(0)});
+    indexes.push_back(inventory.size());
+    return startStack(inventory, item);
 }
 
 std::int64_t roomFor(const Inventory& inventory, const Item& item) {

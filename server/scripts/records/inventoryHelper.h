@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "records/item.h"
@@ -21,6 +23,17 @@ std::vector<std::size_t> getItemIndexes(const Inventory& inventory, std::string_
 // Adds the item's count to the first stack that matches, or starts a new one, up to `largestItemCount`. Answers that
 // stack.
 Item& addItem(Inventory& inventory, const Item& item);
+// The stacks of an inventory by id, so that adding many items searches the inventory once, not once for each item.
+// Each add does what addItem does. The inventory changes only through it while it is in use.
+class Stacks {
+public:
+    explicit Stacks(Inventory& inventory);
+    Item& add(const Item& item);
+
+private:
+    Inventory& inventory;
+    std::unordered_map<std::string, std::vector<std::size_t>> byRefId;
+};
 // How many of the item's units addItem would keep, so that a client is told of no more.
 std::int64_t roomFor(const Inventory& inventory, const Item& item);
 // May fill in absent fields of the two stacks.
