@@ -213,5 +213,42 @@ TEST_F(Groups, JournalAndTopicsReachThoseWhoShareAndTheOthersCatchUp) {
     EXPECT_EQ(account(bob)["journal"][2]["quest"], Value("Secret"));
 }
 
+// A partner's journal and topics grow by what other clients reported, and keep to the same bounds as the partner's own
+// reports: whether a member turns sharing on or a packet is relayed, a merge that would go beyond adds nothing.
+TEST_F(Groups, SharingStopsAtTheBoundsOfEachPartner) {
+    setSetting("packetBounds.most journal entries", 2);
+    setSetting("packetBounds.most topics", 2);
+    setSetting("shareTopics", false);
+    startWithWolves();
+    recruit(carol);
+    carol.say("/group journal");
+    carol.say("/group topics");
+    carol.send("OnPlayerJournal", {}, journal("Carol's", 1));
+    carol.send("OnPlayerTopic", {}, {{"GetTopicChangesSize", 1}, {"GetTopicId", "carol's"}});
+    alice.send("OnPlayerJournal", {},
+               {{"GetJournalChangesSize", 2}, {"GetJournalItemQuest", Table::array({"Rats", "Bats"})}});
+    alice.send("OnPlayerTopic", {}, {{"GetTopicChangesSize", 2}, {"GetTopicId", Table::array({"rats", "bats"})}});
+    EXPECT_EQ(account(bob)["journal"].table()->size(), 2U);
+
+    carol.say("/group journal");
+    carol.say("/group topics");
+    EXPECT_THAT(logLines(LogLevel::WARN), Contains(AllOf(StartsWith("[Drelkan Core] Refused 1 more from Alice ("),
+                                                         EndsWith("): 2 are held, and most journal entries is 2"))));
+    forget();
+    carol.send("OnPlayerJournal", {}, journal("Carol's", 2));
+    carol.send("OnPlayerTopic", {}, {{"GetTopicChangesSize", 1}, {"GetTopicId", "carol's second"}});
+    EXPECT_THAT(bob.packets("SendJournalChanges"), IsEmpty());
+    EXPECT_THAT(bob.packets("SendTopicChanges"), IsEmpty());
+
+    restartServer();
+    for (const Client* player : {&alice, &bob, &carol}) {
+        SCOPED_TRACE(player->name);
+        EXPECT_EQ(account(*player)["journal"].table()->size(), 2U);
+        EXPECT_EQ(account(*player)["topics"].table()->size(), 2U);
+    }
+    EXPECT_EQ(account(bob)["journal"][1]["quest"], Value("Rats"));
+    EXPECT_EQ(account(carol)["topics"][1], Value("carol's"));
+}
+
 }  // namespace
 }  // namespace drelkan

@@ -2,8 +2,11 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "core/dknCore.h"
+#include "core/packetBounds.h"
 #include "lib/lists.h"
 #include "lib/tableHelper.h"
 #include "logic/game.h"
@@ -14,14 +17,30 @@
 namespace drelkan {
 namespace {
 
-void mergeJournal(BasePlayer& target, const Journal& entries) {
-    if (!appendMissingEntries(target.data.journal, entries)) return;
+// What partners share was reported by other clients, so a partner's list keeps to the bound of its own reports: a
+// merge that would go beyond it adds nothing and is logged.
+template <typename T, typename Append>
+bool mergeBounded(const Game& game, Bound bound, const BasePlayer& target, std::vector<T>& list, Append append) {
+    std::vector<T> merged = list;
+    if (!append(merged)) return false;
+    if (!PacketBounds(game.config, game.log)
+             .admitsHolding(bound, target.chatName(), list.size(), merged.size() - list.size())) {
+        return false;
+    }
+    list = std::move(merged);
+    return true;
+}
+
+void mergeJournal(const Game& game, BasePlayer& target, const Journal& entries) {
+    const auto append = [&](Journal& journal) { return appendMissingEntries(journal, entries); };
+    if (!mergeBounded(game, Bound::JournalEntries, target, target.data.journal, append)) return;
     target.QuicksaveToDrive();
     target.LoadJournal(target.pid);
 }
 
-void mergeTopics(BasePlayer& target, const Strings& topics) {
-    if (!appendMissing(target.data.topics, topics)) return;
+void mergeTopics(const Game& game, BasePlayer& target, const Strings& topics) {
+    const auto append = [&](Strings& known) { return appendMissing(known, topics); };
+    if (!mergeBounded(game, Bound::Topics, target, target.data.topics, append)) return;
     target.QuicksaveToDrive();
     target.LoadTopics(target.pid);
 }
@@ -74,12 +93,12 @@ void GroupHelper::SyncJournalChanges(Pid pid, const JournalPacket& packet) {
     // The sender's own journal does not keep an entry of an unknown type either.
     Journal entries = packet.journal;
     std::erase_if(entries, [](const JournalItem& item) { return !enumerations::nameOf(item.type); });
-    for (BasePlayer* partner : partnersOf(pid, Sharing::Journal)) mergeJournal(*partner, entries);
+    for (BasePlayer* partner : partnersOf(pid, Sharing::Journal)) mergeJournal(game, *partner, entries);
 }
 
 void GroupHelper::SyncTopics(Pid pid) {
     for (BasePlayer* partner : partnersOf(pid, Sharing::Topics)) {
-        mergeTopics(*partner, game.players.find(pid)->data.topics);
+        mergeTopics(game, *partner, game.players.find(pid)->data.topics);
     }
 }
 
@@ -88,11 +107,11 @@ void GroupHelper::reconcile(const Group& group, Sharing sharing) const {
     if (sharing == Sharing::Journal) {
         Journal entries;
         for (const BasePlayer* member : members) appendMissingEntries(entries, member->data.journal);
-        for (BasePlayer* member : members) mergeJournal(*member, entries);
+        for (BasePlayer* member : members) mergeJournal(game, *member, entries);
     } else {
         Strings topics;
         for (const BasePlayer* member : members) appendMissing(topics, member->data.topics, toLower);
-        for (BasePlayer* member : members) mergeTopics(*member, topics);
+        for (BasePlayer* member : members) mergeTopics(game, *member, topics);
     }
 }
 
