@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "cell/base.h"
 #include "cell/json.h"
 #include "core/banList.h"
@@ -13,6 +16,7 @@
 #include "instancing/questIndexStore.h"
 #include "lib/codec.h"
 #include "lib/fileHelper.h"
+#include "lib/json.h"
 #include "lib/patterns.h"
 #include "lib/tableHelper.h"
 #include "logic/game.h"
@@ -167,6 +171,13 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
     this->files = &files;
     cellWrites = files.writesByPath();
     senderAccount = sender ? sender->accountName : "";
+    copiesBefore.clear();
+    if (judgesCopies()) {
+        for (const auto& [path, count] : cellWrites) {
+            if (!copyOwner(current, path)) continue;
+            if (std::optional<Value> contents = copyContents(path)) copiesBefore.emplace(path, std::move(*contents));
+        }
+    }
     const bool isObjectList =
         event.name == "OnContainer" || event.name.starts_with("OnObject") || event.name == "OnDoorState";
     const BaseCell* aboutCell = sender && isObjectList ? current.loadedCells.find(event.cell()) : nullptr;
@@ -418,31 +429,60 @@ void Invariants::afterEvent(Game& game) {
     }
 }
 
-// Whatever a client claims of a packet's origin, nobody but the owner writes a private copy's file. Only the packets of
-// players are judged: a timer may retry a write that failed before, and a member of staff may spawn something where a
-// player stands, by the rules of commands.
-void Invariants::checkPrivateCopies(Game& game) const {
-    if (senderAccount.empty() || !files || event.name == "OnPlayerSendMessage" || event.name == "OnGUIAction") return;
-    Strings bases;
+// The owner of the private copy that the file under that path holds, as the server files a name; nothing for any other
+// file.
+std::optional<std::string> Invariants::copyOwner(Game& game, const std::string& path) {
+    const std::size_t folder = path.rfind("/cell/");
+    if (folder == path.npos || path.find('/', folder + 6) != path.npos || !path.ends_with(".json")) return std::nullopt;
+    const std::string name = cellKey(Value(path.substr(folder + 6, path.size() - folder - 11)));
     for (const auto& [key, definition] : game.config.privateCellInstances) {
-        if (definition.enabled) bases.push_back(definition.baseCellDescription + definition.instanceSuffix);
+        if (!definition.enabled) continue;
+        const std::string prefix = cellKey(Value(definition.baseCellDescription + definition.instanceSuffix + "x"));
+        if (name.starts_with(prefix.substr(0, prefix.size() - 1))) return name.substr(prefix.size() - 1);
     }
+    return std::nullopt;
+}
+
+// What a copy holds, but for where its own actors have gone since they left it: a visitor of the cell that such an
+// actor is in moves it on, and its marker follows it.
+std::optional<Value> Invariants::copyContents(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    Value contents = parseJson(text);
+    Value* objects = contents.table() ? contents.table()->find("objectData") : nullptr;
+    if (objects && objects->table()) {
+        std::vector<Key> indexes;
+        for (const Table::Entry& entry : *objects->table()) indexes.push_back(entry.key);
+        for (const Key& index : indexes) {
+            if (Value* object = objects->table()->find(index); object && object->table()) {
+                object->table()->erase("cellChangeTo");
+            }
+        }
+    }
+    return contents;
+}
+
+// Whatever a client claims of a packet's origin, nobody but the owner changes what a private copy holds. A copy is
+// saved again when a visitor of another cell needs it for a while, and that is no change. Only the packets of players
+// are judged: a timer may retry a write that failed before, and a member of staff may spawn something where a player
+// stands, by the rules of commands.
+bool Invariants::judgesCopies() const {
+    return !senderAccount.empty() && files && event.name != "OnPlayerSendMessage" && event.name != "OnGUIAction";
+}
+
+void Invariants::checkPrivateCopies(Game& game) const {
+    if (!judgesCopies()) return;
     for (const auto& [path, count] : files->writesByPath()) {
         const auto before = cellWrites.find(path);
-        const std::size_t folder = path.rfind("/cell/");
-        if (folder == path.npos || path.find('/', folder + 6) != path.npos || !path.ends_with(".json") ||
-            (before != cellWrites.end() && before->second == count)) {
-            continue;
-        }
-        const std::string name = cellKey(Value(path.substr(folder + 6, path.size() - folder - 11)));
-        for (const std::string& base : bases) {
-            const std::string prefix = cellKey(Value(base + "x"));
-            if (!name.starts_with(prefix.substr(0, prefix.size() - 1))) continue;
-            const std::string owner = name.substr(prefix.size() - 1);
-            const auto isOwner = [&](const std::string& account) { return cellKey(Value(account)) == owner; };
-            if (isOwner(senderAccount) || std::ranges::any_of(leavingAccounts, isOwner)) continue;
-            require(false, "{} wrote \"{}\", the private copy of another account", senderAccount, path);
-        }
+        if (before != cellWrites.end() && before->second == count) continue;
+        const std::optional<std::string> owner = copyOwner(game, path);
+        if (!owner) continue;
+        const auto isOwner = [&](const std::string& account) { return cellKey(Value(account)) == *owner; };
+        if (isOwner(senderAccount) || std::ranges::any_of(leavingAccounts, isOwner)) continue;
+        const auto held = copiesBefore.find(path);
+        if (held != copiesBefore.end() && held->second == copyContents(path)) continue;
+        require(false, "{} wrote \"{}\", the private copy of another account", senderAccount, path);
     }
 }
 

@@ -148,9 +148,14 @@ private:
 
     // A private copy is its owner's alone, and what a character does by hand happens in a cell that it has loaded.
     void checkPrivateCopies(Game& game) const;
+    bool judgesCopies() const;
+    static std::optional<std::string> copyOwner(Game& game, const std::string& path);
+    static std::optional<Value> copyContents(const std::string& path);
     void checkHands(const HostCall& call);
     const WatchedFiles* files = nullptr;
     std::map<std::string, int> cellWrites;
+    // What each private copy that has a file held before the event.
+    std::map<std::string, Value> copiesBefore;
     std::string senderAccount;
     // Those who left during the event: their visits are noted in the copies that they had loaded.
     std::vector<std::string> leavingAccounts;
