@@ -82,12 +82,23 @@ bool isBeyondReach(Rank target, Rank issuer) {
     return target >= Rank::Admin || (target >= Rank::Moderator && issuer < Rank::Admin);
 }
 
-// What a player's record holds, but for its rank, which only the rank commands change and `checkRank` judges.
-// Less the rank, which the rank check judges, and an alliance with the sender, which either side may end.
-std::string contentsOf(const BasePlayer& player, std::string_view sender) {
+// What a player's record holds, but for its rank, which only the rank commands change and `checkRank` judges. Left
+// out as well: the sender's name among the allies, both in the list and in the copy a group keeps of those it put
+// there (either side may end an alliance, a group's leader admits the member who accepts, and a deleted account
+// leaves every alliance and group), and the confiscation mark that the sender put on its target and lifts again.
+std::string contentsOf(const BasePlayer& player, std::string_view sender, std::string_view confiscatedFrom) {
     PlayerRecord record = player.data;
     record.settings.staffRank = Rank::Player;
-    std::erase_if(record.alliedPlayers, [&](const std::string& ally) { return ciEqual(ally, sender); });
+    const auto isSender = [&](const std::string& ally) { return ciEqual(ally, sender); };
+    std::erase_if(record.alliedPlayers, isSender);
+    if (const Table* listed = record.customVariables["drelkanGroup"]["nativeAllies"].table()) {
+        Table others;
+        for (const auto& [position, ally] : *listed) {
+            if (!isSender(ally.toString())) others.append(ally);
+        }
+        record.customVariables.subtable("drelkanGroup").set("nativeAllies", std::move(others));
+    }
+    if (ciEqual(player.accountName, confiscatedFrom)) record.customVariables.erase("isConfiscationTarget");
     return codec::encode(record);
 }
 
@@ -206,10 +217,12 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
         if (invited) invitations.emplace(senderSalt, invited->data.login.passwordSalt);
     }
     untouchable.clear();
+    confiscatedFrom = sender && sender->confiscationTargetName ? *sender->confiscationTargetName : "";
     if (sender && mayActOnOthers(event)) {
         for (const BasePlayer* player : current.players.allLoggedIn()) {
             if (player == sender || !isBeyondReach(player->data.settings.staffRank, senderRank)) continue;
-            untouchable[player->pid] = {player->data.login.passwordSalt, contentsOf(*player, senderAccount)};
+            untouchable[player->pid] = {player->data.login.passwordSalt,
+                                        contentsOf(*player, senderAccount, confiscatedFrom)};
         }
     }
     const bool isAboutUnloadedCell =
@@ -554,7 +567,7 @@ void Invariants::checkUntouched(Game& game) {
         const BasePlayer* player = game.players.findLoggedIn(pid);
         if (!player || player->data.login.passwordSalt != before.first) continue;
         ++untouchedChecked;
-        require(contentsOf(*player, senderAccount) == before.second,
+        require(contentsOf(*player, senderAccount, confiscatedFrom) == before.second,
                 "the record of {} of rank {} changed through \"{}\" of rank {}", player->accountName,
                 static_cast<int>(player->data.settings.staffRank),
                 event.args.size() > 1 ? event.args[1].toString() : event.name, static_cast<int>(senderRank));

@@ -120,6 +120,8 @@ private:
     std::vector<std::string> senderAllies;
     // The records of those out of the reach of the sender of a command or dialog answer, by pid: salt and contents.
     std::map<Pid, std::pair<std::string, std::string>> untouchable;
+    // The account from which the sender was confiscating before the event, or empty.
+    std::string confiscatedFrom;
     // By the salts of the one who invited and of the one invited.
     std::set<std::pair<std::string, std::string>> invitations;
     // By salt and trainer, since the start: how many lessons, and when the last, by the clock and in turn.
