@@ -6,6 +6,15 @@ namespace {
 
 class Owner : public RulesTest {
 protected:
+    // As an operator hands ownership over: the server stopped, the new owner named in the world record.
+    void handOverTo(std::string_view name) {
+        stopServer();
+        Table world = *worldFile().table();
+        world.subtable("customVariables").set("drelkanServerOwner", name);
+        writeJson("world/world.json", world);
+        startServer();
+    }
+
     Client signedUp(std::string name) {
         const Client player = client(std::move(name));
         signUp(player);
@@ -64,11 +73,7 @@ TEST_F(Owner, OwnershipFollowsTheWorldRecordAlone) {
     startServer();
     alice = signedUp("Alice");
     bob = signedUp("Bob");
-    stopServer();
-    Table world = *worldFile().table();
-    world.subtable("customVariables").set("drelkanServerOwner", "bob");
-    writeJson("world/world.json", world);
-    startServer();
+    handOverTo("bob");
     logIn(alice);
     logIn(bob);
     EXPECT_EQ(account(bob)["settings"]["staffRank"], 3);
@@ -92,11 +97,7 @@ TEST_F(Owner, TheRecordedOwnerIsOutOfReachBeforeItsFirstLogin) {
     alice = signedUp("Alice");
     bob = signedUp("Bob");
     bob.disconnect();
-    stopServer();
-    Table world = *worldFile().table();
-    world.subtable("customVariables").set("drelkanServerOwner", "bob");
-    writeJson("world/world.json", world);
-    startServer();
+    handOverTo("bob");
     logIn(alice);
     forget();
     alice.say("/ban name Bob");
