@@ -1,5 +1,8 @@
 #include "core/controlLine.h"
+#include "lib/codec.h"
+#include "player/base.h"
 #include "quests/questTest.h"
+#include "standin/play.h"
 
 namespace drelkan::quests {
 namespace {
@@ -209,6 +212,26 @@ TEST_F(QuestStudio, RefusedAndMalformedCommandsLeaveALiveQuestAsItIs) {
     EXPECT_THAT(questLines(mod), IsEmpty());
     EXPECT_EQ(encodeQuest(quest("ring")), before);
     EXPECT_EQ(files.writes(), 0);
+}
+
+// Reading what a player holds of a quest that was edited writes nothing into the record, even of one who is still
+// creating a character and so holds no quest progress at all.
+TEST_F(QuestStudio, AnEditLeavesTheRecordsOfThoseOnlineAsTheyWere) {
+    addQuest("ring");
+    startServer();
+    const Client mod = join("Mod", Rank::Moderator);
+    const Client alice = join("Alice");
+    const Client newcomer = client("Newcomer");
+    newcomer.connect();
+    newcomer.answer(usualPassword);
+    const auto recordOf = [&](const Client& player) { return codec::encode(live(player).data); };
+    const std::string aliceBefore = recordOf(alice);
+    const std::string newcomerBefore = recordOf(newcomer);
+
+    edit(mod, {"overview|ring|Ring|party|elder|Hall| |10", "offer|ring|Help?"});
+    expectAnswers(mod, {{"publish|ring", "Published Ring"}});
+    EXPECT_EQ(recordOf(alice), aliceBefore);
+    EXPECT_EQ(recordOf(newcomer), newcomerBefore);
 }
 
 TEST_F(QuestStudio, ACloneIsANewDraftAndADeletionKeepsTheFile) {

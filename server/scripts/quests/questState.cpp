@@ -39,7 +39,10 @@ QuestState::QuestState(BasePlayer& player, std::string_view questId)
 
 std::vector<QuestState> QuestState::allOf(BasePlayer& player) {
     std::vector<QuestState> states;
-    for (const auto& [key, stored] : player.data.customVariables.subtable(statesKey)) {
+    // Reading leaves the record as it was: an overview of somebody else's quests must not change what is saved.
+    const Table* stored = player.data.customVariables[statesKey].table();
+    if (!stored) return states;
+    for (const auto& [key, record] : *stored) {
         QuestState state(player, key.toString());
         if (state.isStarted()) states.push_back(std::move(state));
     }
@@ -95,6 +98,7 @@ void QuestState::settle(const Stage& stage, Timestamp now) {
 }
 
 void QuestState::erase() {
+    if (!(*customVariables)[statesKey].table()) return;
     Table& states = customVariables->subtable(statesKey);
     states.erase(storedKey(states, id));
 }
