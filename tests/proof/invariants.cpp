@@ -178,6 +178,7 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
 
     game = &current;
     event = next;
+    ++eventsSeen;
     const BasePlayer* sender = event.pid() ? current.players.findLoggedIn(*event.pid()) : nullptr;
     this->files = &files;
     cellWrites = files.writesByPath();
@@ -199,13 +200,13 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
     now = current.clock.now();
     boxesShown.clear();
     bannedNames = current.banList.playerNames;
+    bannedAddresses = current.banList.ipAddresses;
     senderAllies = sender ? sender->data.alliedPlayers : Strings();
     ranksOnlineAt.clear();
     const std::string line = event.name == "OnPlayerSendMessage" && sender ? event.args[1].toString() : "";
     // Whatever bans an address, never one that somebody out of reach is online from. The server's own bans, of a
     // login or of the list read at start, reach as far as a plain player.
     banIssuerRank = toLower(line).starts_with("/ban ") ? senderRank : Rank::Player;
-    bookBan(current, line);
     for (const BasePlayer* player : current.players.allLoggedIn()) {
         Rank& highest = ranksOnlineAt[current.vantor.GetIP(player->pid)];
         highest = std::max(highest, player->data.settings.staffRank);
@@ -300,35 +301,23 @@ void Invariants::checkClosedAddress(const std::string& address) {
     }
 }
 
-void Invariants::bookBan(const Game& current, const std::string& line) {
-    Strings words;
-    for (std::string& word : splitFields(line, ' ')) {
-        if (!word.empty()) words.push_back(std::move(word));
-    }
-    if (words.size() < 2) return;
-    const std::string command = toLower(words[0]);
-    if (command != "/ban" && command != "/unban") return;
-    std::map<std::string, Rank>* book = nullptr;
-    std::string key;
-    if (words[1] == "ip" && words.size() > 2) {
-        book = &addressBanRanks;
-        key = words[2];
-    } else if ((words[1] == "name" || words[1] == "player") && words.size() > 2) {
-        book = &nameBanRanks;
-        key = fileHelper::fileKey(join(Strings(words.begin() + 2, words.end()), " "));
-    } else if (const auto pid = parseInteger(words[1]); pid && command == "/ban") {
-        const BasePlayer* target = current.players.findLoggedIn(Pid{*pid});
-        if (!target) return;
-        book = &nameBanRanks;
-        key = toLower(target->accountName);
-    }
-    if (!book) return;
-    // A ban of what is banned already changes nothing, and a lifted one may be made again by another rank.
-    if (command == "/ban") {
-        book->try_emplace(key, senderRank);
-    } else {
-        book->erase(key);
-    }
+// What the event added to the list was banned by its sender; what it took away is free again. The list read at start
+// keeps the ranks of the bans that it still holds.
+void Invariants::bookBans(const Game& current) {
+    const auto book = [&](std::map<std::string, Rank>& ranks, const Strings& before, const Strings& after) {
+        if (event.name == "OnServerInit") {
+            std::erase_if(ranks, [&](const auto& entry) { return !tableHelper::containsValue(after, entry.first); });
+            return;
+        }
+        for (const std::string& entry : after) {
+            if (!tableHelper::containsValue(before, entry)) ranks[entry] = senderRank;
+        }
+        for (const std::string& entry : before) {
+            if (!tableHelper::containsValue(after, entry)) ranks.erase(entry);
+        }
+    };
+    book(nameBanRanks, bannedNames, current.banList.playerNames);
+    book(addressBanRanks, bannedAddresses, current.banList.ipAddresses);
 }
 
 // The list read at start closes an address as far as the highest rank of a ban that leads to it reaches.
@@ -427,6 +416,8 @@ void Invariants::afterEvent(Game& game) {
         const std::string address = game.vantor.GetIP(player->pid);
         if (address != goneAddress) lastAddresses[toLower(player->accountName)] = address;
     }
+    bookBans(game);
+    followLoadedCells(game);
     checkRanks(game);
     checkUntouched(game);
     // The list that a start reads is not judged again.
@@ -484,6 +475,21 @@ bool Invariants::judgesCopies() const {
     return !senderAccount.empty() && files && event.name != "OnPlayerSendMessage" && event.name != "OnGUIAction";
 }
 
+void Invariants::followLoadedCells(const Game& current) {
+    std::map<std::string, std::int64_t> stillLoaded;
+    for (const BaseCell* cell : current.loadedCells.all()) {
+        const std::string key = fileHelper::fileKey(cell->description + ".json");
+        const auto known = loadedSince.find(key);
+        stillLoaded.emplace(key, known != loadedSince.end() ? known->second : eventsSeen);
+    }
+    loadedSince = std::move(stillLoaded);
+    std::string rules;
+    for (const auto& [key, definition] : current.config.privateCellInstances) {
+        if (definition.enabled) rules += definition.baseCellDescription + definition.instanceSuffix + "\n";
+    }
+    if (rules != std::exchange(privateCopyRules, rules)) privateCopyRulesChangedAt = eventsSeen;
+}
+
 void Invariants::checkPrivateCopies(Game& game) const {
     if (!judgesCopies()) return;
     for (const auto& [path, count] : files->writesByPath()) {
@@ -493,6 +499,8 @@ void Invariants::checkPrivateCopies(Game& game) const {
         if (!owner) continue;
         const auto isOwner = [&](const std::string& account) { return cellKey(Value(account)) == *owner; };
         if (isOwner(senderAccount) || std::ranges::any_of(leavingAccounts, isOwner)) continue;
+        const auto loaded = loadedSince.find(fileHelper::fileKey(path.substr(path.rfind('/') + 1)));
+        if (loaded != loadedSince.end() && loaded->second < privateCopyRulesChangedAt) continue;
         const auto held = copiesBefore.find(path);
         if (held != copiesBefore.end() && held->second == copyContents(path)) continue;
         require(false, "{} wrote \"{}\", the private copy of another account", senderAccount, path);
@@ -589,6 +597,7 @@ void Invariants::checkAllies(Game& game) const {
 }
 
 void Invariants::onStart(Game& game) {
+    loadedSince.clear();
     askedForContents.clear();
     echoedRestocks.clear();
     invitations.clear();

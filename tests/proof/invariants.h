@@ -70,7 +70,7 @@ private:
     // Of the players out of the sender's reach: nothing of theirs changed through the sender's command.
     void checkUntouched(Game& game);
     void checkClosedAddress(const std::string& address);
-    void bookBan(const Game& current, const std::string& line);
+    void bookBans(const Game& current);
     Rank startUpReach(const std::string& address);
     void checkAllies(Game& game) const;
     void checkLesson(std::string_view line);
@@ -109,11 +109,12 @@ private:
     // As the outermost event found them: the ban list, the highest rank online at each address, and the sender's
     // allies.
     std::vector<std::string> bannedNames;
+    std::vector<std::string> bannedAddresses;
     std::map<std::string, Rank> ranksOnlineAt;
     // Of the ban that the event may make; and by lower-case account name, the address of its latest login.
     Rank banIssuerRank = Rank::Player;
-    // The rank of the staff member whose line first banned each address, and each lower-case account name, as the
-    // lines tell it: the list read at start closes what those bans reached.
+    // The rank of the sender of the event that put each address, and each account name, on the ban list: the list read
+    // at start closes what those bans reached.
     std::map<std::string, Rank> addressBanRanks;
     std::map<std::string, Rank> nameBanRanks;
     std::map<std::string, std::string> lastAddresses;
@@ -134,6 +135,14 @@ private:
     std::map<std::string, std::map<std::string, Lessons>> lessons;
     // The boxes that each reader has been shown in this event.
     std::map<Pid, int> boxesShown;
+    // An operator may make a cell a private copy while somebody else stands in it: what that visitor did before the
+    // change stays, and goes to the file when the cell is let go. By the file key of each loaded cell, the outermost
+    // event after which it was first found loaded; and the last event that changed which cells are private copies.
+    std::int64_t eventsSeen = 0;
+    std::map<std::string, std::int64_t> loadedSince;
+    std::string privateCopyRules;
+    std::int64_t privateCopyRulesChangedAt = 0;
+    void followLoadedCells(const Game& game);
     // Of a dialogue choice about a cell that nobody has loaded.
     std::optional<std::string> unloadedCell;
 

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cstdlib>
+
 #include "cell/base.h"
 #include "core/entryPoints.h"
 #include "host/vantor.h"
@@ -147,6 +149,9 @@ bool Simulation::callServer(std::string_view name, std::span<const Value> args) 
 void Simulation::onEvent(const HostEvent& event) {
     if (lastEvents.size() == eventsShown) lastEvents.pop_front();
     lastEvents.push_back(event);
+    // Every event of the run, for a failure whose cause lies further back than the last few.
+    static const bool isTraced = std::getenv("DRELKAN_TRACE") != nullptr;
+    if (isTraced) fmt::print(stderr, "{} {}\n", tally.events, describe(event));
     invariants.beforeEvent(game(), event, sandbox.files);
 }
 

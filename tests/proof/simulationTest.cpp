@@ -1,6 +1,8 @@
 // A short stretch of the simulation. For another, name the first seed, the number of seeds and the events of each:
 //
 //   DRELKAN_SEED=100 DRELKAN_SEEDS=50 DRELKAN_EVENTS=10000 build-test/proof-tests --gtest_filter='Simulation.*'
+//
+// With DRELKAN_TRACE set, every event is written to standard error as it is sent.
 #include <cstdlib>
 
 #include "simulation.h"
