@@ -78,8 +78,12 @@ TEST_F(ActorsTest, PositionsAndStatsAreSampledForANewcomerButOnlyOfKnownActors) 
     EXPECT_THAT(bob.entries("SendActorStatsDynamic"),
                 ElementsAre(Holds{{"SetActorHealthCurrent", 12}, {"SetActorFatigueModified", 80}}));
 
-    bob.send("OnCellUnload", {"Hall"}, actors({seen(guardNumber, std::numeric_limits<double>::infinity())}));
+    // What is not a number is passed over, and the last sample stands.
+    Table unknowable = seen(guardNumber, std::numeric_limits<double>::infinity());
+    unknowable.set("GetActorHealthCurrent", std::numeric_limits<double>::quiet_NaN());
+    bob.send("OnCellUnload", {"Hall"}, actors({unknowable}));
     EXPECT_EQ(stored("Hall")["location"]["posX"], 40);
+    EXPECT_EQ(stored("Hall")["stats"]["healthCurrent"], 12);
     EXPECT_TRUE(stored("Hall", {99, 0}).isNil());
 }
 

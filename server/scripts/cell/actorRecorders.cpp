@@ -7,6 +7,7 @@
 #include "core/config.h"
 #include "core/log.h"
 #include "host/vantor.h"
+#include "lib/finite.h"
 #include "logic/game.h"
 #include "logic/logicHandler.h"
 #include "logic/packetBuilder.h"
@@ -30,16 +31,17 @@ Location readLocation(Vantor& vantor, int index) {
             vantor.GetActorRotX(index), vantor.GetActorRotY(index), vantor.GetActorRotZ(index)};
 }
 
-ActorStats readStats(Vantor& vantor, int index) {
-    return {.healthBase = vantor.GetActorHealthBase(index),
-            .healthCurrent = vantor.GetActorHealthCurrent(index),
-            .healthModified = vantor.GetActorHealthModified(index),
-            .magickaBase = vantor.GetActorMagickaBase(index),
-            .magickaCurrent = vantor.GetActorMagickaCurrent(index),
-            .magickaModified = vantor.GetActorMagickaModified(index),
-            .fatigueBase = vantor.GetActorFatigueBase(index),
-            .fatigueCurrent = vantor.GetActorFatigueCurrent(index),
-            .fatigueModified = vantor.GetActorFatigueModified(index)};
+// A stat that is not a finite number keeps what was stored, as a player's does.
+ActorStats readStats(Vantor& vantor, int index, const ActorStats& stored) {
+    return {.healthBase = finiteOr(vantor.GetActorHealthBase(index), stored.healthBase),
+            .healthCurrent = finiteOr(vantor.GetActorHealthCurrent(index), stored.healthCurrent),
+            .healthModified = finiteOr(vantor.GetActorHealthModified(index), stored.healthModified),
+            .magickaBase = finiteOr(vantor.GetActorMagickaBase(index), stored.magickaBase),
+            .magickaCurrent = finiteOr(vantor.GetActorMagickaCurrent(index), stored.magickaCurrent),
+            .magickaModified = finiteOr(vantor.GetActorMagickaModified(index), stored.magickaModified),
+            .fatigueBase = finiteOr(vantor.GetActorFatigueBase(index), stored.fatigueBase),
+            .fatigueCurrent = finiteOr(vantor.GetActorFatigueCurrent(index), stored.fatigueCurrent),
+            .fatigueModified = finiteOr(vantor.GetActorFatigueModified(index), stored.fatigueModified)};
 }
 
 // Visits the actors that both the host and the record know to be in the cell.
@@ -114,7 +116,7 @@ void BaseCell::SaveActorPositions() {
 void BaseCell::SaveActorStatsDynamic() {
     sampleActors(game.vantor, *this, [&](int index, UniqueIndex uniqueIndex, ObjectData& actor) {
         if (!game.vantor.DoesActorHaveStatsDynamic(index)) return;
-        actor.stats = readStats(game.vantor, index);
+        actor.stats = readStats(game.vantor, index, actor.stats ? *actor.stats : ActorStats{});
         data.packets.statsDynamic.push_back(uniqueIndex);
     });
 }
