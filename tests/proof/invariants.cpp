@@ -82,12 +82,25 @@ bool isBeyondReach(Rank target, Rank issuer) {
     return target >= Rank::Admin || (target >= Rank::Moderator && issuer < Rank::Admin);
 }
 
+// The chat settings that a player lacks, which the first line that reaches them fills in.
+Strings unsetChatKeys(const BasePlayer& player) {
+    Strings unset;
+    for (const char* key : {"chat_channel", "RPStatus", "popupMode", "chatColor", "jrpChatName"}) {
+        const Value& value = player.data.customVariables[key];
+        if (value.isNil() || (value.text() && value.text()->empty())) unset.emplace_back(key);
+    }
+    return unset;
+}
+
 // What a player's record holds, but for its rank, which only the rank commands change and `checkRank` judges. Left
 // out as well: the sender's name among the allies, both in the list and in the copy a group keeps of those it put
 // there (either side may end an alliance, a group's leader admits the member who accepts, and a deleted account
-// leaves every alliance and group), and the confiscation mark that the sender put on its target and lifts again.
-std::string contentsOf(const BasePlayer& player, std::string_view sender, std::string_view confiscatedFrom) {
+// leaves every alliance and group), the confiscation mark that the sender put on its target and lifts again, and the
+// chat settings that the player lacked.
+std::string contentsOf(const BasePlayer& player, std::string_view sender, std::string_view confiscatedFrom,
+                       const Strings& unsetChat) {
     PlayerRecord record = player.data;
+    for (const std::string& key : unsetChat) record.customVariables.erase(key);
     record.settings.staffRank = Rank::Player;
     const auto isSender = [&](const std::string& ally) { return ciEqual(ally, sender); };
     std::erase_if(record.alliedPlayers, isSender);
@@ -171,6 +184,9 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
         leavers.push_back(*next.pid());
         if (const BasePlayer* leaver = current.players.find(*next.pid())) {
             leavingAccounts.push_back(leaver->accountName);
+            // One who leaves within the event that logged them in has logged in all the same.
+            const std::string address = current.vantor.GetIP(leaver->pid);
+            if (leaver->hasLoggedIn && address != goneAddress) lastAddresses[toLower(leaver->accountName)] = address;
         }
     }
     // The player who leaves may have been given a rank in the event that is running.
@@ -222,8 +238,9 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
     if (sender && mayActOnOthers(event)) {
         for (const BasePlayer* player : current.players.allLoggedIn()) {
             if (player == sender || !isBeyondReach(player->data.settings.staffRank, senderRank)) continue;
-            untouchable[player->pid] = {player->data.login.passwordSalt,
-                                        contentsOf(*player, senderAccount, confiscatedFrom)};
+            Strings unsetChat = unsetChatKeys(*player);
+            std::string contents = contentsOf(*player, senderAccount, confiscatedFrom, unsetChat);
+            untouchable[player->pid] = {player->data.login.passwordSalt, std::move(contents), std::move(unsetChat)};
         }
     }
     const bool isAboutUnloadedCell =
@@ -573,9 +590,9 @@ void Invariants::checkBans(Game& game) const {
 void Invariants::checkUntouched(Game& game) {
     for (const auto& [pid, before] : std::exchange(untouchable, {})) {
         const BasePlayer* player = game.players.findLoggedIn(pid);
-        if (!player || player->data.login.passwordSalt != before.first) continue;
+        if (!player || player->data.login.passwordSalt != before.salt) continue;
         ++untouchedChecked;
-        require(contentsOf(*player, senderAccount, confiscatedFrom) == before.second,
+        require(contentsOf(*player, senderAccount, confiscatedFrom, before.unsetChat) == before.contents,
                 "the record of {} of rank {} changed through \"{}\" of rank {}", player->accountName,
                 static_cast<int>(player->data.settings.staffRank),
                 event.args.size() > 1 ? event.args[1].toString() : event.name, static_cast<int>(senderRank));

@@ -119,8 +119,13 @@ private:
     std::map<std::string, Rank> nameBanRanks;
     std::map<std::string, std::string> lastAddresses;
     std::vector<std::string> senderAllies;
-    // The records of those out of the reach of the sender of a command or dialog answer, by pid: salt and contents.
-    std::map<Pid, std::pair<std::string, std::string>> untouchable;
+    // The records of those out of the reach of the sender of a command or dialog answer, by pid.
+    struct Untouchable {
+        std::string salt;
+        std::string contents;
+        Strings unsetChat;
+    };
+    std::map<Pid, Untouchable> untouchable;
     // The account from which the sender was confiscating before the event, or empty.
     std::string confiscatedFrom;
     // By the salts of the one who invited and of the one invited.
