@@ -95,11 +95,10 @@ Strings unsetChatKeys(const BasePlayer& player) {
 // What a player's record holds, but for its rank, which only the rank commands change and `checkRank` judges. Left
 // out as well: the sender's name among the allies, both in the list and in the copy a group keeps of those it put
 // there (either side may end an alliance, a group's leader admits the member who accepts, and a deleted account
-// leaves every alliance and group), the confiscation mark that the sender put on its target and lifts again, and the
-// chat settings that the player lacked.
-std::string contentsOf(const BasePlayer& player, std::string_view sender, std::string_view confiscatedFrom,
-                       const Strings& unsetChat) {
-    PlayerRecord record = player.data;
+// leaves every alliance and group), the confiscation mark that the sender, or one who left during the event, put on
+// its target and lifts again, and the chat settings that the player lacked.
+std::string contentsOf(PlayerRecord record, const std::string& accountName, std::string_view sender,
+                       const Strings& releasedMarks, const Strings& unsetChat) {
     for (const std::string& key : unsetChat) record.customVariables.erase(key);
     record.settings.staffRank = Rank::Player;
     const auto isSender = [&](const std::string& ally) { return ciEqual(ally, sender); };
@@ -111,7 +110,9 @@ std::string contentsOf(const BasePlayer& player, std::string_view sender, std::s
         }
         record.customVariables.subtable("drelkanGroup").set("nativeAllies", std::move(others));
     }
-    if (ciEqual(player.accountName, confiscatedFrom)) record.customVariables.erase("isConfiscationTarget");
+    if (std::ranges::any_of(releasedMarks, [&](const std::string& target) { return ciEqual(target, accountName); })) {
+        record.customVariables.erase("isConfiscationTarget");
+    }
     return codec::encode(record);
 }
 
@@ -179,11 +180,13 @@ std::optional<std::string> forgedControl(std::string_view text) {
 }  // namespace
 
 void Invariants::beforeEvent(Game& current, const HostEvent& next, const WatchedFiles& files) {
+    if (depth == 0) releasedMarks.clear();
     // The event that a kick interrupts goes on, and may still store what the leaver was asked for.
     if (next.name == "OnPlayerDisconnect" && next.pid()) {
         leavers.push_back(*next.pid());
         if (const BasePlayer* leaver = current.players.find(*next.pid())) {
             leavingAccounts.push_back(leaver->accountName);
+            if (leaver->confiscationTargetName) releasedMarks.push_back(*leaver->confiscationTargetName);
             // One who leaves within the event that logged them in has logged in all the same.
             const std::string address = current.vantor.GetIP(leaver->pid);
             if (leaver->hasLoggedIn && address != goneAddress) lastAddresses[toLower(leaver->accountName)] = address;
@@ -234,13 +237,11 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
         if (invited) invitations.emplace(senderSalt, invited->data.login.passwordSalt);
     }
     untouchable.clear();
-    confiscatedFrom = sender && sender->confiscationTargetName ? *sender->confiscationTargetName : "";
+    if (sender && sender->confiscationTargetName) releasedMarks.push_back(*sender->confiscationTargetName);
     if (sender && mayActOnOthers(event)) {
         for (const BasePlayer* player : current.players.allLoggedIn()) {
             if (player == sender || !isBeyondReach(player->data.settings.staffRank, senderRank)) continue;
-            Strings unsetChat = unsetChatKeys(*player);
-            std::string contents = contentsOf(*player, senderAccount, confiscatedFrom, unsetChat);
-            untouchable[player->pid] = {player->data.login.passwordSalt, std::move(contents), std::move(unsetChat)};
+            untouchable[player->pid] = {player->data.login.passwordSalt, player->data, unsetChatKeys(*player)};
         }
     }
     const bool isAboutUnloadedCell =
@@ -428,14 +429,14 @@ void Invariants::afterEvent(Game& game) {
     checkPrivateCopies(game);
     leavingAccounts.clear();
     if (breach) throw std::runtime_error(*std::exchange(breach, std::nullopt));
+    bookBans(game);
+    followLoadedCells(game);
+    checkRanks(game);
     for (const BasePlayer* player : game.players.allLoggedIn()) {
         // A connection that the event has ended is no login.
         const std::string address = game.vantor.GetIP(player->pid);
         if (address != goneAddress) lastAddresses[toLower(player->accountName)] = address;
     }
-    bookBans(game);
-    followLoadedCells(game);
-    checkRanks(game);
     checkUntouched(game);
     // The list that a start reads is not judged again.
     if (event.name == "OnPlayerSendMessage") checkBans(game);
@@ -592,7 +593,10 @@ void Invariants::checkUntouched(Game& game) {
         const BasePlayer* player = game.players.findLoggedIn(pid);
         if (!player || player->data.login.passwordSalt != before.salt) continue;
         ++untouchedChecked;
-        require(contentsOf(*player, senderAccount, confiscatedFrom, before.unsetChat) == before.contents,
+        const auto contents = [&](const PlayerRecord& record) {
+            return contentsOf(record, player->accountName, senderAccount, releasedMarks, before.unsetChat);
+        };
+        require(contents(player->data) == contents(before.record),
                 "the record of {} of rank {} changed through \"{}\" of rank {}", player->accountName,
                 static_cast<int>(player->data.settings.staffRank),
                 event.args.size() > 1 ? event.args[1].toString() : event.name, static_cast<int>(senderRank));
@@ -645,8 +649,13 @@ void Invariants::checkNewHolder(const BasePlayer& player) const {
 }
 
 void Invariants::checkRank(const BasePlayer& player) {
-    Account& account = accounts[toLower(player.accountName)];
-    if (account.salt != player.data.login.passwordSalt) account = {player.data.login.passwordSalt};
+    const std::string key = toLower(player.accountName);
+    Account& account = accounts[key];
+    // Where a former holder of the name logged in from is none of the new one's business.
+    if (account.salt != player.data.login.passwordSalt) {
+        account = {player.data.login.passwordSalt};
+        lastAddresses.erase(key);
+    }
     const Rank rank = player.data.settings.staffRank;
     const Rank before = std::exchange(account.rank, rank);
     if (rank == before || (rank == Rank::Owner && !std::exchange(hasOwner, true))) return;

@@ -10,6 +10,7 @@
 
 #include "lib/clock.h"
 #include "lib/utils.h"
+#include "records/playerRecord.h"
 #include "records/rank.h"
 #include "standin/event.h"
 
@@ -122,12 +123,12 @@ private:
     // The records of those out of the reach of the sender of a command or dialog answer, by pid.
     struct Untouchable {
         std::string salt;
-        std::string contents;
+        PlayerRecord record;
         Strings unsetChat;
     };
     std::map<Pid, Untouchable> untouchable;
-    // The account from which the sender was confiscating before the event, or empty.
-    std::string confiscatedFrom;
+    // The accounts on which the sender, or one who left during the event, had put a confiscation mark.
+    Strings releasedMarks;
     // By the salts of the one who invited and of the one invited.
     std::set<std::pair<std::string, std::string>> invitations;
     // By salt and trainer, since the start: how many lessons, and when the last, by the clock and in turn.
