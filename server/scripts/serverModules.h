@@ -140,6 +140,7 @@ struct ServerModules {
                                       .speechHelper = speechHelper,
                                       .menuHelper = menuHelper,
                                       .fixCombatGuard = fixCombatGuard,
+                                      .resetHelrer = resetHelrer,
                                   }};
     PrivateCellInstances privateCellInstances{game};
     PositionSafetyHelper positionSafetyHelper{game};

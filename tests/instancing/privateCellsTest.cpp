@@ -74,6 +74,32 @@ TEST_F(PrivateCopies, AnyOtherWayInIsRedirectedAndNotSaved) {
     EXPECT_EQ(account(alice)["location"]["cell"], alicesHouse);
 }
 
+// New characters begin in a copy of the spawn cell that is theirs alone, though it has no definition.
+TEST_F(PrivateCopies, AnotherAccountsSpawnCopyLeadsToOnesOwn) {
+    const std::string office = "Seyda Neen, Census and Excise Office";
+    startServer();
+    const Client bob = join("Bob"), alice = join("Alice");
+    enter(bob, office + " - Instance for Bob");
+    enter(alice, "Street");
+    for (const std::string& cell :
+         Strings{office + " - Instance for Bob", "Seyda Neen. Census and Excise Office - instance FOR Bob",
+                 toUpper(office) + " - Instance for Bob "}) {
+        SCOPED_TRACE(cell);
+        alice.forget();
+        alice.report("OnPlayerCellChange", {{"GetCell", cell}, {"GetPosX", 12}});
+        EXPECT_EQ(live(alice).data.location.cell, "Street");
+        EXPECT_EQ(cellSentTo(alice), office + " - Instance for Alice");
+        EXPECT_EQ(xSentTo(alice), 12);
+    }
+    // The shared cell is no copy.
+    enter(alice, office);
+    EXPECT_EQ(live(alice).data.location.cell, office);
+    // She is where she was sent.
+    alice.report("OnPlayerCellChange", {{"GetCell", office + " - Instance for Bob"}});
+    restartServer();
+    EXPECT_EQ(account(alice)["location"]["cell"], office + " - Instance for Alice");
+}
+
 // Bob's copy has his gold in it. However it is spelled, it is his: nobody else is let in, sent its objects or given
 // what is in it, whether its client claims to act by hand, by script or by console.
 TEST_F(PrivateCopies, NoSpellingOfAnotherAccountsCopyOpensItToAnyoneElse) {

@@ -49,6 +49,25 @@ TEST_F(Resets, ResetTakesANameAndIgnoresOccupancy) {
     EXPECT_EQ(objectsIn("Balmora, Guild"), 0);
 }
 
+// A cell without a timer is emptied at once by /resetcell, but not one that /reset refuses, however it is spelled.
+TEST_F(Resets, ResetCellLeavesAloneWhatResetRefuses) {
+    store(privateCopy);
+    store("Cellar");
+    start();
+    const Client carol = join("Carol", Rank::Moderator);
+    const std::string stored = readText("cell/" + std::string(privateCopy) + ".json");
+
+    for (const std::string& copy : Strings{privateCopy, "Balmora. Caius Cosades' House - Instance for Bob"}) {
+        EXPECT_EQ(run(carol, "/resetcell \"" + copy + "\""),
+                  "[Сброс Ячеек]: Личный квестовый инстанс не сбрасывается.\n")
+            << copy;
+        EXPECT_THAT(carol.packets("SendCellReset"), IsEmpty()) << copy;
+    }
+    EXPECT_EQ(readText("cell/" + std::string(privateCopy) + ".json"), stored);
+    EXPECT_EQ(run(carol, "/resetcell Cellar"), "Resetting cell Cellar\n");
+    EXPECT_EQ(objectsIn("Cellar"), 0);
+}
+
 TEST_F(Resets, DueAndTimedCellsAreResetInBulkAroundThePlayers) {
     for (const char* cell : {"Hall", "Cave", "Mine"}) store(cell, 0);
     store("Attic", 900);

@@ -20,6 +20,7 @@ class BasePlayer;
 class FixCombatGuard;
 class GuiHelper;
 class MenuHelper;
+class ResetHelrer;
 class SpeechHelper;
 struct CommandMemory;
 struct Target;
@@ -32,6 +33,7 @@ struct CommandModules {
     SpeechHelper& speechHelper;
     MenuHelper& menuHelper;
     FixCombatGuard& fixCombatGuard;
+    const ResetHelrer& resetHelrer;
 };
 
 // One typed line. Its words count from 1, the command word being the first.

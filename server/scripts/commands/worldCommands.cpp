@@ -14,6 +14,7 @@
 #include "logic/logicHandler.h"
 #include "logic/players.h"
 #include "player/base.h"
+#include "upkeep/resetHelrer.h"
 #include "world/base.h"
 
 namespace drelkan::deeds {
@@ -133,6 +134,8 @@ void setAuthority(const CommandCall& call, BasePlayer& target) {
 void resetCell(const CommandCall& call) {
     const std::string description = call.unquotedTextFrom(2);
     if (description.empty()) return call.reply("Invalid inputs! Use /resetcell \"Cell Name\"\n");
+    // What /reset leaves alone, this leaves alone too.
+    if (call.modules.resetHelrer.refusesResetByHand(call.issuer.pid, description)) return;
     call.game.logicHandler.ResetCell(call.issuer.pid, description);
 }
 

@@ -19,6 +19,12 @@ bool isCopyOf(const Config::PrivateCell& definition, std::string_view cellDescri
     return fileHelper::fileKeyStartsWith(cellDescription, definition.baseCellDescription + definition.instanceSuffix);
 }
 
+// The spawn copies are made for each account alone too, and named with the default suffix.
+std::optional<std::string> spawnCopyPrefix(const Config& config) {
+    if (!config.useInstancedSpawn || !config.instancedSpawn) return std::nullopt;
+    return config.instancedSpawn->cellDescription + Config::PrivateCell().instanceSuffix;
+}
+
 void setTransform(Vantor& vantor, Pid pid, const PlayerLocation& location) {
     if (location.hasPosition) vantor.SetPos(pid, location.posX, location.posY, location.posZ);
     if (location.hasRotation) vantor.SetRot(pid, location.rotX, location.rotZ);
@@ -75,12 +81,9 @@ bool PrivateCellInstances::IsOwnPrivateCell(std::string_view owner, std::string_
 bool PrivateCellInstances::IsCopyOfAnother(std::string_view owner, std::string_view cellDescription) const {
     const Definition* definition = GetDefinitionForCell(cellDescription);
     if (definition && isCopyOf(definition->second, cellDescription)) return !IsOwnPrivateCell(owner, cellDescription);
-    // The spawn copies are made for each account alone too, and named with the default suffix.
-    const std::optional<Config::SpawnPoint>& spawn = game.config.instancedSpawn;
-    if (!game.config.useInstancedSpawn || !spawn) return false;
-    const std::string prefix = spawn->cellDescription + Config::PrivateCell().instanceSuffix;
-    return fileHelper::fileKeyStartsWith(cellDescription, prefix) &&
-           !fileHelper::isSameFile(cellDescription, prefix + std::string(owner));
+    const std::optional<std::string> prefix = spawnCopyPrefix(game.config);
+    return prefix && fileHelper::fileKeyStartsWith(cellDescription, *prefix) &&
+           !fileHelper::isSameFile(cellDescription, *prefix + std::string(owner));
 }
 
 std::string PrivateCellInstances::GetBaseCellDescription(const std::string& cellDescription) const {
@@ -110,7 +113,7 @@ bool PrivateCellInstances::EnsurePlayerDestinationOverrides(BasePlayer& player) 
 
 bool PrivateCellInstances::NormalizeSavedLocation(BasePlayer& player) {
     std::string& savedCell = player.data.location.cell;
-    const std::optional<std::string> ownCell = GetOwnCellForTarget(player.accountName, savedCell);
+    const std::optional<std::string> ownCell = ownCellFor(player, savedCell);
     if (!ownCell || *ownCell == savedCell) return false;
     savedCell = *ownCell;
     return true;
@@ -166,7 +169,7 @@ bool PrivateCellInstances::HandleLoginCellChange(BasePlayer& player, CellChangeP
 
 bool PrivateCellInstances::RedirectCellChange(const BasePlayer& player, const CellChangePacket& packet) {
     const std::string& target = packet.location.cell;
-    const std::optional<std::string> ownCell = GetOwnCellForTarget(player.accountName, target);
+    const std::optional<std::string> ownCell = ownCellFor(player, target);
     // Another spelling of the player's own copy leads to the one that its record names.
     if (!ownCell || *ownCell == target) return false;
 
@@ -189,6 +192,15 @@ void PrivateCellInstances::NotifyIfInside(BasePlayer& player, const std::string&
     if (notice.empty()) return;
     game.output.MessageBox(player.pid, Output::noticeId, notice);
     shown.insert(key);
+}
+
+// A spawn copy has no definition and its base is a cell of the world, so only the copies lead to one's own.
+std::optional<std::string> PrivateCellInstances::ownCellFor(const BasePlayer& player,
+                                                            std::string_view cellDescription) const {
+    if (std::optional<std::string> ownCell = GetOwnCellForTarget(player.accountName, cellDescription)) return ownCell;
+    const std::optional<std::string> prefix = spawnCopyPrefix(game.config);
+    if (!prefix || !fileHelper::fileKeyStartsWith(cellDescription, *prefix)) return std::nullopt;
+    return player.instancedSpawnCell();
 }
 
 std::vector<PrivateCellInstances::Route> PrivateCellInstances::routesOf(const BasePlayer& player) const {

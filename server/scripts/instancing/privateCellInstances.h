@@ -69,6 +69,8 @@ private:
         std::set<std::string> noticesShown;
     };
 
+    // The copy of the player's own that a copy of anybody's stands for: of a definition, or of the spawn cell.
+    std::optional<std::string> ownCellFor(const BasePlayer& player, std::string_view cellDescription) const;
     std::vector<Route> routesOf(const BasePlayer& player) const;
     void sendRecord(Pid pid, const Route& route);
     void sendMissingRecords(const BasePlayer& player);

@@ -137,10 +137,16 @@ void ResetHelrer::ResetThisCell(Pid pid, const Strings& words) {
     refreshTolvMenu(pid, words);
 }
 
+bool ResetHelrer::refusesResetByHand(Pid pid, const std::string& cell) const {
+    const std::optional<std::string_view> refusal = refusalFor(cell);
+    if (refusal) Replies{game.output, pid, resetHeading}(color::Error, *refusal);
+    return refusal.has_value();
+}
+
 void ResetHelrer::doCellReset(Pid pid, const std::string& cell) {
     const Replies reply{game.output, pid, resetHeading};
     const std::string shown = ClientText(cell).line();
-    if (const auto refusal = refusalFor(cell)) return reply(color::Error, *refusal);
+    if (refusesResetByHand(pid, cell)) return;
 
     if (resetIfBackedUp(cell)) {
         reply(color::Turquoise, fmt::format("{}{} была восстановлена из бэкапа.", shown, color::White));

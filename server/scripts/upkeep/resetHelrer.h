@@ -67,6 +67,8 @@ public:
     // The logged-in players who have the cell loaded or stand in it.
     int getCellOccupantCount(const std::string& cell) const;
     bool isCellOccupied(const std::string& cell) const { return getCellOccupantCount(cell) > 0; }
+    // Whether no command may reset the cell by hand. If so, the player has been told why, as /reset tells it.
+    bool refusesResetByHand(Pid pid, const std::string& cell) const;
 
     // One tick of the scheduler.
     void UpdateResetTimers();
