@@ -1,7 +1,10 @@
+#include <functional>
+
 #include "cell/base.h"
 #include "logic/game.h"
 #include "logic/loadedCells.h"
 #include "logic/logicHandler.h"
+#include "player/base.h"
 #include "replay/fixture.h"
 
 namespace drelkan {
@@ -49,7 +52,7 @@ protected:
 };
 
 TEST_F(ActorMovesTest, AnActorTakesItsStateAlongAcrossARestartAndLeavesNoTraceOnceItIsBack) {
-    start();
+    start({"Hall", "0, 0"});
     walk("Hall", "0, 0", 100);
     EXPECT_EQ(stored("Hall"), json(R"({"cellChangeTo": "0, 0"})"));
     EXPECT_THAT(stored("0, 0"), Holds(json(R"({"cellChangeFrom": "Hall", "location": {"posX": 100},
@@ -68,9 +71,11 @@ TEST_F(ActorMovesTest, AnActorTakesItsStateAlongAcrossARestartAndLeavesNoTraceOn
                 ElementsAre(Holds(json(R"({"SetActorCell": "1, 0", "SetActorPosition": [9000, 0, 0]})"))));
     EXPECT_EQ(game().loadedCells.size(), 1);
 
+    alice.loadCell("1, 0");
     walk("1, 0", "0, 0");
     EXPECT_THAT(routeIn("0, 0"), ElementsAre("0, 0"));
 
+    alice.loadCell("0, 0");
     walk("0, 0", "HALL", 55);
     EXPECT_THAT(stored("Hall"), Holds(json(R"({"stats": {"healthCurrent": 9}, "location": {"posX": 55}})")));
     for (const char* trace : {"home", "cellChangeTo", "cellChangeFrom"}) {
@@ -84,7 +89,10 @@ TEST_F(ActorMovesTest, AnActorTakesItsStateAlongAcrossARestartAndLeavesNoTraceOn
 TEST_F(ActorMovesTest, ARouteKeepsItsLastTwelveHops) {
     start();
     walk("Hall", "Room 1");
-    for (int room = 1; room < 13; ++room) walk(fmt::format("Room {}", room), fmt::format("Room {}", room + 1));
+    for (int room = 1; room < 13; ++room) {
+        alice.loadCell(fmt::format("Room {}", room));
+        walk(fmt::format("Room {}", room), fmt::format("Room {}", room + 1));
+    }
 
     const Strings route = routeIn("Room 13");
     ASSERT_THAT(route, SizeIs(12));
@@ -93,7 +101,7 @@ TEST_F(ActorMovesTest, ARouteKeepsItsLastTwelveHops) {
 }
 
 TEST_F(ActorMovesTest, OnlyThoseWhoDidNotSeeItLeaveAreIntroduced) {
-    start();
+    start({"Hall", "Stairs"});
     walk("Hall", "Stairs");
     const Client seesBoth = visitorOf("Bob", {"Stairs", "Cellar"});
     const Client stranger = visitorOf("Carol", {"Cellar"});
@@ -140,7 +148,7 @@ TEST_F(ActorMovesTest, TheGeneratedItemsThatAnActorCarriesOutliveAResetOfTheCell
         "recordLinks": {"$drelk_potion_1": {"cells": ["Hall"]}}})");
     storeCell("Hall", R"({"7-0": {"refId": "guard", "inventory": [{"refId": "$drelk_potion_1"}]}})",
               R"({"container": ["7-0"]}, "recordLinks": {"potion": {"$drelk_potion_1": ["7-0"]}})");
-    start();
+    start({"Hall", "Stairs"});
     const Client stranger = visitorOf("Bob", {"Cellar"});
     const auto cellsUsingThePotion = [&] {
         return readJson("recordstore/potion.json")["recordLinks"]["$drelk_potion_1"]["cells"];
@@ -160,7 +168,9 @@ TEST_F(ActorMovesTest, TheGeneratedItemsThatAnActorCarriesOutliveAResetOfTheCell
 }
 
 TEST_F(ActorMovesTest, AnActorThatTheServerDeletesAwayFromHomeStaysDeletedAtHome) {
-    start({"Cellar"});
+    start({"Hall", "Cellar"});
+    // The guard follows Alice, whose client has left the hall by the time it reports the move.
+    alice.unloadCell("Hall");
     walk("Hall", "Cellar");
     game().logicHandler.DeleteObjectForEveryone("Cellar", guardIndex);
 
@@ -207,6 +217,109 @@ TEST_F(ActorMovesTest, AnImpossibleMoveLeavesTheActorWhereItIs) {
     EXPECT_FALSE(hasFile("cell/-2147483648, 5.json"));
 }
 
+// An actor leaves a cell by the word of a visitor, or of a client that has just unloaded the cell: the actor followed
+// its character out, and the report may come after the door. Each teller moves a guard of their own out of the hall,
+// into the cellar where Dave stands; whoever else had the hall loaded lets go of it before the next story.
+TEST_F(ActorMovesTest, AnActorLeavesACellOnlyByTheWordOfAVisitorOrOfOneWhoHasJustLeftIt) {
+    constexpr int firstGuard = 100;
+    storeCell("Hall", R"({"100-0": {"refId": "guard", "location": HERE}, "101-0": {"refId": "guard", "location": HERE},
+                          "102-0": {"refId": "guard", "location": HERE}, "103-0": {"refId": "guard", "location": HERE},
+                          "104-0": {"refId": "guard", "location": HERE}, "105-0": {"refId": "guard", "location": HERE},
+                          "106-0": {"refId": "guard", "location": HERE}, "107-0": {"refId": "guard", "location": HERE},
+                          "108-0": {"refId": "guard", "location": HERE}})",
+              R"({"actorList": ["100-0", "101-0", "102-0", "103-0", "104-0", "105-0", "106-0", "107-0", "108-0"]})");
+    startServer();
+    const Client bob = visitorOf("Bob", {});
+    const Client dave = visitorOf("Dave", {"Cellar"});
+    const auto visit = [](const Client& player, const std::string& cell) {
+        player.loadCell(cell);
+        player.unloadCell(cell);
+    };
+    const struct {
+        const char* teller;
+        const char* story;
+        std::function<void(const Client&)> before;
+        bool moves;
+    } stories[] = {
+        {"Carol", "never loaded the hall, which Bob has loaded", [&](const Client&) { bob.loadCell("Hall"); }, false},
+        {"Erin", "never loaded the hall, which is only on disk", [](const Client&) {}, false},
+        {"Frank", "unloaded the hall without having loaded it",
+         [&](const Client& teller) {
+             bob.loadCell("Hall");
+             teller.unloadCell("Hall");
+         },
+         false},
+        {"Grace", "left the hall in an earlier connection",
+         [&](const Client& teller) {
+             visit(teller, "Hall");
+             teller.disconnect();
+             logIn(teller);
+         },
+         false},
+        {"Heidi", "left the hall and then forty other cells",
+         [&](const Client& teller) {
+             visit(teller, "Hall");
+             for (int room = 1; room <= 40; ++room) visit(teller, fmt::format("Room {}", room));
+         },
+         false},
+        {"Ivan", "is in the hall", [](const Client& teller) { teller.loadCell("Hall"); }, true},
+        {"Judy", "has just left the hall, which Bob still has loaded",
+         [&](const Client& teller) {
+             bob.loadCell("Hall");
+             visit(teller, "HALL");
+         },
+         true},
+        {"Mike", "has just left the hall, which the host then dropped",
+         [&](const Client& teller) {
+             visit(teller, "Hall");
+             send("OnCellDeletion", {"Hall"});
+         },
+         true},
+        {"Niaj", "left the hall and then the square of exterior cells that a jump leaves",
+         [&](const Client& teller) {
+             visit(teller, "Hall");
+             for (int x = -1; x <= 1; ++x) {
+                 for (int y = -1; y <= 1; ++y) visit(teller, fmt::format("{}, {}", x, y));
+             }
+         },
+         true},
+    };
+    for (int story = 0; story < std::ssize(stories); ++story) {
+        const auto& [name, told, before, moves] = stories[story];
+        SCOPED_TRACE(fmt::format("{} {}", name, told));
+        const Client teller = visitorOf(name, {});
+        before(teller);
+        forget();
+        teller.send(
+            "OnActorCellChange", {"Hall"},
+            actors({{{"GetActorRefNum", firstGuard + story}, {"GetActorCell", "Cellar"}, {"GetActorPosX", 10}}}));
+
+        const UniqueIndex guard{firstGuard + story, 0};
+        EXPECT_EQ(cellPackets(dave).empty(), !moves);
+        if (moves) {
+            EXPECT_EQ(stored("Hall", guard), json(R"({"cellChangeTo": "Cellar"})"));
+        } else {
+            EXPECT_THAT(calls("SendActorCellChange"), IsEmpty());
+            EXPECT_THAT(stored("Hall", guard), Holds(json(R"({"refId": "guard", "location": {"posX": 1}})")));
+            EXPECT_THAT(
+                logLines(LogLevel::WARN),
+                Contains(fmt::format("Refused ActorCellChange from {} about Hall, which they do not have loaded",
+                                     live(teller).chatName())));
+        }
+        teller.disconnect();
+        bob.unloadCell("Hall");
+        send("OnCellDeletion", {"Hall"});
+    }
+
+    restartServer();
+    for (int story = 0; story < std::ssize(stories); ++story) {
+        SCOPED_TRACE(stories[story].teller);
+        const UniqueIndex guard{firstGuard + story, 0};
+        EXPECT_EQ(stored("Hall", guard)["refId"].isSet(), !stories[story].moves);
+        EXPECT_EQ(stored("Cellar", guard)["refId"].isSet(), stories[story].moves);
+    }
+}
+
 TEST_F(ActorMovesTest, AStaleMoveFromHomeNeverMovesTheMarker) {
     start();
     walk("Hall", "Cellar");
@@ -246,7 +359,7 @@ TEST_F(ActorMovesTest, ABorderAlwaysSavesTheDestinationAndADoorAtMostOncePerInte
 }
 
 TEST_F(ActorMovesTest, TheWatchdogSendsAStrayHomeOnceByTheWayItCame) {
-    start({"Hall", "Cellar"});
+    start({"Hall", "Stairs", "Cellar"});
     walk("Hall", "Stairs", 20);
     walk("Stairs", "Cellar", 30);
 

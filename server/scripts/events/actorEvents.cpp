@@ -114,8 +114,8 @@ void EventHandler::OnActorDeath(Pid pid, const std::string& cellDescription) {
 void EventHandler::OnActorCellChange(Pid pid, const std::string& cellDescription) {
     const BasePlayer* sender = kickUnlessLoggedIn(game, pid);
     if (!sender) return;
-    // Actors follow a player out of a cell that the player has already unloaded.
-    if (admitToCell(game, *sender, cellDescription, Hands::Far, "ActorCellChange") != CellAccess::Granted) return;
+    // Actors follow a player out of a cell that the player may have unloaded already.
+    if (admitToCell(game, *sender, cellDescription, Hands::Follower, "ActorCellChange") != CellAccess::Granted) return;
     const TemporaryCell origin(game, cellDescription);
     if (!origin) return;
 

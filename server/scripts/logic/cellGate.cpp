@@ -19,8 +19,9 @@ CellAccess admitToCell(Game& game, const BasePlayer& sender, std::string_view ce
     if (hands == Hands::Far) return CellAccess::Granted;
 
     const BaseCell* cell = game.loadedCells.find(cellDescription);
-    if (!cell) return CellAccess::Unloaded;
-    if (cell->hasVisitor(sender.pid)) return CellAccess::Granted;
+    if (cell && cell->hasVisitor(sender.pid)) return CellAccess::Granted;
+    if (hands == Hands::Follower && sender.hasJustLeft(cellDescription)) return CellAccess::Granted;
+    if (!cell && hands == Hands::Own) return CellAccess::Unloaded;
     game.log.warn("Refused {} from {} about {}, which they do not have loaded", packetName, sender.chatName(),
                   cellDescription);
     return CellAccess::NotVisiting;

@@ -23,7 +23,10 @@ enum class CellAccess {
 enum class Hands {
     // What a character does in the game: it happens where the character is.
     Own,
-    // What the client's scripts or console do, or what follows the character out of a cell, may reach further.
+    // What follows the character out of a cell: its client reports it from the cell, or from one that the client has
+    // just unloaded, since the report may come after the door. Refused otherwise, loaded or not.
+    Follower,
+    // What the client's scripts or console do, and the cell where a follower arrives, may reach further.
     Far,
 };
 

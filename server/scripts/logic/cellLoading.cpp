@@ -12,6 +12,8 @@
 #include "logic/game.h"
 #include "logic/loadedCells.h"
 #include "logic/logicHandler.h"
+#include "logic/players.h"
+#include "player/base.h"
 
 namespace drelkan {
 
@@ -118,8 +120,9 @@ void LogicHandler::UnloadCellForPlayer(Pid pid, const std::string& cellDescripti
     if (!cell) return;
     const bool wasVisitor = cell->hasVisitor(pid);
     cell->RemoveVisitor(pid);
-    // Only a visitor's client has seen where the cell's actors stand.
+    // Only a visitor's client has seen where the cell's actors stand, and only its character can have led one out.
     if (wasVisitor) {
+        if (BasePlayer* player = game.players.find(pid)) player->rememberCellLeft(cell->description);
         sampleActors(*cell);
         cell->QuicksaveToDrive();
     }

@@ -2,6 +2,7 @@
 // `Load...` sends a section of the record to the client and `Save...` takes it from a packet; only `...ToDrive` writes.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -211,6 +212,10 @@ public:
     void LoadSpecialStates();
     void AddCellLoaded(const std::string& cellDescription);
     void RemoveCellLoaded(const std::string& cellDescription);
+    // After the client has unloaded a cell that it visited. Only the latest few are kept.
+    void rememberCellLeft(std::string_view cellDescription);
+    // Whether the client has unloaded this cell, after a visit, lately in this connection.
+    bool hasJustLeft(std::string_view cellDescription) const;
     void RunPlayerSpecificStartupScripts();
 
     PlayerRecord data;
@@ -236,6 +241,9 @@ public:
     std::optional<TimerId> resurrectTimerId;
 
     Strings cellsLoaded;
+    // The files of the cells that the client left most recently, the latest last: what followed the character out of
+    // one is reported after the door.
+    std::deque<std::string> cellsLeft;
     // The record id of each creature that this player has summoned.
     std::map<UniqueIndex, std::string> summons;
     std::unordered_set<std::string> generatedRecordsReceived;

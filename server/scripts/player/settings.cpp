@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/output.h"
 #include "host/vantor.h"
+#include "lib/fileHelper.h"
 #include "lib/tableHelper.h"
 #include "logic/clientSettings.h"
 #include "logic/game.h"
@@ -14,6 +15,11 @@ namespace drelkan {
 namespace {
 
 constexpr const char* confiscationFlag = "isConfiscationTarget";
+
+// A jump out of an exterior unloads the whole square of cells around the character at once, nine of them at the usual
+// distance, and a follower may stand in any of them when the client reports it. Room for two such squares lets a door
+// taken at once after the jump count too. A client that speaks of a cell it left longer ago has no follower there.
+constexpr std::size_t cellsLeftRemembered = 18;
 
 void applyConfiscationState(Game& game, BasePlayer& player, bool state) {
     if (!state) player.data.customVariables.erase(confiscationFlag);
@@ -98,6 +104,17 @@ void BasePlayer::RemoveCellLoaded(const std::string& cellDescription) {
     if (const auto entry = std::ranges::find(cellsLoaded, cellDescription); entry != cellsLoaded.end()) {
         cellsLoaded.erase(entry);
     }
+}
+
+void BasePlayer::rememberCellLeft(std::string_view cellDescription) {
+    std::string key = fileHelper::fileKey(cellDescription);
+    std::erase(cellsLeft, key);
+    cellsLeft.push_back(std::move(key));
+    if (cellsLeft.size() > cellsLeftRemembered) cellsLeft.pop_front();
+}
+
+bool BasePlayer::hasJustLeft(std::string_view cellDescription) const {
+    return std::ranges::find(cellsLeft, fileHelper::fileKey(cellDescription)) != cellsLeft.end();
 }
 
 void BasePlayer::RunPlayerSpecificStartupScripts() {
