@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <memory>
+#include <vector>
+
 #include "host/enumerations.h"
 #include "ratio.h"
 #include "standin/play.h"
@@ -46,6 +49,42 @@ void generatedItems(benchmark::State& state) {
 BENCHMARK(generatedItems)->UseRealTime();
 const Limit oneWrite("Writes of each file for an inventory packet of 100 generated items",
                      "generatedItems:writesPerFile", 1);
+
+// A character drops everything that it carries: as many stacks of one item, told apart by their charge alone, as the
+// packet has entries, so that a search through the stacks of that item for every entry would grow with the square.
+void dropChargedStacks(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    std::vector<Table> stacks;
+    for (int charge = 1; charge <= count; ++charge) {
+        stacks.push_back({{"GetInventoryItemRefId", "iron dagger"},
+                          {"GetInventoryItemCount", 1},
+                          {"GetInventoryItemCharge", charge},
+                          {"GetInventoryItemEnchantmentCharge", -1}});
+    }
+    Table packet = listOf("GetInventoryChangesSize", stacks);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto sandbox = std::make_unique<Sandbox>();
+        sandbox->files.waitsForDisk = false;
+        sandbox->setRecording(false);
+        sandbox->startServer();
+        const Client alice = sandbox->client("Alice");
+        signUp(alice);
+        packet.set("GetInventoryChangesAction", int(InventoryAction::ADD));
+        alice.send("OnPlayerInventory", {}, packet);
+        packet.set("GetInventoryChangesAction", int(InventoryAction::REMOVE));
+        state.ResumeTiming();
+
+        alice.send("OnPlayerInventory", {}, packet);
+
+        state.PauseTiming();
+        sandbox.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(dropChargedStacks)->Arg(500)->Arg(2000)->Iterations(3)->Unit(benchmark::kMillisecond);
+const Ratio dropGrowth("Dropping four times the stacks of one item", "dropChargedStacks/2000", "dropChargedStacks/500",
+                       6);
 
 }  // namespace
 }  // namespace drelkan

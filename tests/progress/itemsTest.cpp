@@ -100,6 +100,88 @@ TEST_F(ItemsTest, EmptyStacksOfAnOldFileArePurgedAtLogin) {
               json(R"([{"refId": "axe", "count": 1, "charge": -1, "enchantmentCharge": -1, "soul": ""}])"));
 }
 
+// Stacks of one item are written as "charge x count". Closeness takes a stack without a charge for a full one.
+TEST_F(ItemsTest, ARemovalTakesFromTheClosestStacksInTurn) {
+    const auto stack = [](Value charge, int count, std::string_view soul = "") {
+        Table stored{{"refId", "axe"}, {"count", count}, {"enchantmentCharge", -1}, {"soul", soul}};
+        if (!charge.isNil()) stored.set("charge", charge);
+        return stored;
+    };
+    const auto soulful = [](int count, int charge, std::string_view soul) {
+        Table taken = item("axe", count, charge);
+        taken.set("GetInventoryItemSoul", soul);
+        return taken;
+    };
+    const struct {
+        const char* why;
+        std::vector<Table> held;
+        std::vector<Table> taken;
+        Strings left;
+    } cases[] = {
+        {"an equal stack, wherever it is",
+         {stack(100, 2), stack(90, 3), stack(80, 4)},
+         {item("axe", 1, 90)},
+         {"100x2", "90x2", "80x4"}},
+        {"else the nearest charge",
+         {stack(100, 2), stack(60, 3), stack(85, 4)},
+         {item("axe", 1, 90)},
+         {"100x2", "60x3", "85x3"}},
+        {"a tie goes to the earlier stack", {stack(100, 2), stack(80, 3)}, {item("axe", 1, 90)}, {"100x1", "80x3"}},
+        {"what the closest lacks comes from the next",
+         {stack(100, 2), stack(-1, 5), stack(120, 4)},
+         {item("axe", 3, 100)},
+         {"-1x5", "120x3"}},
+        {"equal stacks give in their order",
+         {stack(90, 1), stack(50, 1), stack(90, 4)},
+         {item("axe", 2, 90)},
+         {"50x1", "90x3"}},
+        {"each entry finds what the ones before it left",
+         {stack(100, 1), stack(90, 1), stack(80, 1), stack(70, 1)},
+         {item("axe", 1, 90), item("axe", 1, 90), item("axe", 1, 80)},
+         {"70x1"}},
+        {"the soul before the charge", {stack(90, 1), stack(50, 1, "Rat")}, {soulful(1, 90, "rat")}, {"90x1"}},
+        {"a stack without a charge is as full as can be",
+         {stack(100, 3), stack({}, 2)},
+         {item("axe", 1, -1)},
+         {"100x3", "-1x1"}},
+        {"and far from a low charge",
+         {stack({}, 2), stack(100, 3), stack(10, 1)},
+         {item("axe", 1, 90)},
+         {"-1x2", "100x2", "10x1"}},
+    };
+    startServer();
+    Client alice = join("Alice");
+    for (const auto& [why, held, taken, left] : cases) {
+        Table inventory;
+        for (const Table& stored : held) inventory.append(stored);
+        comeBackWith(alice, {{"inventory", inventory}});
+        changeInventory(alice, REMOVE, taken);
+        alice.disconnect();
+        Strings stacks;
+        const Value stored = account(alice)["inventory"];
+        for (int index = 1; stored.table() && index <= static_cast<int>(stored.table()->size()); ++index) {
+            stacks.push_back(stored[index]["charge"].toString() + "x" + stored[index]["count"].toString());
+        }
+        EXPECT_EQ(stacks, left) << why;
+        logIn(alice);
+    }
+}
+
+TEST_F(ItemsTest, ARemovalOfMoreStacksThanAnInventoryHoldsIsRefused) {
+    setSetting("packetBounds.most inventory stacks", 2);
+    startServer();
+    Client alice = join("Alice");
+    changeInventory(alice, ADD, {item("axe", 1, 10), item("axe", 1, 20)});
+
+    changeInventory(alice, REMOVE, {item("axe", 1, 10), item("axe", 1, 20), item("axe", 1, 30)});
+    EXPECT_THAT(
+        logLines(LogLevel::WARN),
+        Contains(AllOf(StartsWith("[Drelkan Core] Alice ("),
+                       EndsWith("sent 3 entries in one packet, more than most inventory stacks (2); discarding"))));
+    changeInventory(alice, REMOVE, {item("axe", 1, 10)});
+    EXPECT_EQ(account(alice)["inventory"].table()->size(), 1);
+}
+
 TEST_F(ItemsTest, AHundredGeneratedItemsCostOneWriteOfEachFile) {
     storePotions(100);
     startServer();

@@ -66,6 +66,16 @@ TEST_F(SpellsTest, ForgettingAGeneratedSpellOfAnOldFileDropsItsLink) {
     EXPECT_TRUE(account(alice)["recordLinks"]["spell"][1].isNil());
 }
 
+TEST_F(SpellsTest, ForgettingASpellThatAnOldFileKnowsTwiceTakesOneCopyForEachName) {
+    startServer();
+    Client alice = join("Alice");
+    comeBackWith(alice, json(R"({"spellbook": ["heal", "spark", "heal", "ward", "heal"]})"));
+
+    changeSpellbook(alice, REMOVE, Table::array({"heal", "ward", "ward", "heal"}));
+    alice.disconnect();
+    EXPECT_EQ(account(alice)["spellbook"], Table::array({"spark", "heal"}));
+}
+
 TEST_F(SpellsTest, OnlyStackingSpellsPileUpAndTheOldestEndsFirst) {
     startServer();
     Client alice = join("Alice");

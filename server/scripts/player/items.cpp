@@ -112,34 +112,37 @@ void BasePlayer::LoadInventory() {
 void BasePlayer::SaveInventory(const InventoryPacket& packet) {
     const auto actionName = enumerations::nameOf(packet.action);
     if (!actionName) return;
+    const PacketBounds bounds(game.config, game.log);
+    const std::size_t most = bounds.most(Bound::InventoryStacks);
+    const bool isRemoval = packet.action == InventoryAction::REMOVE;
+    // A removal names the items that left the inventory, which holds no more stacks than this.
+    if (isRemoval && !bounds.admitsPacket(Bound::InventoryStacks, chatName(), packet.inventory.size())) return;
     game.log.info("Saving {} item(s) to inventory with action {}", packet.inventory.size(), *actionName);
 
-    const bool isRemoval = packet.action == InventoryAction::REMOVE;
     // Items are added to a copy, which replaces the inventory only if the account may hold what it has become.
     const std::size_t held = packet.action == InventoryAction::SET ? 0 : data.inventory.size();
-    const std::size_t most = PacketBounds(game.config, game.log).most(Bound::InventoryStacks);
     Inventory updated = isRemoval || held == 0 ? Inventory{} : data.inventory;
-    inventoryHelper::Stacks stacks(updated);
     std::vector<const Item*> added;
-    for (const Item& item : packet.inventory) {
-        if (item.refId.empty()) continue;
-        game.log.appendInfo("- id: {}, count: {}, charge: {}, enchantmentCharge: {}, soul: {}", item.refId, item.count,
-                            item.charge.value_or(-1), formatNumber(item.enchantmentCharge.value_or(-1)),
-                            item.soul.value_or(""));
-        if (item.count <= 0) continue;
+    {
+        inventoryHelper::Stacks stacks(isRemoval ? data.inventory : updated);
+        for (const Item& item : packet.inventory) {
+            if (item.refId.empty()) continue;
+            game.log.appendInfo("- id: {}, count: {}, charge: {}, enchantmentCharge: {}, soul: {}", item.refId,
+                                item.count, item.charge.value_or(-1), formatNumber(item.enchantmentCharge.value_or(-1)),
+                                item.soul.value_or(""));
+            if (item.count <= 0) continue;
 
-        if (isRemoval) {
-            inventoryHelper::removeClosestItem(data.inventory, item);
-            const BaseRecordStore* store = game.logicHandler.storeOfGeneratedRecord(item.refId);
-            if (store && !inventoryHelper::containsItem(data.inventory, {.refId = item.refId})) {
-                RemoveLinkToRecord(store->storeType, item.refId);
+            if (isRemoval) {
+                stacks.removeClosest(item);
+                const BaseRecordStore* store = game.logicHandler.storeOfGeneratedRecord(item.refId);
+                if (store && !stacks.holds(item.refId)) RemoveLinkToRecord(store->storeType, item.refId);
+                continue;
             }
-            continue;
+            stacks.add(item);
+            added.push_back(&item);
+            // Past the bound the packet is refused anyway.
+            if (updated.size() > std::max(most, held)) break;
         }
-        stacks.add(item);
-        added.push_back(&item);
-        // Past the bound the packet is refused anyway, and the stacks of one id could make each search longer.
-        if (updated.size() > std::max(most, held)) break;
     }
     if (!isRemoval) {
         if (updated.size() > held && !admitsMore(Bound::InventoryStacks, pid, held, updated.size() - held)) return;

@@ -1,5 +1,6 @@
 // A character's magic: the spells that it knows, those in effect on it, cooldowns, the Mark and the selected spell.
 #include <cmath>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "core/log.h"
@@ -65,13 +66,25 @@ void BasePlayer::SaveSpellbook(const SpellbookPacket& packet) {
         }
         return;
     }
+    // Each name takes the first copy that is left, as an older file may know a spell twice.
+    std::unordered_map<std::string_view, std::size_t> copies;
+    for (const std::string& spellId : spellbook) ++copies[spellId];
+    std::unordered_map<std::string_view, std::size_t> taken;
     for (const std::string& spellId : packet.spellbook) {
-        if (const auto known = std::ranges::find(spellbook, spellId); known != spellbook.end()) {
-            game.log.info("Removing spellbook spell {} from {}", spellId, chatName());
-            spellbook.erase(known);
-            if (game.logicHandler.IsGeneratedRecord(spellId)) RemoveLinkToRecord(RecordType::SPELL, spellId);
-        }
+        const auto known = copies.find(spellId);
+        if (known == copies.end() || known->second == 0) continue;
+        --known->second;
+        ++taken[spellId];
+        game.log.info("Removing spellbook spell {} from {}", spellId, chatName());
+        if (game.logicHandler.IsGeneratedRecord(spellId)) RemoveLinkToRecord(RecordType::SPELL, spellId);
     }
+    if (taken.empty()) return;
+    std::erase_if(spellbook, [&](const std::string& spellId) {
+        const auto entry = taken.find(spellId);
+        if (entry == taken.end() || entry->second == 0) return false;
+        --entry->second;
+        return true;
+    });
 }
 
 void BasePlayer::UpdateActiveSpellTimes() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 #include "lib/utils.h"
 
@@ -84,18 +85,6 @@ Distances chargeDistances(const std::optional<Charge>& wanted, std::optional<Cha
     return {std::abs(valueOf(*wanted) - valueOf(*compared)), std::abs(valueOf(*wanted) - valueOf(*other))};
 }
 
-// Closeness depends on the pair that is compared, so it is no order that a sorting algorithm could rely on.
-std::vector<std::size_t> rankByCloseness(Inventory& inventory, const Item& wanted) {
-    std::vector<std::size_t> ranking;
-    for (const std::size_t candidate : getItemIndexes(inventory, wanted.refId)) {
-        const auto place = std::ranges::find_if(ranking, [&](std::size_t ranked) {
-            return compareClosenessToItem(wanted, inventory[candidate], inventory[ranked]);
-        });
-        ranking.insert(place, candidate);
-    }
-    return ranking;
-}
-
 Item& addTo(Item& stack, const Item& item) {
     stack.count = addCounts(stack.count, item.count);
     return stack;
@@ -110,6 +99,56 @@ Item& startStack(Inventory& inventory, const Item& item) {
                                        .soul = item.soul,
                                        .poisonId = item.poisonId.value_or(""),
                                        .poisonCharges = item.poisonCharges.value_or(0)});
+}
+
+// Beyond this a full enchantment charge, which counts as half as much again as the largest, would be infinitely far.
+constexpr double largestWeighedCharge = 1e300;
+
+// Whether an item has every field that closeness weighs, so that a stack equal in all of them is closest: it is at
+// no distance, and none can be nearer. Its soul is compared as closeness compares it, by folded case.
+bool isFullyDescribed(const Item& item) {
+    return item.charge && item.enchantmentCharge && std::isfinite(*item.enchantmentCharge) &&
+           std::abs(*item.enchantmentCharge) <= largestWeighedCharge && item.soul;
+}
+
+void appendBytes(std::string& key, const auto& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+void appendText(std::string& key, std::string_view text) {
+    appendBytes(key, text.size());
+    key.append(text);
+}
+
+std::string closenessKey(const Item& item) {
+    std::string key;
+    appendBytes(key, *item.charge);
+    appendBytes(key, *item.enchantmentCharge + 0.0);  // -0 is 0
+    appendBytes(key, item.poisonCharges.value_or(0));
+    appendText(key, toLower(*item.soul));
+    appendText(key, poisonOf(item));
+    return key;
+}
+
+// A stack's charges as matching sees them: rounded down, or any.
+std::optional<std::string> matchKey(const Item& stack, bool isAnyCharge, bool isAnyEnchantment) {
+    if (!stack.soul) return std::nullopt;
+    std::string key;
+    appendBytes(key, isAnyCharge);
+    appendBytes(key, isAnyEnchantment);
+    if (!isAnyCharge) appendBytes(key, *stack.charge);
+    if (!isAnyEnchantment) {
+        if (std::isnan(*stack.enchantmentCharge)) return std::nullopt;
+        appendBytes(key, std::floor(*stack.enchantmentCharge) + 0.0);
+    }
+    appendBytes(key, stack.poisonCharges.value_or(0));
+    appendText(key, *stack.soul);
+    appendText(key, poisonOf(stack));
+    return key;
+}
+
+std::optional<std::string> matchKey(const Item& stack) {
+    return matchKey(stack, !stack.charge, !stack.enchantmentCharge);
 }
 
 }  // namespace
@@ -151,17 +190,155 @@ Item& addItem(Inventory& inventory, const Item& item) {
     return startStack(inventory, item);
 }
 
-Stacks::Stacks(Inventory& inventory) : inventory(inventory) {
-    for (std::size_t index = 0; index < inventory.size(); ++index) byRefId[inventory[index].refId].push_back(index);
+struct Stacks::Index {
+    struct Closest {
+        std::vector<std::size_t> stacks;
+        std::size_t next = 0;
+    };
+    // The stacks of one id.
+    struct Kind {
+        // In the inventory's order. It may still name stacks that are gone, until a search passes over them all.
+        std::vector<std::size_t> stacks;
+        std::size_t held = 0;
+        // Of those that are held, the stacks that lack a field that closeness weighs.
+        std::size_t undescribed = 0;
+        // Built when first needed: the stacks equal in all that closeness weighs, and the first stack that each set
+        // of wanted fields matches.
+        std::optional<std::unordered_map<std::string, Closest>> closest;
+        std::optional<std::unordered_map<std::string, std::size_t>> firstMatch;
+    };
+
+    std::unordered_map<std::string, Kind> kinds;
+    std::vector<bool> isGone;
+    bool isAnyGone = false;
+
+    // The stack that a ranking of them all would put first.
+    std::size_t closestOf(Inventory& inventory, Kind& kind, const Item& wanted);
+};
+
+std::size_t Stacks::Index::closestOf(Inventory& inventory, Kind& kind, const Item& wanted) {
+    if (kind.undescribed == 0 && isFullyDescribed(wanted) && wanted.poisonId && wanted.poisonCharges) {
+        if (!kind.closest) {
+            kind.closest.emplace();
+            for (const std::size_t position : kind.stacks) {
+                if (!isGone[position]) (*kind.closest)[closenessKey(inventory[position])].stacks.push_back(position);
+            }
+        }
+        if (const auto equal = kind.closest->find(closenessKey(wanted)); equal != kind.closest->end()) {
+            Closest& closest = equal->second;
+            while (closest.next < closest.stacks.size() && isGone[closest.stacks[closest.next]]) ++closest.next;
+            if (closest.next < closest.stacks.size()) return closest.stacks[closest.next];
+        }
+    }
+
+    // Closeness depends on the pair that is compared, so it is no order that a sort could rely on. The first of a
+    // ranking is the last stack that was closer than the first of those before it, and the rest rank as if it was
+    // never there.
+    std::erase_if(kind.stacks, [&](std::size_t position) { return isGone[position]; });
+    std::size_t closest = kind.stacks.front();
+    for (const std::size_t position : kind.stacks) {
+        if (compareClosenessToItem(wanted, inventory[position], inventory[closest])) closest = position;
+    }
+    // Closeness may have filled in fields that were absent.
+    const auto undescribed = static_cast<std::size_t>(std::ranges::count_if(
+        kind.stacks, [&](std::size_t position) { return !isFullyDescribed(inventory[position]); }));
+    if (undescribed != kind.undescribed) kind.closest.reset();
+    kind.undescribed = undescribed;
+    return closest;
+}
+
+Stacks::Stacks(Inventory& inventory) : inventory(inventory), index(std::make_unique<Index>()) {
+    index->isGone.assign(inventory.size(), false);
+    for (std::size_t position = 0; position < inventory.size(); ++position) {
+        Index::Kind& kind = index->kinds[inventory[position].refId];
+        kind.stacks.push_back(position);
+        ++kind.held;
+        if (!isFullyDescribed(inventory[position])) ++kind.undescribed;
+    }
+}
+
+Stacks::~Stacks() {
+    if (!index->isAnyGone) return;
+    std::size_t kept = 0;
+    for (std::size_t position = 0; position < inventory.size(); ++position) {
+        if (index->isGone[position]) continue;
+        if (kept != position) inventory[kept] = std::move(inventory[position]);
+        ++kept;
+    }
+    inventory.resize(kept);
 }
 
 Item& Stacks::add(const Item& item) {
-    std::vector<std::size_t>& indexes = byRefId[item.refId];
-    for (const std::size_t index : indexes) {
-        if (matches(inventory[index], item)) return addTo(inventory[index], item);
+    Index::Kind& kind = index->kinds[item.refId];
+    std::optional<std::size_t> match;
+    // A wanted item without some field matches stacks that no one key finds.
+    if (item.soul && item.charge && item.enchantmentCharge && !std::isnan(*item.enchantmentCharge) && item.poisonId &&
+        item.poisonCharges) {
+        if (!kind.firstMatch) {
+            kind.firstMatch.emplace();
+            for (const std::size_t position : kind.stacks) {
+                if (index->isGone[position]) continue;
+                if (auto key = matchKey(inventory[position])) kind.firstMatch->emplace(std::move(*key), position);
+            }
+        }
+        for (const bool isAnyCharge : {false, true}) {
+            for (const bool isAnyEnchantment : {false, true}) {
+                const auto found = kind.firstMatch->find(*matchKey(item, isAnyCharge, isAnyEnchantment));
+                if (found != kind.firstMatch->end() && (!match || found->second < *match)) match = found->second;
+            }
+        }
+    } else {
+        for (const std::size_t position : kind.stacks) {
+            if (index->isGone[position] || !matches(inventory[position], item)) continue;
+            match = position;
+            break;
+        }
     }
-    indexes.push_back(inventory.size());
-    return startStack(inventory, item);
+    if (match) return addTo(inventory[*match], item);
+
+    const std::size_t position = inventory.size();
+    Item& stack = startStack(inventory, item);
+    index->isGone.push_back(false);
+    kind.stacks.push_back(position);
+    ++kind.held;
+    if (!isFullyDescribed(stack)) {
+        ++kind.undescribed;
+        kind.closest.reset();
+    } else if (kind.closest) {
+        (*kind.closest)[closenessKey(stack)].stacks.push_back(position);
+    }
+    if (kind.firstMatch) {
+        if (auto key = matchKey(stack)) kind.firstMatch->emplace(std::move(*key), position);
+    }
+    return stack;
+}
+
+void Stacks::removeClosest(const Item& item) {
+    const auto found = index->kinds.find(item.refId);
+    if (found == index->kinds.end()) return;
+    Index::Kind& kind = found->second;
+    // A stack that goes, or gains a field, would leave the matches wrong.
+    kind.firstMatch.reset();
+
+    // Each stack that runs out gives way to the closest of the rest, as if all were ranked once.
+    std::int64_t remaining = item.count;
+    while (kind.held > 0) {
+        const std::size_t position = index->closestOf(inventory, kind, item);
+        if (remaining <= 0) return;
+        Item& stack = inventory[position];
+        remaining -= takeUnits(stack, remaining);
+        if (stack.count > 0) return;
+        index->isGone[position] = true;
+        index->isAnyGone = true;
+        --kind.held;
+        if (!isFullyDescribed(stack)) --kind.undescribed;
+        if (remaining <= 0) return;
+    }
+}
+
+bool Stacks::holds(const std::string& refId) const {
+    const auto found = index->kinds.find(refId);
+    return found != index->kinds.end() && found->second.held > 0;
 }
 
 std::int64_t roomFor(const Inventory& inventory, const Item& item) {
@@ -181,15 +358,7 @@ bool compareClosenessToItem(const Item& idealItem, Item& comparedItem, Item& oth
 }
 
 void removeClosestItem(Inventory& inventory, const Item& item) {
-    std::int64_t remaining = item.count;
-    std::vector<std::size_t> emptied;
-    for (const std::size_t index : rankByCloseness(inventory, item)) {
-        if (remaining <= 0) break;
-        remaining -= takeUnits(inventory[index], remaining);
-        if (inventory[index].count == 0) emptied.push_back(index);
-    }
-    std::ranges::sort(emptied, std::greater{});
-    for (const std::size_t index : emptied) eraseStack(inventory, index);
+    Stacks(inventory).removeClosest(item);
 }
 
 void removeExactItem(Inventory& inventory, const Item& item) {

@@ -3,10 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "records/item.h"
@@ -23,16 +23,26 @@ std::vector<std::size_t> getItemIndexes(const Inventory& inventory, std::string_
 // Adds the item's count to the first stack that matches, or starts a new one, up to `largestItemCount`. Answers that
 // stack.
 Item& addItem(Inventory& inventory, const Item& item);
-// The stacks of an inventory by id, so that adding many items searches the inventory once, not once for each item.
-// Each add does what addItem does. The inventory changes only through it while it is in use.
+// The stacks of an inventory by id, so that a packet of many items searches the inventory once, not once for each
+// item. Each add does what addItem does, and each removal what removeClosestItem does. The inventory changes only
+// through it while it is in use, and the stacks that removals emptied leave it only when it goes out of use, in one
+// pass that keeps the order of the others.
 class Stacks {
 public:
     explicit Stacks(Inventory& inventory);
+    Stacks(const Stacks&) = delete;
+    Stacks& operator=(const Stacks&) = delete;
+    ~Stacks();
+
     Item& add(const Item& item);
+    void removeClosest(const Item& item);
+    // Whether any stack of the id is left.
+    bool holds(const std::string& refId) const;
 
 private:
+    struct Index;
     Inventory& inventory;
-    std::unordered_map<std::string, std::vector<std::size_t>> byRefId;
+    std::unique_ptr<Index> index;
 };
 // How many of the item's units addItem would keep, so that a client is told of no more.
 std::int64_t roomFor(const Inventory& inventory, const Item& item);
