@@ -51,6 +51,14 @@ constexpr Integer saturate(double number) {
     return static_cast<Integer>(number);
 }
 
+// Hands out a counter's number and moves it on. A counter read from a file may stand at the end of its range; it then
+// starts again at 1, and the caller passes over numbers still in use.
+constexpr std::int64_t takeNext(std::int64_t& counter) {
+    const std::int64_t number = counter;
+    counter = number < std::numeric_limits<std::int64_t>::max() ? number + 1 : 1;
+    return number;
+}
+
 // To the nearest whole number, halves up, held to the range of an int: what the server sends where the host takes a
 // whole number of something that the settings give as any number.
 int roundToInt(double number);

@@ -89,6 +89,15 @@ TEST_F(Markers, AFileWithNonsenseInItKeepsWhatMakesSense) {
     EXPECT_THAT(shared(bob), ElementsAre("7|0|Hall|0|0|0|2|?|yellow||Bob"));
 }
 
+TEST_F(Markers, ACounterAtTheEndOfItsRangeStartsAgainPastTheMarkersInUse) {
+    writeText(markerFile, R"({"groups": {"1700000000-1": {"nextId": 1e308, "markers": [
+        {"id": "1", "cell": "Hall", "x": 5, "y": 5, "owner": "Bob"}]}}})");
+    startWithWolves();
+    bob.say("/gmark add 0 Cave 0 0 1 1");
+    bob.say("/gmark add 0 Den 0 0 2 2");
+    EXPECT_THAT(shared(bob), ElementsAre(StartsWith("1|"), StartsWith("9223372036854775807|"), StartsWith("2|")));
+}
+
 TEST_F(Markers, AForgottenAccountLeavesNothingToTheNextHolderOfItsName) {
     startWithWolves();
     alice.say("/gmark add 0 Hall 0 0 1 1");

@@ -97,7 +97,10 @@ GroupHelper::Outcome GroupHelper::createGroup(BasePlayer& player, std::string_vi
     if (name.size() < shortestGroupName) return {false, "Group name must contain at least 2 characters"};
 
     const Timestamp now = game.clock.now();
-    const std::string id = fmt::format("{}-{}", now, registry.nextId++);
+    std::string id;
+    do {
+        id = fmt::format("{}-{}", now, takeNext(registry.nextId));
+    } while (registry.groups.contains(id));
     admit(registry.groups[id] = {.id = id, .name = name, .leader = player.accountName, .createdAt = now}, player);
     return {true, "Group created: " + name};
 }

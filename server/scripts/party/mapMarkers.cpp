@@ -56,7 +56,12 @@ void MarkerList::put(MapMarker marker, int limit) {
         marker.unknown = earlier->unknown;
         *earlier = std::move(marker);
     } else {
-        marker.id = std::to_string(nextId++);
+        const auto isTaken = [&](const std::string& id) {
+            return std::ranges::any_of(markers, [&](const MapMarker& other) { return other.id == id; });
+        };
+        do {
+            marker.id = std::to_string(takeNext(nextId));
+        } while (isTaken(marker.id));
         markers.push_back(std::move(marker));
     }
     if (std::ssize(markers) > limit) markers.erase(markers.begin(), markers.end() - limit);
