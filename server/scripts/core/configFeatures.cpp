@@ -223,11 +223,14 @@ void read(const Setting& table, Config::PacketBounds& bounds) {
     table.prefer("most books", bounds.mostBooks, 1);
     table.prefer("most spells in a spellbook", bounds.mostSpells, 1);
     table.prefer("most client globals", bounds.mostClientGlobals, 1);
+    table.prefer("most client script locals", bounds.mostClientScriptLocals, 1);
     table.prefer("most explored cells", bounds.mostExploredCells, 1);
+    table.prefer("most factions", bounds.mostFactions, 1);
     table.prefer("most cooldowns", bounds.mostCooldowns, 1);
     table.prefer("most quick key slots", bounds.mostQuickKeySlots, 1);
     table.prefer("most inventory stacks", bounds.mostInventoryStacks, 1);
     table.prefer("most active spells", bounds.mostActiveSpells, 1);
+    table.prefer("most effects per spell", bounds.mostEffectsPerSpell, 1);
 }
 
 void readQuestIndex(const Setting& file, Config& config) {

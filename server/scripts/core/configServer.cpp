@@ -60,6 +60,9 @@ void readServerAndStorage(const Setting& file, Config& config) {
 void readLogin(const Setting& file, Config& config) {
     file.require(DRELKAN_KEY(config, loginTime));
     file.require(DRELKAN_KEY(config, maxClientsPerIP));
+    file.prefer(DRELKAN_KEY(config, wrongPasswordsPerConnection), 1);
+    file.prefer(DRELKAN_KEY(config, wrongPasswordsPerAccount), 1);
+    file.prefer(DRELKAN_KEY(config, wrongPasswordMemorySeconds), 1);
     file.preferNonEmpty(DRELKAN_KEY(config, startLocation));
     readGreetings(file["startupMessage"], config);
     file.prefer(DRELKAN_KEY(config, chatWindowInstructions));
