@@ -42,16 +42,6 @@ void saveAndRelay(Game& game, BasePlayer& sender, const Section& section) {
     if (isShared) (game.vantor.*section.send)(sender.pid, true, true);
 }
 
-// A bounty packet changes only the player that it is about, so a relay would not do.
-void spreadBounty(Game& game, Pid senderPid) {
-    const int bounty = game.vantor.GetBounty(senderPid);
-    for (const Pid otherPid : game.players.pids()) {
-        if (otherPid == senderPid) continue;
-        game.vantor.SetBounty(otherPid, bounty);
-        game.vantor.SendBounty(otherPid);
-    }
-}
-
 void saveAndRelay(Game& game, BasePlayer& sender, const ClientGlobals& globals) {
     ClientGlobals shared;
     ClientGlobals personal;
@@ -107,7 +97,7 @@ void EventHandler::OnPlayerBounty(Pid pid) {
     if (!player) return;
     game.customEventHooks.OnPlayerBounty.raise(pid, [&] {
         holderOf(game, *player, game.config.shareBounty).SaveBounty(pid);
-        if (game.config.shareBounty) spreadBounty(game, pid);
+        if (game.config.shareBounty) game.worldInstance.SpreadBounty(pid);
     });
 }
 
