@@ -192,6 +192,17 @@ TEST_F(Guards, OnlyTheFirstOfABurstOfDenialsIsExplained) {
     EXPECT_EQ(grab(bob, {chair}), "1\t1\n");
 }
 
+// Both settings take their default when they are not a number, and a text is none.
+TEST_F(Guards, TheLessonLimitAndTheQuietTimeTakeNoTextForANumber) {
+    setSetting("trainingLimit.per npc per restart", "7");
+    setSetting("objectGrabPermissions.denyQuietSeconds", "0");
+    open();
+    EXPECT_THAT(train(alice, {"USE\tsmith"}), ElementsAre("@@DKN_TRAIN@@STATE\tsmith\t1\t3\n"));
+    EXPECT_EQ(grab(bob, {chair}), "1\t1\n");
+    wait(3000);
+    EXPECT_EQ(grab(bob, {chair}), "1\t0\n");
+}
+
 TEST_F(Guards, LessonsAreCountedPerAccountAndTrainerUntilARestart) {
     open();
     const auto state = [](const std::string& trainer, int count) {

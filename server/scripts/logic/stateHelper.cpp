@@ -220,13 +220,16 @@ bool StateHelper::SaveReputation(Pid pid) {
     return true;
 }
 
-bool StateHelper::SaveClientScriptGlobal(Pid pid, const ClientGlobals& variables) {
-    ClientGlobals& globals = progress().clientVariables.globals;
+bool StateHelper::AdmitsClientScriptGlobals(Pid pid, const ClientGlobals& variables) {
+    const ClientGlobals& globals = progress().clientVariables.globals;
     const auto added =
         std::ranges::count_if(variables, [&](const auto& entry) { return !globals.contains(entry.first); });
-    if (!admitsMore(Bound::ClientGlobals, pid, globals.size(), static_cast<std::size_t>(added))) {
-        return false;
-    }
+    return admitsMore(Bound::ClientGlobals, pid, globals.size(), static_cast<std::size_t>(added));
+}
+
+bool StateHelper::SaveClientScriptGlobal(Pid pid, const ClientGlobals& variables) {
+    if (!AdmitsClientScriptGlobals(pid, variables)) return false;
+    ClientGlobals& globals = progress().clientVariables.globals;
     for (const auto& [id, global] : variables) globals[id] = global;
     QuicksaveToDrive();
     return true;

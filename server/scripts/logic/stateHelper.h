@@ -46,6 +46,9 @@ public:
     // Always true.
     bool SaveReputation(Pid pid);
     bool SaveClientScriptGlobal(Pid pid, const ClientGlobals& variables);
+    // Whether this holder may take these globals from the player of `pid`; logged if not. A packet whose globals go
+    // to two holders asks both before it stores any.
+    bool AdmitsClientScriptGlobals(Pid pid, const ClientGlobals& variables);
     // The only one that leaves the write to its caller.
     bool SaveMapExploration(Pid pid);
 
