@@ -477,6 +477,11 @@ TEST(ConfigFile, EveryFailingCheckGivesItsReason) {
          "setting config.instancedSpawn.cellDescription must be the name of a cell; required setting "
          "config.requiredRecordSettings is missing"},
         {{{"loginTime", absent}}, "required setting config.loginTime is missing"},
+        // These may be left out, but a value that is no folder, list or spawn is not replaced by a guess.
+        {{{"dataPath", 5}, {"cellPacketTypes", "all"}, {"noninstancedSpawn", "Balmora"}},
+         "setting config.dataPath must be a text; setting config.noninstancedSpawn must be a table; setting "
+         "config.cellPacketTypes must be a list"},
+        {{{"dataPath", absent}, {"cellPacketTypes", absent}, {"noninstancedSpawn", absent}}, "accepted"},
         {{{"loginTime", "60"}}, "setting config.loginTime must be a number"},
         {{{"maximumObjectScale", std::nan("")}}, "setting config.maximumObjectScale must be a number"},
         {{{"forbiddenCells", "Hut"}}, "setting config.forbiddenCells must be a list"},
