@@ -727,6 +727,9 @@ std::map<std::string, std::size_t> progressListsOf(const Game& current, const Ba
         lists[holder + " journal"] = progress.journal.size();
         lists[holder + " globals"] = progress.clientVariables.globals.size();
         lists[holder + " explored cells"] = progress.mapExplored.size();
+        lists[holder + " faction ranks"] = progress.factionRanks.size();
+        lists[holder + " faction expulsions"] = progress.factionExpulsion.size();
+        lists[holder + " faction reputations"] = progress.factionReputation.size();
     };
     add("the world", current.worldInstance.data);
     if (!sender) return lists;
