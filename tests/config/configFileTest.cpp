@@ -17,7 +17,7 @@ using Changes = std::vector<std::pair<std::string_view, Value>>;
 const Value absent;
 
 std::string shippedText() {
-    return StandardFiles().read("server/scripts/config.toml").value();
+    return *StandardFiles().read("server/scripts/config.toml");
 }
 
 Config parse(std::string text) {

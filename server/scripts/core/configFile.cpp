@@ -47,8 +47,8 @@ void checkCompleteness(const Table& document) {
 
 std::optional<ConfigFile> readConfigFile(FileLibrary& files, const std::string& folder) {
     std::string path = folder + (folder.empty() || folder.ends_with('/') ? "" : "/") + "config.toml";
-    std::optional<std::string> contents = files.read(path);
-    if (!contents) return std::nullopt;
+    StoreRead<std::string> contents = files.read(path);
+    if (!contents.hasContent()) return std::nullopt;
     return ConfigFile{std::move(path), std::move(*contents)};
 }
 

@@ -74,6 +74,11 @@ Answer answerLogin(Game& game, const Features& features, BasePlayer& player, con
     const Pid pid = player.pid;
     if (refuseTakenName(game, pid, player.name)) return Answer::Rejected;
     if (!player.probeAccount()) {
+        if (player.IsAccountUnknown()) {
+            game.localization.Message(pid, "core", "account_unknown");
+            guiHelper.ShowLogin(pid);
+            return Answer::Rejected;
+        }
         player.hadAccountAtConnection = false;
         guiHelper.ShowRegister(pid);
         return Answer::Rejected;
@@ -126,6 +131,11 @@ Answer answerRegistration(Game& game, const GuiHelper& guiHelper, BasePlayer& pl
     if (refuseTakenName(game, pid, player.name)) return Answer::Rejected;
     if (player.probeAccount()) {
         guiHelper.ShowLogin(pid);
+        return Answer::Rejected;
+    }
+    if (player.IsAccountUnknown()) {
+        game.localization.Message(pid, "core", "account_unknown");
+        guiHelper.ShowRegister(pid);
         return Answer::Rejected;
     }
     if (answer.empty()) {
