@@ -120,9 +120,14 @@ void QuestIndexStore::loadOnce() {
 void QuestIndexStore::load() {
     const std::optional<Upload> stored = readStore(game.jsonInterface.load(storeFile));
     if (!stored) {
-        game.log.error("[Drelkan Core] {} is unreadable; phasing stays disabled", storeFile);
         // An index accepted meanwhile would replace the stored one once its folder is back.
         isStoreHidden = game.jsonInterface.isHidden(storeFile);
+        if (isStoreHidden) {
+            game.log.error("[Drelkan Core] {} is missing, and so is its folder; phasing stays disabled",
+                           game.jsonInterface.fullPath(storeFile));
+        } else {
+            game.log.error("[Drelkan Core] {} is unreadable; phasing stays disabled", storeFile);
+        }
         return;
     }
     const auto& [contentKey, indexHash] = stored->keys;
