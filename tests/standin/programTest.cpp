@@ -56,14 +56,32 @@ TEST_F(Program, TheTourPlaysTwiceOnOneDataFolder) {
     }
 }
 
+TEST_F(Program, AWritePastTheLimitOnFileSizeFailsAloneAndTheServerGoesOn) {
+    writeText("script", R"({"event":"OnPlayerConnect","args":[0],"player":{"GetName":"Alice"}}
+{"answer":"secret","pid":0}
+{"event":"OnPlayerEndCharGen","args":[0]}
+{"event":"OnPlayerConnect","args":[1],"player":{"GetName":"Bob"}}
+{"event":"OnPlayerSendMessage","args":[1,"Still here"]}
+)");
+    // Only the program is held to 2 KB, less than an account: its transcript goes through a pipe to the shell's file.
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    const std::string command = fmt::format(
+        "cd '{}' && {{ (ulimit -f 4 && exec '{}/drelkan-host' --data new/data --settings '{}' script 2>errors); "
+        "echo $? >status; }} | cat >out",
+        dataPath(), program.string(), settingsFolder());
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(readText("status"), "0\n") << readText("errors");
+    EXPECT_THAT(readText("out"), AllOf(HasSubstr("player/Alice.json cannot be written"), HasSubstr("Still here")));
+}
+
 TEST(Documents, ShowTheExamplesAsTheyAre) {
     StandardFiles files;
-    EXPECT_THAT(files.read(DRELKAN_EXAMPLES "/../docs/scripts.md").value(),
-                HasSubstr(files.read(DRELKAN_EXAMPLES "/guestbook.h").value()));
+    EXPECT_THAT(*files.read(DRELKAN_EXAMPLES "/../docs/scripts.md"),
+                HasSubstr(*files.read(DRELKAN_EXAMPLES "/guestbook.h")));
 
     // Each piece of the smallest host between "// snippet: NAME" and "// end snippet" is quoted whole.
-    const std::string host = files.read(DRELKAN_EXAMPLES "/smallestHost.cpp").value();
-    const std::string embedding = files.read(DRELKAN_EXAMPLES "/../docs/embedding.md").value();
+    const std::string host = *files.read(DRELKAN_EXAMPLES "/smallestHost.cpp");
+    const std::string embedding = *files.read(DRELKAN_EXAMPLES "/../docs/embedding.md");
     Strings quoted;
     for (std::size_t start = host.find("// snippet: "); start != std::string::npos;
          start = host.find("// snippet: ", start + 1)) {
@@ -106,7 +124,7 @@ std::vector<std::pair<std::string, std::string>> tableAfter(std::string_view doc
 
 TEST(Documents, ListEveryEventWithItsArgumentsAsTheBusDeclaresThem) {
     StandardFiles files;
-    const std::string header = files.read(DRELKAN_EXAMPLES "/../server/scripts/core/customEventHooks.h").value();
+    const std::string header = *files.read(DRELKAN_EXAMPLES "/../server/scripts/core/customEventHooks.h");
     std::vector<std::pair<std::string, std::string>> declared;
     for (std::string line : splitFields(header, '\n')) {
         line = trim(line);
@@ -121,14 +139,14 @@ TEST(Documents, ListEveryEventWithItsArgumentsAsTheBusDeclaresThem) {
         declared.emplace_back(line.substr(name, line.find('"', name) - name), arguments);
     }
     EXPECT_THAT(declared, SizeIs(testing::Ge(60)));
-    const std::string scripts = files.read(DRELKAN_EXAMPLES "/../docs/scripts.md").value();
+    const std::string scripts = *files.read(DRELKAN_EXAMPLES "/../docs/scripts.md");
     EXPECT_EQ(tableAfter(scripts, "## Events and their arguments"), declared);
 }
 
 TEST(Documents, EveryTableHasItsHeader) {
     StandardFiles files;
     for (const auto& entry : std::filesystem::directory_iterator(DRELKAN_EXAMPLES "/../docs")) {
-        const Strings lines = splitFields(files.read(entry.path().string()).value(), '\n');
+        const Strings lines = splitFields(*files.read(entry.path().string()), '\n');
         bool isCode = false;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (lines[i].starts_with("```")) isCode = !isCode;

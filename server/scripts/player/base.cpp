@@ -41,6 +41,7 @@ std::optional<std::string> hostDigest(const Game& game, std::string_view text, s
 PlayerRecord blankRecord(Game& game) {
     PlayerRecord record;
     record.timestamps.creation = record.timestamps.lastLogin = game.clock.now();
+    record.ipAddresses.emplace();
     for (int id = 0, count = game.vantor.GetAttributeCount(); id < count; ++id) {
         record.attributes.try_emplace(game.vantor.GetAttributeName(id));
     }
