@@ -5,8 +5,10 @@
 #include <utility>
 
 #include "core/clientText.h"
+#include "core/log.h"
 #include "core/output.h"
 #include "host/vantor.h"
+#include "lib/addresses.h"
 #include "lib/fileHelper.h"
 #include "lib/json.h"
 #include "lib/tableHelper.h"
@@ -52,6 +54,22 @@ void BasePlayer::adopt(PlayerRecord record) {
     if (data.login.passwordHash.empty()) ConvertPlaintextPassword();
     data.login.password.reset();
     if (const auto oldBounty = std::exchange(data.stats.bounty, std::nullopt)) data.fame.bounty = *oldBounty;
+    adoptAddresses();
+}
+
+// Addresses are compared in one form, so an older or hand-made spelling is read as that form. What is no address
+// stays as it stands, since stored data is never dropped; it simply matches no connection.
+void BasePlayer::adoptAddresses() {
+    Strings addresses;
+    for (const std::string& entry : data.ipAddresses) {
+        const std::optional<std::string> canonical = canonicalAddress(entry);
+        if (!canonical) game.log.warn("The account {} lists \"{}\", which is not an IP address", accountName, entry);
+        const std::string address = canonical.value_or(entry);
+        // The latest login comes last.
+        std::erase(addresses, address);
+        addresses.push_back(address);
+    }
+    data.ipAddresses = std::move(addresses);
 }
 
 void BasePlayer::forgetRecord() {
@@ -77,6 +95,10 @@ std::optional<std::string> BasePlayer::groupId() const {
 
 bool BasePlayer::IsServerOwner() const {
     return game.worldInstance.isOwner(accountName);
+}
+
+std::string BasePlayer::address() const {
+    return canonicalOrAsIs(game.vantor.GetIP(pid));
 }
 
 void BasePlayer::Message(std::string_view message) const {

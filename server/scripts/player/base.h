@@ -77,6 +77,8 @@ public:
     std::optional<std::string> groupId() const;
 
     void Message(std::string_view message) const;
+    // Where the host says the connection comes from, in the canonical form of an address when it is one.
+    std::string address() const;
     // Ends the login and its timer. The object writes nothing more.
     void Destroy();
     void Kick();
@@ -241,9 +243,9 @@ public:
     std::optional<TimerId> resurrectTimerId;
 
     Strings cellsLoaded;
-    // The files of the cells that the client left most recently, the latest last: what followed the character out of
-    // one is reported after the door.
-    std::deque<std::string> cellsLeft;
+    // The files of the cells that the client left lately, with the clock's milliseconds when it left each, the latest
+    // last: what followed the character out of one, or what its hands did there, is reported after the door.
+    std::deque<std::pair<std::string, std::int64_t>> cellsLeft;
     // The record id of each creature that this player has summoned.
     std::map<UniqueIndex, std::string> summons;
     std::unordered_set<std::string> generatedRecordsReceived;
@@ -276,6 +278,7 @@ protected:
     virtual void closeStorage() = 0;
     // Takes over a record that a back end has read, and brings one of an older layout up to date.
     void adopt(PlayerRecord record);
+    void adoptAddresses();
     // What follows a `CreateAccount` that failed.
     void abandonAccountCreation();
 };

@@ -151,7 +151,7 @@ void BasePlayer::SaveLogin() {
 
 // The address of the latest login comes last: while it is the owner's, no ban closes it.
 void BasePlayer::SaveIpAddress() {
-    const std::string address = game.vantor.GetIP(pid);
+    const std::string address = this->address();
     // Of a login that a handler has already ended.
     if (address == goneAddress) return;
     std::erase(data.ipAddresses, address);
