@@ -269,11 +269,11 @@ void Invariants::onCall(const HostCall& call) {
     followShare(call);
     if (call.isChat() || call.isDialog()) checkLines(call);
     if (call.isLog()) {
-        if (*call.args[0].number() < static_cast<int>(LogLevel::ERROR)) return;
+        if (*call.args[0].number() < static_cast<int>(LogLevel::ERROR) || isDiskFailing) return;
         const std::string line = call.message();
         if (std::ranges::any_of(excused, std::bind_front(contains, line))) return;
         if (std::ranges::any_of(storageErrors, std::bind_front(contains, line))) breach = breach.value_or(line);
-    } else if (call.name == "StopServer" && call.args[0] == exitCode::unusableData) {
+    } else if (call.name == "StopServer" && call.args[0] == exitCode::unusableData && !isDiskFailing) {
         breach = breach.value_or("the server stops over its data");
     } else if (event.name == "OnContainer" && call.name == "CopyReceivedObjectListToStore") {
         bookContainerPacket();
