@@ -27,7 +27,8 @@ Rank rankOf(const BasePlayer& account) {
 }
 
 std::string lastAddressOf(const BasePlayer& player) {
-    return player.data.ipAddresses.empty() ? "" : player.data.ipAddresses.back();
+    const auto& addresses = player.data.ipAddresses;
+    return !addresses || addresses->empty() ? "" : addresses->back();
 }
 
 }  // namespace

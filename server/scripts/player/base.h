@@ -235,6 +235,7 @@ public:
     bool isAccountUnknown = false;
     // The client was asked for the account's password, so an attempt to register it is an attack.
     bool hadAccountAtConnection = false;
+    int wrongPasswords = 0;
     bool loggedIn = false;
     // Stays true after a kick, so that the disconnection still lets go of what the player held.
     bool hasLoggedIn = false;
