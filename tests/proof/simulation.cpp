@@ -56,7 +56,7 @@ Simulation::Simulation(std::uint64_t seed)
     sandbox.setSetting("packetBounds.most quest item claims per account", mostQuestItemClaims);
     sandbox.setSetting("packetBounds.most kill kinds in the world", mostKillKinds);
     for (const char* bound : {"most topics", "most journal entries", "most books", "most spells in a spellbook",
-                              "most client globals", "most explored cells"}) {
+                              "most client globals", "most explored cells", "most factions"}) {
         sandbox.setSetting(fmt::format("packetBounds.{}", bound), mostProgressEntries);
     }
 }
