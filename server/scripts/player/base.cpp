@@ -27,6 +27,7 @@ constexpr int saltLength = 64;
 PlayerRecord blankRecord(Game& game) {
     PlayerRecord record;
     record.timestamps.creation = record.timestamps.lastLogin = game.clock.now();
+    record.ipAddresses.emplace();
     for (int id = 0, count = game.vantor.GetAttributeCount(); id < count; ++id) {
         record.attributes.try_emplace(game.vantor.GetAttributeName(id));
     }
@@ -60,8 +61,9 @@ void BasePlayer::adopt(PlayerRecord record) {
 // Addresses are compared in one form, so an older or hand-made spelling is read as that form. What is no address
 // stays as it stands, since stored data is never dropped; it simply matches no connection.
 void BasePlayer::adoptAddresses() {
+    if (!data.ipAddresses) return;
     Strings addresses;
-    for (const std::string& entry : data.ipAddresses) {
+    for (const std::string& entry : *data.ipAddresses) {
         const std::optional<std::string> canonical = canonicalAddress(entry);
         if (!canonical) game.log.warn("The account {} lists \"{}\", which is not an IP address", accountName, entry);
         const std::string address = canonical.value_or(entry);
