@@ -287,11 +287,11 @@ void Invariants::onCall(const HostCall& call) {
     followShare(call);
     if (call.isChat() || call.isDialog()) checkLines(call);
     if (call.isLog()) {
-        if (*call.args[0].number() < static_cast<int>(LogLevel::ERROR)) return;
+        if (*call.args[0].number() < static_cast<int>(LogLevel::ERROR) || isDiskFailing) return;
         const std::string line = call.message();
         if (std::ranges::any_of(excused, std::bind_front(contains, line))) return;
         if (std::ranges::any_of(storageErrors, std::bind_front(contains, line))) breach = breach.value_or(line);
-    } else if (call.name == "StopServer" && call.args[0] == exitCode::unusableData) {
+    } else if (call.name == "StopServer" && call.args[0] == exitCode::unusableData && !isDiskFailing) {
         breach = breach.value_or("the server stops over its data");
     } else if (event.name == "OnContainer" && call.name == "CopyReceivedObjectListToStore") {
         bookContainerPacket();
@@ -761,6 +761,9 @@ std::map<std::string, std::size_t> progressListsOf(const Game& current, const Ba
         lists[holder + " journal"] = progress.journal.size();
         lists[holder + " globals"] = progress.clientVariables.globals.size();
         lists[holder + " explored cells"] = progress.mapExplored.size();
+        lists[holder + " faction ranks"] = progress.factionRanks.size();
+        lists[holder + " faction expulsions"] = progress.factionExpulsion.size();
+        lists[holder + " faction reputations"] = progress.factionReputation.size();
     };
     add("the world", current.worldInstance.data);
     if (!sender) return lists;

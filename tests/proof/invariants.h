@@ -48,6 +48,8 @@ public:
 
     // Error lines that hold any of these are no breach: the operator has damaged a file on purpose.
     std::vector<std::string> excused;
+    // The disk fails to show what it holds: errors about stores, and a stop over the data, are its due.
+    bool isDiskFailing = false;
 
     // How much there was to check.
     int rankChanges = 0;

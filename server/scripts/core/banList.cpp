@@ -27,8 +27,14 @@ BanList::BanList(Core& core)
 void BanList::LoadBanList(const AddressLookup& addressesOf, const Closer& close) {
     core.log.info("Reading {}", file.name());
     if (!file.exists()) return;
-    if (!file.load([this](const Value& document) { static_cast<Bans&>(*this) = codec::decode<Bans>(document); }))
-        return;
+    const bool isLoaded = file.load([this](const Value& document) {
+        // Every save writes both lists, so a list that holds neither has lost its bans rather than lifted them.
+        if (document["playerNames"].isNil() && document["ipAddresses"].isNil()) {
+            throw JsonError("it holds neither playerNames nor ipAddresses");
+        }
+        static_cast<Bans&>(*this) = codec::decode<Bans>(document);
+    });
+    if (!isLoaded) return;
 
     canonicaliseAddresses();
     // An older writer may have lifted a ban and kept its rank, which must not pass to a later ban of the same entry.

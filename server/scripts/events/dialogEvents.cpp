@@ -148,9 +148,14 @@ Answer answerRegistration(Game& game, const GuiHelper& guiHelper, BasePlayer& pl
     }
 
     player.stopLoginTimer();
-    game.log.info("Registration password accepted for {}; starting character generation", player.chatName());
     // Success is told once the account is written, at the end of character creation.
-    player.Register(answer);
+    if (!player.Register(answer)) {
+        // The host cannot make digests, so no answer would do: the connection ends before an account can be made.
+        game.localization.Message(pid, "core", "registration_unavailable");
+        player.Kick();
+        return Answer::Rejected;
+    }
+    game.log.info("Registration password accepted for {}; starting character generation", player.chatName());
     return Answer::Accepted;
 }
 

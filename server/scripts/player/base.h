@@ -85,15 +85,21 @@ public:
     // Ends the login and its timer. The object writes nothing more.
     void Destroy();
     void Kick();
-    void GenerateSaltedHash(std::string_view inputString);
+    // A new salt and the digest of the text followed by it. False, with an ERROR that names the host's function, when
+    // the host's salt or digest is not what was asked for: the login is then as it was.
+    bool GenerateSaltedHash(std::string_view inputString);
+    // False also when the host's digest is malformed, or the account has no digest to compare with.
     bool isPasswordCorrect(std::string_view answer) const;
+    // An old file's plain password, once the host's digests have turned it into what the client sends. Until then it
+    // stays, so that the file keeps its only login.
     void ConvertPlaintextPassword();
     void AddLinkToRecord(RecordType storeType, const std::string& recordId);
     void RemoveLinkToRecord(RecordType storeType, const std::string& recordId);
 
     // Login and character creation.
 
-    void Register(std::string_view clientPasswordHash);
+    // False when the host could not make the password's digest: nothing has changed, and no account can follow.
+    bool Register(std::string_view clientPasswordHash);
     void FinishLogin();
     // False when the account could not be created.
     bool EndCharGen();

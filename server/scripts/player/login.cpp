@@ -165,11 +165,12 @@ std::optional<std::string> BasePlayer::instancedSpawnCell() const {
     return config.instancedSpawn->cellDescription + " - Instance for " + name;
 }
 
-void BasePlayer::Register(std::string_view clientPasswordHash) {
+bool BasePlayer::Register(std::string_view clientPasswordHash) {
+    if (!GenerateSaltedHash(clientPasswordHash)) return false;
     loggedIn = hasLoggedIn = isNewlyRegistered = true;
-    GenerateSaltedHash(clientPasswordHash);
     data.settings.consoleAllowed.reset();
     if (!hasAccount) game.vantor.SetCharGenStage(pid, firstCharGenStage, lastCharGenStage);
+    return true;
 }
 
 void BasePlayer::FinishLogin() {
