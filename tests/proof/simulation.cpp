@@ -173,6 +173,11 @@ std::string Simulation::lookUp(std::string_view kind) {
     if (kind == "name") return words.pick(cast);
     if (kind == "usual") return cast[static_cast<int>(seat->client.pid)];
     if (kind == "ip") return sandbox.host.vantor().GetIP(words.pick(seats).client.pid);
+    // Where a seat last came from, online or not: for staff, an address that shelters them.
+    if (kind == "lastIp") {
+        const auto last = lastAddresses.find(words.below(seatCount));
+        return last != lastAddresses.end() ? last->second : "10.0.1.0";
+    }
     if (kind == "here") return cell;
     if (kind == "fresh") {
         if (sandbox.host.exitCode()) return "1";
