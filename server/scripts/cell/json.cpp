@@ -4,12 +4,14 @@
 
 #include "core/clientText.h"
 #include "core/config.h"
+#include "core/epilogue.h"
 #include "core/jsonInterface.h"
 #include "core/log.h"
 #include "core/output.h"
 #include "lib/codec.h"
 #include "lib/fileHelper.h"
 #include "logic/game.h"
+#include "logic/loadedCells.h"
 #include "logic/players.h"
 
 namespace drelkan {
@@ -24,8 +26,7 @@ std::string fileNameOf(std::string_view cellDescription) {
 
 std::optional<std::string> JsonCell::findStoredFile(Game& game, std::string_view cellDescription) {
     const std::string fileName = fileNameOf(cellDescription);
-    // The search walks the whole folder, which holds every cell that was ever visited.
-    return game.jsonInterface.exists(fileName) ? fileName : RecordFile::findIgnoringCase(game, fileName);
+    return game.jsonInterface.exists(fileName) ? fileName : game.loadedCells.storedFiles.find(game, fileName);
 }
 
 JsonCell::JsonCell(Game& game, const std::string& cellDescription)
@@ -37,11 +38,14 @@ JsonCell::JsonCell(Game& game, const std::string& cellDescription, const std::op
       hasEntry(storedFile.has_value()),
       file(game, storedFile.value_or(fileNameOf(cellDescription)),
            [this](JsonLayout layout, RecordFile::KeyOrder keyOrder) { return codec::encode(data, layout, keyOrder); }) {
+    file.findWith([&game](const std::string& fileName) { return game.loadedCells.storedFiles.find(game, fileName); });
 }
 
 bool JsonCell::CreateEntry() {
+    hasTriedCreating = true;
     const bool isWritten = file.create(game.config.cellKeyOrder);
     hasEntry = file.isOpen();
+    if (hasEntry) game.loadedCells.storedFiles.add(file.name());
     if (isWritten) {
         game.log.info("Successfully created JSON file for cell {}", entryName);
         return true;
@@ -60,7 +64,21 @@ bool JsonCell::LoadFromDrive() {
 }
 
 bool JsonCell::SaveToDrive() {
+    if (!hasEntry) return createWhenWorthKeeping();
     return file.save(game.config.cellKeyOrder);
+}
+
+void JsonCell::QuicksaveToDrive() {
+    if (hasEntry) return file.quicksave();
+    // As a quicksave would, with what the cell holds when the entry point returns.
+    game.epilogue.writeLater(file.name(), [this] { createWhenWorthKeeping(); });
+}
+
+bool JsonCell::createWhenWorthKeeping() {
+    // Who visited and what was asked is no reason for a file.
+    const bool isWorthKeeping = !data.objectData.empty() || !data.recordLinks.empty();
+    if (!isWorthKeeping || hasTriedCreating) return !isWorthKeeping;
+    return CreateEntry();
 }
 
 }  // namespace drelkan

@@ -38,6 +38,11 @@ constexpr BoundInfo bounds[] = {
     {Bound::QuickKeySlots, "most quick key slots", &Config::PacketBounds::mostQuickKeySlots},
     {Bound::InventoryStacks, "most inventory stacks", &Config::PacketBounds::mostInventoryStacks},
     {Bound::ActiveSpells, "most active spells", &Config::PacketBounds::mostActiveSpells},
+    {Bound::ObjectsPerPacket, "most objects per packet", &Config::PacketBounds::mostObjectsPerPacket},
+    {Bound::ObjectsInCell, "most objects in a cell", &Config::PacketBounds::mostObjectsInCell},
+    {Bound::ContainerStacksPerPacket, "most container stacks per packet",
+     &Config::PacketBounds::mostContainerStacksPerPacket},
+    {Bound::ContainerStacks, "most stacks in a container", &Config::PacketBounds::mostContainerStacks},
 };
 
 const BoundInfo& infoOf(Bound bound) {

@@ -37,6 +37,12 @@ enum class Bound {
     // What a character carries and what works on it: a client may name any item or spell.
     InventoryStacks,
     ActiveSpells,
+    // What a cell keeps of what clients report: the objects of its record, and the stacks of each container. A packet
+    // names objects and stacks one by one, so it is bounded too.
+    ObjectsPerPacket,
+    ObjectsInCell,
+    ContainerStacksPerPacket,
+    ContainerStacks,
 };
 
 // File systems keep no longer name. A file is written under its name and ".tmp" first.

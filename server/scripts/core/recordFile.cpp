@@ -84,7 +84,7 @@ bool RecordFile::read(const Decoder& decode) {
 
 bool RecordFile::claimName() {
     if (state != State::Closed) return false;
-    if (exists() || findIgnoringCase(core, fileName)) {
+    if (exists() || (finder ? finder(fileName) : findIgnoringCase(core, fileName))) {
         core.log.error("{} already exists and was not replaced", fileName);
         return false;
     }

@@ -19,6 +19,7 @@ public:
     using KeyOrder = std::span<const std::string>;
     using Encoder = std::function<std::string(JsonLayout layout, KeyOrder keyOrder)>;
     using Decoder = std::function<void(const Value& document)>;
+    using Finder = std::function<std::optional<std::string>(const std::string& fileName)>;
 
     // `fileName` is relative to the data directory: "player/Alice.json".
     RecordFile(Core& core, std::string fileName, Encoder encode);
@@ -28,6 +29,8 @@ public:
 
     // The name, folder included, of the stored file that differs from this one in letter case at most.
     static std::optional<std::string> findIgnoringCase(Core& core, const std::string& fileName);
+    // How `create` learns whether its name is taken in another letter case, in place of `findIgnoringCase`.
+    void findWith(Finder finder) { this->finder = std::move(finder); }
 
     const std::string& name() const { return fileName; }
     bool exists() const;
@@ -65,6 +68,7 @@ private:
     Core& core;
     std::string fileName;
     Encoder encode;
+    Finder finder;
     State state = State::Closed;
 };
 

@@ -3,10 +3,54 @@
 #include <utility>
 
 #include "cell/base.h"
+#include "core/core.h"
 #include "core/epilogue.h"
+#include "core/jsonInterface.h"
+#include "core/recordFile.h"
 #include "lib/fileHelper.h"
+#include "lib/files.h"
 
 namespace drelkan {
+
+namespace {
+
+constexpr std::string_view folder = "cell/";
+constexpr std::string_view extension = ".json";
+
+// Of a name without its folder.
+std::optional<std::string> keyOf(std::string_view name) {
+    if (!name.ends_with(extension)) return std::nullopt;
+    name.remove_suffix(extension.size());
+    return fileHelper::fileKey(name);
+}
+
+}  // namespace
+
+std::optional<std::string> CellFileNames::find(Core& core, const std::string& fileName) {
+    if (!names) {
+        const auto listed = core.files.list(core.jsonInterface.fullPath(folder));
+        // A folder that cannot be listed is asked about each file.
+        if (!listed) return RecordFile::findIgnoringCase(core, fileName);
+        names.emplace();
+        for (const std::string& name : *listed) {
+            if (const auto key = keyOf(name)) names->try_emplace(*key, std::string(folder) + name);
+        }
+    }
+    const auto key = keyOf(std::string_view(fileName).substr(folder.size()));
+    const auto found = key ? names->find(*key) : names->end();
+    if (found != names->end()) return found->second;
+    // A file that somebody else has put there since the folder was listed, under this very name.
+    if (core.jsonInterface.exists(fileName)) {
+        add(fileName);
+        return fileName;
+    }
+    return core.jsonInterface.findKept(fileName);
+}
+
+void CellFileNames::add(const std::string& fileName) {
+    const auto key = keyOf(std::string_view(fileName).substr(folder.size()));
+    if (names && key) names->insert_or_assign(*key, fileName);
+}
 
 LoadedCells::LoadedCells(Epilogue& epilogue) : epilogue(epilogue) {}
 

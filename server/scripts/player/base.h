@@ -241,6 +241,8 @@ public:
     std::optional<TimerId> resurrectTimerId;
 
     Strings cellsLoaded;
+    // The questions about containers that this client left unanswered until their deadline (cell/base.h).
+    int containerQuestionsLapsed = 0;
     // The files of the cells that the client left most recently, the latest last: what followed the character out of
     // one is reported after the door.
     std::deque<std::string> cellsLeft;
