@@ -136,7 +136,7 @@ TEST_F(CellStorage, ACellThatHoldsNothingGetsNoFileAndAVisitListsNoFolder) {
         alice.unloadCell(cell);
         send("OnCellDeletion", {cell});
     }
-    EXPECT_EQ(files.list(dataPath("cell")), Strings{"Hall.json"});
+    EXPECT_EQ(files.list(dataPath("cell")).contentOr({}), Strings{"Hall.json"});
 
     // A server that asked the host to look through the folder would fail now.
     host.withhold("GetCaseInsensitiveFilename");
@@ -148,7 +148,7 @@ TEST_F(CellStorage, ACellThatHoldsNothingGetsNoFileAndAVisitListsNoFolder) {
     drop(alice, "nowhere 3", 2);
     stopServer();
     EXPECT_FALSE(host.exitCode());
-    EXPECT_EQ(files.list(dataPath("cell")), (Strings{"Hall.json", "Nowhere 3.json"}));
+    EXPECT_EQ(files.list(dataPath("cell")).contentOr({}), (Strings{"Hall.json", "Nowhere 3.json"}));
 }
 
 TEST_F(CellStorage, DescriptionsThatDifferInLetterCaseShareOneCellAndOneFile) {
@@ -165,7 +165,7 @@ TEST_F(CellStorage, DescriptionsThatDifferInLetterCaseShareOneCellAndOneFile) {
     logIn(bob);
     bob.loadCell("hall");
     drop(bob, "hall", 3);
-    EXPECT_EQ(files.list(dataPath("cell")), Strings{"Hall.json"});
+    EXPECT_EQ(files.list(dataPath("cell")).contentOr({}), Strings{"Hall.json"});
     EXPECT_EQ(cellFile("Hall")["packets"]["place"], Table::array({"0-1", "0-2", "0-3"}));
 }
 

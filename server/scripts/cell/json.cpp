@@ -26,7 +26,12 @@ std::string fileNameOf(std::string_view cellDescription) {
 
 std::optional<std::string> JsonCell::findStoredFile(Game& game, std::string_view cellDescription) {
     const std::string fileName = fileNameOf(cellDescription);
-    return game.jsonInterface.exists(fileName) ? fileName : game.loadedCells.storedFiles.find(game, fileName);
+    if (game.jsonInterface.exists(fileName)) return fileName;
+    const StoreRead<std::string> found = game.loadedCells.storedFiles.find(game, fileName);
+    // A folder that cannot be searched may hold the cell under another spelling: loading that name stops the server
+    // rather than making the cell anew.
+    if (found.isUnreadable()) return fileName;
+    return found.hasContent() ? std::optional(*found) : std::nullopt;
 }
 
 JsonCell::JsonCell(Game& game, const std::string& cellDescription)

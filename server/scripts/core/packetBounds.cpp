@@ -16,33 +16,40 @@ namespace {
 
 struct BoundInfo {
     Bound bound;
+    BoundScope scope;
     // The setting's key, for the log.
     std::string_view key;
     int Config::PacketBounds::*most;
 };
 
+using enum BoundScope;
+
+// One line for each bound; its reason is the comment of its setting in config.toml.
 constexpr BoundInfo bounds[] = {
-    {Bound::MapTilesPerPacket, "most map tiles per packet", &Config::PacketBounds::mostMapTilesPerPacket},
-    {Bound::RecordsPerPacket, "most records per packet", &Config::PacketBounds::mostRecordsPerPacket},
-    {Bound::QuestItemClaimsPerAccount, "most quest item claims per account",
+    {Bound::MapTilesPerPacket, Packet, "most map tiles per packet", &Config::PacketBounds::mostMapTilesPerPacket},
+    {Bound::RecordsPerPacket, Packet, "most records per packet", &Config::PacketBounds::mostRecordsPerPacket},
+    {Bound::QuestItemClaimsPerAccount, Holder, "most quest item claims per account",
      &Config::PacketBounds::mostQuestItemClaimsPerAccount},
-    {Bound::RecordsPerAccount, "most records per account", &Config::PacketBounds::mostRecordsPerAccount},
-    {Bound::KillKindsInWorld, "most kill kinds in the world", &Config::PacketBounds::mostKillKindsInWorld},
-    {Bound::Topics, "most topics", &Config::PacketBounds::mostTopics},
-    {Bound::JournalEntries, "most journal entries", &Config::PacketBounds::mostJournalEntries},
-    {Bound::Books, "most books", &Config::PacketBounds::mostBooks},
-    {Bound::Spells, "most spells in a spellbook", &Config::PacketBounds::mostSpells},
-    {Bound::ClientGlobals, "most client globals", &Config::PacketBounds::mostClientGlobals},
-    {Bound::ExploredCells, "most explored cells", &Config::PacketBounds::mostExploredCells},
-    {Bound::Cooldowns, "most cooldowns", &Config::PacketBounds::mostCooldowns},
-    {Bound::QuickKeySlots, "most quick key slots", &Config::PacketBounds::mostQuickKeySlots},
-    {Bound::InventoryStacks, "most inventory stacks", &Config::PacketBounds::mostInventoryStacks},
-    {Bound::ActiveSpells, "most active spells", &Config::PacketBounds::mostActiveSpells},
-    {Bound::ObjectsPerPacket, "most objects per packet", &Config::PacketBounds::mostObjectsPerPacket},
-    {Bound::ObjectsInCell, "most objects in a cell", &Config::PacketBounds::mostObjectsInCell},
-    {Bound::ContainerStacksPerPacket, "most container stacks per packet",
+    {Bound::RecordsPerAccount, Holder, "most records per account", &Config::PacketBounds::mostRecordsPerAccount},
+    {Bound::KillKindsInWorld, Holder, "most kill kinds in the world", &Config::PacketBounds::mostKillKindsInWorld},
+    {Bound::Topics, Holder, "most topics", &Config::PacketBounds::mostTopics},
+    {Bound::JournalEntries, Holder, "most journal entries", &Config::PacketBounds::mostJournalEntries},
+    {Bound::Books, Holder, "most books", &Config::PacketBounds::mostBooks},
+    {Bound::Spells, Holder, "most spells in a spellbook", &Config::PacketBounds::mostSpells},
+    {Bound::ClientGlobals, Holder, "most client globals", &Config::PacketBounds::mostClientGlobals},
+    {Bound::ClientScriptLocals, Holder, "most client script locals", &Config::PacketBounds::mostClientScriptLocals},
+    {Bound::ExploredCells, Holder, "most explored cells", &Config::PacketBounds::mostExploredCells},
+    {Bound::Factions, Holder, "most factions", &Config::PacketBounds::mostFactions},
+    {Bound::Cooldowns, Holder, "most cooldowns", &Config::PacketBounds::mostCooldowns},
+    {Bound::QuickKeySlots, Holder, "most quick key slots", &Config::PacketBounds::mostQuickKeySlots},
+    {Bound::InventoryStacks, Holder, "most inventory stacks", &Config::PacketBounds::mostInventoryStacks},
+    {Bound::ActiveSpells, Holder, "most active spells", &Config::PacketBounds::mostActiveSpells},
+    {Bound::EffectsPerSpell, Packet, "most effects per spell", &Config::PacketBounds::mostEffectsPerSpell},
+    {Bound::ObjectsPerPacket, Packet, "most objects per packet", &Config::PacketBounds::mostObjectsPerPacket},
+    {Bound::ObjectsInCell, Holder, "most objects in a cell", &Config::PacketBounds::mostObjectsInCell},
+    {Bound::ContainerStacksPerPacket, Packet, "most container stacks per packet",
      &Config::PacketBounds::mostContainerStacksPerPacket},
-    {Bound::ContainerStacks, "most stacks in a container", &Config::PacketBounds::mostContainerStacks},
+    {Bound::ContainerStacks, Holder, "most stacks in a container", &Config::PacketBounds::mostContainerStacks},
 };
 
 const BoundInfo& infoOf(Bound bound) {
@@ -53,6 +60,105 @@ const BoundInfo& infoOf(Bound bound) {
 }
 
 }  // namespace
+
+std::span<const BoundRow> boundRows() {
+    static const std::vector<BoundRow> rows = [] {
+        std::vector<BoundRow> rows;
+        for (const BoundInfo& info : bounds) rows.push_back({info.bound, info.scope, info.key});
+        return rows;
+    }();
+    return rows;
+}
+
+std::span<const StoredCollection> storedCollections() {
+    using enum Grower;
+    static constexpr StoredCollection rows[] = {
+        // An account.
+        {"PlayerRecord.inventory", Client, Bound::InventoryStacks, "any item that a client names"},
+        {"PlayerRecord.equipment", Server, {}, "by the host's equipment slots, which are few"},
+        {"PlayerRecord.attributes", Server, {}, "by the host's attribute names, read one by one"},
+        {"PlayerRecord.skills", Server, {}, "by the host's skill names, read one by one"},
+        {"PlayerRecord.stats.xpAttributeProgress", Server, {}, "one for each of the host's attributes"},
+        {"PlayerRecord.stats.xpRewardKeys", Server, {}, "the rewards that the server's own rules give"},
+        {"PlayerRecord.spellbook", Client, Bound::Spells, "any spell that a client names"},
+        {"PlayerRecord.spellsActive", Client, Bound::ActiveSpells, "any spell that a client says works on it"},
+        {"PlayerRecord.spellsActive.effects", Client, Bound::EffectsPerSpell, "as many as a packet lists"},
+        {"PlayerRecord.cooldowns", Client, Bound::Cooldowns, "one for each use of a power"},
+        {"PlayerRecord.quickKeys", Client, Bound::QuickKeySlots, "any slot number that a client names"},
+        {"PlayerRecord.books", Client, Bound::Books, "any book that a client says was read"},
+        {"PlayerRecord.ipAddresses", Server, {}, "the address of each connection, as the host reports it"},
+        {"PlayerRecord.recordLinks", Client, Bound::RecordsPerAccount, "the records that the account created"},
+        {"PlayerRecord.alliedPlayers", Server, {}, "the members of the player's group, which the server keeps"},
+        {"PlayerRecord.profile.returnSlots", Server, {}, "three slots by name"},
+        {"PlayerRecord.profile.mapMarkers",
+         Server,
+         {},
+         "made by commands, and the oldest go past the limit of markers"},
+        {"PlayerRecord.questItemPhasing.claims", Client, Bound::QuestItemClaimsPerAccount, "one for each pickup"},
+        {"PlayerRecord.clientVariables.locals", Client, Bound::ClientScriptLocals, "any script that a client names"},
+        {"PlayerRecord.clientVariables.locals.variables", Client, Bound::ClientScriptLocals, "any index"},
+        // Progress, kept by an account or, where it is shared, by the world.
+        {"PlayerRecord.journal", Client, Bound::JournalEntries, "any entry that a client reports"},
+        {"WorldRecord.journal", Client, Bound::JournalEntries, "any entry that a client reports"},
+        {"PlayerRecord.topics", Client, Bound::Topics, "any topic that a client reports"},
+        {"WorldRecord.topics", Client, Bound::Topics, "any topic that a client reports"},
+        {"PlayerRecord.mapExplored", Client, Bound::ExploredCells, "any exterior cell that a client names"},
+        {"WorldRecord.mapExplored", Client, Bound::ExploredCells, "any exterior cell that a client names"},
+        {"PlayerRecord.factionRanks", Client, Bound::Factions, "any faction that a client names"},
+        {"WorldRecord.factionRanks", Client, Bound::Factions, "any faction that a client names"},
+        {"PlayerRecord.factionExpulsion", Client, Bound::Factions, "any faction that a client names"},
+        {"WorldRecord.factionExpulsion", Client, Bound::Factions, "any faction that a client names"},
+        {"PlayerRecord.factionReputation", Client, Bound::Factions, "any faction that a client names"},
+        {"WorldRecord.factionReputation", Client, Bound::Factions, "any faction that a client names"},
+        {"PlayerRecord.clientVariables.globals", Client, Bound::ClientGlobals, "any variable that a client names"},
+        {"WorldRecord.clientVariables.globals", Client, Bound::ClientGlobals, "any variable that a client names"},
+        {"WorldRecord.clientVariables.locals", Server, {}, "the world keeps no script's locals"},
+        {"WorldRecord.clientVariables.locals.variables", Server, {}, "the world keeps no script's locals"},
+        {"PlayerRecord.destinationOverrides", Server, {}, "set by scripts and commands"},
+        {"WorldRecord.destinationOverrides", Server, {}, "set by scripts and commands"},
+        {"PlayerRecord.customVariables", Server, {}, "each key belongs to a module or a custom script"},
+        {"WorldRecord.customVariables", Server, {}, "each key belongs to a module or a custom script"},
+        {"WorldRecord.kills", Client, Bound::KillKindsInWorld, "any kind of creature that a client names"},
+        {"LegacySharedProgress.journal", Server, {}, "read from an older file, never added to"},
+        {"LegacySharedProgress.topics", Server, {}, "read from an older file, never added to"},
+        // The records that players and staff create.
+        {"StoreRecord.generatedRecords", Client, Bound::RecordsPerAccount, "within each creator's own bound"},
+        {"StoreRecord.permanentRecords", Server, {}, "made by staff commands"},
+        {"StoreRecord.recordLinks", Server, {}, "one for each generated record, which is bounded"},
+        {"StoreRecord.recordLinks.cells", Server, {}, "the cells that hold a generated record's objects"},
+        {"StoreRecord.recordLinks.players", Server, {}, "the accounts that hold a generated record"},
+        {"StoreRecord.recordLinks.records", Server, {}, "the generated records that use one"},
+        {"StoreRecord.unlinkedRecordsToCheck", Server, {}, "generated records that lost their last user"},
+        // A cell.
+        {"CellRecord.lastVisit", Server, {}, "one for each account that visited, and accounts are few"},
+        {"CellRecord.objectData", Client, Bound::ObjectsInCell, "objects that a client places or reports"},
+        {"CellRecord.objectData.inventory", Client, Bound::ContainerStacks, "any item that a client puts in"},
+        {"CellRecord.recordLinks", Client, Bound::ObjectsInCell, "the generated records of the cell's objects"},
+        {"CellRecord.packets.delete_", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.place", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.spawn", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.move", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.rotate", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.lock", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.miscellaneous", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.trap", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.scale", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.state", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.doorState", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.clientScriptLocal", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.container", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.actorList", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.position", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.statsDynamic", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.equipment", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.spellsActive", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.ai", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.death", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.cellChangeTo", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.cellChangeFrom", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+    };
+    return rows;
+}
 
 bool isPossibleFileName(std::string_view fileName) {
     return fileName.substr(fileName.rfind('/') + 1).size() <= mostFileNameBytes && fileName.find('\0') == fileName.npos;

@@ -8,7 +8,6 @@
 #include "core/jsonInterface.h"
 #include "core/recordFile.h"
 #include "lib/fileHelper.h"
-#include "lib/files.h"
 
 namespace drelkan {
 
@@ -26,11 +25,11 @@ std::optional<std::string> keyOf(std::string_view name) {
 
 }  // namespace
 
-std::optional<std::string> CellFileNames::find(Core& core, const std::string& fileName) {
+StoreRead<std::string> CellFileNames::find(Core& core, const std::string& fileName) {
+    using Found = StoreRead<std::string>;
     if (!names) {
-        const auto listed = core.files.list(core.jsonInterface.fullPath(folder));
-        // A folder that cannot be listed is asked about each file.
-        if (!listed) return RecordFile::findIgnoringCase(core, fileName);
+        const StoreRead<std::vector<std::string>> listed = core.jsonInterface.list(folder);
+        if (!listed.hasContent()) return RecordFile::findIgnoringCase(core, fileName);
         names.emplace();
         for (const std::string& name : *listed) {
             if (const auto key = keyOf(name)) names->try_emplace(*key, std::string(folder) + name);
@@ -38,13 +37,14 @@ std::optional<std::string> CellFileNames::find(Core& core, const std::string& fi
     }
     const auto key = keyOf(std::string_view(fileName).substr(folder.size()));
     const auto found = key ? names->find(*key) : names->end();
-    if (found != names->end()) return found->second;
+    if (found != names->end()) return Found::content(found->second);
     // A file that somebody else has put there since the folder was listed, under this very name.
     if (core.jsonInterface.exists(fileName)) {
         add(fileName);
-        return fileName;
+        return Found::content(fileName);
     }
-    return core.jsonInterface.findKept(fileName);
+    if (std::optional<std::string> kept = core.jsonInterface.findKept(fileName)) return Found::content(*kept);
+    return Found::absent();
 }
 
 void CellFileNames::add(const std::string& fileName) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lib/storeRead.h"
 #include "lib/utils.h"
 
 namespace drelkan {
@@ -23,8 +24,9 @@ struct Game;
 // of the host finds it: whatever its letter case, by `fileKey`.
 class CellFileNames {
 public:
-    // Of "cell/Balmora.json", the name of the stored file, folder included.
-    std::optional<std::string> find(Core& core, const std::string& fileName);
+    // Of "cell/Balmora.json", the name of the stored file, folder included. Unreadable while the folder cannot be
+    // listed, and then the folder is listed again at the next lookup.
+    StoreRead<std::string> find(Core& core, const std::string& fileName);
     void add(const std::string& fileName);
     // For whoever removed files behind the server's back: the folder is listed again at the next lookup.
     void forgetAll() { names.reset(); }
