@@ -55,6 +55,11 @@ Simulation::Simulation(std::uint64_t seed)
     sandbox.setSetting("packetBounds.most records per account", mostRecordsPerAccount);
     sandbox.setSetting("packetBounds.most quest item claims per account", mostQuestItemClaims);
     sandbox.setSetting("packetBounds.most kill kinds in the world", mostKillKinds);
+    sandbox.setSetting("packetBounds.most objects per packet", mostObjectsPerPacket);
+    sandbox.setSetting("packetBounds.most objects in a cell", mostObjectsInCell);
+    sandbox.setSetting("packetBounds.most container stacks per packet", mostContainerStacksPerPacket);
+    sandbox.setSetting("packetBounds.most stacks in a container", mostContainerStacks);
+    sandbox.setSetting("containerRequestSeconds", containerRequestSeconds);
     for (const char* bound : {"most topics", "most journal entries", "most books", "most spells in a spellbook",
                               "most client globals", "most explored cells", "most factions"}) {
         sandbox.setSetting(fmt::format("packetBounds.{}", bound), mostProgressEntries);

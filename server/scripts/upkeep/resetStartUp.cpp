@@ -59,6 +59,7 @@ void ResetHelrer::deleteCellFiles() {
             game.log.appendError("[Drelkan Core] Не удалось удалить файл ячейки: {}{}", folder, file);
         }
     }
+    game.loadedCells.storedFiles.forgetAll();
     if (deleted > 0) game.log.appendInfo("Всего удалено ячеек: {}", deleted);
 }
 
