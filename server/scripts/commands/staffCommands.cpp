@@ -3,7 +3,6 @@
 
 #include "commands/confiscation.h"
 #include "commands/deeds.h"
-#include "core/backlog.h"
 #include "core/banList.h"
 #include "host/vantor.h"
 #include "lib/tableHelper.h"
@@ -39,18 +38,16 @@ void banAddress(const CommandCall& call, const std::string& address) {
     if (!closure.spared.empty()) return call.reply(describeSpared(closure.spared.front()));
     banList.ipAddresses.push_back(address);
     banList.ipAddressIssuers[address] = static_cast<int>(call.issuer.data.settings.staffRank);
-    const bool isSaved = banList.SaveBanList();
+    banList.SaveBanList();
     call.reply(address + " is now banned.\n");
-    if (!isSaved) call.reply(std::string(notSavedYet));
 }
 
 void unbanAddress(const CommandCall& call, const std::string& address) {
     BanList& banList = call.game.banList;
     if (std::erase(banList.ipAddresses, address) == 0) return call.reply(address + " is not banned.\n");
     banList.ipAddressIssuers.erase(address);
-    const bool isSaved = banList.SaveBanList();
+    banList.SaveBanList();
     call.reply(address + " is now unbanned.\n");
-    if (!isSaved) call.reply(std::string(notSavedYet));
     call.game.vantor.UnbanAddress(address);
 }
 
