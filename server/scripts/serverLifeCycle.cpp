@@ -29,7 +29,7 @@ void loadBanList(ServerModules& server) {
     server.banList.LoadBanList(
         [&](const std::string& accountName) {
             const BasePlayer* account = server.logicHandler.GetPlayerByName(accountName);
-            return account ? account->data.ipAddresses : Strings();
+            return account ? account->data.ipAddresses.value_or(Strings()) : Strings();
         },
         [&](const Strings& addresses, Rank issuer) { server.logicHandler.addressBans.close(addresses, issuer); });
 }

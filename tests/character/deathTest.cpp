@@ -106,6 +106,22 @@ TEST_F(Death, JailCountsTheBountyBeforeItIsReset) {
     EXPECT_THAT(sentence(250, 0.5), jailFor(3, "your bounty and your time spent incapacitated"));
 }
 
+TEST_F(Death, ASharedBountyStaysClearedForEveryone) {
+    setSetting("shareBounty", true);
+    setSetting("bountyResetOnDeath", true);
+    Client alice = newcomer();
+    Client bob = join("Bob");
+    alice.report("OnPlayerBounty", {{"GetBounty", 250}});
+    dieAndReturn(alice);
+    EXPECT_EQ(worldFile()["fame"]["bounty"], 0);
+    EXPECT_THAT(calls("SetBounty"), ElementsAre(Values{valueOf(alice.pid), 0}, Values{valueOf(bob.pid), 0}));
+
+    restartServer();
+    forget();
+    logIn(alice);
+    EXPECT_THAT(calls("SetBounty"), ElementsAre(Values{valueOf(alice.pid), 0}));
+}
+
 TEST_F(Death, HalfADayOfPenaltyFromTheSettingsJailsForADay) {
     setSetting("deathPenaltyJailDays", 0.5);
     Client alice = newcomer();

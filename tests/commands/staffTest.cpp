@@ -263,6 +263,17 @@ TEST_F(StaffCommands, BansAreListedStoredAndLifted) {
     EXPECT_THAT(calls("UnbanAddress"), ElementsAre(Values{"5.5.5.5"}, Values{"1.1.1.1"}));
 }
 
+// Only an account without an address list goes unanswered; an empty list still has its heading.
+TEST_F(StaffCommands, AnEmptyAddressListIsListedAndAMissingOneIsNot) {
+    writeJson("player/Quiet.json", json(R"({"login": {"password": "x"}, "ipAddresses": []})"));
+    writeJson("player/Hermit.json", json(R"({"login": {"password": "x"}})"));
+    start();
+    converse(alice, {
+                        {"/ips Quiet", "Player Quiet has used the following IP addresses:\n\n"},
+                        {"/ips Hermit", ""},
+                    });
+}
+
 // Lifting one ban leaves the others standing: an address banned by itself, or used by another banned account.
 TEST_F(StaffCommands, LiftingTheBanOfANameOpensNoAddressThatAnotherBanCloses) {
     start();

@@ -84,6 +84,39 @@ TEST_F(ClientGlobalsTest, EachGlobalIsKeptInOneRecordAndComesBack) {
                               json(R"({"id": "RatsKilled", "value": 1, "type": 0})")}));
 }
 
+TEST_F(ClientGlobalsTest, TheSyncLineNamesTheGlobalsInTheOrderOfThePacket) {
+    startServer();
+    Client alice = join("Alice");
+    reportGlobals(alice, {"stronghold", "unlisted", "RatsKilled", "stronghold", "Bone"});
+    EXPECT_THAT(
+        logLines(LogLevel::INFO),
+        Contains("Synchronized ClientScriptGlobal from Alice (0) about stronghold, unlisted, RatsKilled, Bone"));
+}
+
+// The personal half of a packet is not kept when the world's half goes beyond the world's bound, nor the reverse.
+TEST_F(ClientGlobalsTest, APacketRefusedAtEitherHoldersBoundChangesNeither) {
+    setSetting("packetBounds.most client globals", 2);
+    spareTheWorldAtStart(*this);
+    startServer();
+    Client alice = join("Alice");
+    Client bob = join("Bob");
+    reportGlobals(alice, {"RatsKilled", "stronghold"});
+    reportGlobals(bob, {"pcvampire", "unlisted"});
+    forget();
+
+    reportGlobals(alice, {"pcvampire", "vampkills"});
+    reportGlobals(bob, {"chargenbreadstate", "RatsKilled"});
+    EXPECT_THAT(alice.packets(), IsEmpty());
+    EXPECT_THAT(bob.packets(), IsEmpty());
+    EXPECT_THAT(logLines(LogLevel::WARN), Contains(StartsWith("[Drelkan Core] Refused 1 more from Alice (0)")));
+    EXPECT_THAT(logLines(LogLevel::WARN), Contains(StartsWith("[Drelkan Core] Refused 1 more from Bob (1)")));
+
+    restartServer();
+    EXPECT_THAT(globalsIn(worldFile()), UnorderedElementsAre("RatsKilled", "stronghold"));
+    EXPECT_THAT(globalsIn(account(alice)), IsEmpty());
+    EXPECT_THAT(globalsIn(account(bob)), UnorderedElementsAre("pcvampire", "unlisted"));
+}
+
 TEST_F(ClientGlobalsTest, AnIgnoredIdSpoilsThePacketAndAStrangerIsKicked) {
     startServer();
     Client alice = join("Alice");

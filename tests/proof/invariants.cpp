@@ -347,7 +347,7 @@ Rank Invariants::startUpReach(const std::string& address) {
         if (rank <= reach || !tableHelper::containsValue(game->banList.playerNames, name)) continue;
         const auto account = game->storage.makePlayer(offlinePid, name);
         if (account->HasAccount() && account->LoadFromDrive() &&
-            tableHelper::containsValue(account->data.ipAddresses, address)) {
+            tableHelper::containsValue(account->data.ipAddresses.value_or(Strings()), address)) {
             reach = rank;
         }
     }

@@ -116,8 +116,8 @@ void Simulation::damageQuest() {
     }
     // Only a file that is there: a hostile id names none, and a path through a missing folder still "exists".
     const std::string id = words.fill("{quest}");
-    const std::optional<Strings> stored = StandardFiles().list(sandbox.dataPath("custom/quests"));
-    if (!words.oneIn(3) || !stored || std::ranges::find(*stored, id + ".json") == stored->end()) return;
+    const StoreRead<Strings> stored = StandardFiles().list(sandbox.dataPath("custom/quests"));
+    if (!words.oneIn(3) || !stored.hasContent() || std::ranges::find(*stored, id + ".json") == stored->end()) return;
     questText = sandbox.readText(questFile(id));
     sandbox.writeText(questFile(id), questText.substr(0, questText.size() / 2));
     damagedQuest = id;

@@ -78,7 +78,7 @@ TEST_F(Sqlite, AnAccountThatCannotBeCreatedLeavesNoRowAndItsPlayerIsKicked) {
 
     EXPECT_THAT(alice.chatText(), HasSubstr("Failed to create"));
     EXPECT_FALSE(alice.isConnected());
-    EXPECT_EQ(database().findAccount("Alice"), std::nullopt);
+    EXPECT_TRUE(database().findAccount("Alice").isAbsent());
 }
 
 TEST_F(Sqlite, ARecordThatCannotBeReadStopsTheServerAndIsNotWritten) {

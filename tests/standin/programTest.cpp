@@ -76,12 +76,12 @@ TEST_F(Program, AWritePastTheLimitOnFileSizeFailsAloneAndTheServerGoesOn) {
 
 TEST(Documents, ShowTheExamplesAsTheyAre) {
     StandardFiles files;
-    EXPECT_THAT(files.read(DRELKAN_EXAMPLES "/../docs/scripts.md").value(),
-                HasSubstr(files.read(DRELKAN_EXAMPLES "/guestbook.h").value()));
+    EXPECT_THAT(*files.read(DRELKAN_EXAMPLES "/../docs/scripts.md"),
+                HasSubstr(*files.read(DRELKAN_EXAMPLES "/guestbook.h")));
 
     // Each piece of the smallest host between "// snippet: NAME" and "// end snippet" is quoted whole.
-    const std::string host = files.read(DRELKAN_EXAMPLES "/smallestHost.cpp").value();
-    const std::string embedding = files.read(DRELKAN_EXAMPLES "/../docs/embedding.md").value();
+    const std::string host = *files.read(DRELKAN_EXAMPLES "/smallestHost.cpp");
+    const std::string embedding = *files.read(DRELKAN_EXAMPLES "/../docs/embedding.md");
     int snippets = 0;
     for (std::size_t start = host.find("// snippet: "); start != std::string::npos;
          start = host.find("// snippet: ", start + 1)) {

@@ -137,9 +137,10 @@ void ipaddresses(const CommandCall& call) {
     const std::string name = call.textFrom(2).bytes();
     const BasePlayer* account = call.game.logicHandler.GetPlayerByName(name);
     if (!account) return call.reply("Player " + name + " does not exist.\n");
-    if (account->data.ipAddresses.empty()) return;
+    // An empty list still has its heading; only an account without one gets no answer.
+    if (!account->data.ipAddresses) return;
     call.reply(
-        listing("Player " + account->accountName + " has used the following IP addresses", account->data.ipAddresses));
+        listing("Player " + account->accountName + " has used the following IP addresses", *account->data.ipAddresses));
 }
 
 }  // namespace drelkan::deeds

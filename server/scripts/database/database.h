@@ -79,8 +79,8 @@ public:
     // Records go in as compact JSON and come out as documents. Call these inside a transaction; the loads throw
     // `JsonError` when a stored text is not JSON.
 
-    // Ignores case.
-    std::optional<DbPid> findAccount(const std::string& accountName);
+    // Ignores case. Unreadable when the statement fails.
+    StoreRead<DbPid> findAccount(const std::string& accountName);
     // Nothing when the name is taken.
     std::optional<DbPid> addAccount(const std::string& accountName);
     void SavePlayer(DbPid dbPid, std::string_view record, SavedRecord& saved);

@@ -1,5 +1,7 @@
 // The packets about what a player has achieved. What is shared goes to the world and on to the other players; the rest
 // stays in the sender's account.
+#include <set>
+
 #include "core/config.h"
 #include "core/customEventHooks.h"
 #include "core/log.h"
@@ -19,7 +21,8 @@ namespace {
 
 struct Section {
     bool Config::*isShared;
-    void (StateHelper::*save)(Pid);
+    // False when the packet was refused: nothing is relayed then.
+    bool (StateHelper::*save)(Pid);
     void (Vantor::*send)(Pid, bool sendToOtherPlayers, bool skipAttachedPlayer);
 };
 
@@ -38,34 +41,43 @@ StateHelper& holderOf(Game& game, BasePlayer& sender, bool isShared) {
 
 void saveAndRelay(Game& game, BasePlayer& sender, const Section& section) {
     const bool isShared = game.config.*section.isShared;
-    (holderOf(game, sender, isShared).*section.save)(sender.pid);
-    if (isShared) (game.vantor.*section.send)(sender.pid, true, true);
+    const bool isStored = (holderOf(game, sender, isShared).*section.save)(sender.pid);
+    if (isStored && isShared) (game.vantor.*section.send)(sender.pid, true, true);
 }
 
-// A bounty packet changes only the player that it is about, so a relay would not do.
-void spreadBounty(Game& game, Pid senderPid) {
-    const int bounty = game.vantor.GetBounty(senderPid);
-    for (const Pid otherPid : game.players.pids()) {
-        if (otherPid == senderPid) continue;
-        game.vantor.SetBounty(otherPid, bounty);
-        game.vantor.SendBounty(otherPid);
+// The ids in the order of the packet, each once; then any that a validator added, by name.
+Strings idsInPacketOrder(Vantor& vantor, const ClientGlobals& globals) {
+    Strings ids;
+    std::set<std::string_view> listed;
+    for (int index = 0, size = vantor.GetClientGlobalsSize(); index < size; ++index) {
+        const auto global = globals.find(vantor.GetClientGlobalId(index));
+        if (global != globals.end() && listed.insert(global->first).second) ids.push_back(global->first);
     }
+    for (const auto& [id, global] : globals) {
+        if (!listed.contains(id)) ids.push_back(id);
+    }
+    return ids;
 }
 
 void saveAndRelay(Game& game, BasePlayer& sender, const ClientGlobals& globals) {
     ClientGlobals shared;
     ClientGlobals personal;
-    Strings ids;
     for (const auto& [id, global] : globals) {
         (game.clientVariableScopes.isShared(id, game.config) ? shared : personal).emplace(id, global);
-        ids.push_back(id);
     }
-    if (!personal.empty() && !sender.SaveClientScriptGlobal(sender.pid, personal)) return;
-    if (shared.empty() || !game.worldInstance.SaveClientScriptGlobal(sender.pid, shared)) return;
+    // A packet refused at either holder's bound changes neither.
+    if (!sender.AdmitsClientScriptGlobals(sender.pid, personal) ||
+        !game.worldInstance.AdmitsClientScriptGlobals(sender.pid, shared)) {
+        return;
+    }
+    if (!personal.empty()) sender.SaveClientScriptGlobal(sender.pid, personal);
+    if (shared.empty()) return;
+    game.worldInstance.SaveClientScriptGlobal(sender.pid, shared);
 
     game.vantor.CopyReceivedWorldstateToStore();
     game.vantor.SendClientScriptGlobal(sender.pid, true, true);
-    game.log.info("Synchronized ClientScriptGlobal from {} about {}", sender.chatName(), join(ids, ", "));
+    game.log.info("Synchronized ClientScriptGlobal from {} about {}", sender.chatName(),
+                  join(idsInPacketOrder(game.vantor, globals), ", "));
 }
 
 }  // namespace
@@ -107,7 +119,7 @@ void EventHandler::OnPlayerBounty(Pid pid) {
     if (!player) return;
     game.customEventHooks.OnPlayerBounty.raise(pid, [&] {
         holderOf(game, *player, game.config.shareBounty).SaveBounty(pid);
-        if (game.config.shareBounty) spreadBounty(game, pid);
+        if (game.config.shareBounty) game.worldInstance.SpreadBounty(pid);
     });
 }
 

@@ -117,7 +117,7 @@ void LogicHandler::BanPlayer(Pid requester, const std::string& name) {
     bannedNames.push_back(key);
     game.banList.playerNameIssuers[key] = static_cast<int>(issuerRank);
     game.banList.SaveBanList();
-    const Strings addresses = account->data.ipAddresses;
+    const Strings addresses = account->data.ipAddresses.value_or(Strings());
     if (account->IsLoggedIn()) account->Kick();
     const AddressClosure closure = addressBans.close(addresses, issuerRank);
     if (closure.spared.empty()) {
@@ -147,7 +147,7 @@ void LogicHandler::unbanAddressesOf(Pid requester, const std::string& name) {
             requester, ClientText(name).line() +
                            " does not have an account on this server, but has been removed from the ban list.\n");
     }
-    const Strings addresses = account->data.ipAddresses;
+    const Strings addresses = account->data.ipAddresses.value_or(Strings());
     Strings lifted;
     Strings kept;
     for (const std::string& address : addresses) {
@@ -174,7 +174,7 @@ bool LogicHandler::isBannedOtherwise(const std::string& address) {
     const Strings names = game.banList.playerNames;
     return std::ranges::any_of(names, [&](const std::string& name) {
         const BasePlayer* account = GetPlayerByName(name);
-        return account && tableHelper::containsValue(account->data.ipAddresses, address);
+        return account && tableHelper::containsValue(account->data.ipAddresses.value_or(Strings()), address);
     });
 }
 

@@ -25,6 +25,7 @@ constexpr int saltLength = 64;
 PlayerRecord blankRecord(Game& game) {
     PlayerRecord record;
     record.timestamps.creation = record.timestamps.lastLogin = game.clock.now();
+    record.ipAddresses.emplace();
     for (int id = 0, count = game.vantor.GetAttributeCount(); id < count; ++id) {
         record.attributes.try_emplace(game.vantor.GetAttributeName(id));
     }

@@ -14,6 +14,7 @@
 #include "logic/ports.h"
 #include "player/base.h"
 #include "player/placement.h"
+#include "world/base.h"
 
 namespace drelkan {
 
@@ -103,7 +104,14 @@ void BasePlayer::Resurrect() {
     if (game.config.bountyResetOnDeath) {
         vantor.SetBounty(pid, 0);
         vantor.SendBounty(pid);
-        SaveBounty(pid);
+        // A shared bounty is the world's: kept in the account, the cleared one would come back at the next login, and
+        // the others' clients would report the old one again with their next crime.
+        if (game.config.shareBounty) {
+            game.worldInstance.SaveBounty(pid);
+            game.worldInstance.SpreadBounty(pid);
+        } else {
+            SaveBounty(pid);
+        }
     }
     Message(revivalNotice(type));
 }

@@ -154,8 +154,9 @@ void BasePlayer::SaveIpAddress() {
     const std::string address = game.vantor.GetIP(pid);
     // Of a login that a handler has already ended.
     if (address == goneAddress) return;
-    std::erase(data.ipAddresses, address);
-    data.ipAddresses.push_back(address);
+    Strings& addresses = data.ipAddresses ? *data.ipAddresses : data.ipAddresses.emplace();
+    std::erase(addresses, address);
+    addresses.push_back(address);
 }
 
 std::optional<std::string> BasePlayer::instancedSpawnCell() const {

@@ -243,7 +243,8 @@ struct PlayerRecord : Progress {
     std::map<int, QuickKey> quickKeys;
     Shapeshift shapeshift;
     Strings books;
-    Strings ipAddresses;
+    // Absent only in a file that some other program wrote.
+    std::optional<Strings> ipAddresses;
     // The generated records that the account holds, by store type.
     std::map<std::string, Strings> recordLinks;
     // Account names.

@@ -138,6 +138,15 @@ void BaseWorld::LoadKills(Pid pid, bool forEveryone) {
     game.vantor.SendWorldKillCount(pid, forEveryone, false);
 }
 
+void BaseWorld::SpreadBounty(Pid senderPid) {
+    const int bounty = data.fame.bounty;
+    for (const Pid otherPid : game.players.pids()) {
+        if (otherPid == senderPid) continue;
+        game.vantor.SetBounty(otherPid, bounty);
+        game.vantor.SendBounty(otherPid);
+    }
+}
+
 bool BaseWorld::SaveKills(Pid pid) {
     Vantor& vantor = game.vantor;
     vantor.ReadReceivedWorldstate();

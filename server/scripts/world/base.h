@@ -92,6 +92,10 @@ public:
     // players of each new hour.
     void advanceClock();
 
+    // Gives every other connected character the bounty that the world keeps for all of them, one bounty packet each:
+    // a bounty packet changes only the character that it is about.
+    void SpreadBounty(Pid senderPid);
+
     // Kills and the map.
 
     void LoadKills(Pid pid, bool forEveryone = false);
