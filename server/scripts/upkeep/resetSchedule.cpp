@@ -24,14 +24,14 @@ ResetSchedule::ResetSchedule(Core& core) : core(core) {
         isBarred = true;
         core.log.appendError(
             "[Drelkan Core] Папка файла {} недоступна; расписание сбросов в этом запуске пустое и не записывается.",
-            timersFile);
+            core.jsonInterface.fullPath(timersFile));
         return;
     }
     if (!document.table()) {
         needsFirstWrite = true;
         if (!core.jsonInterface.exists(timersFile)) return;
-        core.log.appendWarn(
-            "[Drelkan Core] cellResetTimers.json отсутствует или поврежден; будет создан новый пустой файл.");
+        core.log.appendWarn("[Drelkan Core] {} поврежден; будет создан новый пустой файл.",
+                            core.jsonInterface.fullPath(timersFile));
         return;
     }
     for (const auto& [cell, due] : *document.table()) {
@@ -101,12 +101,13 @@ void ResetSchedule::flushSave() {
     if (!isPending || isBarred) return;
     lastWrite = core.clock.now();
     if (!core.jsonInterface.save(timersFile, document())) {
-        core.log.appendError("[Drelkan Core] Не удалось записать {}; запись будет повторена.", timersFile);
+        core.log.appendError("[Drelkan Core] Не удалось записать {}; запись будет повторена.",
+                             core.jsonInterface.fullPath(timersFile));
         return;
     }
     isPending = false;
     if (std::exchange(needsFirstWrite, false)) {
-        core.log.appendInfo("[Drelkan Core] Создан server/data/custom/cellResetTimers.json.");
+        core.log.appendInfo("[Drelkan Core] Создан {}.", core.jsonInterface.fullPath(timersFile));
     }
 }
 
