@@ -169,18 +169,36 @@ TEST_F(Resets, EveryStartWipesKillsAndGlobalsAndRunsTheWorldsScriptsOnce) {
     EXPECT_THAT(scriptsRunBy(bob), SizeIs(2));
 }
 
+// A new world has no map of client globals, and never a map of locals, until a login loads the world's globals.
 TEST_F(Resets, AWorldThatNeverHeldAGlobalSkipsTheirResetWithAWarning) {
     const auto globalsReset = Contains("Всего глобальных переменных сброшено: 0");
-    writeText("world/world.json", R"({"kills": {}, "clientVariables": {"locals": {}}})");
+    const auto resetSkipped = Contains(
+        "[Drelkan Core] WorldInstance.data.clientVariables.globals ещё не создан; сброс globals при старте пропущен.");
     startServer();
-    EXPECT_THAT(logLines(LogLevel::WARN), Contains("[Drelkan Core] WorldInstance.data.clientVariables.globals ещё не "
-                                                   "создан; сброс globals при старте пропущен."));
-    EXPECT_THAT(logLines(), Not(globalsReset));
-
-    // The world has been written with an empty map of them.
+    const Client alice = join("Alice");
+    alice.disconnect();
     forget();
     restartServer();
+    EXPECT_THAT(logLines(LogLevel::WARN), resetSkipped);
+    EXPECT_THAT(logLines(), Not(globalsReset));
+    EXPECT_TRUE(worldFile()["clientVariables"].isNil());
+
+    logIn(alice);
+    stopServer();
+    EXPECT_EQ(worldFile()["clientVariables"], json(R"({"globals": {}})"));
+    forget();
+    startServer();
     EXPECT_THAT(logLines(), globalsReset);
+
+    // A stored world that has the section but no map in it keeps what it holds.
+    stopServer();
+    writeText("world/world.json", R"({"kills": {}, "clientVariables": {"locals": {}}})");
+    forget();
+    startServer();
+    EXPECT_THAT(logLines(LogLevel::WARN), resetSkipped);
+    EXPECT_THAT(logLines(), Not(globalsReset));
+    stopServer();
+    EXPECT_EQ(worldFile()["clientVariables"], json(R"({"locals": {}})"));
 }
 
 }  // namespace

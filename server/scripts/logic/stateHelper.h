@@ -21,6 +21,10 @@ public:
     virtual ~StateHelper() = default;
 
     virtual Progress& progress() = 0;
+    // The holder's client globals, made where it has none yet.
+    virtual ClientGlobals& clientGlobals() = 0;
+    // Nothing where the holder has none yet.
+    virtual const ClientGlobals* storedClientGlobals() const = 0;
     // Compact, and once however often an event asks for it.
     virtual void QuicksaveToDrive() = 0;
 

@@ -64,8 +64,9 @@ void ResetHelrer::wipeWorld() {
     }
     bool isChanged = rules.resetWorldKillCountsOnRestart;
     if (rules.resetWorldGlobalsResetOnRestart && game.worldInstance.HasClientGlobals()) {
-        game.log.appendInfo("Всего глобальных переменных сброшено: {}", world.clientVariables.globals.size());
-        world.clientVariables.globals.clear();
+        ClientGlobals& globals = game.worldInstance.clientGlobals();
+        game.log.appendInfo("Всего глобальных переменных сброшено: {}", globals.size());
+        globals.clear();
         isChanged = true;
     } else if (rules.resetWorldGlobalsResetOnRestart) {
         game.log.appendWarn(
