@@ -222,13 +222,19 @@ bool StateHelper::SaveClientScriptGlobal(Pid pid, const ClientGlobals& variables
     return true;
 }
 
+bool StateHelper::AdmitsExploredCell(Pid pid) {
+    if (!game.vantor.IsInExterior(pid)) return true;
+    const Strings& explored = progress().mapExplored;
+    if (tableHelper::containsValue(explored, game.vantor.GetCell(pid))) return true;
+    return admitsMore(Bound::ExploredCells, pid, explored.size(), 1);
+}
+
 bool StateHelper::SaveMapExploration(Pid pid) {
+    if (!AdmitsExploredCell(pid)) return false;
     if (!game.vantor.IsInExterior(pid)) return true;
     Strings& explored = progress().mapExplored;
     std::string cell = game.vantor.GetCell(pid);
-    if (tableHelper::containsValue(explored, cell)) return true;
-    if (!admitsMore(Bound::ExploredCells, pid, explored.size(), 1)) return false;
-    explored.push_back(std::move(cell));
+    if (!tableHelper::containsValue(explored, cell)) explored.push_back(std::move(cell));
     return true;
 }
 

@@ -53,6 +53,9 @@ public:
     bool AdmitsClientScriptGlobals(Pid pid, const ClientGlobals& variables);
     // The only one that leaves the write to its caller.
     bool SaveMapExploration(Pid pid);
+    // Whether this holder may take the exterior cell that the player of `pid` is in; logged if not. True when there is
+    // nothing to take.
+    bool AdmitsExploredCell(Pid pid);
 
     // No expulsion survives a login.
     void ClearFactionExpulsionForLogin(Pid pid, bool clearStoredState);
