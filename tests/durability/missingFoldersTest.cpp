@@ -126,7 +126,7 @@ TEST_F(GameTest, AFeatureWhoseFolderIsAwayRunsOnItsDefaultsAndWritesNothing) {
 
     startServer();
     EXPECT_THAT(logLines(LogLevel::ERROR), Contains(HasSubstr("Could not parse custom/groupHelper.json")));
-    EXPECT_THAT(logLines(LogLevel::ERROR), Contains(HasSubstr("custom/cellResetTimers.json недоступна")));
+    EXPECT_THAT(logLines(LogLevel::ERROR), Contains(HasSubstr("custom/cellResetTimers.json cannot be reached")));
     EXPECT_FALSE(std::filesystem::exists(dataPath("custom")));
     std::filesystem::rename(dataPath("custom.away"), dataPath("custom"));
     logIn(alice);
@@ -146,7 +146,7 @@ TEST_F(GameTest, NoCellBackupMakesAFolderInThePlaceOfTheCellsOne) {
     enter(admin, "Hall");
     std::filesystem::rename(dataPath("cell"), dataPath("cell.away"));
     admin.send("OnGUIAction", {44332203, "0"});
-    EXPECT_THAT(admin.chatText(), HasSubstr("Не удалось сохранить бэкап для Hall."));
+    EXPECT_THAT(admin.chatText(), HasSubstr("Could not save the backup of Hall."));
     EXPECT_FALSE(std::filesystem::exists(dataPath("cell")));
 }
 

@@ -137,7 +137,7 @@ TEST_F(Resets, TheStartKeepsOnlyTheTimersThatMakeSense) {
     stopServer();
     writeText(timersFile, "{\"Hall\": ");
     startServer();
-    EXPECT_THAT(logLines(LogLevel::WARN), Contains(HasSubstr("cellResetTimers.json отсутствует или поврежден")));
+    EXPECT_THAT(logLines(LogLevel::WARN), Contains(HasSubstr("cellResetTimers.json is missing or damaged")));
     EXPECT_EQ(readJson(timersFile), Table());
 }
 
@@ -148,7 +148,7 @@ TEST_F(Resets, EveryStartWipesKillsAndGlobalsAndRunsTheWorldsScriptsOnce) {
     startServer();
     EXPECT_EQ(worldFile()["kills"], (Table{{"rat", 0}, {"guard", 0}}));
     EXPECT_TRUE(worldFile()["clientVariables"]["globals"]["rent"].isNil());
-    EXPECT_THAT(logLines(), IsSupersetOf({"Всего убийств сброшено: 5", "Всего глобальных переменных сброшено: 1"}));
+    EXPECT_THAT(logLines(), IsSupersetOf({"Kills reset in all: 5", "Global variables reset in all: 1"}));
 
     const auto scriptsRunBy = [](const Client& player) {
         Strings commands;
@@ -171,9 +171,10 @@ TEST_F(Resets, EveryStartWipesKillsAndGlobalsAndRunsTheWorldsScriptsOnce) {
 
 // A new world has no map of client globals, and never a map of locals, until a login loads the world's globals.
 TEST_F(Resets, AWorldThatNeverHeldAGlobalSkipsTheirResetWithAWarning) {
-    const auto globalsReset = Contains("Всего глобальных переменных сброшено: 0");
+    const auto globalsReset = Contains("Global variables reset in all: 0");
     const auto resetSkipped = Contains(
-        "[Drelkan Core] WorldInstance.data.clientVariables.globals ещё не создан; сброс globals при старте пропущен.");
+        "[Drelkan Core] WorldInstance.data.clientVariables.globals does not exist yet; the reset of globals at start "
+        "was skipped.");
     startServer();
     const Client alice = join("Alice");
     alice.disconnect();

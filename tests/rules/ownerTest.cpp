@@ -47,7 +47,7 @@ TEST_F(Owner, IsTheFirstAccountForGood) {
     EXPECT_EQ(hasConsole(bob), false);
     bob.forget();
     bob.say("/owner");
-    EXPECT_EQ(bob.chatText(), "Владелец сервера: 007\n");
+    EXPECT_EQ(bob.chatText(), "Server owner: 007\n");
 }
 
 TEST_F(Owner, EveryLoginPutsRankAndConsoleRight) {
@@ -118,7 +118,7 @@ TEST_F(Owner, AVacancyGoesToTheHighestRankAtItsLogin) {
     startServer();
     logIn(alice);
     alice.say("/owner");
-    EXPECT_THAT(alice.chatText(), EndsWith("Владелец сервера ещё не назначен.\n"));
+    EXPECT_THAT(alice.chatText(), EndsWith("No server owner has been assigned yet.\n"));
     returnWith(alice, {{"staffRank", 3}});
     EXPECT_EQ(recordedOwner(), "Alice");
 }

@@ -21,7 +21,8 @@ ResetSchedule::ResetSchedule(Core& core) : core(core) {
         // real one.
         isBarred = true;
         core.log.appendError(
-            "[Drelkan Core] Папка файла {} недоступна; расписание сбросов в этом запуске пустое и не записывается.",
+            "[Drelkan Core] The folder of {} cannot be reached; the reset schedule stays empty and unwritten in this "
+            "run.",
             timersFile);
         return;
     }
@@ -29,7 +30,7 @@ ResetSchedule::ResetSchedule(Core& core) : core(core) {
         needsFirstWrite = true;
         if (!core.jsonInterface.exists(timersFile)) return;
         core.log.appendWarn(
-            "[Drelkan Core] cellResetTimers.json отсутствует или поврежден; будет создан новый пустой файл.");
+            "[Drelkan Core] cellResetTimers.json is missing or damaged; a new empty file will be created.");
         return;
     }
     for (const auto& [cell, due] : *document.table()) {
@@ -99,12 +100,12 @@ void ResetSchedule::flushSave() {
     if (!isPending || isBarred) return;
     lastWrite = core.clock.now();
     if (!core.jsonInterface.save(timersFile, document())) {
-        core.log.appendError("[Drelkan Core] Не удалось записать {}; запись будет повторена.", timersFile);
+        core.log.appendError("[Drelkan Core] Could not write {}; will try again.", timersFile);
         return;
     }
     isPending = false;
     if (std::exchange(needsFirstWrite, false)) {
-        core.log.appendInfo("[Drelkan Core] Создан server/data/custom/cellResetTimers.json.");
+        core.log.appendInfo("[Drelkan Core] Created server/data/custom/cellResetTimers.json.");
     }
 }
 
