@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <random>
@@ -122,6 +123,9 @@ int run(const std::string& data, const std::string& settings) {
     StandardFiles files;
 
     // snippet: life
+    // The process is the host's, and so are its signals: past the limit on file size, a write fails as any other
+    // instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     drelkan::Server server(vantor, {.clock = clock, .chance = dice, .files = files, .settingsFolder = settings});
     for (const char* name : {"OnServerInit", "OnRequestDataFileList", "OnServerPostInit"}) server.call(name);
 

@@ -52,7 +52,7 @@ std::string findFileIgnoringCase(std::string_view folder, std::string_view filen
     StandardFiles files;
     const bool isPlainName = !filename.empty() && !contains(filename, "/");
     if (isPlainName && files.exists(fmt::format("{}/{}", folder, filename))) return std::string(filename);
-    for (const std::string& name : files.list(std::string(folder)).value_or(Strings())) {
+    for (const std::string& name : files.list(std::string(folder)).contentOr({})) {
         if (ciEqual(name, filename)) return name;
     }
     return "invalid";

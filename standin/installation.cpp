@@ -51,7 +51,12 @@ void appendAsToml(toml::array& array, const Value& value) {
 
 void installDataFolder(const std::string& path) {
     StandardFiles files;
+    // An installer sets a folder up once. Where a world is stored already, a missing folder was taken away, and a new
+    // empty one would pass for a server without accounts or cells.
+    const bool isSetUp = files.isFolder(path + "/world") &&
+                         (files.exists(path + "/world/world.json") || files.exists(path + "/world/coreVariables.json"));
     for (const char* folder : dataFolders) {
+        if (isSetUp && !std::string_view(folder).starts_with("map")) continue;
         if (!files.createFolders(path + "/" + folder)) throw std::runtime_error("cannot create " + path + "/" + folder);
     }
     const std::string list = path + "/requiredDataFiles.json";

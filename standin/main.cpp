@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <unistd.h>
 
+#include <csignal>
 #include <ctime>
 #include <fstream>
 #include <iostream>
@@ -71,6 +72,9 @@ int runCommandLine(int argc, char** argv) {
 }  // namespace drelkan
 
 int main(int argc, char** argv) {
+    // Past the limit on file size, a write fails as any other, which the server survives, instead of ending the
+    // process.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         return drelkan::runCommandLine(argc, argv);
     } catch (const std::exception& error) {

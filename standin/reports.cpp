@@ -13,6 +13,9 @@
 namespace drelkan {
 namespace {
 
+// The one line of the server's log that the transcript shows although it is no warning.
+constexpr std::string_view settingsReloaded = "[Drelkan Core] RAW config reloaded successfully";
+
 // The length of the UTF-8 character that the text begins with; 0 when it begins with none.
 std::size_t characterLength(std::string_view text) {
     const auto byte = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0; };
@@ -97,6 +100,9 @@ void Transcript::onCall(const HostCall& call) {
     if (call.isLog()) {
         const auto level = static_cast<LogLevel>(*call.args[0].number());
         if (level >= LogLevel::WARN) print(level == LogLevel::WARN ? "warning: " : "error: ", call.message());
+        // An operator who saves the settings wants to see them taken, and what changed.
+        if (level == LogLevel::INFO && call.message().starts_with(settingsReloaded))
+            print("settings: ", call.message());
         return;
     }
     if (!(call.isChat() || call.isDialog()) || call.to->empty()) return;

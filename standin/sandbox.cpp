@@ -21,8 +21,8 @@ std::string createTemporaryFolder() {
 }
 
 std::string readWhole(const std::string& path) {
-    std::optional<std::string> text = StandardFiles().read(path);
-    if (!text) throw std::runtime_error("cannot read " + path);
+    StoreRead<std::string> text = StandardFiles().read(path);
+    if (!text.hasContent()) throw std::runtime_error("cannot read " + path);
     return std::move(*text);
 }
 

@@ -19,11 +19,17 @@ int total(const std::map<std::string, int>& counts, std::string_view piece) {
 
 }  // namespace
 
-std::optional<std::string> WatchedFiles::read(const std::string& path) {
+StoreRead<std::string> WatchedFiles::read(const std::string& path) {
     ++readCounts[path];
     if (!isAmong(path, failingReads)) return StandardFiles::read(path);
     errno = EIO;
-    return std::nullopt;
+    return StoreRead<std::string>::unreadable(EIO);
+}
+
+StoreRead<std::vector<std::string>> WatchedFiles::list(const std::string& path) {
+    if (!isAmong(path, failingLists)) return StandardFiles::list(path);
+    errno = EMFILE;
+    return StoreRead<std::vector<std::string>>::unreadable(EMFILE);
 }
 
 bool WatchedFiles::write(const std::string& path, std::string_view bytes, Durability durability) {
@@ -55,6 +61,7 @@ void WatchedFiles::forget() {
 
 void WatchedFiles::stopFailing() {
     failingReads.clear();
+    failingLists.clear();
     failingWrites.clear();
     failingSyncs.clear();
 }

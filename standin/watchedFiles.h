@@ -11,7 +11,8 @@ namespace drelkan {
 // A `piece` stands for every path that contains it, so "" stands for all and "player/" for the accounts.
 class WatchedFiles : public StandardFiles {
 public:
-    std::optional<std::string> read(const std::string& path) override;
+    StoreRead<std::string> read(const std::string& path) override;
+    StoreRead<std::vector<std::string>> list(const std::string& path) override;
     bool write(const std::string& path, std::string_view bytes, Durability durability) override;
 
     int reads(std::string_view piece = "") const;
@@ -22,7 +23,10 @@ public:
     const std::map<std::string, int>& writesByPath() const { return writeCounts; }
     void forget();
 
+    // A read fails with EIO, as a disk that has gone bad.
     void failReads(std::string piece = "") { failingReads.insert(std::move(piece)); }
+    // A listing of a folder fails with EMFILE, as when the process is out of descriptors.
+    void failLists(std::string piece = "") { failingLists.insert(std::move(piece)); }
     void failWrites(std::string piece = "") { failingWrites.insert(std::move(piece)); }
     // A synced write fails as when the disk refuses the sync: the old file stays. A write that is not synced works.
     void failSyncs(std::string piece = "") { failingSyncs.insert(std::move(piece)); }
@@ -38,6 +42,7 @@ private:
     Counts writeCounts;
     Counts syncCounts;
     std::set<std::string> failingReads;
+    std::set<std::string> failingLists;
     std::set<std::string> failingWrites;
     std::set<std::string> failingSyncs;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 
@@ -23,17 +24,17 @@ public:
 
     explicit operator bool() const { return descriptor >= 0; }
 
-    std::optional<std::string> readAll() const {
+    StoreRead<std::string> readAll() const {
         std::string bytes;
         char block[1 << 16];
         while (const ssize_t count = ::read(descriptor, block, sizeof block)) {
             if (count > 0) {
                 bytes.append(block, static_cast<std::size_t>(count));
             } else if (errno != EINTR) {
-                return std::nullopt;
+                return StoreRead<std::string>::unreadable(errno);
             }
         }
-        return bytes;
+        return StoreRead<std::string>::content(std::move(bytes));
     }
 
     bool writeAll(std::string_view bytes) const {
@@ -98,10 +99,12 @@ bool StandardFiles::exists(const std::string& path) {
     return isSound(path) && (::lstat(path.c_str(), &status) == 0 || !meansAbsent(path, errno));
 }
 
-std::optional<std::string> StandardFiles::read(const std::string& path) {
-    if (!isSound(path)) return std::nullopt;
+StoreRead<std::string> StandardFiles::read(const std::string& path) {
+    if (!isSound(path)) return StoreRead<std::string>::absent();
     const OpenFile file(path, O_RDONLY);
-    return file ? file.readAll() : std::nullopt;
+    if (file) return file.readAll();
+    const int error = errno;
+    return meansAbsent(path, error) ? StoreRead<std::string>::absent() : StoreRead<std::string>::unreadable(error);
 }
 
 bool StandardFiles::write(const std::string& path, std::string_view bytes, Durability durability) {
@@ -136,17 +139,25 @@ bool StandardFiles::isFolder(const std::string& path) {
     return isSound(path) && isFolderAt(path);
 }
 
-std::optional<std::vector<std::string>> StandardFiles::list(const std::string& path) {
-    if (!isSound(path)) return std::nullopt;
+StoreRead<std::vector<std::string>> StandardFiles::list(const std::string& path) {
+    using Listing = StoreRead<std::vector<std::string>>;
+    if (!isSound(path)) return Listing::absent();
     std::vector<std::string> names;
     std::error_code error;
     for (std::filesystem::directory_iterator entry(path, error), end; !error && entry != end; entry.increment(error)) {
         std::error_code ignored;
         if (!entry->is_directory(ignored)) names.push_back(entry->path().filename().string());
     }
-    if (error) return std::nullopt;
+    if (error) {
+        const std::string folder = path.ends_with('/') ? path.substr(0, path.size() - 1) : path;
+        return meansAbsent(folder, error.value()) ? Listing::absent() : Listing::unreadable(error.value());
+    }
     std::ranges::sort(names);
-    return names;
+    return Listing::content(std::move(names));
+}
+
+std::string ReadFailure::text() const {
+    return reason.empty() ? std::strerror(error) : reason;
 }
 
 }  // namespace drelkan

@@ -110,6 +110,50 @@ TEST_F(LoggingIn, AWrongPasswordGivesNothingOfTheAccountAndAnotherTry) {
     EXPECT_TRUE(live(alice).IsServerOwner());
 }
 
+// A guesser is kicked after a few wrong passwords, and at once when the account has had many from other connections
+// too; the right password still logs in, and then forgets them.
+TEST_F(LoggingIn, AGuesserIsKickedAndNamedButTheOwnerIsNeverLockedOut) {
+    setSetting("wrongPasswordsPerConnection", 3);
+    setSetting("wrongPasswordsPerAccount", 5);
+    setSetting("wrongPasswordMemorySeconds", 600);
+    storeAccount("Alice");
+    startServer();
+    const auto guess = [&](std::string_view address, int times) {
+        Client guesser = connect("alice", {{"GetIP", address}});
+        for (int time = 0; time < times && guesser.isConnected(); ++time) guesser.answer("guess");
+        return guesser;
+    };
+
+    Client first = guess("6.6.6.6", 2);
+    EXPECT_TRUE(first.isConnected());
+    first.answer("guess");
+    EXPECT_FALSE(first.isConnected());
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                Contains("alice (0) gave 3 wrong passwords for the account alice from 6.6.6.6; kicking"));
+    forget();
+
+    Client second = guess("7.7.7.7", 2);
+    EXPECT_FALSE(second.isConnected());
+    Client third = guess("8.8.8.8", 1);
+    EXPECT_FALSE(third.isConnected());
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                ElementsAre("The account alice has had 5 wrong passwords from several connections, the latest from "
+                            "7.7.7.7 by alice (1); kicking",
+                            "The account alice has had 6 wrong passwords from several connections, the latest from "
+                            "8.8.8.8 by alice (2); kicking"));
+
+    Client owner = connect("Alice");
+    owner.answer(usualPassword);
+    EXPECT_TRUE(isLoggedIn(owner));
+    owner.disconnect();
+    EXPECT_TRUE(guess("6.6.6.6", 2).isConnected());
+
+    // A count that rests longer than its memory is forgotten too.
+    EXPECT_FALSE(guess("6.6.6.6", 3).isConnected());
+    wait(601'000);
+    EXPECT_TRUE(guess("6.6.6.6", 2).isConnected());
+}
+
 TEST_F(LoggingIn, ABannedAccountIsToldSoOnlyAfterTheRightPassword) {
     storeAccount("Alice");
     writeText("banlist.json", R"({"playerNames": ["alice"]})");

@@ -135,7 +135,7 @@ TEST_F(CellStorage, DescriptionsThatDifferInLetterCaseShareOneCellAndOneFile) {
     logIn(bob);
     bob.loadCell("hall");
     drop(bob, "hall", 3);
-    EXPECT_EQ(files.list(dataPath("cell")), Strings{"Hall.json"});
+    EXPECT_EQ(files.list(dataPath("cell")).contentOr({}), Strings{"Hall.json"});
     EXPECT_EQ(cellFile("Hall")["packets"]["place"], Table::array({"0-1", "0-2", "0-3"}));
 }
 

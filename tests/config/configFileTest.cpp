@@ -17,7 +17,7 @@ using Changes = std::vector<std::pair<std::string_view, Value>>;
 const Value absent;
 
 std::string shippedText() {
-    return StandardFiles().read("server/scripts/config.toml").value();
+    return *StandardFiles().read("server/scripts/config.toml");
 }
 
 Config parse(std::string text) {
@@ -43,6 +43,14 @@ std::string sent(const Config& config, std::string_view name) {
     const auto setting = std::ranges::find(config.gameSettings, name, &GameSetting::name);
     if (setting == config.gameSettings.end()) return "nothing";
     return setting->value.value_or("no value");
+}
+
+ConfigWarnings warningsOf(const Changes& changes) {
+    std::string text = shippedText();
+    for (const auto& [key, value] : changes) text = withSetting(text, key, value);
+    ConfigWarnings warnings;
+    parseConfig({"config.toml", text}, "host/data", &warnings);
+    return warnings;
 }
 
 std::string repeated(std::string_view piece, int count) {
@@ -164,6 +172,8 @@ TEST(ConfigFile, OnlyARealNumberIsADeathTime) {
     }
 }
 
+// Where a feature counts a text as not a number, "7" gives way to the default with a warning; elsewhere in the feature
+// tables it counts as 7.
 TEST(ConfigFile, ATextThatHoldsANumberCountsOnlyInTheFeatureTablesThatAcceptOne) {
     const struct {
         std::string_view key;
@@ -172,15 +182,45 @@ TEST(ConfigFile, ATextThatHoldsANumberCountsOnlyInTheFeatureTablesThatAcceptOne)
     } cases[] = {
         {"positionSafety.autosaveSeconds", [](const Config& c) { return c.positionSafety.autosaveSeconds; }, 7},
         {"groupSystem.invite lifetime seconds", [](const Config& c) { return c.groupSystem.inviteLifetimeSeconds; }, 7},
+        {"embeddedRestart.countdownSeconds", [](const Config& c) { return double(c.embeddedRestart.countdownSeconds); },
+         7},
+        {"packetBounds.most books", [](const Config& c) { return double(c.packetBounds.mostBooks); }, 7},
+        {"customMenuIds.profileMain", [](const Config& c) { return double(c.customMenuIds.profileMain); }, 7},
         {"deathRecovery.xp decay seconds", [](const Config& c) { return c.deathRecovery.xpDecaySeconds; }, 30},
         {"deathRecovery.base potions required",
          [](const Config& c) { return double(c.deathRecovery.basePotionsRequired); }, 1},
+        {"trainingLimit.per npc per restart", [](const Config& c) { return double(c.trainingLimit.perNpcPerRestart); },
+         3},
+        {"objectGrabPermissions.denyQuietSeconds",
+         [](const Config& c) { return c.objectGrabPermissions.denyQuietSeconds; }, 4},
+        {"embeddedRestart.intervalHours", [](const Config& c) { return c.embeddedRestart.intervalHours; }, 12},
+        {"mapMarkerSystem.max personal markers",
+         [](const Config& c) { return double(c.mapMarkerSystem.maxPersonalMarkers); }, 128},
+        {"mapMarkerSystem.max group markers", [](const Config& c) { return double(c.mapMarkerSystem.maxGroupMarkers); },
+         64},
+        {"profileSystem.return unlock level", [](const Config& c) { return double(c.profileSystem.returnUnlockLevel); },
+         25},
+        {"profileSystem.return cooldown seconds", [](const Config& c) { return c.profileSystem.returnCooldownSeconds; },
+         20},
         {"xpLeveling.zero xp death cooldown per level",
          [](const Config& c) { return c.xpLeveling.zeroXpDeathCooldownPerLevel; }, 0},
         {"localChatRadius", [](const Config& c) { return c.localChatRadius; }, 5000},
         {"drelkXpRateMultiplier", [](const Config& c) { return c.xpLeveling.xpGainMultiplier; }, 1},
     };
-    for (const auto& [key, read, expected] : cases) EXPECT_EQ(read(shippedWith({{key, "7"}})), expected) << key;
+    for (const auto& [key, read, expected] : cases) {
+        EXPECT_EQ(read(shippedWith({{key, "7"}})), expected) << key;
+        const auto named = Contains(
+            fmt::format("setting config.{} = \"7\" must be a number; {} is used instead", key, formatNumber(expected)));
+        if (expected == 7) {
+            EXPECT_THAT(warningsOf({{key, "7"}}), Not(named)) << key;
+        } else {
+            EXPECT_THAT(warningsOf({{key, "7"}}), named) << key;
+        }
+    }
+    const Table global = json(R"([{"id": "a", "type": "long", "value": "5"}])");
+    EXPECT_EQ(
+        shippedWith({{"mfrCompatibility.fullContentGlobals", global}}).mfrCompatibility.fullContentGlobals.at(0).value,
+        0);
 }
 
 TEST(ConfigFile, ReadersWithAFallbackGetAUsableValueFromAnything) {
@@ -239,6 +279,165 @@ TEST(ConfigFile, ReadersWithAFallbackGetAUsableValueFromAnything) {
     EXPECT_FALSE(config.mfrCompatibility.enabled);
 }
 
+TEST(ConfigFile, EveryValueThatIsDroppedCutOrReplacedIsNamedWithWhatWasWrittenAndWhatIsUsed) {
+    const std::pair<Changes, Strings> cases[] = {
+        {{{"positionSafety.loginGuardDelaysMs", Table::array({400, "soon", 3000, 0, 99.9})}},
+         {"setting config.positionSafety.loginGuardDelaysMs[2] = \"soon\" must be a number of milliseconds above 0; it "
+          "is left out",
+          "setting config.positionSafety.loginGuardDelaysMs[4] = 0 must be a number of milliseconds above 0; it is "
+          "left "
+          "out",
+          "setting config.positionSafety.loginGuardDelaysMs[5] = 99.9 must be a whole number; 99 is used instead"}},
+        {{{"xpLeveling.zero xp death cooldown per levl", 5}},
+         {"setting config.xpLeveling.zero xp death cooldown per levl = 5 only goes to the clients, as the server reads "
+          "\"zero xp death cooldown per level\"; 0 is used for that"}},
+        {{{"xpLeveling.xp gain multiplier", 3}},
+         {"setting config.xpLeveling.xp gain multiplier = 3 must be left to drelkXpRateMultiplier; 1 is used instead"}},
+        {{{"maxAttributeValue", 200.5}},
+         {"setting config.maxAttributeValue = 200.5 must be a whole number; 200 is used "
+          "instead"}},
+        {{{"customMenuIds.confiscate", 3e9}},
+         {"setting config.customMenuIds.confiscate = 3000000000 is above its most 2147483647; 2147483647 is used "
+          "instead"}},
+        {{{"drelkActorsProcessingRange", 1000}},
+         {"setting config.drelkActorsProcessingRange = 1000 is below its least 4000; 4000 is used instead"}},
+        {{{"drelkCombatPursuitMaxActors", 2.5}},
+         {"setting config.drelkCombatPursuitMaxActors = 2.5 must be a whole number; 3 is used instead"}},
+        {{{"groupSystem.summon check interval ms", 1500.5}},
+         {"setting config.groupSystem.summon check interval ms = 1500.5 must be a whole number; 1500 is used instead"}},
+        {{{"embeddedRestart.countdownSeconds", 2.9}},
+         {"setting config.embeddedRestart.countdownSeconds = 2.9 is below its least 5; 5 is used instead"}},
+        {{{"actorHomeReturnInterval", 0.5}},
+         {"setting config.actorHomeReturnInterval = 0.5 is below its least 1; 1 is used instead"}},
+        {{{"disallowedNameStrings", Table::array({"gm", 5, ""})}},
+         {"setting config.disallowedNameStrings[2] = 5 must be a text that is not empty; it is left out",
+          "setting config.disallowedNameStrings[3] = \"\" must be a text that is not empty; it is left out"}},
+        {{{"passTimeWhenEmpty", 0}, {"alchemySystem.require bottle", "yes"}},
+         {"setting config.passTimeWhenEmpty = 0 must be true or false; true is used instead",
+          "setting config.alchemySystem.require bottle = \"yes\" must be true or false; false is used instead"}},
+        {{{"embeddedRestart.commandName", 5}},
+         {"setting config.embeddedRestart.commandName = 5 must be a text; \"5\" is used instead"}},
+        {{{"privateCellInstances.hut.enabled", true}},
+         {"setting config.privateCellInstances.hut.baseCellDescription is missing and must be the name of a cell; the "
+          "definition is left out"}},
+        {{{"mfrCompatibility.fullContentGlobals", json(R"([{"value": 1}, {"id": "a", "type": "int", "value": 1.5}])")}},
+         {"setting config.mfrCompatibility.fullContentGlobals[1].id is missing and must be a text; the entry is left "
+          "out",
+          "setting config.mfrCompatibility.fullContentGlobals[2].type = \"int\" must be \"short\", \"long\" or "
+          "\"float\"; \"short\" is used instead",
+          "setting config.mfrCompatibility.fullContentGlobals[2].value = 1.5 must be a whole number; 1 is used "
+          "instead"}},
+        {{{"drelkTacticalCombat", Table::array({1})}, {"arrowStick.bounce", Table{{"a", 1}}}},
+         {"setting config.drelkTacticalCombat = a list must be true, false, a number or a text; it is left out",
+          "setting config.arrowStick.bounce = a table must be true, false, a number or a text; it is left out"}},
+        {{{"startupMessage.EN", 5}},
+         {"setting config.startupMessage.EN = 5 must be a table; the default of each of its members is used instead"}},
+        {{{"serverLanguage", "clients"}, {"defaultLanguage", Table()}, {"databaseType", 3}},
+         {"setting config.defaultLanguage = [] must be \"EN\" or \"RU\"; \"EN\" is used instead",
+          "setting config.databaseType = 3 must be a text; \"json\" is used instead"}},
+        {{{"deathTime", "soon\nor later"}, {"profileLoginGuardSeconds", repeated("long ", 10)}},
+         {"setting config.deathTime = \"soon...\" must be a number; 0 is used instead",
+          "setting config.profileLoginGuardSeconds = \"long long long long long long long long ...\" must be a number; "
+          "10 is used instead"}},
+        {{{"startupScriptsInstructions", Table::array({"a"})}},
+         {"setting config.startupScriptsInstructions = a list must be a text; nothing is used instead"}},
+    };
+    for (const auto& [changes, lines] : cases) EXPECT_THAT(warningsOf(changes), testing::ElementsAreArray(lines));
+}
+
+// Whatever of the wrong type any setting of the file is given, and whatever wrong member a table or a list gets, the
+// value is refused or a warning names it, unless it goes to the clients as it stands.
+TEST(ShippedSettings, EverySettingIsRefusedOrNamedWhenItIsOfTheWrongType) {
+    const std::string shipped = shippedText();
+    const Table document = parseToml({"config.toml", shipped});
+    const Config before = parse(shipped);
+    ASSERT_THAT(warningsOf({}), IsEmpty());
+
+    // The name as a whole, not the beginning of a longer one.
+    const auto names = [](const std::string& line, const std::string& name) {
+        const std::size_t at = line.find(name);
+        const std::size_t end = at + name.size();
+        return at != std::string::npos &&
+               (end == line.size() || std::string_view(" .[=").find(line[end]) != std::string_view::npos);
+    };
+    const auto forwarded = [&](const Config& config, const Value& written) {
+        const auto taken = [&](const std::vector<GameSetting>& now, const std::vector<GameSetting>& was) {
+            return std::ranges::any_of(now, [&](const GameSetting& setting) {
+                return setting.value == written.toString() && std::ranges::find(was, setting) == was.end();
+            });
+        };
+        return taken(config.gameSettings, before.gameSettings) || taken(config.vrSettings, before.vrSettings);
+    };
+
+    int tried = 0;
+    // Named is `name`, or for a member that a table or a list gains, the table or the list.
+    const auto tryValue = [&](const std::vector<Key>& path, const Strings& named, const Value& wrong) {
+        // The copy of the top-level value with `wrong` at the end of the path.
+        std::function<Value(const Value&, std::size_t)> replaced = [&](const Value& at, std::size_t depth) -> Value {
+            if (depth == path.size()) return wrong;
+            Table copy = *at.table();
+            copy.set(path[depth], replaced(at[path[depth]], depth + 1));
+            return copy;
+        };
+        Value changed = document;
+        changed.table()->set(path.front(), replaced(document[path.front()], 1));
+        const auto namesIt = [&](const std::string& line) {
+            return std::ranges::any_of(named, [&](const std::string& name) { return names(line, "config." + name); });
+        };
+        ++tried;
+        ConfigWarnings warnings;
+        try {
+            const Config config = readConfig(changed, "host/data", &warnings);
+            if (forwarded(config, wrong)) return;
+        } catch (const ConfigError& error) {
+            EXPECT_TRUE(namesIt(error.what())) << named.front() << " = " << wrong.toString() << ": " << error.what();
+            return;
+        }
+        EXPECT_TRUE(std::ranges::any_of(warnings, namesIt))
+            << named.front() << " = " << wrong.toString() << " passes without a word";
+    };
+
+    const Value aText("often");
+    const Value aFraction(0.5);
+    const Value aSwitch(true);
+    const Value aList = Table::array({1});
+    const Value aTable = Table{{"x", 1}};
+    std::function<void(const Value&, std::vector<Key>, const std::string&)> walk =
+        [&](const Value& value, std::vector<Key> path, const std::string& name) {
+            const Table* table = value.table();
+            // The file does not say whether an empty one is a list or a table, so it gets both kinds of member.
+            const bool empty = table && table->empty();
+            const bool isList = table && table->length() == table->size() && !empty;
+            for (const Value* wrong : {&aText, &aFraction, &aSwitch, &aList, &aTable}) {
+                const bool sameKind = wrong->table()    ? table && (empty || (wrong == &aList) == isList)
+                                      : wrong->text()   ? value.text() != nullptr
+                                      : wrong->number() ? value.number().has_value()
+                                                        : value.boolean().has_value();
+                if (!sameKind) tryValue(path, {name}, *wrong);
+            }
+            if (!table) return;
+            if (isList || empty) {
+                const Value& first = (*table)[1];
+                path.emplace_back(static_cast<double>(table->length() + 1));
+                tryValue(path, {name}, first.number() ? Value("soon") : Value(5));
+                path.pop_back();
+            }
+            if (!isList) {
+                path.emplace_back("nosuchkey");
+                tryValue(path, {name + ".nosuchkey", name}, Value(1));
+                path.pop_back();
+            }
+            for (const auto& [key, member] : *table) {
+                if (isList && !member.table()) continue;
+                path.push_back(key);
+                walk(member, path, key.text() ? name + "." + *key.text() : name + "[" + key.toString() + "]");
+                path.pop_back();
+            }
+        };
+    for (const auto& [key, value] : document) walk(value, {key}, key.toString());
+    EXPECT_GT(tried, 1500);
+}
+
 TEST(ConfigFile, ForcedGlobalsTakeTheFormOfTheirType) {
     const Table written = json(R"([{"id": "a", "type": "float", "value": -1.5}, {"value": 1},
                                    {"id": "b", "type": "long", "value": -1.5}, {"id": "c", "type": "?", "value": "x"}])");
@@ -248,14 +447,23 @@ TEST(ConfigFile, ForcedGlobalsTakeTheFormOfTheirType) {
                             FieldsAre("c", VariableType::SHORT, 0)));
 }
 
-TEST(ConfigFile, TheFirstFailingCheckGivesTheReason) {
+TEST(ConfigFile, EveryFailingCheckGivesItsReason) {
     const std::pair<Changes, std::string_view> cases[] = {
         {{{"loginTime", absent}, {"difficulty", absent}, {"defaultRespawn", absent}, {"vrSettings", 1}},
-         "required table config.vrSettings is missing (file may still be mid-save)"},
+         "required table config.vrSettings is missing (file may still be mid-save); required table "
+         "config.defaultRespawn is missing (file may still be mid-save); required setting config.difficulty is missing "
+         "(file may still be mid-save)"},
         {{{"loginTime", absent}, {"allowConsole", "true"}}, "setting config.allowConsole must be true or false"},
         {{{"difficulty", "hard"}}, "setting config.difficulty must be a number"},
         {{{"physicsFramerate", absent}, {"enforceDataFiles", 1}},
-         "required setting config.physicsFramerate is missing (file may still be mid-save)"},
+         "required setting config.physicsFramerate is missing (file may still be mid-save); setting "
+         "config.enforceDataFiles must be true or false"},
+        {{{"loginTime", "60"}, {"rankColors.admin", 1}, {"forbiddenCells", "Hut"}, {"customMenuIds", 5}},
+         "setting config.loginTime must be a number; setting config.forbiddenCells must be a list; setting "
+         "config.rankColors.admin must be a text; setting config.customMenuIds must be a table"},
+        {{{"requiredRecordSettings", absent}, {"instancedSpawn.cellDescription", ""}},
+         "setting config.instancedSpawn.cellDescription must be the name of a cell; required setting "
+         "config.requiredRecordSettings is missing"},
         {{{"loginTime", absent}}, "required setting config.loginTime is missing"},
         {{{"loginTime", "60"}}, "setting config.loginTime must be a number"},
         {{{"maximumObjectScale", std::nan("")}}, "setting config.maximumObjectScale must be a number"},

@@ -23,11 +23,18 @@ protected:
     }
 };
 
-TEST_F(LiveSettings, TheServerDoesNotStartOnUnusableSettings) {
+TEST_F(LiveSettings, TheServerDoesNotStartOnUnusableSettingsAndNamesThemAll) {
     const auto start = [&] { startServer(); };
     setSetting("loginTime", {});
     EXPECT_THAT(start,
                 ThrowsMessage<ConfigError>(EndsWith("config.toml: required setting config.loginTime is missing")));
+    setSetting("rankColors.admin", 1);
+    setSetting("defaultTimeTable.month", 13);
+    EXPECT_THAT(start,
+                ThrowsMessage<ConfigError>(EndsWith(
+                    "config.toml: required setting config.loginTime is missing; setting "
+                    "config.defaultTimeTable.month must be a number from 1 to 12; setting config.rankColors.admin "
+                    "must be a text")));
     setSettingsText("\n\nloginTime = = 1");
     EXPECT_THAT(start, ThrowsMessage<ConfigError>(HasSubstr("config.toml:3: ")));
     files.failReads(settingsFolder());
@@ -71,14 +78,14 @@ TEST_F(LiveSettings, WhatTheServerMakesOfAValueInSpiteOfTheFileIsNamedAtTheStart
     for (const auto& [key, value] : changes) setSetting(key, value);
     const auto named = ElementsAre(
         file + "unknown setting config.logintime is ignored",
-        file + "setting config.serverLanguage must be \"EN\", \"RU\" or \"AUTO\"; \"AUTO\" is used instead",
+        file + "setting config.serverLanguage = \"DE\" must be \"EN\", \"RU\" or \"AUTO\"; \"AUTO\" is used instead",
         file + "setting config.rawConfigReloadInterval = -5 is below its least 1; 1 is used instead",
         file + "setting config.localChatRadius = -100 is below its least 0; 0 is used instead",
         file +
-            "setting config.friendlyFireMode must be \"disabled\", \"enabled\" or \"group\"; \"group\" is used "
-            "instead",
-        file + "setting config.positionSafety.autosaveSeconds must be a number; 10 is used instead",
-        file + "setting config.deathRecovery.xp decay seconds must be a number; 30 is used instead",
+            "setting config.friendlyFireMode = \"sometimes\" must be \"disabled\", \"enabled\" or \"group\"; "
+            "\"group\" is used instead",
+        file + "setting config.positionSafety.autosaveSeconds = \"often\" must be a number; 10 is used instead",
+        file + "setting config.deathRecovery.xp decay seconds = \"10\" must be a number; 30 is used instead",
         file + "setting config.embeddedRestart.intervalHours = -1 is below its least 0.25; 0.25 is used instead");
     letItPoll();
     EXPECT_THAT(warnings(), named);
@@ -174,6 +181,30 @@ TEST_F(LiveSettings, TheReloadNamesWhatChangedAndWhatWaitsForTheNextStart) {
     EXPECT_FALSE(config().groupSystem.chatNotifications);
     stopServer();
     EXPECT_EQ(readText("other/world/world.json"), "{}");
+}
+
+TEST_F(LiveSettings, TheReloadNamesOnlyRealSettingsAsChangedAndWarnsOfTheRest) {
+    startServer();
+    const std::string working = settingsText();
+    setSetting("maxclientsperip", 9);
+    setSetting("groupSystem.invite lifetme seconds", 5);
+    setSetting("loginTime", 30);
+    setSetting("arrowStick.stick chance", 0.5);
+    letItPoll();
+    EXPECT_THAT(logLines(LogLevel::INFO),
+                Contains(std::string(reloaded) + "; changed: loginTime, arrowStick.stick chance"));
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                IsSupersetOf({EndsWith("config.toml: unknown setting config.maxclientsperip is ignored"),
+                              EndsWith("config.toml: unknown setting config.groupSystem.invite lifetme seconds is "
+                                       "ignored")}));
+    EXPECT_EQ(config().maxClientsPerIP, 3);
+
+    // A definition that the file no longer has is a setting that changed.
+    setSettingsText(withSetting(working, "privateCellInstances.hut", Table{{"baseCellDescription", "Hut"}}));
+    letItPoll();
+    setSettingsText(working);
+    letItPoll();
+    EXPECT_THAT(logLines(LogLevel::INFO), Contains(std::string(reloaded) + "; changed: privateCellInstances.hut"));
 }
 
 TEST_F(LiveSettings, TheFirstReadableVersionIsOnlyTheBaseline) {

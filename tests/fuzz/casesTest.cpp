@@ -12,11 +12,11 @@ class FuzzCases : public testing::TestWithParam<Target> {};
 TEST_P(FuzzCases, BreakNoPromise) {
     StandardFiles files;
     const std::string folder = DRELKAN_FUZZ_CASES "/" + std::string(GetParam().name) + "/";
-    const Strings cases = files.list(folder).value_or(Strings());
+    const Strings cases = files.list(folder).contentOr({});
     ASSERT_FALSE(cases.empty()) << "nothing in " << folder;
     for (const std::string& name : cases) {
         Stage stage;
-        EXPECT_NO_THROW(GetParam().feed(stage, files.read(folder + name).value())) << name;
+        EXPECT_NO_THROW(GetParam().feed(stage, *files.read(folder + name))) << name;
     }
 }
 

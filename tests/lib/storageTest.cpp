@@ -49,8 +49,8 @@ TEST_F(Files, AWriteThatFailsHalfwayKeepsTheOldFileAndLeavesNothingBehind) {
     };
     EXPECT_FALSE(writeOnFullDisk());
     EXPECT_FALSE(files.write(folder.path + "/missing/b.json", "new", Durability::Cached));
-    EXPECT_EQ(files.read(path), "old");
-    EXPECT_EQ(files.list(folder.path), Strings{"a.json"});
+    EXPECT_EQ(files.read(path).contentOr(""), "old");
+    EXPECT_EQ(files.list(folder.path).contentOr({}), Strings{"a.json"});
 }
 
 TEST_F(Files, APrivateFileStaysPrivate) {
@@ -64,7 +64,7 @@ TEST_F(Files, APrivateFileStaysPrivate) {
 TEST_F(Files, UnreadableIsNotAbsentAndAnImpossibleNameReachesNothing) {
     ASSERT_TRUE(files.createFolders(path));
     EXPECT_TRUE(files.exists(path));
-    EXPECT_EQ(files.read(path), std::nullopt);
+    EXPECT_TRUE(files.read(path).isUnreadable());
     for (const std::string& impossible : {path + "\0.json"s, path + std::string(300, 'x')}) {
         EXPECT_FALSE(files.exists(impossible));
         EXPECT_FALSE(files.write(impossible, "new", Durability::Cached));
@@ -111,14 +111,15 @@ protected:
 
 TEST_F(Storage, OnlyAHeaderAtTheVeryStartIsSkippedAndOnlyBrokenFilesAreLogged) {
     writeText("custom/a.json", "// A note {\r\n// and another\r\n[1]");
-    EXPECT_EQ(jsonInterface().load("custom/a.json"), Value(Table::array({1})));
-    EXPECT_TRUE(jsonInterface().load("custom/missing.json").isNil());
+    EXPECT_EQ(jsonInterface().load("custom/a.json").contentOr({}), Value(Table::array({1})));
+    EXPECT_TRUE(jsonInterface().load("custom/missing.json").isAbsent());
     EXPECT_THAT(logLines(), IsEmpty());
 
     for (const char* broken : {"", " // A note\n[1]", "// A note\n [1]", "{\"a\": "}) {
         forget();
         writeText("custom/a.json", broken);
-        EXPECT_TRUE(jsonInterface().load("custom/a.json").isNil()) << broken;
+        const StoreRead<Value> read = jsonInterface().load("custom/a.json");
+        EXPECT_TRUE(read.isUnreadable() && read.failure().isDamaged) << broken;
         EXPECT_THAT(logLines(LogLevel::ERROR), ElementsAre(AllOf(HasSubstr("custom/a.json"), HasSubstr("line 1"))));
     }
 }
@@ -144,7 +145,7 @@ TEST_F(Storage, AWaitingWriteIsSeenByReadersOutlivesItsRecordAndDoesNotUndoARemo
         StoredPurse purse(core());
         purse.load();
         purse.change(2);
-        EXPECT_EQ(jsonInterface().load(purseFile)["gold"].number(), 2);
+        EXPECT_EQ(jsonInterface().load(purseFile).contentOr({})["gold"].number(), 2);
         purse.change(3);
     });
     EXPECT_EQ(storedGold(), 3);

@@ -347,6 +347,23 @@ TEST_F(ObjectEvents, APlayerSpeaksForItsOwnScriptsAndOnlyTheAuthorityForACells) 
     EXPECT_EQ(stored("3-0")["clientScriptId"], "Curse");
 }
 
+TEST_F(ObjectEvents, ACharactersScriptsKeepNoMoreLocalsThanTheBound) {
+    setSetting("packetBounds.most client script locals", 2);
+    open();
+    tell(bob, "OnClientScriptLocal",
+         {target(bob, locals("Curse", {{VariableType::SHORT, 0, 1}, {VariableType::SHORT, 1, 1}}))});
+    forget();
+
+    tell(bob, "OnClientScriptLocal", {target(bob, locals("Hex", {{VariableType::SHORT, 0, 1}}))});
+    tell(bob, "OnClientScriptLocal", {target(bob, locals("curse", {{VariableType::SHORT, 1, 5}}))});
+    EXPECT_THAT(logLines(LogLevel::WARN), ElementsAre("[Drelkan Core] Refused 1 more from Bob (1): 2 are held, and "
+                                                      "most client script locals is 2"));
+    EXPECT_TRUE(account(bob)["clientVariables"]["locals"]["hex"].isNil());
+    const auto& stored = live(bob).data.clientVariables.locals;
+    EXPECT_THAT(stored, SizeIs(1));
+    EXPECT_EQ(stored.at("curse").variables.at(VariableType::SHORT).at(1), 5);
+}
+
 TEST_F(ObjectEvents, TheSettingsCanOpenACellsScriptsToAllAndKeepACharactersUnsaved) {
     setSetting("enforceScriptAuthority", false);
     setSetting("syncPlayerScriptLocals", false);

@@ -107,6 +107,23 @@ TEST_F(Groups, AnInvitationOutlastsALogoutButNotItsTimeOrItsGroup) {
     EXPECT_EQ(reply(carol, "/group accept"), "[Group] The group no longer exists\n");
 }
 
+TEST_F(Groups, APendingInvitationIsOneBoxAndARepeatIsToldToTheInviterAlone) {
+    startWithWolves();
+    alice.say("/group invite Carol");
+    forget();
+    alice.say("/group invite Carol");
+    alice.set({{"GetLanguage", "RU"}});
+    alice.say("/group invite carol");
+    EXPECT_EQ(alice.chatText(), std::string("[Group] That player has not answered your invitation yet\n"
+                                            "[Группа] Этот игрок ещё не ответил на ваше приглашение\n"));
+    EXPECT_THAT(carol.dialogs(), IsEmpty());
+    EXPECT_THAT(carol.chat(), IsEmpty());
+
+    wait(121'000);
+    alice.say("/group invite Carol");
+    EXPECT_THAT(carol.dialogs(), SizeIs(1));
+}
+
 TEST_F(Groups, ForgedAnswersAndCommandsChangeNothing) {
     startWithWolves();
     const std::string before = readText(registryFile);

@@ -94,6 +94,22 @@ TEST_F(SpellsTest, OnlyStackingSpellsPileUpAndTheOldestEndsFirst) {
     EXPECT_EQ(effectsSeenBy(bob), effectsSeenBy(alice));
 }
 
+TEST_F(SpellsTest, AnInstanceWithMoreEffectsThanASpellMayHaveRefusesItsPacket) {
+    setSetting("packetBounds.most effects per spell", 2);
+    startServer();
+    Client alice = join("Alice");
+    Client bob = join("Bob");
+    changeActive(alice, ADD, "ward", {10, 20});
+    changeActive(alice, ADD, "curse", {10, 20, 30});
+    EXPECT_THAT(logLines(LogLevel::WARN), Contains("[Drelkan Core] Alice (0) sent 3 entries in one packet, more than "
+                                                   "most effects per spell (2); discarding"));
+
+    alice.disconnect();
+    restartServer();
+    logIn(alice);
+    EXPECT_THAT(effectsSeenBy(alice), ElementsAre("ward 10", "ward 20"));
+}
+
 TEST_F(SpellsTest, ActiveSpellsAgeOnlyByTheTimePlayed) {
     startServer();
     Client alice = join("Alice");

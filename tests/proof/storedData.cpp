@@ -35,7 +35,7 @@ void loadEverything(Game& game, Strings accountNames, std::string_view spared) {
             }
             accountNames.push_back(name);
         } else {
-            require(!game.jsonInterface.load(file).isNil(), file.string());
+            require(game.jsonInterface.load(file).hasContent(), file.string());
         }
     }
     for (const std::string& name : std::set(accountNames.begin(), accountNames.end())) {

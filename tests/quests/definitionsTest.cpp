@@ -170,28 +170,44 @@ TEST_F(QuestTest, AFileThatFailsToLoadStaysListedAndLoadsOnceMended) {
     EXPECT_THAT(questLines(mod, "QUEST"), ElementsAre(StartsWith("QUEST|bb|"), StartsWith("QUEST|ring|")));
 }
 
-TEST_F(QuestTest, AnIndexThatListsNoQuestsBecomesAnEmptyOne) {
+// An index that lost its list, or that the disk cannot read, is damaged, not empty: taken for empty, its next save
+// would drop every quest.
+TEST_F(QuestTest, AnIndexWithoutItsListStopsTheStartAndIsNotWrittenOver) {
     addQuest("ring");
     const std::pair<std::string, bool> indexes[] = {
         {R"({"quests": {"1": "ring"}})", true},
         {R"({"quests": {"first": "ring"}})", false},
         {R"({"quests": "ring"})", false},
         {R"({"quests": ["ring")", false},
-    };
-    const auto warnings = [&] {
-        return std::ranges::count(logLines(LogLevel::WARN),
-                                  "[Drelkan Core] Quest index missing or invalid; created an empty index");
+        {"{}", false},
+        {R"({"quests": ["ring"]})", true},
     };
     for (const auto& [text, loads] : indexes) {
         writeText("custom/quests/index.json", text);
-        const auto before = warnings();
+        const std::size_t stops = calls("StopServer").size();
         startServer();
         EXPECT_EQ(system().definitions.find("ring") != nullptr, loads) << text;
-        EXPECT_EQ(warnings() - before, loads ? 0 : 1) << text;
-        EXPECT_EQ(questFile("index")["quests"].table()->size(), loads ? 1U : 0U) << text;
+        EXPECT_EQ(calls("StopServer").size() - stops, loads ? 0U : 1U) << text;
+        if (!loads) {
+            EXPECT_THAT(logLines(LogLevel::ERROR), Contains(HasSubstr("custom/quests/index.json cannot be read")));
+            EXPECT_FALSE(system().definitions.SaveIndex());
+            EXPECT_EQ(readText("custom/quests/index.json"), text);
+        }
         stopServer();
+        if (!loads) {
+            EXPECT_EQ(readText("custom/quests/index.json"), text);
+        }
     }
+    files.failReads("quests/index");
+    const std::size_t stops = calls("StopServer").size();
+    startServer();
+    EXPECT_EQ(calls("StopServer").size() - stops, 1U);
+    EXPECT_EQ(calls("StopServer").back(), Values{2});
+    stopServer();
+    files.stopFailing();
+    startServer();
     EXPECT_THAT(questFile("ring"), Holds({{"name", "Ring"}}));
+    EXPECT_NE(system().definitions.find("ring"), nullptr);
 }
 
 TEST_F(QuestTest, AQuestIsWrittenAndPublishedFromAnEmptyFolder) {

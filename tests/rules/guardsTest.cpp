@@ -35,8 +35,8 @@ protected:
         open();
     }
 
-    void ratTurnsTo(AiAction action, const Client& target) {
-        alice.send("OnActorAI", {"Hall"},
+    void ratTurnsTo(AiAction action, const Client& target, std::string_view cell = "Hall") {
+        alice.send("OnActorAI", {std::string(cell)},
                    actors({{{"GetActorRefNum", 7},
                             {"GetActorAIAction", static_cast<int>(action)},
                             {"DoesActorHaveAITarget", true},
@@ -125,6 +125,38 @@ TEST_F(Guards, AnAttackerKeepsItsTargetFromFixUntilTheFightEnds) {
     }
 }
 
+// A packet that sets an actor on a player out of its reach is refused whole: stored for nobody, relayed to nobody.
+TEST_F(Guards, AnActorTurnsOnlyOnAPlayerOfItsCellOrOfOneBesideIt) {
+    struct Case {
+        const char* ratCell;
+        const char* bobCell;
+        bool isReached;
+    };
+    const Case cases[] = {
+        {"Hall", "Hall", true},  {"Hall", "Cellar", false}, {"1, 1", "2, 2", true},
+        {"1, 1", "1, 3", false}, {"1, 1", "Hall", false},   {"Hall", "1, 1", false},
+    };
+    for (const Case& tested : cases) {
+        SCOPED_TRACE(fmt::format("a rat in {}, Bob in {}", tested.ratCell, tested.bobCell));
+        openWithFix();
+        for (const auto& [player, cell] : {std::pair{alice, tested.ratCell}, std::pair{bob, tested.bobCell}}) {
+            enter(player, cell);
+            if (std::string_view(cell) != "Hall") player.unloadCell("Hall");
+        }
+        forget();
+        ratTurnsTo(AiAction::COMBAT, bob, tested.ratCell);
+        EXPECT_EQ(!calls("SendActorAI").empty(), tested.isReached);
+        EXPECT_EQ(mayFix(bob), !tested.isReached);
+        if (!tested.isReached) {
+            EXPECT_THAT(logLines(LogLevel::WARN),
+                        ElementsAre(fmt::format("Rejected ActorAI from Alice ({}) about 7-0: its target Bob ({}) is "
+                                                "neither in {} nor beside it",
+                                                alice.pid, bob.pid, tested.ratCell)));
+        }
+        stopServer();
+    }
+}
+
 TEST_F(Guards, PlayersMoveOnlyWhatAPlayerDropped) {
     open();
     const Table cup{{"GetObjectRefId", "cup"}, {"GetObjectMpNum", 1}, {"IsObjectDroppedByPlayer", true}};
@@ -158,6 +190,17 @@ TEST_F(Guards, OnlyTheFirstOfABurstOfDenialsIsExplained) {
     logIn(bob);
     enter(bob, "Hall");
     EXPECT_EQ(grab(bob, {chair}), "1\t1\n");
+}
+
+// Both settings take their default when they are not a number, and a text is none.
+TEST_F(Guards, TheLessonLimitAndTheQuietTimeTakeNoTextForANumber) {
+    setSetting("trainingLimit.per npc per restart", "7");
+    setSetting("objectGrabPermissions.denyQuietSeconds", "0");
+    open();
+    EXPECT_THAT(train(alice, {"USE\tsmith"}), ElementsAre("@@DKN_TRAIN@@STATE\tsmith\t1\t3\n"));
+    EXPECT_EQ(grab(bob, {chair}), "1\t1\n");
+    wait(3000);
+    EXPECT_EQ(grab(bob, {chair}), "1\t0\n");
 }
 
 TEST_F(Guards, LessonsAreCountedPerAccountAndTrainerUntilARestart) {

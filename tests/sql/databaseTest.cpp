@@ -1,5 +1,6 @@
 #include "database/database.h"
 #include "logic/game.h"
+#include "logic/logicHandler.h"
 #include "logic/players.h"
 #include "logic/storage.h"
 #include "player/base.h"
@@ -77,7 +78,7 @@ TEST_F(Sqlite, AnAccountThatCannotBeCreatedLeavesNoRowAndItsPlayerIsKicked) {
 
     EXPECT_THAT(alice.chatText(), HasSubstr("Failed to create"));
     EXPECT_FALSE(alice.isConnected());
-    EXPECT_EQ(database().findAccount("Alice"), std::nullopt);
+    EXPECT_TRUE(database().findAccount("Alice").isAbsent());
 }
 
 TEST_F(Sqlite, ARecordThatCannotBeReadStopsTheServerAndIsNotWritten) {
@@ -118,6 +119,27 @@ TEST_F(Sqlite, ADatabaseThatCannotBeUsedStopsTheStartAndStaysAsItIs) {
         EXPECT_THAT([&] { startServer(); }, failsWith(""));
         EXPECT_EQ(readText("copy/database.db"), bytes);
     }
+}
+
+TEST_F(Sqlite, ALockHeldByAnotherProgramIsWaitedForOnceAndWhatWaitedIsWrittenOnceItIsFree) {
+    startServer();
+    const Client alice = join("Alice");
+    Database other(game());
+    other.Connect(dataPath("database.db"));
+    other.Execute("BEGIN IMMEDIATE");
+    forget();
+    for (int bounty = 1; bounty <= 40; ++bounty) alice.report("OnPlayerBounty", {{"GetBounty", bounty}});
+    send("OnMpNumIncrement", {7654321});
+    EXPECT_THAT(logLines(LogLevel::WARN), ElementsAre(HasSubstr("database.db is locked by another program")));
+    EXPECT_THAT(logLines(LogLevel::ERROR), IsEmpty());
+
+    other.Execute("COMMIT");
+    wait(10'000);
+    EXPECT_THAT(logLines(LogLevel::INFO), Contains(HasSubstr("database.db is free again")));
+    killServer();
+    startServer();
+    EXPECT_EQ(game().logicHandler.GetPlayerByName("Alice")->data.fame.bounty, 40);
+    EXPECT_EQ(game().worldInstance.GetCurrentMpNum(), 7654321);
 }
 
 TEST_F(Sqlite, TablesOfTheOlderLayoutGainTheirColumnsAndKeepTheirRows) {

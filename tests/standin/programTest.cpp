@@ -56,14 +56,32 @@ TEST_F(Program, TheTourPlaysTwiceOnOneDataFolder) {
     }
 }
 
+TEST_F(Program, AWritePastTheLimitOnFileSizeFailsAloneAndTheServerGoesOn) {
+    writeText("script", R"({"event":"OnPlayerConnect","args":[0],"player":{"GetName":"Alice"}}
+{"answer":"secret","pid":0}
+{"event":"OnPlayerEndCharGen","args":[0]}
+{"event":"OnPlayerConnect","args":[1],"player":{"GetName":"Bob"}}
+{"event":"OnPlayerSendMessage","args":[1,"Still here"]}
+)");
+    // Only the program is held to 2 KB, less than an account: its transcript goes through a pipe to the shell's file.
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    const std::string command = fmt::format(
+        "cd '{}' && {{ (ulimit -f 4 && exec '{}/drelkan-host' --data new/data --settings '{}' script 2>errors); "
+        "echo $? >status; }} | cat >out",
+        dataPath(), program.string(), settingsFolder());
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(readText("status"), "0\n") << readText("errors");
+    EXPECT_THAT(readText("out"), AllOf(HasSubstr("player/Alice.json cannot be written"), HasSubstr("Still here")));
+}
+
 TEST(Documents, ShowTheExamplesAsTheyAre) {
     StandardFiles files;
-    EXPECT_THAT(files.read(DRELKAN_EXAMPLES "/../docs/scripts.md").value(),
-                HasSubstr(files.read(DRELKAN_EXAMPLES "/guestbook.h").value()));
+    EXPECT_THAT(*files.read(DRELKAN_EXAMPLES "/../docs/scripts.md"),
+                HasSubstr(*files.read(DRELKAN_EXAMPLES "/guestbook.h")));
 
     // Each piece of the smallest host between "// snippet: NAME" and "// end snippet" is quoted whole.
-    const std::string host = files.read(DRELKAN_EXAMPLES "/smallestHost.cpp").value();
-    const std::string embedding = files.read(DRELKAN_EXAMPLES "/../docs/embedding.md").value();
+    const std::string host = *files.read(DRELKAN_EXAMPLES "/smallestHost.cpp");
+    const std::string embedding = *files.read(DRELKAN_EXAMPLES "/../docs/embedding.md");
     int snippets = 0;
     for (std::size_t start = host.find("// snippet: "); start != std::string::npos;
          start = host.find("// snippet: ", start + 1)) {

@@ -30,6 +30,10 @@ protected:
         if (name == "OnEcho") vantor.SendMessage(Pid{0}, args[0].toString(), true, args[1].isSet());
         if (name == "OnLock") vantor.LogMessage(LogLevel::WARN, vantor.GetName(Pid{0}) + vantor.GetObjectRefId(1));
         if (name == "OnStop") vantor.StopServer(42);
+        if (name == "OnSave") {
+            vantor.LogMessage(LogLevel::INFO, "[Drelkan Core] Watching settings");
+            vantor.LogMessage(LogLevel::INFO, "[Drelkan Core] RAW config reloaded successfully; changed: loginTime");
+        }
         if (name == "OnFault") throw std::runtime_error("out of luck");
         return name.starts_with("On");
     }
@@ -98,7 +102,7 @@ TEST_F(Script, TheTranscriptShowsWhatPeopleSee) {
     Transcript transcript(out, false);
     run({aliceConnects, R"({"answer":5,"pid":0})", R"({"event":"OnPlayerConnect","args":[1]})",
          R"({"event":"OnEcho","args":["@@DKN_XP@@5\n",false]})", R"({"event":"OnEcho","args":["\u001bHi\n",false]})",
-         R"({"event":"OnLock"})"},
+         R"({"event":"OnLock"})", R"({"event":"OnSave"})"},
         transcript);
 
     EXPECT_EQ(out.str(), R"(* Alice connects
@@ -110,6 +114,7 @@ pid 1 < [PasswordDialog] Password
     Keep it secret
 Alice, pid 1 < Hi
 warning: Alice
+settings: [Drelkan Core] RAW config reloaded successfully; changed: loginTime
 )");
 }
 

@@ -25,7 +25,12 @@ std::string fileNameOf(std::string_view cellDescription) {
 std::optional<std::string> JsonCell::findStoredFile(Game& game, std::string_view cellDescription) {
     const std::string fileName = fileNameOf(cellDescription);
     // The search walks the whole folder, which holds every cell that was ever visited.
-    return game.jsonInterface.exists(fileName) ? fileName : RecordFile::findIgnoringCase(game, fileName);
+    if (game.jsonInterface.exists(fileName)) return fileName;
+    const StoreRead<std::string> found = RecordFile::findIgnoringCase(game, fileName);
+    // A folder that cannot be searched may hold the cell under another spelling: loading that name stops the server
+    // rather than making the cell anew.
+    if (found.isUnreadable()) return fileName;
+    return found.hasContent() ? std::optional(*found) : std::nullopt;
 }
 
 JsonCell::JsonCell(Game& game, const std::string& cellDescription)

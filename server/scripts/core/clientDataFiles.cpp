@@ -95,13 +95,14 @@ bool ClientDataFiles::contains(std::string_view name) const {
 
 DataFileManifest ClientDataFiles::LoadDataFileManifest(const std::string& filename) const {
     core.log.info("Reading {}", filename);
-    const Value document = core.jsonInterface.load(filename);
-    if (document.isNil()) {
+    const StoreRead<Value> read = core.jsonInterface.load(filename);
+    if (!read.hasContent()) {
         core.log.error("Data file list {} cannot be read!", filename);
         core.vantor.StopServer(exitCode::unusableData);
         return {};
     }
 
+    const Value& document = *read;
     // The older form is the bare content list.
     const bool hasSections = document["content"].table() || document["groundcover"].table();
     if (!hasSections) return {.content = parseList(core.log, document, "content")};

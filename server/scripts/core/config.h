@@ -225,11 +225,14 @@ struct Config {
         int mostBooks = 10000;
         int mostSpells = 5000;
         int mostClientGlobals = 20000;
+        int mostClientScriptLocals = 20000;
         int mostExploredCells = 50000;
+        int mostFactions = 5000;
         int mostCooldowns = 10000;
         int mostQuickKeySlots = 100;
         int mostInventoryStacks = 10000;
         int mostActiveSpells = 2000;
+        int mostEffectsPerSpell = 64;
     };
 
     struct MfrCompatibility {
@@ -293,6 +296,10 @@ struct Config {
 
     double loginTime = 0;
     int maxClientsPerIP = 0;
+    // Each at least 1.
+    int wrongPasswordsPerConnection = 5;
+    int wrongPasswordsPerAccount = 20;
+    double wrongPasswordMemorySeconds = 3600;
     // Never empty.
     std::string startLocation = "default";
     std::map<Language, Greeting> startupMessage;

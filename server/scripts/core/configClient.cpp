@@ -185,11 +185,63 @@ constexpr std::string_view alwaysSynchronizedScriptIds[] = {
     "TR_RothRoryn_Monastery_AlmSc",
 };
 
+// The members of "XP Leveling" that the server reads itself. The clients get every member.
+constexpr std::string_view xpGainMultiplier = "xp gain multiplier";
+constexpr std::string_view zeroXpDeathCooldown = "zero xp death cooldown per level";
+
+// What a client can take for one of its settings.
+const Value& clientValue(const Setting& setting) {
+    static const Value nothing;
+    if (!setting.value().table()) return setting.value();
+    setting.reportLeftOut("true, false, a number or a text");
+    return nothing;
+}
+
+char lowerCase(char letter) {
+    return letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
+}
+
+// Letters that differ, go missing or come in, with letter case ignored; only small distances are worth counting.
+std::size_t editDistance(std::string_view from, std::string_view to) {
+    std::vector<std::size_t> row(to.size() + 1);
+    for (std::size_t column = 0; column < row.size(); ++column) row[column] = column;
+    for (std::size_t line = 1; line <= from.size(); ++line) {
+        std::size_t diagonal = row[0];
+        row[0] = line;
+        for (std::size_t column = 1; column <= to.size(); ++column) {
+            const std::size_t above = row[column];
+            const bool same = lowerCase(from[line - 1]) == lowerCase(to[column - 1]);
+            row[column] = std::min({above + 1, row[column - 1] + 1, diagonal + (same ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row.back();
+}
+
+// A member of a category that comes close to a name that the server reads is most likely that name misspelt: the
+// clients get it, and the server goes on with its own value.
+void reportNearMisses(const Setting& category, std::string_view readHere, std::string_view used) {
+    for (const auto& [key, value] : category.value().table() ? *category.value().table() : Table()) {
+        const std::string name = key.toString();
+        if (name != readHere && editDistance(name, readHere) <= 2) {
+            category[key].reportOutcome(fmt::format(
+                "only goes to the clients, as the server reads \"{}\"; {} is used for that", readHere, used));
+        }
+    }
+}
+
 // The values of the forwarded keys, brought into range. A category goes to the clients as it stands.
 Table boundedValues(const Setting& file) {
     Table values;
-    for (const auto& [name, key] : derivedGameSettings) values.set(key, file[key].value());
-    for (const auto& [name, key] : categories) values.set(key, file[key].whole());
+    for (const auto& [name, key] : derivedGameSettings) values.set(key, clientValue(file[key]));
+    for (const auto& [name, key] : categories) {
+        const Setting category = file[key];
+        Table members;
+        for (const auto& [member, value] : category.whole().table() ? *category.whole().table() : Table()) {
+            members.set(member, clientValue(category[member]));
+        }
+        values.set(key, std::move(members));
+    }
 
     const auto number = [&](std::string_view key, double minimum, double maximum, double fallback) {
         file.prefer(key, fallback, minimum, maximum);
@@ -209,11 +261,21 @@ Table boundedValues(const Setting& file) {
     const int pursuit = integer("drelkCombatPursuitMaxDistance", 0, 1000000, 4000);
     // An actor beyond this range stands still, so it could not keep up a pursuit.
     const int range = integer("drelkActorsProcessingRange", 500, 1000000, 4000);
-    values.set("drelkActorsProcessingRange", std::max({range, pursuit, throughDoors}));
+    const int covering = std::max({range, pursuit, throughDoors});
+    if (const std::optional<double> written = file.value()["drelkActorsProcessingRange"].number();
+        written && range != covering) {
+        file["drelkActorsProcessingRange"].reportBound(*written, covering);
+    }
+    values.set("drelkActorsProcessingRange", covering);
 
     double multiplier = 1;
     file.prefer("drelkXpRateMultiplier", multiplier, 0.05, 10);
-    values.subtable("xpLeveling").set("xp gain multiplier", multiplier);
+    const Setting written = file["xpLeveling"][xpGainMultiplier];
+    if (!written.value().isNil() && written.value() != Value(multiplier)) {
+        written.reportWrongType("left to drelkXpRateMultiplier", formatNumber(multiplier));
+    }
+    reportNearMisses(file["xpLeveling"], xpGainMultiplier, formatNumber(multiplier));
+    values.subtable("xpLeveling").set(xpGainMultiplier, multiplier);
     return values;
 }
 
@@ -267,8 +329,10 @@ void readClientSettings(const Setting& file, Config& config) {
     // Whatever was to be said of these values was said as they were bounded.
     const Setting bounded(values, file.path());
     readGameSettings(file, bounded, config);
-    bounded["xpLeveling"].require("xp gain multiplier", config.xpLeveling.xpGainMultiplier);
-    file["xpLeveling"].prefer("zero xp death cooldown per level", config.xpLeveling.zeroXpDeathCooldownPerLevel, 0);
+    bounded["xpLeveling"].require(xpGainMultiplier, config.xpLeveling.xpGainMultiplier);
+    file["xpLeveling"].prefer(zeroXpDeathCooldown, config.xpLeveling.zeroXpDeathCooldownPerLevel, 0);
+    reportNearMisses(file["xpLeveling"], zeroXpDeathCooldown,
+                     formatNumber(config.xpLeveling.zeroXpDeathCooldownPerLevel));
     file.require(DRELKAN_KEY(config, vrSettings));
     file.require(DRELKAN_KEY(config, enforcedCollisionRefIds));
     readClientScripts(file, config);

@@ -1,6 +1,9 @@
 // The tables of the features. Apart from the rank colours and the dialog ids, what is missing or of the wrong type
-// leaves the feature its own fallback. Their numbers may be written as texts, except those of death recovery and the
-// top-level keys of the quest index.
+// leaves the feature its own fallback. Their numbers may be written as texts, except where a feature counts a text as
+// not a number: map markers, profiles, training, death recovery, `denyQuietSeconds`, `intervalHours`, the values of
+// forced globals, and the top-level keys of the quest index.
+#include <fmt/core.h>
+
 #include <cmath>
 
 #include "core/configSetting.h"
@@ -8,22 +11,31 @@
 namespace drelkan {
 namespace {
 
-std::vector<int> positiveDelays(const Table& list) {
-    std::vector<int> delays;
-    for (const auto& [position, entry] : list) {
-        const int delay = saturate<int>(entry.toNumber().value_or(0));
-        if (delay > 0) delays.push_back(delay);
+// Each entry counts as the whole number at or below it, and only above 0.
+void readDelays(const Setting& list, std::vector<int>& delays) {
+    const Table* entries = list.whole().table();
+    if (!entries || entries->length() != entries->size()) {
+        if (!list.value().isNil()) list.reportWrongType("a list of milliseconds", "400, 1200, 3000");
+        return;
     }
-    return delays;
+    delays.clear();
+    for (const auto& [position, written] : *entries) {
+        const Setting entry = list[position];
+        const std::optional<double> number = written.toNumber();
+        if (!number || std::floor(*number) <= 0) {
+            entry.reportLeftOut("a number of milliseconds above 0");
+            continue;
+        }
+        entry.reportCut(*number, std::floor(*number));
+        delays.push_back(saturate<int>(std::floor(*number)));
+    }
 }
 
 void read(const Setting& table, Config::PositionSafety& safety) {
     table.prefer(DRELKAN_KEY(safety, enabled));
     table.prefer(DRELKAN_KEY(safety, autosaveSeconds), 1);
     table.prefer(DRELKAN_KEY(safety, loginGuardEnabled));
-    if (const Table* delays = table["loginGuardDelaysMs"].whole().table()) {
-        safety.loginGuardDelaysMs = positiveDelays(*delays);
-    }
+    readDelays(table["loginGuardDelaysMs"], safety.loginGuardDelaysMs);
     table.prefer(DRELKAN_KEY(safety, loginGuardFallThreshold), 4);
     table.prefer(DRELKAN_KEY(safety, loginGuardMoveCancelDistance), 16);
     table.prefer(DRELKAN_KEY(safety, maxAbsCoordinate), 100000);
@@ -31,12 +43,17 @@ void read(const Setting& table, Config::PositionSafety& safety) {
 
 void read(const Setting& table, Config::PrivateCell& cell) {
     table.prefer(DRELKAN_KEY(cell, enabled));
-    table.prefer(DRELKAN_KEY(cell, baseCellDescription));
+    const Setting base = table["baseCellDescription"];
+    if (const std::string* text = base.value().text(); text && !text->empty()) {
+        cell.baseCellDescription = *text;
+    } else {
+        base.reportLeftOut("the name of a cell", "the definition");
+        cell.enabled = false;
+    }
     table.preferNonEmpty(DRELKAN_KEY(cell, instanceSuffix));
     table.prefer(DRELKAN_KEY(cell, neverReset));
     table.prefer(DRELKAN_KEY(cell, noticeKey));
     table.prefer(DRELKAN_KEY(cell, noticeEveryEntry));
-    if (cell.baseCellDescription.empty()) cell.enabled = false;
 }
 
 void read(const Setting& table, std::map<std::string, Config::PrivateCell>& cells) {
@@ -53,14 +70,14 @@ void read(const Setting& table, Config::ChatNameColors& colors) {
 }
 
 void read(const Setting& table, Config::RankColors& colors) {
-    table.members();
+    if (!table.isRequiredTable()) return;
     table.require(DRELKAN_KEY(colors, serverOwner));
     table.require(DRELKAN_KEY(colors, admin));
     table.require(DRELKAN_KEY(colors, moderator));
 }
 
 void read(const Setting& table, Config::CustomMenuIds& ids) {
-    table.members();
+    if (!table.isRequiredTable()) return;
     table.require(DRELKAN_KEY(ids, confiscate));
     table.require(DRELKAN_KEY(ids, menuHelper));
     table.require(DRELKAN_KEY(ids, recordPrint));
@@ -151,10 +168,16 @@ void read(const Setting& table, Config::DeathRecovery& recovery) {
 
 void read(const Setting& table, Config::EmbeddedRestart& restart) {
     table.prefer(DRELKAN_KEY(restart, enabled));
-    table.prefer(DRELKAN_KEY(restart, intervalHours), 0.25);
+    table.refusingNumericTexts().prefer(DRELKAN_KEY(restart, intervalHours), 0.25);
     table.prefer(DRELKAN_KEY(restart, countdownSeconds), 5);
     table.prefer(DRELKAN_KEY(restart, exitCode));
-    if (const Value& name = table["commandName"].value(); name.isSet()) restart.commandName = name.toString();
+    const Setting name = table["commandName"];
+    if (name.value().text()) {
+        restart.commandName = *name.value().text();
+    } else if (!name.value().isNil()) {
+        if (name.value().isSet()) restart.commandName = name.value().toString();
+        name.reportWrongType("a text", fmt::format("\"{}\"", restart.commandName));
+    }
     int rank = static_cast<int>(restart.requiredRank);
     table.prefer("requiredRank", rank, 0);
     restart.requiredRank = static_cast<Rank>(rank);
@@ -164,7 +187,7 @@ void read(const Setting& table, Config::ObjectGrabPermissions& grab) {
     table.prefer(DRELKAN_KEY(grab, enabled));
     table.prefer(DRELKAN_KEY(grab, moderatorBypass));
     table.prefer(DRELKAN_KEY(grab, allowPlayerDropped));
-    table.prefer(DRELKAN_KEY(grab, denyQuietSeconds));
+    table.refusingNumericTexts().prefer(DRELKAN_KEY(grab, denyQuietSeconds));
 }
 
 void read(const Setting& table, Config::ActorLootRepair& repair) {
@@ -172,18 +195,33 @@ void read(const Setting& table, Config::ActorLootRepair& repair) {
     table.prefer(DRELKAN_KEY(repair, requireEquipmentMatch));
 }
 
+// A value that is not a number is 0, even a text that holds one.
 void read(const Setting& list, std::vector<Config::ForcedGlobal>& globals) {
-    if (!list.value().table()) return;
+    if (!list.value().table()) {
+        if (!list.value().isNil()) list.reportWrongType("a list", "none");
+        return;
+    }
     for (const auto& [position, written] : *list.value().table()) {
-        const Setting definition = list[position];
-        if (!definition["id"].value().text()) continue;
+        const Setting definition = list[position].refusingNumericTexts();
+        if (!definition["id"].value().text()) {
+            definition["id"].reportLeftOut("a text", "the entry");
+            definition.whole();
+            continue;
+        }
         Config::ForcedGlobal& global = globals.emplace_back();
         global.id = *definition["id"].value().text();
-        const Value& type = definition["type"].value();
-        if (type == Value("float")) global.type = VariableType::FLOAT;
-        if (type == Value("long")) global.type = VariableType::LONG;
+        const Setting type = definition["type"];
+        if (type.value() == Value("float")) global.type = VariableType::FLOAT;
+        if (type.value() == Value("long")) global.type = VariableType::LONG;
+        if (!type.value().isNil() && type.value() != Value("float") && type.value() != Value("long") &&
+            type.value() != Value("short")) {
+            type.reportWrongType("\"short\", \"long\" or \"float\"", "\"short\"");
+        }
         definition.prefer(DRELKAN_KEY(global, value));
-        if (global.type != VariableType::FLOAT) global.value = std::floor(global.value);
+        if (global.type != VariableType::FLOAT) {
+            definition["value"].reportCut(global.value, std::floor(global.value));
+            global.value = std::floor(global.value);
+        }
     }
 }
 
@@ -223,11 +261,14 @@ void read(const Setting& table, Config::PacketBounds& bounds) {
     table.prefer("most books", bounds.mostBooks, 1);
     table.prefer("most spells in a spellbook", bounds.mostSpells, 1);
     table.prefer("most client globals", bounds.mostClientGlobals, 1);
+    table.prefer("most client script locals", bounds.mostClientScriptLocals, 1);
     table.prefer("most explored cells", bounds.mostExploredCells, 1);
+    table.prefer("most factions", bounds.mostFactions, 1);
     table.prefer("most cooldowns", bounds.mostCooldowns, 1);
     table.prefer("most quick key slots", bounds.mostQuickKeySlots, 1);
     table.prefer("most inventory stacks", bounds.mostInventoryStacks, 1);
     table.prefer("most active spells", bounds.mostActiveSpells, 1);
+    table.prefer("most effects per spell", bounds.mostEffectsPerSpell, 1);
 }
 
 void readQuestIndex(const Setting& file, Config& config) {
@@ -246,7 +287,7 @@ void readFeatureSettings(const Setting& document, Config& config) {
     for (const std::string_view table :
          {"positionSafety", "chatNameColors", "groupSystem", "mapMarkerSystem", "profileSystem", "alchemySystem",
           "trainingLimit", "deathRecovery", "embeddedRestart", "objectGrabPermissions", "actorLootRepair",
-          "mfrCompatibility", "serverQuests"}) {
+          "mfrCompatibility", "serverQuests", "packetBounds"}) {
         file[table].isTableOrMissing();
     }
     read(file["positionSafety"], config.positionSafety);
@@ -255,11 +296,11 @@ void readFeatureSettings(const Setting& document, Config& config) {
     read(file["rankColors"], config.rankColors);
     read(file["customMenuIds"], config.customMenuIds);
     read(file["groupSystem"], config.groupSystem);
-    read(file["mapMarkerSystem"], config.mapMarkerSystem);
-    read(file["profileSystem"], config.profileSystem);
+    // A text is not a number in these, not even "10".
+    read(document["mapMarkerSystem"], config.mapMarkerSystem);
+    read(document["profileSystem"], config.profileSystem);
     read(file["alchemySystem"], config.alchemySystem);
-    read(file["trainingLimit"], config.trainingLimit);
-    // A text is not a number here, not even "10".
+    read(document["trainingLimit"], config.trainingLimit);
     read(document["deathRecovery"], config.deathRecovery);
     read(file["embeddedRestart"], config.embeddedRestart);
     read(file["objectGrabPermissions"], config.objectGrabPermissions);

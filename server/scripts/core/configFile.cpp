@@ -15,12 +15,14 @@ constexpr std::string_view requiredTables[] = {
     "refinedAlchemy", "alchemyGameplay", "defaultRespawn", "recordStoreLoadOrder",
 };
 
-// These come before every other check, because their messages hint at the likeliest cause: a half-written file.
+// These come before every other check, because their messages hint at the likeliest cause: a half-written file. Each
+// one that fails is named.
 void checkCompleteness(const Table& document) {
     if (document.empty()) throw ConfigError("config did not produce a table");
+    Strings faults;
     for (const std::string_view key : requiredTables) {
         if (!document[key].table()) {
-            throw ConfigError(fmt::format("required table config.{} is missing (file may still be mid-save)", key));
+            faults.push_back(fmt::format("required table config.{} is missing (file may still be mid-save)", key));
         }
     }
     // Only a missing one hints at a save in progress; a value of the wrong type is the operator's to mend.
@@ -32,35 +34,48 @@ void checkCompleteness(const Table& document) {
     };
     for (const auto& [key, fits] : scalars) {
         if (fits) continue;
-        if (document[key].isNil()) {
-            throw ConfigError(fmt::format("required setting config.{} is missing (file may still be mid-save)", key));
-        }
         const bool isNumber = key == "difficulty" || key == "physicsFramerate";
-        throw ConfigError(fmt::format("setting config.{} must be {}", key, isNumber ? "a number" : "true or false"));
+        faults.push_back(
+            document[key].isNil()
+                ? fmt::format("required setting config.{} is missing (file may still be mid-save)", key)
+                : fmt::format("setting config.{} must be {}", key, isNumber ? "a number" : "true or false"));
     }
+    if (!faults.empty()) throw ConfigError(join(faults, "; "));
 }
 
 }  // namespace
 
 std::optional<ConfigFile> readConfigFile(FileLibrary& files, const std::string& folder) {
     std::string path = folder + (folder.empty() || folder.ends_with('/') ? "" : "/") + "config.toml";
-    std::optional<std::string> contents = files.read(path);
-    if (!contents) return std::nullopt;
+    StoreRead<std::string> contents = files.read(path);
+    if (!contents.hasContent()) return std::nullopt;
     return ConfigFile{std::move(path), std::move(*contents)};
 }
 
-Config parseConfig(const ConfigFile& file, std::string_view hostDataPath, ConfigWarnings* warnings) {
-    const Value document = parseToml(file);
+Config parseConfig(const ConfigFile& file, std::string_view hostDataPath, ConfigWarnings* warnings,
+                   SettingNames* readsSetting) {
+    return readConfig(Value(parseToml(file)), hostDataPath, warnings, readsSetting);
+}
+
+Config readConfig(const Value& document, std::string_view hostDataPath, ConfigWarnings* warnings,
+                  SettingNames* readsSetting) {
     checkCompleteness(*document.table());
 
     Config config;
     config.dataPath = hostDataPath;
     const auto report = std::make_shared<ConfigReport>();
     const Setting settings(document, "config", report);
-    readServerSettings(settings, config);
-    readClientSettings(settings, config);
-    readFeatureSettings(settings, config);
+    try {
+        readServerSettings(settings, config);
+        readClientSettings(settings, config);
+        readFeatureSettings(settings, config);
+    } catch (const ConfigError&) {
+        // A refusal outside a `require` ends the reading early; what it found is named all the same.
+        if (report->refusals().empty()) throw;
+    }
+    if (!report->refusals().empty()) throw ConfigError(join(report->refusals(), "; "));
     if (warnings) *warnings = report->finish(document, "config");
+    if (readsSetting) *readsSetting = [report](const std::string& name) { return report->reads("config." + name); };
     return config;
 }
 

@@ -2,6 +2,7 @@
 // throw a `ConfigError`.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,7 @@ namespace drelkan {
 
 class FileLibrary;
 class Log;
+class Value;
 struct Config;
 
 // The settings cannot be used. The text says why, and names the key where one is at fault.
@@ -34,12 +36,21 @@ struct ConfigFile {
 // The `config.toml` of the folder; nothing when it cannot be read.
 std::optional<ConfigFile> readConfigFile(FileLibrary& files, const std::string& folder);
 
-// What the settings are read with in spite of the file, one line each: a key that nothing reads, a value of the wrong
-// type that gives way to its fallback, a number moved to its bound.
+// What the settings are read with in spite of the file, one line each: a key that nothing reads, and every value that
+// is dropped, cut or replaced, with what was written and what is used instead.
 using ConfigWarnings = std::vector<std::string>;
 
-// `hostDataPath` stands in for a `dataPath` that the file leaves out.
-Config parseConfig(const ConfigFile& file, std::string_view hostDataPath, ConfigWarnings* warnings = nullptr);
+// Whether a member of the file, by its name below the top ("groupSystem.invite popups"), is a setting that the server
+// reads, or part of one.
+using SettingNames = std::function<bool(const std::string&)>;
+
+// `hostDataPath` stands in for a `dataPath` that the file leaves out. Every value that the settings cannot do without
+// and that is missing or of the wrong type is named in the one `ConfigError`.
+Config parseConfig(const ConfigFile& file, std::string_view hostDataPath, ConfigWarnings* warnings = nullptr,
+                   SettingNames* readsSetting = nullptr);
+// The same, for a document that is parsed already.
+Config readConfig(const Value& document, std::string_view hostDataPath, ConfigWarnings* warnings = nullptr,
+                  SettingNames* readsSetting = nullptr);
 
 // One WARN for each, naming the file.
 void logConfigWarnings(const Log& log, const ConfigFile& file, const ConfigWarnings& warnings);

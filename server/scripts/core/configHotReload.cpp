@@ -70,15 +70,22 @@ void findChanges(const Value& before, const Value& after, const std::string& nam
     }
 }
 
-Strings changedSettings(const std::optional<std::string>& applied, const ConfigFile& file) {
+// Only settings count: a key that no reader of either version asks for is reported as unknown instead.
+Strings changedSettings(const std::optional<std::string>& applied, const ConfigFile& file,
+                        const SettingNames& readsSetting) {
     Value before = Table();
+    SettingNames readBefore = [](const std::string&) { return false; };
     try {
-        if (applied) before = parseToml({file.path, *applied});
+        if (applied) {
+            before = parseToml({file.path, *applied});
+            parseConfig({file.path, *applied}, "", nullptr, &readBefore);
+        }
     } catch (const ConfigError&) {
         // The first version that could be read was taken as it was, without being read as settings.
     }
     Strings changes;
     findChanges(before, parseToml(file), "", changes);
+    std::erase_if(changes, [&](const std::string& name) { return !readsSetting(name) && !readBefore(name); });
     return changes;
 }
 
@@ -142,13 +149,14 @@ std::optional<ConfigFile> ConfigHotReload::read() {
 bool ConfigHotReload::install(const ConfigFile& file) {
     try {
         ConfigWarnings warnings;
-        Config fresh = parseConfig(file, core.vantor.GetDataPath(), &warnings);
+        SettingNames readsSetting;
+        Config fresh = parseConfig(file, core.vantor.GetDataPath(), &warnings, &readsSetting);
         // The loaded records belong to the old folder. In another they would replace files that were never read.
         fresh.dataPath = core.config.dataPath;
         for (const Amendment& amend : amendments) amend(fresh);
         core.config = std::move(fresh);
 
-        const Strings changes = changedSettings(lastAppliedContents, file);
+        const Strings changes = changedSettings(lastAppliedContents, file, readsSetting);
         Strings waiting;
         std::ranges::copy_if(changes, std::back_inserter(waiting), isReadAtStart);
         core.log.info("[Drelkan Core] RAW config reloaded successfully; applying live server settings; changed: {}",

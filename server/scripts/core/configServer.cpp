@@ -7,11 +7,12 @@
 namespace drelkan {
 namespace {
 
-// Every other word, "auto" among them, leaves each client its own language.
+// Every other word leaves each client its own language; these say so on purpose.
 constexpr std::pair<std::string_view, Language> serverLanguageAliases[] = {
     {"ru", Language::RU},      {"russian", Language::RU}, {"ru-ru", Language::RU}, {"en", Language::EN},
     {"english", Language::EN}, {"en-us", Language::EN},   {"en-gb", Language::EN},
 };
+constexpr std::string_view eachClientsLanguage[] = {"auto", "client", "clients", "detected"};
 
 constexpr std::pair<std::string_view, Language> languageCodes[] = {{"EN", Language::EN}, {"RU", Language::RU}};
 
@@ -21,7 +22,9 @@ void readLanguages(const Setting& file, Config& config) {
     for (const auto& [alias, language] : serverLanguageAliases) {
         if (ciEqual(written, alias)) config.serverLanguage = language;
     }
-    if (!config.serverLanguage && !serverLanguage.value().isNil() && !ciEqual(written, "auto")) {
+    const bool saysAuto = serverLanguage.value().text() &&
+                          std::ranges::any_of(eachClientsLanguage, [&](auto word) { return ciEqual(written, word); });
+    if (!config.serverLanguage && !serverLanguage.value().isNil() && !saysAuto) {
         serverLanguage.reportWrongType("\"EN\", \"RU\" or \"AUTO\"", "\"AUTO\"");
     }
 
@@ -34,9 +37,10 @@ void readLanguages(const Setting& file, Config& config) {
 }
 
 void readGreetings(const Setting& startupMessage, Config& config) {
+    if (!startupMessage.isTableOrMissing()) return;
     for (const auto& [code, language] : languageCodes) {
         const Setting block = startupMessage[code];
-        if (!block.value().table()) continue;
+        if (!block.isTableOrMissing()) continue;
         Config::Greeting& greeting = config.startupMessage[language];
         block.prefer("login", greeting.login);
         block.prefer("register", greeting.registration);
@@ -60,6 +64,9 @@ void readServerAndStorage(const Setting& file, Config& config) {
 void readLogin(const Setting& file, Config& config) {
     file.require(DRELKAN_KEY(config, loginTime));
     file.require(DRELKAN_KEY(config, maxClientsPerIP));
+    file.prefer(DRELKAN_KEY(config, wrongPasswordsPerConnection), 1);
+    file.prefer(DRELKAN_KEY(config, wrongPasswordsPerAccount), 1);
+    file.prefer(DRELKAN_KEY(config, wrongPasswordMemorySeconds), 1);
     file.preferNonEmpty(DRELKAN_KEY(config, startLocation));
     readGreetings(file["startupMessage"], config);
     file.prefer(DRELKAN_KEY(config, chatWindowInstructions));
@@ -104,7 +111,7 @@ void readWorldAndSpawn(const Setting& file, Config& config) {
     file.allow(DRELKAN_KEY(config, instancedSpawn));
     file.allow(DRELKAN_KEY(config, noninstancedSpawn));
     if (config.instancedSpawn && config.instancedSpawn->cellDescription.empty()) {
-        file["instancedSpawn"]["cellDescription"].refuse("the name of a cell");
+        file["instancedSpawn"]["cellDescription"].reject("the name of a cell");
     }
 }
 
@@ -135,7 +142,13 @@ void readCellsAndActors(const Setting& file, Config& config) {
     if (config.rememberActorHomes) {
         file.require(DRELKAN_KEY(config, actorHomeReturnInterval));
         file.require(DRELKAN_KEY(config, actorHomeReturnDelay));
+        file["actorHomeReturnInterval"].reportBound(config.actorHomeReturnInterval,
+                                                    std::max(config.actorHomeReturnInterval, 1.0));
         config.actorHomeReturnInterval = std::max(config.actorHomeReturnInterval, 1.0);
+    } else {
+        // Settings still, waiting for the switch.
+        file["actorHomeReturnInterval"];
+        file["actorHomeReturnDelay"];
     }
     file.require(DRELKAN_KEY(config, pingDifferenceRequiredForAuthority));
     file.prefer(DRELKAN_KEY(config, stableCellAuthority));
@@ -157,7 +170,9 @@ void readRecords(const Setting& file, Config& config) {
     file.require(DRELKAN_KEY(config, recordStoreLoadOrder));
     file.require(DRELKAN_KEY(config, generatedRecordIdPrefix));
     // Every id contains the empty text, and would pass for a generated one.
-    if (config.generatedRecordIdPrefix.empty()) file["generatedRecordIdPrefix"].refuse("a text that is not empty");
+    if (config.generatedRecordIdPrefix.empty() && file.value()["generatedRecordIdPrefix"].text()) {
+        file["generatedRecordIdPrefix"].reject("a text that is not empty");
+    }
     file.require(DRELKAN_KEY(config, enchantableRecordTypes));
     file.require(DRELKAN_KEY(config, validRecordSettings));
     file.require(DRELKAN_KEY(config, numericalRecordSettings));

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/configFile.h"
 #include "lib/utils.h"
 
 namespace drelkan {
@@ -15,7 +14,37 @@ std::string memberName(const std::string& owner, const Key& key) {
     return key.text() ? owner + "." + *key.text() : owner + "[" + key.toString() + "]";
 }
 
+bool isWithin(const std::string& name, const std::string& owner) {
+    return name.starts_with(owner) &&
+           (name.size() == owner.size() || name[owner.size()] == '.' || name[owner.size()] == '[');
+}
+
+// What the file holds, as the operator wrote it, in a line of the log.
+std::string written(const Value& value) {
+    constexpr std::size_t longest = 40;
+    if (const std::string* text = value.text()) {
+        const std::size_t end = std::min(text->find_first_of("\r\n"), longest);
+        return fmt::format("\"{}{}\"", text->substr(0, end), end < text->size() ? "..." : "");
+    }
+    if (const Table* table = value.table()) {
+        if (table->empty()) return "[]";
+        return table->length() == table->size() ? "a list" : "a table";
+    }
+    return value.toString();
+}
+
 }  // namespace
+
+void ConfigReport::refuse(const std::string& name, std::string line) {
+    if (std::ranges::any_of(refusedNames, [&](const std::string& owner) { return isWithin(name, owner); })) return;
+    refusedNames.push_back(name);
+    refused.push_back(std::move(line));
+}
+
+bool ConfigReport::reads(const std::string& name) const {
+    return consulted.contains(name) ||
+           std::ranges::any_of(consultedWhole, [&](const std::string& owner) { return isWithin(name, owner); });
+}
 
 std::vector<std::string> ConfigReport::finish(const Value& document, const std::string& name) {
     std::vector<std::string> unknown;
@@ -50,12 +79,54 @@ const Value& Setting::whole() const {
 }
 
 void Setting::reportWrongType(std::string_view expectation, std::string_view fallback) const {
-    if (report) report->warn(fmt::format("setting {} must be {}; {} is used instead", name, expectation, fallback));
+    if (!report) return;
+    if (value().isNil()) {
+        report->warn(
+            fmt::format("setting {} is missing and must be {}; {} is used instead", name, expectation, fallback));
+    } else {
+        report->warn(fmt::format("setting {} = {} must be {}; {} is used instead", name, written(value()), expectation,
+                                 fallback));
+    }
+}
+
+void Setting::reportOutcome(std::string_view outcome) const {
+    if (report) report->warn(fmt::format("setting {} = {} {}", name, written(value()), outcome));
+}
+
+void Setting::reportLeftOut(std::string_view expectation, std::string_view what) const {
+    if (!report) return;
+    if (value().isNil()) {
+        report->warn(fmt::format("setting {} is missing and must be {}; {} is left out", name, expectation, what));
+    } else {
+        report->warn(
+            fmt::format("setting {} = {} must be {}; {} is left out", name, written(value()), expectation, what));
+    }
+}
+
+void Setting::reportBound(double number, double bounded) const {
+    if (!report || bounded == number) return;
+    report->warn(fmt::format("setting {} = {} is {} its {} {}; {} is used instead", name, formatNumber(number),
+                             bounded > number ? "below" : "above", bounded > number ? "least" : "most",
+                             formatNumber(bounded), formatNumber(bounded)));
+}
+
+void Setting::reportCut(double number, double used) const {
+    if (!report || used == number) return;
+    report->warn(fmt::format("setting {} = {} must be a whole number; {} is used instead", name, formatNumber(number),
+                             formatNumber(used)));
 }
 
 bool Setting::isTableOrMissing() const {
-    if (value().isNil() || value().table()) return value().table() != nullptr;
+    const Table* table = value().table();
+    if (value().isNil() || (table && table->length() == 0)) return table != nullptr;
     reportWrongType("a table", "the default of each of its members");
+    return false;
+}
+
+bool Setting::isRequiredTable() const {
+    const Table* table = value().table();
+    if (table && table->length() == 0) return true;
+    reject("a table");
     return false;
 }
 
@@ -74,8 +145,15 @@ const Table& Setting::members() const {
 }
 
 void Setting::refuse(std::string_view expectation) const {
-    if (value().isNil()) throw ConfigError(fmt::format("required setting {} is missing", name));
-    throw ConfigError(fmt::format("setting {} must be {}", name, expectation));
+    reject(expectation);
+    throw ConfigError(fmt::format("setting {} is refused", name));
+}
+
+void Setting::reject(std::string_view expectation) const {
+    std::string line = value().isNil() ? fmt::format("required setting {} is missing", name)
+                                       : fmt::format("setting {} must be {}", name, expectation);
+    if (!report) throw ConfigError(line);
+    report->refuse(name, std::move(line));
 }
 
 void Setting::prefer(std::string_view key, bool& target) const {
@@ -92,7 +170,7 @@ void Setting::prefer(std::string_view key, std::string& target) const {
     if (const std::string* text = member.value().text()) {
         target = *text;
     } else if (!member.value().isNil()) {
-        member.reportWrongType("a text", fmt::format("\"{}\"", target));
+        member.reportWrongType("a text", written(Value(target)));
     }
 }
 
@@ -101,7 +179,7 @@ void Setting::prefer(std::string_view key, std::optional<std::string>& target) c
     if (const std::string* text = member.value().text()) {
         target = *text;
     } else if (!member.value().isNil()) {
-        member.reportWrongType("a text", target ? fmt::format("\"{}\"", *target) : "nothing");
+        member.reportWrongType("a text", target ? written(Value(*target)) : "nothing");
     }
 }
 
@@ -114,7 +192,11 @@ void Setting::prefer(std::string_view key, Strings& target) const {
     }
     target.clear();
     for (const auto& [position, entry] : *list) {
-        if (entry.text() && !entry.text()->empty()) target.push_back(*entry.text());
+        if (entry.text() && !entry.text()->empty()) {
+            target.push_back(*entry.text());
+        } else {
+            member[position].reportLeftOut("a text that is not empty");
+        }
     }
 }
 
@@ -128,12 +210,19 @@ double Setting::number(std::string_view key, double fallback, double lowest, dou
         return fallback;
     }
     const double bounded = std::clamp(*number, lowest, highest);
-    if (bounded != *number && report) {
-        report->warn(fmt::format("setting {} = {} is {} its {} {}; {} is used instead", member.name,
-                                 formatNumber(*number), bounded > *number ? "below" : "above",
-                                 bounded > *number ? "least" : "most", formatNumber(bounded), formatNumber(bounded)));
-    }
+    member.reportBound(*number, bounded);
     return bounded;
+}
+
+template <typename Integer>
+Integer Setting::whole(double number) const {
+    const Integer used = saturate<Integer>(number);
+    if (std::trunc(number) == static_cast<double>(used)) {
+        reportCut(number, static_cast<double>(used));
+    } else {
+        reportBound(number, static_cast<double>(used));
+    }
+    return used;
 }
 
 void Setting::prefer(std::string_view key, double& target, double lowest, double highest) const {
@@ -141,29 +230,38 @@ void Setting::prefer(std::string_view key, double& target, double lowest, double
 }
 
 void Setting::prefer(std::string_view key, int& target, double lowest) const {
-    target = saturate<int>(std::floor(number(key, target, lowest, unbounded)));
+    const Setting member = (*this)[key];
+    const double bounded = number(key, target, lowest, unbounded);
+    member.reportCut(bounded, std::floor(bounded));
+    target = member.whole<int>(std::floor(bounded));
 }
 
 void Setting::preferRounded(std::string_view key, int& target, double lowest, double highest) const {
-    target = roundToInt(number(key, target, lowest, highest));
+    const double bounded = number(key, target, lowest, highest);
+    target = roundToInt(bounded);
+    (*this)[key].reportCut(bounded, target);
 }
 
 void Setting::preferNonEmpty(std::string_view key, std::string& target) const {
     if (value()[key] != Value("")) {
         prefer(key, target);
     } else {
-        (*this)[key].reportWrongType("a text that is not empty", fmt::format("\"{}\"", target));
+        (*this)[key].reportWrongType("a text that is not empty", written(Value(target)));
     }
 }
 
 void Setting::onUnlessFalse(std::string_view key, bool& target) const {
-    const Value& written = (*this)[key].value();
-    if (!written.isNil()) target = written.isSet();
+    const Setting member = (*this)[key];
+    if (member.value().isNil()) return;
+    target = member.value().isSet();
+    if (!member.value().boolean()) member.reportWrongType("true or false", "true");
 }
 
 void Setting::offUnlessTrue(std::string_view key, bool& target) const {
-    const Value& written = (*this)[key].value();
-    if (!written.isNil()) target = written.boolean().value_or(false);
+    const Setting member = (*this)[key];
+    if (member.value().isNil()) return;
+    target = member.value().boolean().value_or(false);
+    if (!member.value().boolean()) member.reportWrongType("true or false", "false");
 }
 
 void Setting::read(bool& target) const {
@@ -180,13 +278,13 @@ void Setting::read(double& target) const {
 void Setting::read(int& target) const {
     double number = 0;
     read(number);
-    target = saturate<int>(number);
+    target = whole<int>(number);
 }
 
 void Setting::read(std::int64_t& target) const {
     double number = 0;
     read(number);
-    target = saturate<std::int64_t>(number);
+    target = whole<std::int64_t>(number);
 }
 
 void Setting::read(std::string& target) const {

@@ -63,11 +63,11 @@ bool CoreDrelkan_DataManager::IsSafeRelativePath(std::string_view path) {
 bool CoreDrelkan_DataManager::Exists(const std::string& fileName) const {
     const JsonInterface& json = core.jsonInterface;
     return guarded(core.log, "Exists", fileName,
-                   [&] { return json.ioLibrary().read(json.fullPath(fileName)).has_value(); });
+                   [&] { return json.ioLibrary().read(json.fullPath(fileName)).hasContent(); });
 }
 
 Value CoreDrelkan_DataManager::Load(const std::string& fileName) const {
-    return guarded(core.log, "Load", fileName, [&] { return core.jsonInterface.load(fileName); });
+    return guarded(core.log, "Load", fileName, [&] { return core.jsonInterface.load(fileName).contentOr(Value()); });
 }
 
 bool CoreDrelkan_DataManager::Save(const std::string& fileName, const Table& data, KeyOrder keyOrder) {

@@ -75,15 +75,16 @@ DknCore::EnsuredJson DknCore::EnsureJson(const std::string& relativePath, const 
     if (description.empty()) description = relativePath;
 
     const bool isNew = isYetToBeMade(relativePath);
-    Value loaded = isNew ? Value() : core.jsonInterface.load(relativePath);
-    if (Table* contents = loaded.table()) return {.data = std::move(*contents)};
-
-    if (!isNew) {
+    StoreRead<Value> loaded = isNew ? StoreRead<Value>::absent() : core.jsonInterface.load(relativePath);
+    if (loaded.hasContent()) {
+        if (Table* contents = loaded->table()) return {.data = std::move(*contents)};
+    }
+    if (!loaded.isAbsent()) {
         unreadableFiles.insert(relativePath);
         LogError(fmt::format(
             "Could not parse {}; the existing file was left untouched and defaults are being used for this session",
             description));
-        return {.data = defaultValue};
+        return {.data = defaultValue, .unreadable = true};
     }
     if (!create(relativePath, defaultValue)) {
         LogError(fmt::format("Could not create {}; continuing with in-memory defaults, changes will not persist",
@@ -129,6 +130,10 @@ bool DknCore::isYetToBeMade(const std::string& relativePath) const {
     if (lastSlash == relativePath.npos || firstSlash == lastSlash) return false;
     return !core.jsonInterface.isFolder(relativePath.substr(0, lastSlash)) &&
            core.jsonInterface.isFolder(relativePath.substr(0, firstSlash));
+}
+
+bool DknCore::IsOutOfReach(const std::string& relativePath) const {
+    return core.jsonInterface.isHidden(relativePath);
 }
 
 bool DknCore::create(const std::string& relativePath, const Table& contents) {

@@ -23,6 +23,9 @@ public:
         Table data;
         // This call wrote the file.
         bool created = false;
+        // The file is there but could not be read or is no JSON object: `data` holds the defaults, and the file is
+        // never written in this run.
+        bool unreadable = false;
     };
 
     explicit DknCore(Core& core);
@@ -52,6 +55,8 @@ public:
     // The registered files are ensured at post-initialisation.
     void RegisterDataFile(std::string relativePath, Table defaultValue = {}, std::string description = {});
     void EnsureRegisteredFiles();
+    // The folder that holds the file is away, so the file may be whole once it is back.
+    bool IsOutOfReach(const std::string& relativePath) const;
 
 private:
     struct DataFile {

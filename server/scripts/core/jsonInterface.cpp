@@ -47,21 +47,28 @@ std::optional<std::string> JsonInterface::findKept(std::string_view fileName) co
     return backlog.targetIgnoringCase(fileName);
 }
 
-Value JsonInterface::load(const std::string& fileName) const {
+StoreRead<Value> JsonInterface::load(const std::string& fileName) const {
     epilogue.writeNow(fileName);
     const std::string* kept = backlog.find(fileName);
-    const std::optional<std::string> text = kept ? *kept : library->read(fullPath(fileName));
-    if (!text) {
-        const int error = errno;
-        if (library->exists(fullPath(fileName))) log.error("Could not read {}: {}", fileName, reasonOf(error));
-        return {};
+    StoreRead<std::string> text = kept ? StoreRead<std::string>::content(*kept) : library->read(fullPath(fileName));
+    if (text.isAbsent()) return StoreRead<Value>::absent();
+    if (text.isUnreadable()) {
+        log.error("Could not read {}: {}", fileName, reasonOf(text.failure().error));
+        return StoreRead<Value>::unreadable(ReadFailure{text.failure().error, reasonOf(text.failure().error)});
     }
     try {
-        return parseJson(text->starts_with("//") ? removeHeader(*text) : std::string_view(*text));
+        return StoreRead<Value>::content(
+            parseJson(text->starts_with("//") ? removeHeader(*text) : std::string_view(*text)));
     } catch (const JsonError& error) {
         log.error("Could not load {} because it is improperly formatted JSON:\n{}", fileName, error.what());
-        return {};
+        return StoreRead<Value>::unreadable(ReadFailure{EILSEQ, "it is improperly formatted JSON", true});
     }
+}
+
+StoreRead<std::vector<std::string>> JsonInterface::list(std::string_view folderName) const {
+    StoreRead<std::vector<std::string>> names = library->list(fullPath(folderName));
+    if (names.isUnreadable()) log.error("Could not list {}: {}", folderName, reasonOf(names.failure().error));
+    return names;
 }
 
 std::string_view JsonInterface::removeHeader(std::string_view text) {
@@ -91,8 +98,8 @@ bool JsonInterface::writeOrKeep(const std::string& fileName, std::string text, D
 
 // Layout and the order of members aside: a compact write and an indented one of the same record hold the same.
 bool JsonInterface::holds(const std::string& fileName, const std::string& text) const {
-    const std::optional<std::string> stored = library->read(fullPath(fileName));
-    if (!stored) return false;
+    const StoreRead<std::string> stored = library->read(fullPath(fileName));
+    if (!stored.hasContent()) return false;
     try {
         return parseJson(removeHeader(*stored)) == parseJson(removeHeader(text));
     } catch (const JsonError&) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "lib/files.h"
+#include "lib/storeRead.h"
 #include "lib/table.h"
 
 namespace drelkan {
@@ -35,9 +36,12 @@ public:
     // The file that differs from this one in letter case at most and that `writeOrKeep` has yet to write.
     std::optional<std::string> findKept(std::string_view fileName) const;
 
-    // Nil for a file that is missing and, after an error in the log, for one that cannot be read or is not JSON. A
-    // write that waits for the end of the entry point is done first, so this never gives stale data.
-    Value load(const std::string& fileName) const;
+    // Absent for a file that is missing. Unreadable, after an error in the log that names the file, for one that
+    // cannot be read, lies in a folder that is away, or is not JSON. A write that waits for the end of the entry point
+    // is done first, so this never gives stale data.
+    StoreRead<Value> load(const std::string& fileName) const;
+    // The names of the files in a folder, as `FileLibrary::list`, with an error in the log when it cannot be listed.
+    StoreRead<std::vector<std::string>> list(std::string_view folderName) const;
     // Drops the comment lines above the first line that begins with "[" or "{".
     static std::string_view removeHeader(std::string_view text);
 

@@ -16,28 +16,35 @@ namespace {
 
 struct BoundInfo {
     Bound bound;
+    BoundScope scope;
     // The setting's key, for the log.
     std::string_view key;
     int Config::PacketBounds::*most;
 };
 
+using enum BoundScope;
+
+// One line for each bound; its reason is the comment of its setting in config.toml.
 constexpr BoundInfo bounds[] = {
-    {Bound::MapTilesPerPacket, "most map tiles per packet", &Config::PacketBounds::mostMapTilesPerPacket},
-    {Bound::RecordsPerPacket, "most records per packet", &Config::PacketBounds::mostRecordsPerPacket},
-    {Bound::QuestItemClaimsPerAccount, "most quest item claims per account",
+    {Bound::MapTilesPerPacket, Packet, "most map tiles per packet", &Config::PacketBounds::mostMapTilesPerPacket},
+    {Bound::RecordsPerPacket, Packet, "most records per packet", &Config::PacketBounds::mostRecordsPerPacket},
+    {Bound::QuestItemClaimsPerAccount, Holder, "most quest item claims per account",
      &Config::PacketBounds::mostQuestItemClaimsPerAccount},
-    {Bound::RecordsPerAccount, "most records per account", &Config::PacketBounds::mostRecordsPerAccount},
-    {Bound::KillKindsInWorld, "most kill kinds in the world", &Config::PacketBounds::mostKillKindsInWorld},
-    {Bound::Topics, "most topics", &Config::PacketBounds::mostTopics},
-    {Bound::JournalEntries, "most journal entries", &Config::PacketBounds::mostJournalEntries},
-    {Bound::Books, "most books", &Config::PacketBounds::mostBooks},
-    {Bound::Spells, "most spells in a spellbook", &Config::PacketBounds::mostSpells},
-    {Bound::ClientGlobals, "most client globals", &Config::PacketBounds::mostClientGlobals},
-    {Bound::ExploredCells, "most explored cells", &Config::PacketBounds::mostExploredCells},
-    {Bound::Cooldowns, "most cooldowns", &Config::PacketBounds::mostCooldowns},
-    {Bound::QuickKeySlots, "most quick key slots", &Config::PacketBounds::mostQuickKeySlots},
-    {Bound::InventoryStacks, "most inventory stacks", &Config::PacketBounds::mostInventoryStacks},
-    {Bound::ActiveSpells, "most active spells", &Config::PacketBounds::mostActiveSpells},
+    {Bound::RecordsPerAccount, Holder, "most records per account", &Config::PacketBounds::mostRecordsPerAccount},
+    {Bound::KillKindsInWorld, Holder, "most kill kinds in the world", &Config::PacketBounds::mostKillKindsInWorld},
+    {Bound::Topics, Holder, "most topics", &Config::PacketBounds::mostTopics},
+    {Bound::JournalEntries, Holder, "most journal entries", &Config::PacketBounds::mostJournalEntries},
+    {Bound::Books, Holder, "most books", &Config::PacketBounds::mostBooks},
+    {Bound::Spells, Holder, "most spells in a spellbook", &Config::PacketBounds::mostSpells},
+    {Bound::ClientGlobals, Holder, "most client globals", &Config::PacketBounds::mostClientGlobals},
+    {Bound::ClientScriptLocals, Holder, "most client script locals", &Config::PacketBounds::mostClientScriptLocals},
+    {Bound::ExploredCells, Holder, "most explored cells", &Config::PacketBounds::mostExploredCells},
+    {Bound::Factions, Holder, "most factions", &Config::PacketBounds::mostFactions},
+    {Bound::Cooldowns, Holder, "most cooldowns", &Config::PacketBounds::mostCooldowns},
+    {Bound::QuickKeySlots, Holder, "most quick key slots", &Config::PacketBounds::mostQuickKeySlots},
+    {Bound::InventoryStacks, Holder, "most inventory stacks", &Config::PacketBounds::mostInventoryStacks},
+    {Bound::ActiveSpells, Holder, "most active spells", &Config::PacketBounds::mostActiveSpells},
+    {Bound::EffectsPerSpell, Packet, "most effects per spell", &Config::PacketBounds::mostEffectsPerSpell},
 };
 
 const BoundInfo& infoOf(Bound bound) {
@@ -48,6 +55,104 @@ const BoundInfo& infoOf(Bound bound) {
 }
 
 }  // namespace
+
+std::span<const BoundRow> boundRows() {
+    static const std::vector<BoundRow> rows = [] {
+        std::vector<BoundRow> rows;
+        for (const BoundInfo& info : bounds) rows.push_back({info.bound, info.scope, info.key});
+        return rows;
+    }();
+    return rows;
+}
+
+std::span<const StoredCollection> storedCollections() {
+    using enum Grower;
+    // The objects of a cell and the stacks of its containers: their bounds come with the cell's own limits.
+    static constexpr StoredCollection rows[] = {
+        // An account.
+        {"PlayerRecord.inventory", Client, Bound::InventoryStacks, "any item that a client names"},
+        {"PlayerRecord.equipment", Server, {}, "by the host's equipment slots, which are few"},
+        {"PlayerRecord.attributes", Server, {}, "by the host's attribute names, read one by one"},
+        {"PlayerRecord.skills", Server, {}, "by the host's skill names, read one by one"},
+        {"PlayerRecord.stats.xpAttributeProgress", Server, {}, "one for each of the host's attributes"},
+        {"PlayerRecord.stats.xpRewardKeys", Server, {}, "the rewards that the server's own rules give"},
+        {"PlayerRecord.spellbook", Client, Bound::Spells, "any spell that a client names"},
+        {"PlayerRecord.spellsActive", Client, Bound::ActiveSpells, "any spell that a client says works on it"},
+        {"PlayerRecord.spellsActive.effects", Client, Bound::EffectsPerSpell, "as many as a packet lists"},
+        {"PlayerRecord.cooldowns", Client, Bound::Cooldowns, "one for each use of a power"},
+        {"PlayerRecord.quickKeys", Client, Bound::QuickKeySlots, "any slot number that a client names"},
+        {"PlayerRecord.books", Client, Bound::Books, "any book that a client says was read"},
+        {"PlayerRecord.ipAddresses", Server, {}, "the address of each connection, as the host reports it"},
+        {"PlayerRecord.recordLinks", Client, Bound::RecordsPerAccount, "the records that the account created"},
+        {"PlayerRecord.alliedPlayers", Server, {}, "the members of the player's group, which the server keeps"},
+        {"PlayerRecord.profile.returnSlots", Server, {}, "three slots by name"},
+        {"PlayerRecord.profile.mapMarkers",
+         Server,
+         {},
+         "made by commands, and the oldest go past the limit of markers"},
+        {"PlayerRecord.questItemPhasing.claims", Client, Bound::QuestItemClaimsPerAccount, "one for each pickup"},
+        {"PlayerRecord.clientVariables.locals", Client, Bound::ClientScriptLocals, "any script that a client names"},
+        {"PlayerRecord.clientVariables.locals.variables", Client, Bound::ClientScriptLocals, "any index"},
+        // Progress, kept by an account or, where it is shared, by the world.
+        {"PlayerRecord.journal", Client, Bound::JournalEntries, "any entry that a client reports"},
+        {"WorldRecord.journal", Client, Bound::JournalEntries, "any entry that a client reports"},
+        {"PlayerRecord.topics", Client, Bound::Topics, "any topic that a client reports"},
+        {"WorldRecord.topics", Client, Bound::Topics, "any topic that a client reports"},
+        {"PlayerRecord.mapExplored", Client, Bound::ExploredCells, "any exterior cell that a client names"},
+        {"WorldRecord.mapExplored", Client, Bound::ExploredCells, "any exterior cell that a client names"},
+        {"PlayerRecord.factionRanks", Client, Bound::Factions, "any faction that a client names"},
+        {"WorldRecord.factionRanks", Client, Bound::Factions, "any faction that a client names"},
+        {"PlayerRecord.factionExpulsion", Client, Bound::Factions, "any faction that a client names"},
+        {"WorldRecord.factionExpulsion", Client, Bound::Factions, "any faction that a client names"},
+        {"PlayerRecord.factionReputation", Client, Bound::Factions, "any faction that a client names"},
+        {"WorldRecord.factionReputation", Client, Bound::Factions, "any faction that a client names"},
+        {"PlayerRecord.clientVariables.globals", Client, Bound::ClientGlobals, "any variable that a client names"},
+        {"WorldRecord.clientVariables.globals", Client, Bound::ClientGlobals, "any variable that a client names"},
+        {"PlayerRecord.destinationOverrides", Server, {}, "set by scripts and commands"},
+        {"WorldRecord.destinationOverrides", Server, {}, "set by scripts and commands"},
+        {"PlayerRecord.customVariables", Server, {}, "each key belongs to a module or a custom script"},
+        {"WorldRecord.customVariables", Server, {}, "each key belongs to a module or a custom script"},
+        {"WorldRecord.kills", Client, Bound::KillKindsInWorld, "any kind of creature that a client names"},
+        {"LegacySharedProgress.journal", Server, {}, "read from an older file, never added to"},
+        {"LegacySharedProgress.topics", Server, {}, "read from an older file, never added to"},
+        // The records that players and staff create.
+        {"StoreRecord.generatedRecords", Client, Bound::RecordsPerAccount, "within each creator's own bound"},
+        {"StoreRecord.permanentRecords", Server, {}, "made by staff commands"},
+        {"StoreRecord.recordLinks", Server, {}, "one for each generated record, which is bounded"},
+        {"StoreRecord.recordLinks.cells", Server, {}, "the cells that hold a generated record's objects"},
+        {"StoreRecord.recordLinks.players", Server, {}, "the accounts that hold a generated record"},
+        {"StoreRecord.recordLinks.records", Server, {}, "the generated records that use one"},
+        {"StoreRecord.unlinkedRecordsToCheck", Server, {}, "generated records that lost their last user"},
+        // A cell.
+        {"CellRecord.lastVisit", Server, {}, "one for each account that visited, and accounts are few"},
+        {"CellRecord.objectData", Client, {}, "objects that a client places or reports"},
+        {"CellRecord.objectData.inventory", Client, {}, "objects that a client places or reports"},
+        {"CellRecord.recordLinks", Client, {}, "objects that a client places or reports"},
+        {"CellRecord.packets.delete_", Client, {}, "objects that a client places or reports"},
+        {"CellRecord.packets.place", Client, {}, "objects that a client places or reports"},
+        {"CellRecord.packets.spawn", Client, {}, "objects that a client places or reports"},
+        {"CellRecord.packets.move", Client, {}, "objects that a client places or reports"},
+        {"CellRecord.packets.rotate", Client, {}, "objects that a client places or reports"},
+        {"CellRecord.packets.lock", Client, {}, "objects that a client places or reports"},
+        {"CellRecord.packets.miscellaneous", Client, {}, "objects that a client places or reports"},
+        {"CellRecord.packets.trap", Client, {}, "objects that a client places or reports"},
+        {"CellRecord.packets.scale", Client, {}, "objects that a client places or reports"},
+        {"CellRecord.packets.state", Client, {}, "objects that a client places or reports"},
+        {"CellRecord.packets.doorState", Client, {}, "objects that a client places or reports"},
+        {"CellRecord.packets.clientScriptLocal", Client, {}, "objects that a client places or reports"},
+        {"CellRecord.packets.container", Client, {}, "objects that a client places or reports"},
+        {"CellRecord.packets.actorList", Client, {}, "objects that a client places or reports"},
+        {"CellRecord.packets.position", Client, {}, "objects that a client places or reports"},
+        {"CellRecord.packets.statsDynamic", Client, {}, "objects that a client places or reports"},
+        {"CellRecord.packets.equipment", Client, {}, "objects that a client places or reports"},
+        {"CellRecord.packets.spellsActive", Client, {}, "objects that a client places or reports"},
+        {"CellRecord.packets.ai", Client, {}, "objects that a client places or reports"},
+        {"CellRecord.packets.death", Client, {}, "objects that a client places or reports"},
+        {"CellRecord.packets.cellChangeTo", Client, {}, "objects that a client places or reports"},
+        {"CellRecord.packets.cellChangeFrom", Client, {}, "objects that a client places or reports"},
+    };
+    return rows;
+}
 
 bool isPossibleFileName(std::string_view fileName) {
     return fileName.substr(fileName.rfind('/') + 1).size() <= mostFileNameBytes && fileName.find('\0') == fileName.npos;

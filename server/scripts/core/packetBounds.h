@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,14 +31,53 @@ enum class Bound {
     Books,
     Spells,
     ClientGlobals,
+    // The local variables of the scripts that run on a character, of all scripts together.
+    ClientScriptLocals,
     ExploredCells,
+    // Each of the three faction lists: ranks, expulsions and reputations.
+    Factions,
     // A cooldown is kept for every use of a power, and a quick key for any slot number that a client names.
     Cooldowns,
     QuickKeySlots,
     // What a character carries and what works on it: a client may name any item or spell.
     InventoryStacks,
     ActiveSpells,
+    // The effects of one instance of a spell that a packet reports.
+    EffectsPerSpell,
 };
+
+// Whether a bound holds one packet, which is refused whole past it, or what one holder keeps over time.
+enum class BoundScope { Packet, Holder };
+
+struct BoundRow {
+    Bound bound;
+    BoundScope scope;
+    // The setting of [packetBounds] that holds it.
+    std::string_view key;
+};
+// A row for every bound, in the order of the enumeration.
+std::span<const BoundRow> boundRows();
+
+// Who may make a stored collection longer.
+enum class Grower {
+    // A client, through its packets: the row names the bound that holds it.
+    Client,
+    // Only the server itself, its staff's commands and its scripts. A client's packet adds no entry, or only one that
+    // the server chose from a set that the client cannot grow.
+    Server,
+};
+
+// Every collection that a stored record keeps, found by its path from the record type ("PlayerRecord.inventory").
+// The members of an entry of a collection are named after the collection ("PlayerRecord.spellsActive.effects"), and a
+// collection inside another's entry needs no row of its own. A new collection of a record has no row until someone
+// decides who grows it, and a test fails until then.
+struct StoredCollection {
+    std::string_view path;
+    Grower grower;
+    std::optional<Bound> bound;
+    std::string_view reason;
+};
+std::span<const StoredCollection> storedCollections();
 
 // File systems keep no longer name. A file is written under its name and ".tmp" first.
 inline constexpr std::size_t mostFileNameBytes = 255 - 4;

@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "host/exitCode.h"
 #include "host/vantor.h"
+#include "lib/utils.h"
 
 namespace drelkan {
 
@@ -16,15 +17,24 @@ RecordFile::~RecordFile() {
     close();
 }
 
-std::optional<std::string> RecordFile::findIgnoringCase(Core& core, const std::string& fileName) {
+StoreRead<std::string> RecordFile::findIgnoringCase(Core& core, const std::string& fileName) {
+    using Found = StoreRead<std::string>;
     const std::size_t nameStart = fileName.rfind('/') + 1;
     const std::string folder = fileName.substr(0, nameStart);
-    const std::string found =
-        core.vantor.GetCaseInsensitiveFilename(core.jsonInterface.fullPath(folder), fileName.substr(nameStart));
-    if (found != "invalid") return folder + found;
-    // A host may answer so for a folder that it cannot list, but a file that cannot be looked for is no new file.
-    if (core.jsonInterface.exists(fileName)) return fileName;
-    return core.jsonInterface.findKept(fileName);
+    const std::string name = fileName.substr(nameStart);
+    const std::string found = core.vantor.GetCaseInsensitiveFilename(core.jsonInterface.fullPath(folder), name);
+    if (found != "invalid") return Found::content(folder + found);
+    // A file that cannot be looked for is no new file.
+    if (core.jsonInterface.exists(fileName)) return Found::content(fileName);
+    if (std::optional<std::string> kept = core.jsonInterface.findKept(fileName)) return Found::content(*kept);
+    // The host answers so also for a folder that it cannot list, so the folder is asked once more.
+    const StoreRead<std::vector<std::string>> names = core.jsonInterface.list(folder);
+    if (names.isUnreadable()) return names.failed<std::string>();
+    if (names.isAbsent()) return Found::unreadable(ENOENT);
+    for (const std::string& stored : *names) {
+        if (ciEqual(stored, name)) return Found::content(folder + stored);
+    }
+    return Found::absent();
 }
 
 bool RecordFile::exists() const {
@@ -48,6 +58,8 @@ bool RecordFile::load(const Decoder& decode) {
     }
     state = State::Unreadable;
     core.log.error("{} cannot be read!", fileName);
+    core.log.appendError("- It stays as it is: check the disk and {}, or restore it from a backup",
+                         core.jsonInterface.fullPath(fileName));
     core.vantor.StopServer(exitCode::unusableData);
     return false;
 }
@@ -71,10 +83,10 @@ void RecordFile::close() {
 }
 
 bool RecordFile::read(const Decoder& decode) {
-    const Value document = core.jsonInterface.load(fileName);
-    if (document.isNil()) return false;
+    const StoreRead<Value> document = core.jsonInterface.load(fileName);
+    if (!document.hasContent() || document->isNil()) return false;
     try {
-        decode(document);
+        decode(*document);
         return true;
     } catch (const JsonError& error) {
         core.log.error("Could not load {} because of what it holds:\n{}", fileName, error.what());
@@ -84,7 +96,7 @@ bool RecordFile::read(const Decoder& decode) {
 
 bool RecordFile::claimName() {
     if (state != State::Closed) return false;
-    if (exists() || findIgnoringCase(core, fileName)) {
+    if (exists() || !findIgnoringCase(core, fileName).isAbsent()) {
         core.log.error("{} already exists and was not replaced", fileName);
         return false;
     }

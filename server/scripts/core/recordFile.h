@@ -8,6 +8,7 @@
 #include <string>
 
 #include "lib/json.h"
+#include "lib/storeRead.h"
 
 namespace drelkan {
 
@@ -26,8 +27,9 @@ public:
     RecordFile& operator=(const RecordFile&) = delete;
     ~RecordFile();
 
-    // The name, folder included, of the stored file that differs from this one in letter case at most.
-    static std::optional<std::string> findIgnoringCase(Core& core, const std::string& fileName);
+    // The name, folder included, of the stored file that differs from this one in letter case at most. Unreadable
+    // when the folder cannot be searched, or is away.
+    static StoreRead<std::string> findIgnoringCase(Core& core, const std::string& fileName);
 
     const std::string& name() const { return fileName; }
     bool exists() const;

@@ -16,7 +16,8 @@ namespace drelkan {
 
 namespace {
 
-// The whole server stands still while it waits for another program's lock.
+// The whole server stands still while it waits for another program's lock, so it waits once: while that program
+// holds the lock, a write tries it without waiting and fails at once, and its changes wait in the backlog.
 constexpr int patienceMilliseconds = 250;
 
 using Handle = std::unique_ptr<sqlite3, decltype(&sqlite3_close)>;
@@ -93,6 +94,7 @@ struct Database::Connection {
         if (status == SQLITE_OK) {
             while ((status = sqlite3_step(statement)) == SQLITE_ROW) rows.push_back(currentRow(statement));
         }
+        lastStatus = status;
         if (status != SQLITE_DONE) lastError = sqlite3_errmsg(handle.get());
         if (statement) {
             sqlite3_reset(statement);
@@ -121,8 +123,14 @@ struct Database::Connection {
         return run("PRAGMA journal_mode = WAL;") && run("BEGIN IMMEDIATE;") && run("COMMIT;");
     }
 
+    bool wasLockedOut() const {
+        const int primary = lastStatus & 0xff;
+        return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    }
+
     Handle handle{nullptr, &sqlite3_close};
     std::unordered_map<std::string, Statement> statements;
+    int lastStatus = SQLITE_OK;
     std::string lastError;
 };
 
@@ -138,6 +146,7 @@ std::optional<std::string> Database::LoadDriver(std::string_view driver) {
 }
 
 void Database::Connect(const std::string& databasePath) {
+    path = databasePath;
     if (connection->open(databasePath)) return;
     throw std::runtime_error(fmt::format("The database {} cannot be used: {}", databasePath, connection->lastError));
 }
@@ -146,11 +155,14 @@ std::optional<std::vector<Database::Row>> Database::Execute(const std::string& q
     // SQLite may have ended a failed transaction by itself, and would commit the next statement on its own.
     if (transaction == Transaction::Failed) return std::nullopt;
     auto rows = connection->run(query, values);
-    if (!rows) {
+    if (rows) return rows;
+    if (connection->wasLockedOut()) {
+        noteLockedOut();
+    } else {
         core.log.error("Could not execute query: {}", query);
         core.log.appendError("- {}", connection->lastError);
-        if (transaction == Transaction::Running) transaction = Transaction::Failed;
     }
+    if (transaction == Transaction::Running) transaction = Transaction::Failed;
     return rows;
 }
 
@@ -208,7 +220,21 @@ bool Database::write(Durability durability, const std::function<void()>& steps) 
         if (!Execute(isSynced ? "PRAGMA synchronous = FULL;" : "PRAGMA synchronous = NORMAL;")) return false;
         currentDurability = durability;
     }
-    return transact("BEGIN IMMEDIATE TRANSACTION;", steps);
+    const bool isWritten = transact("BEGIN IMMEDIATE TRANSACTION;", steps);
+    if (isWritten && std::exchange(isLockedOut, false)) {
+        core.log.info("The database {} is free again", path);
+        sqlite3_busy_timeout(connection->handle.get(), patienceMilliseconds);
+    }
+    return isWritten;
+}
+
+void Database::noteLockedOut() {
+    if (std::exchange(isLockedOut, true)) return;
+    core.log.warn(
+        "The database {} is locked by another program. Changes are kept and written again once it is free; "
+        "until then no write waits for it",
+        path);
+    sqlite3_busy_timeout(connection->handle.get(), 0);
 }
 
 bool Database::read(const std::function<void()>& steps) {

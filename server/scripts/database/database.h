@@ -68,6 +68,9 @@ public:
     // answer false.
     bool write(Durability durability, const std::function<void()>& steps);
     bool read(const std::function<void()>& steps);
+    // Another program held the lock past the patience of a write, and no write has succeeded since. Until one does, a
+    // statement that finds the lock taken fails at once, and logs nothing: one WARN said so.
+    bool isLocked() const { return isLockedOut; }
 
     void CreatePlayerTables();
     void CreateWorldTables();
@@ -76,8 +79,8 @@ public:
     // Records go in as compact JSON and come out as documents. Call these inside a transaction; the loads throw
     // `JsonError` when a stored text is not JSON.
 
-    // Ignores case.
-    std::optional<DbPid> findAccount(const std::string& accountName);
+    // Ignores case. Unreadable when the statement fails.
+    StoreRead<DbPid> findAccount(const std::string& accountName);
     // Nothing when the name is taken.
     std::optional<DbPid> addAccount(const std::string& accountName);
     void SavePlayer(DbPid dbPid, std::string_view record, SavedRecord& saved);
@@ -94,8 +97,11 @@ private:
     enum class Transaction { None, Running, Failed };
 
     bool transact(const std::string& begin, const std::function<void()>& steps);
+    void noteLockedOut();
 
     Core& core;
+    std::string path;
+    bool isLockedOut = false;
     std::unique_ptr<Connection> connection;
     Transaction transaction = Transaction::None;
     std::optional<Durability> currentDurability;

@@ -55,7 +55,8 @@ bool DatabaseRecord::store(Durability durability) {
         const bool isStored = database.write(durability, [this] { write(saved); });
         if (witness) witness(isStored);
         if (isStored) return true;
-        core.log.error("The {} in the database cannot be written!", name);
+        // The changes wait in the backlog, and the database has said once why.
+        if (!database.isLocked()) core.log.error("The {} in the database cannot be written!", name);
     } catch (const JsonError& error) {
         core.log.error("The {} in the database cannot be written!\n{}", name, error.what());
     }

@@ -23,10 +23,10 @@ constexpr const char* coreVariablesFile = "world/coreVariables.json";
 
 template <typename Record>
 Record read(Core& core, const std::string& fileName) {
-    const Value document = core.jsonInterface.load(fileName);
-    if (document.isNil()) giveUp(fileName, "it cannot be read");
+    const StoreRead<Value> document = core.jsonInterface.load(fileName);
+    if (!document.hasContent()) giveUp(fileName, "it cannot be read");
     try {
-        return codec::decode<Record>(document);
+        return codec::decode<Record>(*document);
     } catch (const JsonError& error) {
         giveUp(fileName, error.what());
     }
@@ -52,9 +52,13 @@ void importWorld(Core& core, Database& database) {
 }
 
 Strings accountFiles(Core& core) {
-    if (!core.jsonInterface.exists("player")) return {};
-    std::optional<Strings> names = core.files.list(core.jsonInterface.fullPath("player"));
-    if (!names) giveUp("The folder player", "it cannot be read");
+    StoreRead<Strings> names = core.jsonInterface.list("player");
+    if (names.isUnreadable()) giveUp("The folder player", names.failure().text());
+    if (names.isAbsent()) {
+        // A world without its accounts is a folder that was taken away, not a server that has none.
+        if (core.jsonInterface.exists(worldFile)) giveUp("The folder player", "it is missing beside world/world.json");
+        return {};
+    }
     std::erase_if(*names, [](const std::string& name) { return !name.ends_with(extension); });
     return std::move(*names);
 }
@@ -65,7 +69,7 @@ void importAccounts(Core& core, Database& database) {
     for (const std::string& file : files) {
         const auto record = read<PlayerRecord>(core, "player/" + file);
         const std::string accountName = file.substr(0, file.size() - extension.size());
-        if (database.findAccount(accountName)) {
+        if (!database.findAccount(accountName).isAbsent()) {
             core.log.warn("player/{} was not copied: the database already has an account of that name", file);
         } else if (const auto dbPid = database.addAccount(accountName)) {
             SavedRecord saved;

@@ -153,14 +153,18 @@ std::optional<DbPid> dbPidIn(const std::optional<std::vector<Database::Row>>& ro
 
 }  // namespace
 
-std::optional<DbPid> Database::findAccount(const std::string& accountName) {
+StoreRead<DbPid> Database::findAccount(const std::string& accountName) {
     const Value name[] = {accountName};
-    return dbPidIn(Execute("SELECT dbPid FROM player_login WHERE name = ? COLLATE NOCASE", name));
+    const std::optional<std::vector<Row>> rows =
+        Execute("SELECT dbPid FROM player_login WHERE name = ? COLLATE NOCASE", name);
+    if (!rows) return StoreRead<DbPid>::unreadable(ReadFailure{EIO, "the database cannot be read"});
+    if (rows->empty()) return StoreRead<DbPid>::absent();
+    return StoreRead<DbPid>::content(codec::decode<DbPid>(rows->front()["dbPid"]));
 }
 
 std::optional<DbPid> Database::addAccount(const std::string& accountName) {
-    // The table of an older database tells letter cases apart.
-    if (findAccount(accountName)) return std::nullopt;
+    // The table of an older database tells letter cases apart. One that cannot be searched takes no new name.
+    if (!findAccount(accountName).isAbsent()) return std::nullopt;
     const Value name[] = {accountName};
     return dbPidIn(Execute("INSERT INTO player_login (name) VALUES (?) RETURNING dbPid", name));
 }

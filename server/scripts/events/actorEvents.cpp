@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "events/eventHandler.h"
 #include "host/vantor.h"
+#include "lib/patterns.h"
 #include "logic/cellGate.h"
 #include "logic/game.h"
 #include "logic/loadedCells.h"
@@ -55,6 +56,18 @@ std::string deathReason(const Game& game, const PacketActor& actor) {
     return fmt::format("killed by actor {} {}", killer.refId.value_or(""), killer.uniqueIndex.value_or(UniqueIndex{}));
 }
 
+// An actor turns only on someone it can reach: a visitor of its own cell or, out of doors, of a loaded cell beside it.
+bool isWithinReach(const Game& game, const BaseCell& cell, Pid target) {
+    if (cell.hasVisitor(target)) return true;
+    const auto here = patterns::exteriorCell(cell.description);
+    if (!here) return false;
+    return std::ranges::any_of(game.loadedCells.all(), [&](const BaseCell* other) {
+        const auto there = patterns::exteriorCell(other->description);
+        return there && std::abs(std::int64_t{there->x} - here->x) <= 1 &&
+               std::abs(std::int64_t{there->y} - here->y) <= 1 && other->hasVisitor(target);
+    });
+}
+
 }  // namespace
 
 void EventHandler::OnGenericActorEvent(Pid pid, const std::string& cellDescription, ActorPacketType packetType) {
@@ -85,6 +98,13 @@ void EventHandler::OnActorAI(Pid pid, const std::string& cellDescription) {
     if (!cell) return;
 
     ActorPacket packet = readActors(game, ActorPacketType::ActorAI);
+    for (const auto& [uniqueIndex, actor] : packet.actors) {
+        if (!actor.ai || !actor.ai->targetPid || isWithinReach(game, *cell, *actor.ai->targetPid)) continue;
+        game.log.warn("Rejected ActorAI from {} about {}: its target {} is neither in {} nor beside it",
+                      sender->chatName(), uniqueIndex, game.logicHandler.GetChatName(*actor.ai->targetPid),
+                      cellDescription);
+        return;
+    }
     game.customEventHooks.OnActorAI.raise(pid, cellDescription, packet, [&] {
         features.fixCombatGuard.observeAI(packet);
         cell->SaveActorAI(packet);

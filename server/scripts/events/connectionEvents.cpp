@@ -81,6 +81,11 @@ bool admitAtAddress(Game& game, const BasePlayer& player, std::vector<Pid>& hous
 }
 
 void askForPassword(Game& game, const GuiHelper& guiHelper, BasePlayer& player) {
+    // Neither a login nor a registration is safe while the storage cannot say which this is.
+    if (player.IsAccountUnknown()) {
+        game.localization.Message(player.pid, "core", "account_unknown");
+        return player.Kick();
+    }
     const double loginTime = game.config.loginTime;
     player.HasAccount() ? guiHelper.ShowLogin(player.pid) : guiHelper.ShowRegister(player.pid);
     game.localization.Message(player.pid, "core", player.HasAccount() ? "welcome_login" : "welcome_register",
@@ -131,7 +136,9 @@ void leaveWorld(Game& game, PositionSafetyHelper& positionSafetyHelper, BasePlay
 // A character that was never created leaves its name to whoever comes next, unless somebody has taken it already. (A
 // deleted profile has let go of its name at once.) A kick has cleared `hasAccount`, so the storage is asked.
 void releaseUncreatedName(Game& game, ProfileHelper& profileHelper, const BasePlayer& leaver) {
-    if (leaver.hadAccountAtConnection || game.storage.makePlayer(offlinePid, leaver.name)->HasAccount()) return;
+    if (leaver.hadAccountAtConnection) return;
+    const std::unique_ptr<BasePlayer> stored = game.storage.makePlayer(offlinePid, leaver.name);
+    if (stored->HasAccount() || stored->IsAccountUnknown()) return;
     const auto holdsName = [&](const BasePlayer* other) {
         return other != &leaver && ciEqual(other->accountName, leaver.accountName);
     };

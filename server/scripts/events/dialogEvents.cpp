@@ -40,11 +40,45 @@ void welcome(Game& game, const BasePlayer& player, std::string_view successKey) 
     if (!game.worldInstance.HasRunStartupScripts()) localization.Message(player.pid, "core", "startup_welcome");
 }
 
+// Counts a wrong password, and answers whether the connection is to be kicked for it: after a few on one connection, or
+// at once when the account has had many from others too. The owner of an account is never locked out, so a guesser is
+// only slowed down and seen.
+bool isGuessing(Game& game, BasePlayer& player) {
+    const Config& config = game.config;
+    const double now = static_cast<double>(game.clock.now());
+    auto& byAccount = game.players.wrongPasswords;
+    std::erase_if(byAccount,
+                  [&](const auto& entry) { return now - entry.second.last > config.wrongPasswordMemorySeconds; });
+    Players::WrongPasswords& account = byAccount[toLower(player.accountName)];
+    ++account.count;
+    account.last = now;
+    ++player.wrongPasswords;
+    const std::string address = game.vantor.GetIP(player.pid);
+    if (player.wrongPasswords >= config.wrongPasswordsPerConnection) {
+        game.log.warn("{} gave {} wrong passwords for the account {} from {}; kicking", player.chatName(),
+                      player.wrongPasswords, player.accountName, address);
+        return true;
+    }
+    if (account.count >= config.wrongPasswordsPerAccount) {
+        game.log.warn(
+            "The account {} has had {} wrong passwords from several connections, the latest from {} by {}; "
+            "kicking",
+            player.accountName, account.count, address, player.chatName());
+        return true;
+    }
+    return false;
+}
+
 Answer answerLogin(Game& game, const Features& features, BasePlayer& player, const std::string& answer) {
     const GuiHelper& guiHelper = features.guiHelper;
     const Pid pid = player.pid;
     if (refuseTakenName(game, pid, player.name)) return Answer::Rejected;
     if (!player.probeAccount()) {
+        if (player.IsAccountUnknown()) {
+            game.localization.Message(pid, "core", "account_unknown");
+            guiHelper.ShowLogin(pid);
+            return Answer::Rejected;
+        }
         player.hadAccountAtConnection = false;
         guiHelper.ShowRegister(pid);
         return Answer::Rejected;
@@ -53,6 +87,10 @@ Answer answerLogin(Game& game, const Features& features, BasePlayer& player, con
     if (!player.isPasswordCorrect(answer)) {
         player.forgetRecord();
         game.localization.Message(pid, "core", "incorrect_password");
+        if (isGuessing(game, player)) {
+            player.Kick();
+            return Answer::Rejected;
+        }
         guiHelper.ShowLogin(pid);
         return Answer::Rejected;
     }
@@ -65,6 +103,7 @@ Answer answerLogin(Game& game, const Features& features, BasePlayer& player, con
     }
 
     player.stopLoginTimer();
+    game.players.wrongPasswords.erase(toLower(player.accountName));
     player.FinishLogin();
     features.questIndexStore.OnPlayerReady(pid);
     // A handler of the login may have kicked the player.
@@ -92,6 +131,11 @@ Answer answerRegistration(Game& game, const GuiHelper& guiHelper, BasePlayer& pl
     if (refuseTakenName(game, pid, player.name)) return Answer::Rejected;
     if (player.probeAccount()) {
         guiHelper.ShowLogin(pid);
+        return Answer::Rejected;
+    }
+    if (player.IsAccountUnknown()) {
+        game.localization.Message(pid, "core", "account_unknown");
+        guiHelper.ShowRegister(pid);
         return Answer::Rejected;
     }
     if (answer.empty()) {

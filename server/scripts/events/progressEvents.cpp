@@ -21,7 +21,8 @@ namespace {
 
 struct Section {
     bool Config::*isShared;
-    void (StateHelper::*save)(Pid);
+    // False when the packet was refused: nothing is relayed then.
+    bool (StateHelper::*save)(Pid);
     void (Vantor::*send)(Pid, bool sendToOtherPlayers, bool skipAttachedPlayer);
 };
 
@@ -40,8 +41,8 @@ StateHelper& holderOf(Game& game, BasePlayer& sender, bool isShared) {
 
 void saveAndRelay(Game& game, BasePlayer& sender, const Section& section) {
     const bool isShared = game.config.*section.isShared;
-    (holderOf(game, sender, isShared).*section.save)(sender.pid);
-    if (isShared) (game.vantor.*section.send)(sender.pid, true, true);
+    const bool isStored = (holderOf(game, sender, isShared).*section.save)(sender.pid);
+    if (isStored && isShared) (game.vantor.*section.send)(sender.pid, true, true);
 }
 
 // The ids in the order of the packet, each once; then any that a validator added, by name.

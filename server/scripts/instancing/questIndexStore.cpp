@@ -118,11 +118,13 @@ void QuestIndexStore::loadOnce() {
 }
 
 void QuestIndexStore::load() {
-    const std::optional<Upload> stored = readStore(game.jsonInterface.load(storeFile));
+    const StoreRead<Value> document = game.jsonInterface.load(storeFile);
+    const std::optional<Upload> stored = readStore(document.hasContent() ? *document : Value());
     if (!stored) {
         game.log.error("[Drelkan Core] {} is unreadable; phasing stays disabled", storeFile);
-        // An index accepted meanwhile would replace the stored one once its folder is back.
-        isStoreHidden = game.jsonInterface.isHidden(storeFile);
+        // An index accepted meanwhile would replace the stored one once its folder or its disk is back.
+        isStoreHidden =
+            game.jsonInterface.isHidden(storeFile) || (document.isUnreadable() && !document.failure().isDamaged);
         return;
     }
     const auto& [contentKey, indexHash] = stored->keys;

@@ -111,7 +111,8 @@ void keyByFile(QuestClaims& section) {
 }
 
 std::set<std::string> readLegacyHints(const Game& game) {
-    const std::vector<QuestClaim> sources = readSources(game.jsonInterface.load("custom/TOLV_quest_items.json"));
+    const std::vector<QuestClaim> sources =
+        readSources(game.jsonInterface.load("custom/TOLV_quest_items.json").contentOr(Value()));
     std::set<std::string> hints;
     for (const QuestClaim& source : sources) hints.insert(identityOf(source.cell, source.uniqueIndex, source.refId));
     if (!sources.empty()) {

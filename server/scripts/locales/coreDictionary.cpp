@@ -28,6 +28,9 @@ constexpr KeyedText commonTexts[] = {
     {"chat_instructions", "[Chat - Y] [Hide chat - F5] [All available commands - /help]\n",
      "[Написать в чат - Y] [Скрыть чат - F5] [Все доступные команды - /help]\n"},
     {"startup_welcome", " \n", " \n"},
+    {"account_unknown",
+     "{RosyBrown}The server cannot check your account right now. Please try again in a moment.\n{Default}",
+     "{RosyBrown}Сервер сейчас не может проверить вашу учётную запись. Попробуйте ещё раз чуть позже.\n{Default}"},
     {"player_joined", "{PaleGreen}{name} joined the server.\n{Default}",
      "{PaleGreen}{name} зашёл(ла) на сервер.\n{Default}"},
 };

@@ -33,18 +33,24 @@ std::string lastAddressOf(const BasePlayer& player) {
 
 }  // namespace
 
-std::map<std::string, AddressBans::Shelter>& AddressBans::offlineStaff() {
-    if (staff) return *staff;
-    staff.emplace();
-    const Strings names = game.storage.accountNames();
-    for (const std::string& name : names) {
-        const std::unique_ptr<BasePlayer> account = game.storage.makePlayer(offlinePid, name);
-        if (!account->HasAccount() || !account->LoadFromDrive()) continue;
-        const Rank rank = rankOf(*account);
-        if (isStaff(rank)) staff->insert_or_assign(toLower(name), Shelter{name, rank, lastAddressOf(*account)});
+std::map<std::string, AddressBans::Shelter>* AddressBans::offlineStaff() {
+    if (staff) return &*staff;
+    const StoreRead<Strings> names = game.storage.accountNames();
+    if (!names.hasContent()) {
+        game.log.error("The accounts cannot be listed for the addresses of staff: {}", names.failure().text());
+        return nullptr;
     }
-    game.log.info("Read {} accounts for the addresses of staff, and found {}", names.size(), staff->size());
-    return *staff;
+    std::map<std::string, Shelter> found;
+    for (const std::string& name : *names) {
+        const std::unique_ptr<BasePlayer> account = game.storage.makePlayer(offlinePid, name);
+        if (!account->HasAccount()) continue;
+        // An account that cannot be read has stopped the server; what was found is not all there is.
+        if (!account->LoadFromDrive()) return nullptr;
+        const Rank rank = rankOf(*account);
+        if (isStaff(rank)) found.insert_or_assign(toLower(name), Shelter{name, rank, lastAddressOf(*account)});
+    }
+    game.log.info("Read {} accounts for the addresses of staff, and found {}", names->size(), found.size());
+    return &staff.emplace(std::move(found));
 }
 
 void AddressBans::noteDeparture(const BasePlayer& player) {
@@ -69,7 +75,9 @@ std::optional<SparedAddress> AddressBans::shelterAt(const std::string& address, 
         if (isOutOfReach(rankOf(*player), issuer)) return SparedAddress{address, player->accountName, true};
     }
     // The rank that a login has is that of its account file.
-    for (const auto& [key, shelter] : offlineStaff()) {
+    const std::map<std::string, Shelter>* offline = offlineStaff();
+    if (!offline) return SparedAddress{.address = address, .isUnchecked = true};
+    for (const auto& [key, shelter] : *offline) {
         if (shelter.lastAddress != address || !isOutOfReach(shelter.rank, issuer) || isBanned(key)) continue;
         if (game.players.findLoggedIn(shelter.accountName)) continue;
         return SparedAddress{address, shelter.accountName, false};
@@ -107,6 +115,12 @@ AddressClosure AddressBans::close(const Strings& addresses, Rank issuer) {
 }
 
 std::string describeSpared(const SparedAddress& spared) {
+    if (spared.isUnchecked) {
+        return fmt::format(
+            "{} stays open: the server cannot read the accounts now to see whom it shelters. Try again "
+            "later.\n",
+            spared.address);
+    }
     if (spared.isConnected) {
         return fmt::format("{} stays open, since {}, who is out of your reach, plays from it.\n", spared.address,
                            spared.accountName);

@@ -21,6 +21,8 @@ struct SparedAddress {
     // The account that it shelters, and whether that player is connected from it or logged in from it last.
     std::string accountName;
     bool isConnected = false;
+    // The accounts could not be read, so nobody can tell whom the address shelters. `accountName` is empty.
+    bool isUnchecked = false;
 };
 
 struct AddressClosure {
@@ -50,8 +52,9 @@ private:
 
     std::optional<SparedAddress> shelterAt(const std::string& address, Rank issuer);
     // Read from every account when first needed, and then kept as players leave. By lower-case account name; staff
-    // only, since nobody else is out of anybody's reach.
-    std::map<std::string, Shelter>& offlineStaff();
+    // only, since nobody else is out of anybody's reach. Null, and read again next time, while the accounts cannot be
+    // listed.
+    std::map<std::string, Shelter>* offlineStaff();
 
     Game& game;
     std::optional<std::map<std::string, Shelter>> staff;

@@ -3,10 +3,13 @@
 
 #include "core/config.h"
 #include "core/customEventHooks.h"
+#include "core/jsonInterface.h"
 #include "core/log.h"
+#include "host/exitCode.h"
 #include "host/vantor.h"
 #include "logic/game.h"
 #include "logic/logicHandler.h"
+#include "logic/storage.h"
 #include "world/base.h"
 
 namespace drelkan {
@@ -16,6 +19,15 @@ bool LogicHandler::InitializeWorld() {
     world.data.time = game.config.defaultTimeTable;
     const bool isStored = world.HasEntry();
     if (!(isStored ? world.LoadFromDrive() : world.CreateEntry())) return false;
+    // A world on the disk tells a data folder that was set up before: one of its folders that is gone was taken away
+    // (a mount not up yet, a folder moved aside), and its records are not to be made anew.
+    if (const std::optional<std::string> folder = game.storage.missingFolder(); isStored && folder) {
+        game.log.error("{} is missing from a data folder that has been set up before!",
+                       game.jsonInterface.fullPath(*folder));
+        game.log.appendError("- Check that it is mounted or restore it; nothing was written");
+        game.vantor.StopServer(exitCode::unusableData);
+        return false;
+    }
 
     if (isStored || world.GetCurrentMpNum() != 0) game.vantor.SetCurrentMpNum(world.GetCurrentMpNum());
     if (isStored) game.customEventHooks.OnWorldReload.triggerHandlers({});

@@ -39,6 +39,14 @@ public:
     bool empty() const { return entries.empty(); }
     std::size_t size() const { return entries.size(); }
 
+    // The wrong passwords given for an account from any connection since its last login, by lower-case account name.
+    // Only accounts that exist are counted, and a count is forgotten once it is older than its memory.
+    struct WrongPasswords {
+        int count = 0;
+        double last = 0;
+    };
+    std::map<std::string, WrongPasswords> wrongPasswords;
+
     std::vector<Pid> pids() const override;
     std::optional<std::string> accountNameOf(Pid pid) const override;
     std::optional<Rank> staffRankOf(Pid pid) const override;

@@ -1,5 +1,7 @@
 #include "logic/stateHelper.h"
 
+#include <algorithm>
+#include <map>
 #include <unordered_set>
 
 #include "core/jsonInterface.h"
@@ -47,10 +49,12 @@ void sendFactions(Vantor& vantor, Pid pid, FactionAction action, const std::map<
 }
 
 template <typename T>
-void readFactions(Vantor& vantor, Pid pid, std::map<std::string, T>& factions, T (Vantor::*getValue)(Pid, int)) {
+std::map<std::string, T> readFactions(Vantor& vantor, Pid pid, T (Vantor::*getValue)(Pid, int)) {
+    std::map<std::string, T> factions;
     for (int index = 0, size = vantor.GetFactionChangesSize(pid); index < size; ++index) {
         factions[vantor.GetFactionId(pid, index)] = (vantor.*getValue)(pid, index);
     }
+    return factions;
 }
 
 void addGlobal(Vantor& vantor, std::string_view id, const ClientGlobal& global) {
@@ -167,19 +171,27 @@ bool StateHelper::SaveJournal(Pid pid, const JournalPacket& packet) {
     return true;
 }
 
-void StateHelper::SaveFactionRanks(Pid pid) {
-    readFactions(game.vantor, pid, progress().factionRanks, &Vantor::GetFactionRank);
+template <typename T>
+bool StateHelper::saveFactions(Pid pid, std::map<std::string, T>& stored, T (Vantor::*getValue)(Pid, int)) {
+    std::map<std::string, T> changes = readFactions(game.vantor, pid, getValue);
+    const auto added =
+        std::ranges::count_if(changes, [&](const auto& change) { return !stored.contains(change.first); });
+    if (!admitsMore(Bound::Factions, pid, stored.size(), static_cast<std::size_t>(added))) return false;
+    for (auto& [id, value] : changes) stored[id] = value;
     QuicksaveToDrive();
+    return true;
 }
 
-void StateHelper::SaveFactionExpulsion(Pid pid) {
-    readFactions(game.vantor, pid, progress().factionExpulsion, &Vantor::GetFactionExpulsionState);
-    QuicksaveToDrive();
+bool StateHelper::SaveFactionRanks(Pid pid) {
+    return saveFactions(pid, progress().factionRanks, &Vantor::GetFactionRank);
 }
 
-void StateHelper::SaveFactionReputation(Pid pid) {
-    readFactions(game.vantor, pid, progress().factionReputation, &Vantor::GetFactionReputation);
-    QuicksaveToDrive();
+bool StateHelper::SaveFactionExpulsion(Pid pid) {
+    return saveFactions(pid, progress().factionExpulsion, &Vantor::GetFactionExpulsionState);
+}
+
+bool StateHelper::SaveFactionReputation(Pid pid) {
+    return saveFactions(pid, progress().factionReputation, &Vantor::GetFactionReputation);
 }
 
 bool StateHelper::SaveTopics(Pid pid) {
@@ -202,9 +214,10 @@ void StateHelper::SaveBounty(Pid pid) {
     QuicksaveToDrive();
 }
 
-void StateHelper::SaveReputation(Pid pid) {
+bool StateHelper::SaveReputation(Pid pid) {
     progress().fame.reputation = game.vantor.GetReputation(pid);
     QuicksaveToDrive();
+    return true;
 }
 
 bool StateHelper::AdmitsClientScriptGlobals(Pid pid, const ClientGlobals& variables) {

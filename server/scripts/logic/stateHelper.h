@@ -13,6 +13,7 @@ namespace drelkan {
 
 struct Game;
 struct JournalPacket;
+class Vantor;
 
 class StateHelper {
 public:
@@ -39,14 +40,15 @@ public:
     void LoadDestinationOverrides(Pid pid);
     void LoadMap(Pid pid);
 
-    // These four answer false when they stored nothing, since the holder would have gone beyond its bound.
+    // These answer false when they stored nothing, since the holder would have gone beyond its bound.
     bool SaveJournal(Pid pid, const JournalPacket& packet);
-    void SaveFactionRanks(Pid pid);
-    void SaveFactionExpulsion(Pid pid);
-    void SaveFactionReputation(Pid pid);
+    bool SaveFactionRanks(Pid pid);
+    bool SaveFactionExpulsion(Pid pid);
+    bool SaveFactionReputation(Pid pid);
     bool SaveTopics(Pid pid);
     void SaveBounty(Pid pid);
-    void SaveReputation(Pid pid);
+    // Always true.
+    bool SaveReputation(Pid pid);
     bool SaveClientScriptGlobal(Pid pid, const ClientGlobals& variables);
     // Whether this holder may take these globals from the player of `pid`; logged if not. A packet whose globals go
     // to two holders asks both before it stores any.
@@ -66,6 +68,9 @@ protected:
 
     // Whether this holder may keep `adding` more of what the bound counts, from the player of `pid`; logged if not.
     bool admitsMore(Bound bound, Pid pid, std::size_t held, std::size_t adding) const;
+    // Stores a faction packet's values unless it would take the list beyond its bound.
+    template <typename T>
+    bool saveFactions(Pid pid, std::map<std::string, T>& stored, T (Vantor::*getValue)(Pid, int));
 
     Game& game;
 };

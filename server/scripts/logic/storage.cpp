@@ -27,16 +27,26 @@ public:
         return std::make_unique<JsonPlayer>(game, pid, playerName);
     }
 
-    Strings accountNames() override {
+    StoreRead<Strings> accountNames() override {
+        const StoreRead<Strings> files = game.jsonInterface.list("player");
+        // Without its folder the accounts are out of reach, not gone.
+        if (!files.hasContent())
+            return StoreRead<Strings>::unreadable(files.isAbsent() ? ENOENT : files.failure().error);
         Strings names;
-        if (!game.jsonInterface.exists("player")) return names;
-        for (std::string& file : game.files.list(game.jsonInterface.fullPath("player")).value_or(Strings())) {
+        for (const std::string& file : *files) {
             if (file.ends_with(".json")) names.push_back(file.substr(0, file.size() - 5));
         }
-        return names;
+        return StoreRead<Strings>::content(std::move(names));
     }
 
     std::unique_ptr<BaseWorld> makeWorld() override { return std::make_unique<JsonWorld>(game); }
+
+    std::optional<std::string> missingFolder() override {
+        for (const char* folder : {"player", "cell"}) {
+            if (!game.jsonInterface.isFolder(folder)) return folder;
+        }
+        return std::nullopt;
+    }
 
 private:
     Game& game;
@@ -57,16 +67,23 @@ public:
         return std::make_unique<SqlPlayer>(game, sqlite, backlog, pid, playerName);
     }
 
-    Strings accountNames() override {
+    StoreRead<Strings> accountNames() override {
+        const std::optional<std::vector<Database::Row>> rows = sqlite.Execute("SELECT name FROM player_login");
+        if (!rows) return StoreRead<Strings>::unreadable(ReadFailure{EIO, "the database cannot be read"});
         Strings names;
-        for (const Database::Row& row :
-             sqlite.Execute("SELECT name FROM player_login").value_or(std::vector<Database::Row>())) {
+        for (const Database::Row& row : *rows) {
             if (const std::string* name = row["name"].text()) names.push_back(*name);
         }
-        return names;
+        return StoreRead<Strings>::content(std::move(names));
     }
 
     std::unique_ptr<BaseWorld> makeWorld() override { return std::make_unique<SqlWorld>(game, sqlite, backlog); }
+
+    // The cells are files under either storage.
+    std::optional<std::string> missingFolder() override {
+        if (!game.jsonInterface.isFolder("cell")) return "cell";
+        return std::nullopt;
+    }
     Database* database() override { return &sqlite; }
 
 private:

@@ -8,6 +8,8 @@
 #include "core/customEventHooks.h"
 #include "core/dknCore.h"
 #include "core/entryPoints.h"
+#include "core/jsonInterface.h"
+#include "host/exitCode.h"
 #include "host/vantor.h"
 #include "lib/codec.h"
 #include "lib/tableHelper.h"
@@ -69,7 +71,15 @@ void GroupHelper::registerHooks() {
 }
 
 void GroupHelper::start() {
-    file.load(codec::toValue(GroupRegistry()), [&](const Value& in) { registry = codec::decode<GroupRegistry>(in); });
+    // Groups that were there and cannot be seen are no groups to be formed anew: their ids and leaders would clash.
+    if (!file.load(codec::toValue(GroupRegistry()),
+                   [&](const Value& in) { registry = codec::decode<GroupRegistry>(in); })) {
+        game.dknCore.LogError(
+            fmt::format("{} cannot be read! Check the disk and the file, or restore it from a backup; "
+                        "it is not written over.",
+                        game.jsonInterface.fullPath("custom/groupHelper.json")));
+        game.vantor.StopServer(exitCode::unusableData);
+    }
     if (isSweepOn()) armSweep();
     game.dknCore.LogInfo("loaded: groups, journal/topics sync, shared XP, summon protection");
 }

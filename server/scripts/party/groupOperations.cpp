@@ -113,8 +113,11 @@ GroupHelper::Outcome GroupHelper::invitePlayer(BasePlayer& player, std::string_v
     if (!target) return {false, "Player not found or offline"};
     if (target == &player) return {false, "You cannot invite yourself"};
     if (groupOf(*target)) return {false, "That player is already in a group"};
-    if (const Invitation* pending = pendingInvitation(*target); pending && pending->groupId != group->id) {
-        return {false, "That player already has a pending invitation from another group"};
+    if (const Invitation* pending = pendingInvitation(*target)) {
+        if (pending->groupId != group->id)
+            return {false, "That player already has a pending invitation from another group"};
+        // One box for one question: the invited player is not asked again while the invitation stands.
+        return {false, "That player has not answered your invitation yet"};
     }
 
     const Invitation invitation{.groupId = group->id,

@@ -7,15 +7,20 @@
 
 namespace drelkan {
 
-void PartyFile::load(const Value& defaults, const std::function<void(const Value&)>& read) {
+bool PartyFile::load(const Value& defaults, const std::function<void(const Value&)>& read) {
     try {
-        read(dknCore.EnsureJson(path, *defaults.table()).data);
+        DknCore::EnsuredJson ensured = dknCore.EnsureJson(path, *defaults.table());
+        if (ensured.unreadable) return dknCore.IsOutOfReach(path);
+        read(ensured.data);
         isLoaded = true;
     } catch (const JsonError& error) {
         dknCore.LogError(fmt::format(
             "Could not parse {}; the existing file was left untouched and defaults are being used for this session: {}",
             path, error.what()));
+        read(defaults);
+        return dknCore.IsOutOfReach(path);
     }
+    return true;
 }
 
 bool PartyFile::save(const Value& contents) {

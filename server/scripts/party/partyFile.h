@@ -15,8 +15,10 @@ class PartyFile {
 public:
     PartyFile(DknCore& dknCore, std::string path) : dknCore(dknCore), path(std::move(path)) {}
 
-    // `read` gets the file's contents, or the defaults, and may throw `JsonError`.
-    void load(const Value& defaults, const std::function<void(const Value&)>& read);
+    // `read` gets the file's contents, or the defaults, and may throw `JsonError`. False when the file is there but
+    // could not be read or made no sense, and its folder is in place: a file out of reach with its folder is not
+    // damaged, and the feature then runs on the defaults as well.
+    bool load(const Value& defaults, const std::function<void(const Value&)>& read);
     // Writes nothing unless `load` has succeeded. True when the file holds the contents.
     bool save(const Value& contents);
 

@@ -53,8 +53,11 @@ public:
     virtual bool SaveToDrive() = 0;
     // Compact, at once: for a write that guards against paying twice.
     virtual bool quicksaveNow() = 0;
-    // Looks again whether the account exists, which another connection may have changed, and updates `hasAccount`.
+    // Looks again whether the account exists, which another connection may have changed, and updates `hasAccount`
+    // and `IsAccountUnknown`.
     virtual bool probeAccount() = 0;
+    // The storage could not tell whether the account exists: it is neither to be logged in nor to be registered.
+    bool IsAccountUnknown() const { return isAccountUnknown; }
     bool Save() { return SaveToDrive(); }
     bool Load() { return LoadFromDrive(); }
     bool HasAccount() const { return hasAccount; }
@@ -231,8 +234,10 @@ public:
     Language language = Language::EN;
 
     bool hasAccount = false;
+    bool isAccountUnknown = false;
     // The client was asked for the account's password, so an attempt to register it is an attack.
     bool hadAccountAtConnection = false;
+    int wrongPasswords = 0;
     bool loggedIn = false;
     // Stays true after a kick, so that the disconnection still lets go of what the player held.
     bool hasLoggedIn = false;

@@ -27,14 +27,15 @@ JsonPlayer::JsonPlayer(Game& game, Pid pid, const std::string& playerName) : Bas
 
 bool JsonPlayer::probeAccount() {
     const std::string ownName = "player/" + accountName + ".json";
-    const std::optional<std::string> storedName = RecordFile::findIgnoringCase(game, ownName);
-    const std::string fileName = storedName.value_or(ownName);
+    const StoreRead<std::string> storedName = RecordFile::findIgnoringCase(game, ownName);
+    const std::string fileName = storedName.hasContent() ? *storedName : ownName;
     if (!file || file->name() != fileName) {
         file.emplace(game, fileName, [this](JsonLayout layout, RecordFile::KeyOrder keyOrder) {
             return codec::encode(data, layout, keyOrder);
         });
     }
-    hasAccount = storedName.has_value();
+    hasAccount = storedName.hasContent();
+    isAccountUnknown = storedName.isUnreadable();
     return hasAccount;
 }
 

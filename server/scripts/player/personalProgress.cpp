@@ -37,6 +37,21 @@ void BasePlayer::LoadClientScriptLocals() {
 
 void BasePlayer::SaveClientScriptLocal(const std::string& scriptId, const ScriptVariables& variables) {
     if (scriptId.empty()) return;
+    std::size_t held = 0;
+    for (const auto& [key, script] : data.clientVariables.locals) {
+        for (const auto& [type, values] : script.variables) held += values.size();
+    }
+    const auto found = data.clientVariables.locals.find(toLower(scriptId));
+    std::size_t added = 0;
+    for (const auto& [type, values] : variables) {
+        const std::map<int, double>* stored = nullptr;
+        if (found != data.clientVariables.locals.end()) {
+            const auto ofType = found->second.variables.find(type);
+            if (ofType != found->second.variables.end()) stored = &ofType->second;
+        }
+        for (const auto& entry : values) added += stored && stored->contains(entry.first) ? 0 : 1;
+    }
+    if (!admitsMore(Bound::ClientScriptLocals, pid, held, added)) return;
     ScriptLocals& script = data.clientVariables.locals[toLower(scriptId)];
     script.scriptId = scriptId;
     for (const auto& [type, values] : variables) {

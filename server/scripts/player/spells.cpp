@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "core/log.h"
+#include "core/packetBounds.h"
 #include "host/vantor.h"
 #include "lib/tableHelper.h"
 #include "logic/game.h"
@@ -107,6 +108,12 @@ void BasePlayer::LoadSpellsActive() {
 
 bool BasePlayer::SaveSpellsActive(const SpellsActivePacket& packet) {
     if (!enumerations::nameOf(packet.action)) return false;
+    const PacketBounds bounds(game.config, game.log);
+    for (const auto& [spellId, instances] : packet.spellsActive) {
+        for (const SpellInstance& instance : instances) {
+            if (!bounds.admitsPacket(Bound::EffectsPerSpell, chatName(), instance.effects.size())) return false;
+        }
+    }
     if (packet.action != SpellbookAction::REMOVE) {
         // Instances are added to a copy, which replaces the spells only if the account may hold what they have become.
         const bool isSet = packet.action == SpellbookAction::SET;

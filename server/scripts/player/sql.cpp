@@ -19,11 +19,16 @@ SqlPlayer::SqlPlayer(Game& game, Database& database, Backlog& backlog, Pid pid, 
 }
 
 std::optional<DbPid> SqlPlayer::GetDatabaseId() const {
-    return database.findAccount(accountName);
+    const StoreRead<DbPid> found = database.findAccount(accountName);
+    return found.hasContent() ? std::optional(*found) : std::nullopt;
 }
 
 bool SqlPlayer::probeAccount() {
-    if (!rows.isOpen()) dbPid = GetDatabaseId();
+    if (!rows.isOpen()) {
+        const StoreRead<DbPid> found = database.findAccount(accountName);
+        dbPid = found.hasContent() ? std::optional(*found) : std::nullopt;
+        isAccountUnknown = found.isUnreadable();
+    }
     hasAccount = dbPid.has_value();
     return hasAccount;
 }

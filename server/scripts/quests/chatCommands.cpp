@@ -75,7 +75,9 @@ void ChatCommands::openStudio(const BasePlayer& issuer) {
 }
 
 void ChatCommands::reload(const BasePlayer& issuer) {
-    system.definitions.LoadAll();
+    if (!system.definitions.LoadAll()) {
+        return send(issuer, "The quest index cannot be read now; the quests stay as they were. Try again later.");
+    }
     send(issuer, "Quest definitions reloaded from disk");
 }
 

@@ -29,18 +29,37 @@ Table summaryOf(const Quest& quest) {
 Definitions::Definitions(Core& core, std::function<void()> afterChange)
     : core(core), afterChange(std::move(afterChange)) {}
 
-void Definitions::LoadAll() {
+bool Definitions::LoadAll() {
+    const StoreRead<Value> index = core.jsonInterface.load(INDEX_PATH);
+    // An index whose folder is away is not damaged, and an empty one in a new folder would keep the old out.
+    if (!core.jsonInterface.isFolder(QUEST_DIR) && core.jsonInterface.exists(INDEX_PATH)) {
+        entries.clear();
+        unloaded.clear();
+        return true;
+    }
+    if (index.isAbsent()) {
+        entries.clear();
+        unloaded.clear();
+        isIndexUnreadable = false;
+        SaveIndex();
+        core.dknCore.LogWarn("Quest index missing; created an empty index");
+        return true;
+    }
+    // The server always writes the list, so an index without one is damaged, not empty: taking it for empty would
+    // drop every quest at the next save.
+    if (!index.hasContent() || !isList((*index)["quests"])) {
+        const std::string reason = index.hasContent() ? "it holds no list of quests" : index.failure().text();
+        core.dknCore.LogError(
+            fmt::format("{} cannot be read ({}); check the disk and the file, or restore the file "
+                        "from a backup. It is not written over.",
+                        core.jsonInterface.fullPath(INDEX_PATH), reason));
+        if (entries.empty()) isIndexUnreadable = true;
+        return false;
+    }
+    isIndexUnreadable = false;
     entries.clear();
     unloaded.clear();
-    const Value index = core.jsonInterface.load(INDEX_PATH);
-    const Value& listed = index["quests"];
-    if (!isList(listed)) {
-        // An index whose folder is away is not damaged, and an empty one in a new folder would keep the old out.
-        if (core.jsonInterface.exists(INDEX_PATH) && !core.jsonInterface.isFolder(QUEST_DIR)) return;
-        SaveIndex();
-        core.dknCore.LogWarn("Quest index missing or invalid; created an empty index");
-        return;
-    }
+    const Value& listed = (*index)["quests"];
 
     // An id listed twice is loaded twice, and counted so.
     std::size_t loaded = 0;
@@ -58,13 +77,14 @@ void Definitions::LoadAll() {
     SaveIndex();
     afterChange();
     core.dknCore.LogInfo(fmt::format("Loaded {} server quest definition(s)", loaded));
+    return true;
 }
 
 bool Definitions::load(const std::string& id) {
     try {
-        const Value document = core.jsonInterface.load(pathOf(id));
-        if (!document.table()) throw JsonError("not a table");
-        Quest quest = decodeQuest(document, core.clock.now());
+        const StoreRead<Value> document = core.jsonInterface.load(pathOf(id));
+        if (!document.hasContent() || !document->table()) throw JsonError("not a table");
+        Quest quest = decodeQuest(*document, core.clock.now());
         // The id names the file at the next save, and a copied file still holds that of its original.
         quest.id = id;
 
@@ -110,6 +130,7 @@ Outcome Definitions::SaveQuest(const Quest& quest, std::string_view actor, std::
 }
 
 Outcome Definitions::SaveIndex() {
+    if (isIndexUnreadable) return Outcome::failure("the quest index could not be read, so it is not written over");
     std::map<std::string, Table> summaries = unloaded;
     for (const auto& [id, entry] : entries) summaries[id] = summaryOf(entry.quest);
     Table listed;

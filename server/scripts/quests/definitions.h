@@ -26,7 +26,9 @@ public:
     // `afterChange` follows every load and every save that was written.
     Definitions(Core& core, std::function<void()> afterChange);
 
-    void LoadAll();
+    // False, after an error in the log, when the index is there but cannot be read or is damaged: what was loaded
+    // before stays, and the index is not written until a later load reads it. At the start that stops the server.
+    bool LoadAll();
     // Normalises, stamps, audits, registers, validates and writes. When only the write fails, a change to a quest
     // that was registered stays in memory and reaches the file with the next save; a new quest is forgotten again.
     Outcome SaveQuest(const Quest& quest, std::string_view actor, std::string_view action);
@@ -64,6 +66,7 @@ private:
 
     // False when the file did not load.
     bool load(const std::string& id);
+    bool isIndexUnreadable = false;
     const Entry& enter(Quest quest);
     Outcome saveJson(const std::string& path, const std::function<bool()>& write);
 

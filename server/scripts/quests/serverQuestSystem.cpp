@@ -4,6 +4,8 @@
 #include "core/controlLine.h"
 #include "core/customEventHooks.h"
 #include "core/dknCore.h"
+#include "host/exitCode.h"
+#include "host/vantor.h"
 #include "logic/game.h"
 #include "logic/players.h"
 #include "quests/requirements.h"
@@ -30,7 +32,7 @@ void ServerQuestSystem::Initialize() {
         game.dknCore.LogInfo("Server quest system disabled by config");
         return;
     }
-    definitions.LoadAll();
+    if (!definitions.LoadAll()) game.vantor.StopServer(exitCode::unusableData);
     chatCommands.registerCommands();
     registerHooks();
     registerGiverHooks();

@@ -64,10 +64,11 @@ bool CellBackups::clearCellBackup(const std::string& cell) {
 
 bool CellBackups::restoreCellFromBackup(const std::string& cell) {
     const std::string file = backupFileOf(cell);
-    std::optional<CellRecord> backup = asCellRecord(game.jsonInterface.load(file));
+    const StoreRead<Value> stored = game.jsonInterface.load(file);
+    std::optional<CellRecord> backup = asCellRecord(stored.hasContent() ? *stored : Value());
     if (!backup) {
         const std::string path = game.jsonInterface.fullPath(file);
-        if (game.files.read(path)) {
+        if (stored.hasContent() || (stored.isUnreadable() && stored.failure().isDamaged)) {
             game.log.appendError("Could not load the data of the backup file: {}", path);
         } else {
             game.log.appendError("Could not open the backup file: {}", path);

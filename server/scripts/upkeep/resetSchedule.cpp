@@ -15,8 +15,10 @@ constexpr Timestamp saveDebounceTime = 10;
 }  // namespace
 
 ResetSchedule::ResetSchedule(Core& core) : core(core) {
-    const Value document = core.jsonInterface.load(timersFile);
-    if (!document.table() && core.jsonInterface.isHidden(timersFile)) {
+    const StoreRead<Value> stored = core.jsonInterface.load(timersFile);
+    const Value document = stored.hasContent() ? *stored : Value();
+    const bool isOutOfReach = stored.isUnreadable() && !stored.failure().isDamaged;
+    if (!document.table() && (isOutOfReach || core.jsonInterface.isHidden(timersFile))) {
         // Not a damaged file but one out of reach: an empty schedule written once its folder is back would replace the
         // real one.
         isBarred = true;

@@ -41,11 +41,18 @@ void ResetHelrer::deleteCellFiles() {
     // Or a waiting write would bring a file back, or create one that the list lacks.
     game.epilogue.writeAll();
     int deleted = 0;
-    for (const std::string& file : game.files.list(folder).value_or(Strings())) {
+    const StoreRead<Strings> files = game.files.list(folder);
+    if (files.isUnreadable()) {
+        game.log.appendError("[Drelkan Core] Could not read the cell folder: {}: {}", folder, files.failure().text());
+        return;
+    }
+    for (const std::string& file : files.contentOr({})) {
         const std::string cell = file.substr(0, file.find('.'));
         if (!file.ends_with(".json") || refusalFor(cell)) continue;
         // A file's name has lost the dots and colons of the cell's.
-        if (refusalFor(game.jsonInterface.load("cell/" + file)["entry"]["description"].toString())) continue;
+        const StoreRead<Value> stored = game.jsonInterface.load("cell/" + file);
+        // A file that cannot be read may belong to a cell that is spared; it stays until it can be.
+        if (!stored.hasContent() || refusalFor((*stored)["entry"]["description"].toString())) continue;
         game.loadedCells.remove(cell);
         if (game.files.remove(folder + file)) {
             ++deleted;

@@ -30,6 +30,9 @@ bool JsonWorld::CreateEntry() {
 bool JsonWorld::LoadFromDrive() {
     Value stored;
     const bool isLoaded = worldFile.load([&](const Value& document) {
+        // Every save writes the clock and the counts at least: an empty record is one that lost what it held, and
+        // taken for new it would hand ownership to the next account.
+        if (!document.table() || document.table()->empty()) throw JsonError("it holds nothing of the world");
         adoptRecord(document);
         stored = document;
     });
@@ -58,7 +61,13 @@ void JsonWorld::QuicksaveCoreVariablesToDrive() {
 
 bool JsonWorld::openCoreVariables() {
     if (coreVariablesFile.exists()) {
-        return coreVariablesFile.load([this](const Value& document) { adoptCoreVariables(document); });
+        return coreVariablesFile.load([this](const Value& document) {
+            // Without its number the counter would start again and hand out numbers that the cells hold already.
+            if (document["currentMpNum"].isNil() && data.unknown["general"]["currentMpNum"].isNil()) {
+                throw JsonError("it holds no currentMpNum");
+            }
+            adoptCoreVariables(document);
+        });
     }
     adoptCoreVariables({});
     coreVariablesFile.create();

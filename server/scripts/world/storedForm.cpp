@@ -88,10 +88,10 @@ BaseWorld::LegacyBackup& BaseWorld::LoadLegacySharedProgress() {
     if (legacyBackup) return *legacyBackup;
     legacyBackup = LegacyBackup();
     if (game.jsonInterface.exists(legacySharedProgressFile)) {
-        const Value document = game.jsonInterface.load(legacySharedProgressFile);
+        const StoreRead<Value> document = game.jsonInterface.load(legacySharedProgressFile);
         try {
-            legacyBackup->progress = decodeLegacySharedProgress(document);
-            legacyBackup->isUnreadable = document.isNil();
+            if (document.hasContent()) legacyBackup->progress = decodeLegacySharedProgress(*document);
+            legacyBackup->isUnreadable = document.isUnreadable();
         } catch (const JsonError& error) {
             game.log.error("Could not load the backup of shared progress because of what it holds:\n{}", error.what());
             legacyBackup->isUnreadable = true;

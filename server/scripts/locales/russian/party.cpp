@@ -16,6 +16,8 @@ constexpr Row phrases[] = {
     {"[Group] #FFFFFFThat player is already in a group\n", "[Группа] #FFFFFFЭтот игрок уже состоит в группе\n"},
     {"[Group] #FFFFFFThat player already has a pending invitation from another group\n",
      "[Группа] #FFFFFFУ игрока уже есть активное приглашение от другой группы\n"},
+    {"[Group] #FFFFFFThat player has not answered your invitation yet\n",
+     "[Группа] #FFFFFFЭтот игрок ещё не ответил на ваше приглашение\n"},
     {"[Group] #FFFFFFLeave your current group first\n", "[Группа] #FFFFFFСначала покиньте свою группу\n"},
     {"[Group] #FFFFFFThe invitation has expired\n", "[Группа] #FFFFFFСрок приглашения истёк\n"},
     {"[Group] #FFFFFFThe group no longer exists\n", "[Группа] #FFFFFFЭтой группы больше нет\n"},

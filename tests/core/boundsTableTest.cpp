@@ -1,0 +1,123 @@
+// Every collection that a stored record keeps has a row that says who grows it and, where a client does, what bounds
+// it.
+#include <boost/describe.hpp>
+#include <boost/mp11.hpp>
+
+#include <concepts>
+#include <optional>
+#include <ranges>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "core/packetBounds.h"
+#include "records/cellRecord.h"
+#include "records/playerRecord.h"
+#include "records/storeRecord.h"
+#include "records/worldRecord.h"
+
+namespace drelkan {
+namespace {
+
+using namespace testing;
+
+template <typename T>
+constexpr bool isOptional = false;
+template <typename T>
+constexpr bool isOptional<std::optional<T>> = true;
+
+template <typename T>
+constexpr bool isPair = false;
+template <typename K, typename V>
+constexpr bool isPair<std::pair<K, V>> = true;
+
+template <typename T>
+concept Collection = std::same_as<T, Table> ||(std::ranges::range<T> && !std::convertible_to<T, std::string_view>);
+
+// The paths of the collections that a record of type T keeps, as the table names them.
+class CollectionWalk {
+public:
+    std::set<std::string> paths;
+
+    template <typename T>
+    void members(const std::string& path) {
+        using Members =
+            boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_inherited>;
+        boost::mp11::mp_for_each<Members>([&](auto member) {
+            using Member = std::remove_cvref_t<decltype(std::declval<T&>().*member.pointer)>;
+            value<Member>(path + "." + member.name);
+        });
+    }
+
+private:
+    template <typename T>
+    void value(const std::string& path) {
+        if constexpr (isOptional<T>) {
+            value<typename T::value_type>(path);
+        } else if constexpr (Collection<T>) {
+            paths.insert(path);
+            if constexpr (!std::same_as<T, Table>) entries<std::ranges::range_value_t<T>>(path);
+        } else if constexpr (boost::describe::has_describe_members<T>::value) {
+            members<T>(path);
+        }
+    }
+
+    // A collection inside an entry is covered by the row of the outer one; a record inside it has rows of its own.
+    template <typename E>
+    void entries(const std::string& path) {
+        if constexpr (isPair<E>) {
+            entries<std::remove_cvref_t<typename E::second_type>>(path);
+        } else if constexpr (isOptional<E>) {
+            entries<typename E::value_type>(path);
+        } else if constexpr (Collection<E> && !std::same_as<E, Table>) {
+            entries<std::ranges::range_value_t<E>>(path);
+        } else if constexpr (boost::describe::has_describe_members<E>::value) {
+            members<E>(path);
+        }
+    }
+};
+
+std::set<std::string> storedPaths() {
+    CollectionWalk walk;
+    walk.members<PlayerRecord>("PlayerRecord");
+    walk.members<WorldRecord>("WorldRecord");
+    walk.members<CoreVariables>("CoreVariables");
+    walk.members<LegacySharedProgress>("LegacySharedProgress");
+    walk.members<CellRecord>("CellRecord");
+    walk.members<StoreRecord>("StoreRecord");
+    return walk.paths;
+}
+
+TEST(StoredCollections, EachHasOneRowThatSaysWhoGrowsIt) {
+    const std::set<std::string> stored = storedPaths();
+    std::set<std::string> rows;
+    for (const StoredCollection& row : storedCollections()) {
+        SCOPED_TRACE(row.path);
+        EXPECT_TRUE(rows.emplace(row.path).second) << "a second row";
+        EXPECT_TRUE(stored.contains(std::string(row.path))) << "a row for no collection of a record";
+        if (!row.path.starts_with("CellRecord.") || row.grower == Grower::Server) {
+            EXPECT_EQ(row.bound.has_value(), row.grower == Grower::Client) << "a client's collection needs a bound";
+        }
+        EXPECT_FALSE(row.reason.empty());
+    }
+    for (const std::string& path : stored) {
+        EXPECT_TRUE(rows.contains(path)) << path << " has no row: decide who grows it, and bound it if a client does";
+    }
+}
+
+TEST(StoredCollections, EveryBoundHasASetting) {
+    std::set<Bound> seen;
+    for (const BoundRow& row : boundRows()) {
+        EXPECT_TRUE(seen.insert(row.bound).second);
+        EXPECT_THAT(row.key, StartsWith("most "));
+    }
+    for (const StoredCollection& row : storedCollections()) {
+        if (row.bound) {
+            EXPECT_TRUE(seen.contains(*row.bound)) << row.path;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace drelkan
