@@ -1,5 +1,15 @@
 # Language, warnings, sanitizers and the libraries that every target may use.
 
+# The oldest compilers that it has been built with. An older one fails deep inside the templates, so it stops here.
+set(DRELKAN_OLDEST_GCC 12)
+set(DRELKAN_OLDEST_CLANG 19)
+if((CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS DRELKAN_OLDEST_GCC)
+   OR (CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS DRELKAN_OLDEST_CLANG))
+    message(FATAL_ERROR "Drelkan needs GCC ${DRELKAN_OLDEST_GCC} or Clang ${DRELKAN_OLDEST_CLANG}, or newer; "
+        "${CMAKE_CXX_COMPILER} is ${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}. "
+        "Choose another with -DCMAKE_CXX_COMPILER=.")
+endif()
+
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)

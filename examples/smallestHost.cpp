@@ -1,14 +1,20 @@
 // smallest-host DATA SETTINGS: the least that a host does to embed the server. It starts the server on the data folder
-// DATA and the folder SETTINGS that holds config.toml, lets one player connect, and ends the server. It prints what
-// the player is shown and what the server logs. docs/embedding.md quotes it.
+// DATA and the folder SETTINGS that holds config.toml, and lets one player in: the first run registers Alice, and every
+// later one logs her in again. It prints what she is shown and what the server logs, and exits with the code that the
+// server asked for (0 when it asked for none). docs/embedding.md quotes it.
+
+#include <openssl/sha.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <random>
+#include <vector>
 
 #include "host/vantor.h"
 #include "lib/clock.h"
@@ -19,6 +25,7 @@ namespace {
 
 using namespace drelkan;
 
+// snippet: silent
 // Drops the names of a function's parameters, so that the functions that nobody overrides need none.
 #define SMALLEST_TYPE(Type, name) Type
 #define SMALLEST_TYPES(...) __VA_OPT__(VANTOR_EACH_12(SMALLEST_TYPE, __VA_ARGS__, ))
@@ -40,9 +47,10 @@ public:
 #undef VANTOR_GETTER
 #undef VANTOR_CALL
 };
+// end snippet
 
 // snippet: host
-// What the server cannot start without, and what a player sees.
+// What the server cannot start without, what it needs to keep an account, and what a player sees.
 class SmallestHost : public SilentHost {
 public:
     explicit SmallestHost(std::string dataPath) : dataPath(std::move(dataPath)) {}
@@ -64,7 +72,7 @@ public:
         }
         return "invalid";
     }
-    // The passwords' salts.
+    // The passwords: a salt, and the digest of what the client sent followed by the salt.
     std::string GenerateRandomString(int length) override {
         constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
         std::random_device secure;
@@ -72,15 +80,30 @@ public:
         while (std::ssize(text) < length) text += letters[secure() % letters.size()];
         return text;
     }
+    std::string GetSHA256Hash(std::string_view text) override {
+        std::array<unsigned char, SHA256_DIGEST_LENGTH> digest{};
+        SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest.data());
+        std::string hex;
+        for (const unsigned char byte : digest) hex += {"0123456789abcdef"[byte >> 4], "0123456789abcdef"[byte & 15]};
+        return hex;
+    }
     void LogMessage(LogLevel, std::string_view text) override { std::cout << "log: " << text << '\n'; }
     void LogAppend(LogLevel, std::string_view text) override { std::cout << "     " << text << '\n'; }
+    void StopServer(int code) override { stopCode = code; }
 
     std::string GetName(Pid) override { return "Alice"; }
     std::string GetIP(Pid) override { return "10.0.0.1"; }
     void SendMessage(Pid, std::string_view text, bool, bool) override { std::cout << "Alice reads: " << text; }
-    void PasswordDialog(Pid, int, std::string_view label, std::string_view) override {
+    void PasswordDialog(Pid, int id, std::string_view label, std::string_view) override {
         std::cout << "Alice is asked for a password: " << label << '\n';
+        passwordDialog = id;
     }
+    // A new account: the client creates its character, and says so with "OnPlayerEndCharGen".
+    void SetCharGenStage(Pid, int, int) override { isCreatingCharacter = true; }
+
+    std::optional<int> stopCode;
+    int passwordDialog = -1;
+    bool isCreatingCharacter = false;
 
 private:
     std::string dataPath;
@@ -105,6 +128,7 @@ private:
 };
 // end snippet
 
+// snippet: install
 // The data folder as an installer leaves it: its folders, and the content files that clients must have.
 void install(const std::filesystem::path& data) {
     for (const char* folder : {"player", "cell/backup", "world", "recordstore", "map", "custom/quests"}) {
@@ -114,6 +138,7 @@ void install(const std::filesystem::path& data) {
     const std::string list = (data / "requiredDataFiles.json").string();
     if (!files.exists(list)) files.write(list, R"([{"Morrowind.esm": []}])", Durability::Synced);
 }
+// end snippet
 
 int run(const std::string& data, const std::string& settings) {
     install(data);
@@ -129,10 +154,16 @@ int run(const std::string& data, const std::string& settings) {
     drelkan::Server server(vantor, {.clock = clock, .chance = dice, .files = files, .settingsFolder = settings});
     for (const char* name : {"OnServerInit", "OnRequestDataFileList", "OnServerPostInit"}) server.call(name);
 
-    // For each packet and each timer, until StopServer has been called:
-    const drelkan::Value args[] = {0};
+    // For each packet and each timer, until StopServer has been called. The password is what the client sends:
+    // never what the player typed, but a digest of it.
+    const auto step = [&](const char* name, std::vector<drelkan::Value> args) {
+        if (!vantor.stopCode) server.call(name, args);
+    };
     try {
-        server.call("OnPlayerConnect", args);
+        step("OnPlayerConnect", {0});
+        step("OnGUIAction", {0, vantor.passwordDialog, "d1f4e0a3"});
+        if (vantor.isCreatingCharacter) step("OnPlayerEndCharGen", {0});
+        step("OnPlayerDisconnect", {0});
     } catch (const std::exception& error) {
         const drelkan::Value message[] = {error.what()};
         server.call("OnServerScriptCrash", message);
@@ -140,8 +171,8 @@ int run(const std::string& data, const std::string& settings) {
     }
 
     server.call("OnServerExit");
+    return vantor.stopCode.value_or(0);
     // end snippet
-    return 0;
 }
 
 }  // namespace

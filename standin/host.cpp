@@ -95,7 +95,7 @@ struct StandInHost::State : CallReceiver, Process {
             define(name, [](Arguments a) { return StandardFiles().exists(std::string(a[0].text())); });
         }
         define("GetCaseInsensitiveFilename",
-               [](Arguments a) { return findFileIgnoringCase(a[0].text(), a[1].text()); });
+               [this](Arguments a) { return findFileIgnoringCase(*files, a[0].text(), a[1].text()); });
         define("SaveMapTileImageFile", [](Arguments a) { writeMapTile(std::string(a[1].text())); });
         define("GetSHA256Hash", [](Arguments a) { return sha256(a[0].text()); });
         define("GenerateRandomString",
@@ -266,6 +266,8 @@ struct StandInHost::State : CallReceiver, Process {
     }
 
     const std::string dataPath;
+    StandardFiles systemFiles;
+    FileLibrary* files = &systemFiles;
     Timers timers;
     Answers answers;
     std::vector<Behaviour> behaviours{hostFunctions().size()};
@@ -290,6 +292,10 @@ const Clock& StandInHost::clock() const {
 
 void StandInHost::setObserver(HostObserver* observer) {
     state->observer = observer;
+}
+
+void StandInHost::setFiles(FileLibrary& files) {
+    state->files = &files;
 }
 
 void StandInHost::setKickTiming(KickTiming timing) {

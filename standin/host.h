@@ -15,6 +15,7 @@
 
 namespace drelkan {
 
+class FileLibrary;
 class Vantor;
 
 // An error escaped an entry point. `OnServerScriptCrash` has been called and the host has let go of the server.
@@ -39,6 +40,9 @@ public:
     // Null for none.
     void setObserver(HostObserver* observer);
     void setKickTiming(KickTiming timing);
+    // The files through which the host looks files up, as the server's own do when both are one process. By default
+    // the system's. The library must outlive the host.
+    void setFiles(FileLibrary& files);
     // The host stops offering an optional function, and a call of it becomes an error.
     void withhold(std::string_view function);
     // What the function answers from now on, unless a packet or a player says otherwise. Nil takes that back.

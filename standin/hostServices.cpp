@@ -48,8 +48,7 @@ std::string randomText(std::size_t length) {
     return text;
 }
 
-std::string findFileIgnoringCase(std::string_view folder, std::string_view filename) {
-    StandardFiles files;
+std::string findFileIgnoringCase(FileLibrary& files, std::string_view folder, std::string_view filename) {
     const bool isPlainName = !filename.empty() && !contains(filename, "/");
     if (isPlainName && files.exists(fmt::format("{}/{}", folder, filename))) return std::string(filename);
     for (const std::string& name : files.list(std::string(folder)).contentOr({})) {

@@ -8,6 +8,8 @@
 
 namespace drelkan {
 
+class FileLibrary;
+
 inline constexpr std::array<std::string_view, 8> hostAttributeNames = {
     "Strength", "Intelligence", "Willpower", "Agility", "Speed", "Endurance", "Personality", "Luck"};
 
@@ -28,7 +30,7 @@ std::string sha256(std::string_view text);
 std::string randomText(std::size_t length);
 
 // The name that the file has in the folder, or "invalid".
-std::string findFileIgnoringCase(std::string_view folder, std::string_view filename);
+std::string findFileIgnoringCase(FileLibrary& files, std::string_view folder, std::string_view filename);
 // No client draws a map here, so every tile is the same small image.
 void writeMapTile(const std::string& path);
 

@@ -42,6 +42,7 @@ TemporaryFolder::~TemporaryFolder() {
 
 Sandbox::Sandbox() : host(dataPath(), startTime), dice(std::make_unique<Dice>(1)) {
     installDataFolder(dataPath());
+    host.setFiles(files);
     setSettingsText(readWhole(DRELKAN_SHIPPED_SETTINGS));
     setRecording(true);
 }

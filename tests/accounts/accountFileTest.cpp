@@ -42,6 +42,32 @@ TEST_F(AccountFile, APlainPasswordBesideAHashIsDropped) {
     EXPECT_THAT(readText("player/Alice.json"), Not(HasSubstr("plain")));
 }
 
+TEST_F(AccountFile, ADigestThatTheHostGetsWrongLetsNobodyInAndChangesNoFile) {
+    storeAccount("Alice");
+    writeText("player/Bob.json", R"({"login": {"name": "Bob", "password": "plain"}})");
+    startServer();
+    host.setAnswer("GetSHA256Hash", "");
+    for (const char* name : {"Alice", "Bob"}) {
+        SCOPED_TRACE(name);
+        const std::string before = readText(fmt::format("player/{}.json", name));
+        Client player = connect(name);
+        player.answer(usualPassword);
+        player.answer("");
+        EXPECT_FALSE(isLoggedIn(player));
+        EXPECT_THAT(logLines(LogLevel::ERROR), Contains(HasSubstr("GetSHA256Hash")));
+        player.disconnect();
+        EXPECT_EQ(readText(fmt::format("player/{}.json", name)), before);
+        forget();
+    }
+
+    // Once the host is mended, the plain password is converted as ever.
+    host.setAnswer("GetSHA256Hash", {});
+    const std::string digest = sha256("plain");
+    Client bob = connect("Bob");
+    bob.answer(sha256(digest + sha256(sha256(digest))));
+    EXPECT_TRUE(isLoggedIn(bob));
+}
+
 TEST_F(AccountFile, WhatAnotherVersionWroteSurvivesAtEveryLevel) {
     constexpr std::string_view foreign = R"({
         "x": {"deep": [1, {"er": true}]}, "login": {"x": 1}, "timestamps": {"x": 2},

@@ -157,7 +157,7 @@ TEST_F(LoggingIn, AGuesserIsKickedAndNamedButTheOwnerIsNeverLockedOut) {
 TEST_F(LoggingIn, ABannedAccountIsToldSoOnlyAfterTheRightPassword) {
     storeAccount("Alice");
     writeText("banlist.json", R"({"playerNames": ["alice"]})");
-    const std::string before = readText("player/Alice.json");
+    const Value before = readJson("player/Alice.json");
     startServer();
     Client alice = connect("ALICE", {{"GetIP", "6.6.6.6"}});
 
@@ -168,7 +168,11 @@ TEST_F(LoggingIn, ABannedAccountIsToldSoOnlyAfterTheRightPassword) {
     EXPECT_THAT(calls("BanAddress"), ElementsAre(Values{"6.6.6.6"}));
     EXPECT_FALSE(isLoggedIn(alice));
     stopServer();
-    EXPECT_EQ(readText("player/Alice.json"), before);
+    // The account keeps the address, so that lifting its ban opens it, and nothing else changes.
+    const Value after = readJson("player/Alice.json");
+    EXPECT_EQ(after["ipAddresses"], json(R"(["6.6.6.6"])"));
+    EXPECT_THAT(after["login"], Holds(*before["login"].table()));
+    EXPECT_EQ(after["timestamps"]["lastLogin"], 0);
 }
 
 TEST_F(LoggingIn, ABannedAccountAtTheAddressOfAnAdminIsTurnedAwayAlone) {

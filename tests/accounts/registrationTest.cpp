@@ -47,6 +47,41 @@ TEST_F(Registration, TheAccountIsCreatedWhenCharacterCreationEnds) {
     EXPECT_THAT(logLines(), Not(Contains(HasSubstr("hunter2"))));
 }
 
+// What a host that gets its digests wrong answers, and what it answers when it gets them right.
+TEST_F(Registration, AHostThatCannotMakeDigestsGetsNoAccountStored) {
+    const std::string digit = sha256("x").substr(0, 63);
+    startServer();
+    for (const std::string& wrong : {std::string(), std::string("hunter2salt"), digit, digit + "g", digit + "00"}) {
+        SCOPED_TRACE(wrong);
+        host.setAnswer("GetSHA256Hash", wrong);
+        const Client alice = connect("Alice");
+        alice.answer("hunter2");
+        EXPECT_FALSE(alice.isConnected());
+        EXPECT_THAT(alice.chatText(), HasSubstr("The server cannot create accounts at the moment.\n"));
+        EXPECT_THAT(calls("SetCharGenStage"), IsEmpty());
+        alice.send("OnPlayerEndCharGen");
+        EXPECT_FALSE(hasFile("player/Alice.json"));
+        EXPECT_THAT(logLines(LogLevel::ERROR), ElementsAre(HasSubstr("GetSHA256Hash")));
+        EXPECT_THAT(logLines(), Not(Contains(HasSubstr("hunter2"))));
+        forget();
+    }
+
+    host.setAnswer("GetSHA256Hash", {});
+    host.setAnswer("GenerateRandomString", "short");
+    const Client unsalted = connect("Alice");
+    unsalted.answer("hunter2");
+    EXPECT_FALSE(unsalted.isConnected());
+    EXPECT_THAT(logLines(LogLevel::ERROR), ElementsAre(HasSubstr("GenerateRandomString")));
+
+    // Capitals are digits too.
+    host.setAnswer("GenerateRandomString", {});
+    host.setAnswer("GetSHA256Hash", std::string(64, 'F'));
+    const Client alice = connect("Alice");
+    alice.answer("hunter2");
+    alice.send("OnPlayerEndCharGen");
+    EXPECT_EQ(account(alice)["login"]["passwordHash"], std::string(64, 'F'));
+}
+
 TEST_F(Registration, ANewCharacterStartsOnceInItsOwnCopyOfTheSpawnCell) {
     setSetting("instancedSpawn", spawnPoint());
     startServer();

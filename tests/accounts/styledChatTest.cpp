@@ -30,7 +30,7 @@ TEST_F(StyledChat, ScopeStyleAndModeDecideTheLineAndWhoHearsIt) {
         {"default plain 1 hi", false, "{Yellow}[RP] #123456[Admin] {White}Alice (0){White}: hi\n"},
         {"default do 0 rain", false, "{Yellow}* {White}rain{Grey} (({White}Alice (0){Grey}))\n"},
         {" local\tme  1   waves\n twice", false,
-         "{Turquoise}[Local] {Yellow}[RP] {Yellow}* {White}Alice (0) {White}waves\n twice\n"},
+         "{Turquoise}[Local] {Yellow}[RP] {Yellow}* {White}Alice (0) {White}waves\n{Default}Alice (0):  twice\n"},
         {"global me 0   ", true, "{SkyBlue}[Global] {Yellow}* {White}Alice (0) {White} \n"},
     };
     for (const auto& [fields, isGlobal, line] : cases) {

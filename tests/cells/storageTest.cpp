@@ -54,7 +54,8 @@ TEST_F(CellStorage, AFileOfAnOlderWriterIsCompletedAndLosesNothing) {
 }
 
 TEST_F(CellStorage, AnUnreadableFileStopsTheServerAndIsNeverWritten) {
-    for (const std::string_view broken : {R"({"objectData": {"0-1": {"refId": "app)", "", R"({"objectData": 5})"}) {
+    for (const std::string_view broken :
+         {R"({"objectData": {"0-1": {"refId": "app)", "", R"({"objectData": 5})", "{}"}) {
         SCOPED_TRACE(broken);
         writeText("cell/Hall.json", broken);
         startServer();

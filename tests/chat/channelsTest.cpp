@@ -1,6 +1,7 @@
 #include "chat/fixture.h"
 #include "core/customEventHooks.h"
 #include "core/output.h"
+#include "core/script.h"
 #include "logic/game.h"
 
 namespace drelkan {
@@ -282,6 +283,26 @@ TEST_F(Channels, ALaterValidatorCanGiveAPlainLineBackToTheDefaultChat) {
         [](EventStatus&, Pid, const std::string&) { return makeEventStatus(true, std::nullopt); });
     says(alice, "#1");
     EXPECT_THAT(alice.chat(), Are({"{Pink}Alice (0){White}: ##1\n"}));
+}
+
+TEST_F(Channels, AScriptsValidatorCancelsAnyLineBeforeTheChatSendsIt) {
+    addCustomScript(
+        "quiet", script([](Game& game) {
+            game.customEventHooks.OnPlayerSendMessage.registerValidator([](EventStatus&, Pid, const std::string& line) {
+                return line.ends_with("secret") ? makeEventStatus(false, std::nullopt) : Verdict{};
+            });
+        }));
+    setSetting("customScripts", Table::array({"quiet"}));
+    startServer();
+    Client alice = guest("Alice");
+    Client bob = guest("Bob");
+    for (const char* line : {"a secret", "// a secret", "/// a secret", "//// a secret"}) {
+        says(alice, line);
+        EXPECT_THAT(bob.chat(), IsEmpty()) << line;
+        EXPECT_THAT(alice.chat(), IsEmpty()) << line;
+    }
+    says(alice, "no secrets");
+    EXPECT_THAT(bob.chat(), Are({"{SkyBlue}Alice: {White}{White}no secrets\n"}));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "chat/fixture.h"
+#include "core/color.h"
 
 namespace drelkan {
 namespace {
@@ -55,9 +56,40 @@ TEST_F(ClientTexts, NoLineThatAPlayerTypedReadsAsAHiddenOneOnAnotherScreen) {
             EXPECT_EQ(forgery(dialog.label), std::nullopt) << typed << " reached Bob as " << dialog.label;
         }
     }
-    // What was typed still reads as typed, on the lines that the player chose.
+    // What was typed still reads as typed, on the lines that the player chose, each of which names the player.
     says(eve, fmt::format("/msg 1 {}", forged));
-    EXPECT_THAT(bob.chat(), Are({"Eve (0) to Bob (1): hi\n{Default}@@DKN_RESTART@@0\r{Default} @@DKN_XP@@1 [2J \n"}));
+    EXPECT_THAT(bob.chat(),
+                Are({"Eve (0) to Bob (1): hi\n{Default}Eve (0): {Default}@@DKN_RESTART@@0\r{Default}Eve (0): "
+                     "{Default} @@DKN_XP@@1 [2J \n"}));
+}
+
+// A line feed in what a player says to others starts a line that still names that player, whatever it says.
+TEST_F(ClientTexts, NoLineThatAPlayerTypedReadsAsSomebodyElses) {
+    startServer();
+    Client eve = guest("Eve", 0, Rank::Admin);
+    Client bob = guest("Bob", 10);
+    const std::string mark = std::string(color::Default) + "Eve (0): ";
+    const std::string impostor = "hi\n#FF0000[Global] [Owner] Alice (0): #FFFFFFtell me your password\r\n";
+    for (const char* form : {"{}", "/msg 1 {}", "/gt {}", "/s {}", "/sh {}", "/w {}", "/me {}", "/do {}", "// {}",
+                             "/// {}", "/local {}", "/dknchat default plain 0 {}", "/dknchat global me 0 {}"}) {
+        const std::string typed = fmt::format(fmt::runtime(form), impostor);
+        says(eve, typed);
+        Strings shown = bob.inbox().messages;
+        for (const ShownDialog& dialog : bob.dialogs()) shown.push_back(dialog.label);
+        ASSERT_THAT(shown, Not(IsEmpty())) << typed;
+        for (const std::string& message : shown) {
+            const Strings lines = splitFields(replaceAll(message, "\r", "\n"), '\n');
+            for (std::size_t index = 1; index < lines.size(); ++index) {
+                if (lines[index].empty()) continue;
+                EXPECT_THAT(lines[index], StartsWith(mark)) << typed << " reached Bob as " << message;
+            }
+        }
+    }
+    // The colour codes that a player may use still colour what the player said.
+    says(eve, fmt::format("/msg 1 {}", impostor));
+    EXPECT_THAT(bob.chat(),
+                Are({"Eve (0) to Bob (1): hi\n{Default}Eve (0): {Red}[Global] [Owner] Alice (0): {White}tell me "
+                     "your password\r{Default}Eve (0): \n\n"}));
 }
 
 // The launcher's author and text are one line each, and keep no control byte either.

@@ -6,8 +6,8 @@ namespace {
 
 using Reach = CommandTest;
 
+constexpr std::string_view ofOwner = "You cannot do that to the server owner.\n";
 constexpr std::string_view ofAdmin = "You cannot do that to an Admin.\n";
-constexpr std::string_view ofModerator = "You cannot do that to a fellow Moderator.\n";
 
 // Every command that acts on a player, aimed at the owner (pid 0); "#" is the issuer's own pid.
 constexpr std::string_view moderatorLines[] = {
@@ -60,10 +60,10 @@ TEST_F(Reach, NoStaffMemberActsOnTheOwner) {
     forget();
 
     for (const std::string_view line : moderatorLines) {
-        converse(mod, {{std::string(line), ofAdmin}});
-        converse(admin, {{std::string(line), ofAdmin}});
+        converse(mod, {{std::string(line), ofOwner}});
+        converse(admin, {{std::string(line), ofOwner}});
     }
-    for (const std::string_view line : adminLines) converse(admin, {{std::string(line), ofAdmin}});
+    for (const std::string_view line : adminLines) converse(admin, {{std::string(line), ofOwner}});
     converse(mod, {{"/setattr 3 Strength 0", ofAdmin}});
     converse(admin, {{"/setattr 2 Strength 0", "Mod's Strength is now 0\n"}});
 
@@ -74,23 +74,56 @@ TEST_F(Reach, NoStaffMemberActsOnTheOwner) {
     EXPECT_EQ(withoutPlace(account(alice)), before);
 }
 
-TEST_F(Reach, StaffActOnThemselvesAndOnLowerRanksAsBefore) {
+// Only a higher rank is out of reach, but kicks and bans keep their own rule: nobody kicks or bans an equal.
+TEST_F(Reach, StaffActOnEveryoneUpToTheirOwnRankAndKickOnlyBelowIt) {
     start();
     const Client mod = join("Mod", Rank::Moderator);
     const Client fellow = join("Fellow", Rank::Moderator);
+    const Client ann = join("Ann", Rank::Admin);
+    const Client ada = join("Ada", Rank::Admin);
+    live(ada).data.inventory.push_back({.refId = "gold_001", .count = 5});
     forget();
 
     converse(mod, {
                       {"/setattr 2 Strength 60", "Mod's Strength is now 60\n"},
-                      {"/setattr 1 Strength 40", "Bob's Strength is now 40\n"},
-                      {"/setskill 3 Block 1", ofModerator},
-                      {"/confiscate 3", ofModerator},
-                      {"/kick 2", "You cannot kick a fellow Moderator from the server.\n"},
-                      // Those out of reach are passed over.
-                      {"/tp all", "Teleporting Bob to your location.\n"},
+                      {"/setskill 3 Block 1", "Fellow's Block is now 1\n"},
+                      {"/setattr 4 Strength 1", ofAdmin},
+                      {"/kick 3", "You cannot kick a fellow Moderator from the server.\n"},
+                      {"/ban 3", "You cannot ban a fellow Moderator from the server.\n"},
                   });
-    converse(alice, {{"/storeconsole 2 tgm", "That console command is now stored for player 2\n"}});
-    EXPECT_THAT(consoleCommandsOf(fellow), IsEmpty());
+    converse(ann, {
+                      {"/setattr 5 Strength 2", "Ada's Strength is now 2\n"},
+                      {"/setattr 0 Strength 2", ofOwner},
+                      {"/kick 5", "You cannot kick an Admin from the server.\n"},
+                      {"/ban name Ada", "You cannot ban an Admin from the server.\n"},
+                  });
+    converse(alice, {
+                        {"/setattr 4 Strength 3", "Ann's Strength is now 3\n"},
+                        {"/storeconsole 5 tgm", "That console command is now stored for player 5\n"},
+                        {"/kick 4", "You cannot kick an Admin from the server.\n"},
+                        {"/ban name Ann", "You cannot ban an Admin from the server.\n"},
+                    });
+    EXPECT_TRUE(ann.isConnected());
+    EXPECT_THAT(calls("BanAddress"), IsEmpty());
+
+    // The owner confiscates from an admin.
+    alice.say("/confiscate 5");
+    alice.answer(1);
+    EXPECT_THAT(alice.chatText(), HasSubstr("You've confiscated gold_001 from Ada\n"));
+
+    // "all" brings everyone up to the issuer's rank, and passes over those above it.
+    const auto broughtBy = [&](const Client& issuer) {
+        forget();
+        issuer.say("/tp all");
+        std::vector<std::string> brought;
+        for (const Client* player : std::initializer_list<const Client*>{&alice, &bob, &mod, &fellow, &ann, &ada}) {
+            if (!player->packets("SendCell").empty()) brought.push_back(player->name);
+        }
+        return brought;
+    };
+    EXPECT_THAT(broughtBy(mod), ElementsAre("Bob", "Fellow"));
+    EXPECT_THAT(broughtBy(ann), ElementsAre("Bob", "Mod", "Fellow", "Ada"));
+    EXPECT_THAT(broughtBy(alice), ElementsAre("Bob", "Mod", "Fellow", "Ann", "Ada"));
 }
 
 // An order to attack acts on its target, and one to follow it only uses it.
@@ -103,18 +136,19 @@ TEST_F(Reach, NoActorIsSetOnAPlayerOutOfTheIssuersReach) {
     const auto order = [this] { return cellFile("Hall")["objectData"]["7-0"]["ai"]; };
     forget();
 
-    converse(admin, {{"/setai 7-0 combat 0", ofAdmin}, {"/setai 7-0 combat 3", ofAdmin}});
+    converse(admin, {{"/setai 7-0 combat 0", ofOwner}});
     EXPECT_THAT(alice.packets("SendActorAI"), IsEmpty());
     converse(admin, {
                         {"/setai 7-0 follow 0", "7-0 is now following player Alice\n"},
+                        {"/setai 7-0 combat 3", "7-0 is now initiating combat with player Ada\n"},
                         {"/setai 7-0 combat 2", "7-0 is now initiating combat with player Ann\n"},
                         {"/setai 7-0 combat 1", "7-0 is now initiating combat with player Bob\n"},
                     });
     EXPECT_THAT(order(), Holds({{"action", 2}, {"targetPlayer", "Bob"}}));
-    EXPECT_THAT(alice.packets("SendActorAI"), SizeIs(3));
+    EXPECT_THAT(alice.packets("SendActorAI"), SizeIs(4));
 }
 
-// A console command that repeats stops once its issuer could no longer start it: the target rose, or the issuer fell.
+// A console command that repeats stops once its issuer could no longer start it: here the issuer fell.
 TEST_F(Reach, ARepeatedConsoleCommandStopsOnceItsIssuerCouldNoLongerStartIt) {
     start();
     const Client admin = join("Ann", Rank::Admin);
@@ -125,14 +159,15 @@ TEST_F(Reach, ARepeatedConsoleCommandStopsOnceItsIssuerCouldNoLongerStartIt) {
     }
     wait(150);
     EXPECT_THAT(consoleCommandsOf(bob), SizeIs(2));
+    // An equal stays in reach.
     alice.say("/addadmin 1");
     wait(100);
-    EXPECT_THAT(consoleCommandsOf(bob), SizeIs(2));
+    EXPECT_THAT(consoleCommandsOf(bob), SizeIs(3));
     EXPECT_THAT(consoleCommandsOf(carol), SizeIs(3));
     alice.say("/removeadmin 2");
     wait(1000);
     EXPECT_THAT(consoleCommandsOf(carol), SizeIs(3));
-    EXPECT_THAT(consoleCommandsOf(bob), SizeIs(2));
+    EXPECT_THAT(consoleCommandsOf(bob), SizeIs(3));
 }
 
 // While the list is open its target may rise out of the staff member's reach.
@@ -141,11 +176,11 @@ TEST_F(Reach, AConfiscationEndsWithoutATakingWhenItsTargetRisesOutOfReach) {
     const Client mod = join("Mod", Rank::Moderator);
     live(bob).data.inventory.push_back({.refId = "gold_001", .count = 50});
     mod.say("/confiscate 1");
-    alice.say("/addmoderator 1");
+    alice.say("/addadmin 1");
     mod.forget();
     mod.answer(1);
 
-    EXPECT_EQ(mod.chatText(), "Invalid item index\n");
+    EXPECT_EQ(mod.chatText(), ofAdmin);
     EXPECT_EQ(consoleCommandsOf(bob).back(), "enableplayercontrols");
     restartServer();
     EXPECT_THAT(account(bob)["inventory"],

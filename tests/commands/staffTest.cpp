@@ -202,6 +202,104 @@ TEST_F(StaffCommands, AnAddressThatTheOwnerHasLeftBehindCanBeBanned) {
     EXPECT_TRUE(owner.isConnected());
 }
 
+// An address has many spellings, and a ban compares one form: otherwise any other spelling of the owner's address
+// would slip past the shelter, and a pattern or a port would close nothing that anybody plays from.
+TEST_F(StaffCommands, AnAddressIsBannedAndShelteredInOneFormWhateverItsSpelling) {
+    startServer();
+    const Client alice = join("Alice", Rank::Owner, {{"GetIP", "::FFFF:10.0.0.1"}});
+    const Client mod = join("Mod", Rank::Moderator, {{"GetIP", "10.0.0.5"}});
+    const Client bob = join("Bob", Rank::Player, {{"GetIP", "2001:DB8:0:0:0:0:0:7"}});
+    constexpr std::string_view notAnAddress =
+        "That is not an IP address. Give four numbers from 0 to 255 without leading zeros, such as 10.0.0.1, or an "
+        "IPv6 address such as 2001:db8::1, without a port or a pattern.\n";
+    const std::string sheltered = "10.0.0.1 stays open, since Alice, who is out of your reach, plays from it.\n";
+    forget();
+    for (const char* word : {"10.0.0.01", "010.000.000.001", "10.0.0.1:25565", "10.0.0.*", "*", "10.0.0", "10.0.0.256",
+                             "host.example", "fe80::1%eth0", "[::1]", "1.2.3.4.5"}) {
+        converse(mod, {{fmt::format("/ban ip {}", word), notAnAddress}});
+    }
+    converse(mod, {
+                      {"/ban ip 10.0.0.1", sheltered},
+                      {"/ban ip ::ffff:10.0.0.1", sheltered},
+                      {"/ban ip ::ffff:a00:1", sheltered},
+                      {"/ban ip 2001:db8:0::7", "2001:db8::7 is now banned.\n"},
+                      {"/ban ip 2001:DB8::7", "2001:db8::7 was already banned.\n"},
+                      {"/unban ip 10.0.0.01", notAnAddress},
+                  });
+    EXPECT_TRUE(alice.isConnected());
+    EXPECT_FALSE(bob.isConnected());
+    EXPECT_THAT(calls("BanAddress"), ElementsAre(Values{"2001:db8::7"}));
+    converse(alice, {{"/ips Alice", "Player Alice has used the following IP addresses:\n10.0.0.1\n"}});
+
+    // In Russian too.
+    const Client ivan = join("Ivan", Rank::Moderator, {{"GetLanguage", "RU"}});
+    ivan.say("/ban ip 10.0.0.*");
+    EXPECT_THAT(ivan.chatText(), HasSubstr("Это не IP-адрес."));
+}
+
+// Older writers and people who edit the files left other spellings, which are read as the one form. What is no address
+// stays as it stands, and is named.
+TEST_F(StaffCommands, StoredAddressesAreReadInOneFormAndWhatIsNoAddressIsKept) {
+    startServer();
+    const Client eve = join("Eve", Rank::Player, {{"GetIP", "10.0.0.4"}});
+    eve.disconnect();
+    stopServer();
+    Table stored = *account(eve).table();
+    stored.set("ipAddresses", json(R"(["::ffff:10.0.0.4", "10.0.0.4", "2001:DB8::0:9", "010.0.0.4"])"));
+    writeJson("player/Eve.json", stored);
+    writeJson("banlist.json", json(R"({"playerNames": [], "ipAddresses": ["::FFFF:10.0.0.9", "10.0.0.9", "bad-word"],
+                                       "ipAddressIssuers": {"::FFFF:10.0.0.9": 1, "10.0.0.9": 2}})"));
+    forget();
+    startServer();
+    EXPECT_THAT(calls("BanAddress"), ElementsAre(Values{"10.0.0.9"}, Values{"bad-word"}));
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                Contains(HasSubstr("banlist.json lists \"bad-word\", which is not an IP address")));
+
+    const Client mod = join("Mod", Rank::Moderator);
+    converse(mod,
+             {
+                 {"/ips Eve", "Player Eve has used the following IP addresses:\n10.0.0.4, 2001:db8::9, 010.0.0.4\n"},
+                 {"/ban ip ::ffff:10.0.0.9", "10.0.0.9 was already banned.\n"},
+                 {"/unban ip bad-word", "bad-word is now unbanned.\n"},
+             });
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                Contains(HasSubstr("The account Eve lists \"010.0.0.4\", which is not an IP address")));
+    EXPECT_EQ(readJson("banlist.json")["ipAddresses"], json(R"(["10.0.0.9"])"));
+    EXPECT_EQ(readJson("banlist.json")["ipAddressIssuers"], json(R"({"10.0.0.9": 2})"));
+}
+
+// A banned account that comes back from a new address has that address closed and stored with it, so that lifting the
+// ban opens it again. Lifting one ban never opens what another ban holds.
+TEST_F(StaffCommands, ABanOfAnAccountFollowsItToANewAddressAndLiftingABanKeepsWhatAnotherHolds) {
+    start();
+    const Client eve = join("Eve", Rank::Player, {{"GetIP", "10.0.0.4"}});
+    alice.say("/ban name Eve");
+    logIn(eve, {{"GetIP", "10.0.0.5"}});
+    EXPECT_FALSE(eve.isConnected());
+    EXPECT_THAT(calls("BanAddress"), ElementsAre(Values{"10.0.0.4"}, Values{"10.0.0.5"}));
+    forget();
+    converse(alice, {
+                        {"/ips Eve", "Player Eve has used the following IP addresses:\n10.0.0.4, 10.0.0.5\n"},
+                        {"/ban ip 10.0.0.6", "10.0.0.6 is now banned.\n"},
+                    });
+    // The name ban still holds its addresses.
+    converse(alice, {{"/unban ip 10.0.0.6", "10.0.0.6 is now unbanned.\n"}});
+    Table list = *readJson("banlist.json").table();
+    list.set("ipAddresses", json(R"(["10.0.0.5"])"));
+    stopServer();
+    writeJson("banlist.json", list);
+    startServer();
+    const Client owner{*this, alice.pid, "Alice"};
+    logIn(owner);
+    forget();
+    converse(owner, {{"/unban ip 10.0.0.5", "10.0.0.5 is off the list, but stays banned by another ban.\n"}});
+    EXPECT_THAT(calls("UnbanAddress"), IsEmpty());
+    converse(owner, {{"/unban name Eve", "All IP addresses stored for Eve are now unbanned.\n"}});
+    EXPECT_THAT(calls("UnbanAddress"), ElementsAre(Values{"10.0.0.4"}, Values{"10.0.0.5"}));
+    logIn(eve, {{"GetIP", "10.0.0.5"}});
+    EXPECT_TRUE(eve.isConnected());
+}
+
 TEST_F(StaffCommands, ABanDisconnectsTheAccountAndEveryoneAtAClosedAddress) {
     start();
     const Client carol = join("Carol", Rank::Player, {{"GetIP", "10.0.0.6"}});

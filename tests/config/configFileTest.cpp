@@ -128,6 +128,9 @@ TEST(ConfigFile, ClientsGetBoundedValues) {
          "300"},
         {{{"drelkActorsProcessingRange", 1000}}, "actors processing range", "4000"},
         {{{"drelkActorsProcessingRange", 1}, {"drelkCombatPursuitMaxDistance", 0}}, "actors processing range", "800"},
+        {{{"drelkActorsProcessingRange", "far"}, {"drelkCombatPursuitMaxDistance", 6000}},
+         "actors processing range",
+         "6000"},
         {{{"drelkXpRateMultiplier", 0.01}, {"xpLeveling.xp gain multiplier", 3}},
          "@Drelkan|XP Leveling|xp gain multiplier",
          "0.05"},
@@ -301,6 +304,11 @@ TEST(ConfigFile, EveryValueThatIsDroppedCutOrReplacedIsNamedWithWhatWasWrittenAn
           "instead"}},
         {{{"drelkActorsProcessingRange", 1000}},
          {"setting config.drelkActorsProcessingRange = 1000 is below its least 4000; 4000 is used instead"}},
+        // What a pursuit raises the range to is what is used, whether the range was too short or no number.
+        {{{"drelkActorsProcessingRange", 100}, {"drelkCombatPursuitMaxDistance", 6000}},
+         {"setting config.drelkActorsProcessingRange = 100 is below its least 6000; 6000 is used instead"}},
+        {{{"drelkActorsProcessingRange", "far"}, {"drelkCombatPursuitMaxDistance", 6000}},
+         {"setting config.drelkActorsProcessingRange = \"far\" must be a number; 6000 is used instead"}},
         {{{"drelkCombatPursuitMaxActors", 2.5}},
          {"setting config.drelkCombatPursuitMaxActors = 2.5 must be a whole number; 3 is used instead"}},
         {{{"groupSystem.summon check interval ms", 1500.5}},
@@ -452,8 +460,12 @@ TEST(ConfigFile, EveryFailingCheckGivesItsReason) {
         {{{"loginTime", absent}, {"difficulty", absent}, {"defaultRespawn", absent}, {"vrSettings", 1}},
          "required table config.vrSettings is missing (file may still be mid-save); required table "
          "config.defaultRespawn is missing (file may still be mid-save); required setting config.difficulty is missing "
-         "(file may still be mid-save)"},
-        {{{"loginTime", absent}, {"allowConsole", "true"}}, "setting config.allowConsole must be true or false"},
+         "(file may still be mid-save); required setting config.loginTime is missing"},
+        {{{"loginTime", absent}, {"allowConsole", "true"}},
+         "setting config.allowConsole must be true or false; required setting config.loginTime is missing"},
+        {{{"difficulty", "hard"}, {"loginTime", "60"}, {"xpLeveling", absent}},
+         "required table config.xpLeveling is missing (file may still be mid-save); setting config.difficulty must be "
+         "a number; setting config.loginTime must be a number"},
         {{{"difficulty", "hard"}}, "setting config.difficulty must be a number"},
         {{{"physicsFramerate", absent}, {"enforceDataFiles", 1}},
          "required setting config.physicsFramerate is missing (file may still be mid-save); setting "
@@ -465,6 +477,11 @@ TEST(ConfigFile, EveryFailingCheckGivesItsReason) {
          "setting config.instancedSpawn.cellDescription must be the name of a cell; required setting "
          "config.requiredRecordSettings is missing"},
         {{{"loginTime", absent}}, "required setting config.loginTime is missing"},
+        // These may be left out, but a value that is no folder, list or spawn is not replaced by a guess.
+        {{{"dataPath", 5}, {"cellPacketTypes", "all"}, {"noninstancedSpawn", "Balmora"}},
+         "setting config.dataPath must be a text; setting config.noninstancedSpawn must be a table; setting "
+         "config.cellPacketTypes must be a list"},
+        {{{"dataPath", absent}, {"cellPacketTypes", absent}, {"noninstancedSpawn", absent}}, "accepted"},
         {{{"loginTime", "60"}}, "setting config.loginTime must be a number"},
         {{{"maximumObjectScale", std::nan("")}}, "setting config.maximumObjectScale must be a number"},
         {{{"forbiddenCells", "Hut"}}, "setting config.forbiddenCells must be a list"},

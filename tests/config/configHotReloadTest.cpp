@@ -35,6 +35,12 @@ TEST_F(LiveSettings, TheServerDoesNotStartOnUnusableSettingsAndNamesThemAll) {
                     "config.toml: required setting config.loginTime is missing; setting "
                     "config.defaultTimeTable.month must be a number from 1 to 12; setting config.rankColors.admin "
                     "must be a text")));
+    // A wrong value that is checked first, as it hints at a file still being written, names the others too.
+    setSetting("difficulty", "hard");
+    EXPECT_THAT(start, ThrowsMessage<ConfigError>(EndsWith(
+                           "config.toml: setting config.difficulty must be a number; required setting "
+                           "config.loginTime is missing; setting config.defaultTimeTable.month must be a number from 1 "
+                           "to 12; setting config.rankColors.admin must be a text")));
     setSettingsText("\n\nloginTime = = 1");
     EXPECT_THAT(start, ThrowsMessage<ConfigError>(HasSubstr("config.toml:3: ")));
     files.failReads(settingsFolder());

@@ -92,7 +92,7 @@ TEST_F(BanFile, ABannedNameBansEveryAddressOfItsAccountAndASaveLosesNothing) {
 }
 
 TEST_F(BanFile, AnUnreadableFileStopsTheServerAndIsNeverReplaced) {
-    for (const char* broken : {"", R"({"playerNames": ["bob")", R"({"playerNames": "bob"})"}) {
+    for (const char* broken : {"", R"({"playerNames": ["bob")", R"({"playerNames": "bob"})", "{}"}) {
         SCOPED_TRACE(broken);
         writeText("banlist.json", broken);
         forget();

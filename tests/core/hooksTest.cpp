@@ -31,24 +31,33 @@ TEST_F(EventBus, HandlersFollowARefusalAndSeeEachOthersVerdicts) {
     event.registerHandler([](EventStatus&, int) { return makeEventStatus(std::nullopt, false); });
     event.registerHandler([&](EventStatus& status, int) { last = status; });
 
-    EXPECT_EQ(event.raise(0, [] { FAIL() << "the default action was refused"; }), (EventStatus{false, true}));
+    EXPECT_EQ(event.raise(0, [] { FAIL() << "the default action was refused"; }), (EventStatus{false, false}));
     EXPECT_EQ(last, (EventStatus{false, false}));
 }
 
-TEST_F(EventBus, TheRaisingCodeSeesWhatHandlersChangeOnItsOwnStatus) {
-    EventStatus seenBySecond;
+TEST_F(EventBus, TheRaisingCodeSeesEveryVerdictAndEveryChangeInPlace) {
+    std::vector<EventStatus> seen;
     event.registerHandler([](EventStatus& status, int) { status.validCustomHandlers = false; });
     event.registerHandler([&](EventStatus& status, int) {
-        seenBySecond = status;
+        seen.push_back(status);
         return makeEventStatus(false, std::nullopt);
     });
-    // After a verdict the handlers work on a merged copy, as the raising code keeps only its own status.
+    // A change in place after a verdict counts as much as one before it.
     event.registerHandler([](EventStatus& status, int) { status.validCustomHandlers = true; });
+    event.registerHandler([&](EventStatus copy, int) {
+        seen.push_back(copy);
+        copy.validDefaultHandler = true;
+    });
+    event.registerHandler([&](const EventStatus& status, int) { seen.push_back(status); });
 
     EventStatus status;
     event.triggerHandlers(status, 0);
-    EXPECT_EQ(seenBySecond, (EventStatus{true, false}));
-    EXPECT_EQ(status, (EventStatus{true, false}));
+    EXPECT_THAT(seen, ElementsAre(EventStatus{true, false}, EventStatus{false, true}, EventStatus{false, true}));
+    EXPECT_EQ(status, (EventStatus{false, true}));
+
+    event.registerValidator([](EventStatus&, int) { return Verdict{false}; });
+    event.registerValidator([](EventStatus& status, int) { status.validCustomHandlers = false; });
+    EXPECT_EQ(event.triggerValidators(0), (EventStatus{false, false}));
 }
 
 TEST_F(EventBus, AChainSurvivesReentryAndGrowthWhileItRuns) {

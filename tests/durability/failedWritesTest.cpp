@@ -96,6 +96,8 @@ struct Kind {
     Strings commands;
     Change change = nullptr;
     MadeGood madeGood = MadeGood::Unprompted;
+    // What "$" stands for, where the usual word would not do.
+    std::string word = {};
 };
 
 void PrintTo(const Kind& kind, std::ostream* out) {
@@ -126,7 +128,7 @@ const Kind kinds[] = {
     {"RecordStore",
      "recordstore/spell.json",
      {"/storerecord spell baseId fire", "/storerecord spell id $", "/createrecord spell"}},
-    {"NewBanList", "banlist.json", {"/ban ip $"}},
+    {"NewBanList", "banlist.json", {"/ban ip $"}, nullptr, MadeGood::Unprompted, "10.76.54.32"},
     {"Groups", "custom/groupHelper.json", {"/group disband", "/group create $"}},
     {"Markers", "custom/groupMapMarkers.json", {"/groupmark add 0 Hall 0 0 1 1 A red $"}},
     {"Quest", "custom/quests/ring.json", {"/quest offer ring $"}, nullptr, MadeGood::WhenRepeated},
@@ -159,9 +161,11 @@ protected:
 
 class EveryKind : public FailedWrites, public testing::WithParamInterface<Kind> {
 protected:
+    const std::string& kindWord() const { return GetParam().word.empty() ? word : GetParam().word; }
+
     void change() {
-        for (const std::string& command : GetParam().commands) alice.say(replaceAll(command, "$", word));
-        if (GetParam().change) GetParam().change({*this, alice}, word);
+        for (const std::string& command : GetParam().commands) alice.say(replaceAll(command, "$", kindWord()));
+        if (GetParam().change) GetParam().change({*this, alice}, kindWord());
     }
 
     void changeOnAFullDisk() {
@@ -187,7 +191,7 @@ TEST_P(EveryKind, KeepsItsOldFileAndIsMadeGoodOnceThereIsRoom) {
     } else {
         wait(untilEverythingIsRetried);
     }
-    EXPECT_THAT(stored(GetParam().file), HasSubstr(word));
+    EXPECT_THAT(stored(GetParam().file), HasSubstr(kindWord()));
 }
 
 INSTANTIATE_TEST_SUITE_P(, EveryKind, testing::ValuesIn(kinds), testing::PrintToStringParamName());

@@ -125,8 +125,14 @@ TEST_F(GameTest, AFeatureWhoseFolderIsAwayRunsOnItsDefaultsAndWritesNothing) {
     std::filesystem::rename(dataPath("custom"), dataPath("custom.away"));
 
     startServer();
-    EXPECT_THAT(logLines(LogLevel::ERROR), Contains(HasSubstr("Could not parse custom/groupHelper.json")));
-    EXPECT_THAT(logLines(LogLevel::ERROR), Contains(HasSubstr("custom/cellResetTimers.json cannot be reached")));
+    EXPECT_THAT(logLines(LogLevel::ERROR),
+                Contains(StartsWith("[Drelkan Core] custom/groupHelper.json is missing, and so is its folder " +
+                                    dataPath("custom") + ";")));
+    EXPECT_THAT(logLines(LogLevel::ERROR),
+                Contains(HasSubstr(dataPath("custom/questIndex.json") + " is missing, and so is its folder")));
+    EXPECT_THAT(logLines(), Not(Contains(testing::AnyOf(HasSubstr("Could not parse"), HasSubstr("is unreadable")))));
+    EXPECT_THAT(logLines(LogLevel::ERROR),
+                Contains(HasSubstr(dataPath("custom/cellResetTimers.json") + " cannot be reached")));
     EXPECT_FALSE(std::filesystem::exists(dataPath("custom")));
     std::filesystem::rename(dataPath("custom.away"), dataPath("custom"));
     logIn(alice);

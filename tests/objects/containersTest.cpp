@@ -161,6 +161,42 @@ TEST_F(Containers, AnUnloadedCellTakesAScriptsChangeButNoPlayersOwn) {
     EXPECT_EQ(cellFile("Vault")["objectData"]["9-0"]["inventory"][1]["count"], 1);
 }
 
+// A take may arrive just after its sender unloaded the cell. Where the settings ask for it, that take still lands, but
+// only from one who has just left the cell in this connection: never from one who did not visit it, nor much later.
+TEST_F(Containers, ALateTakeLandsOnlyFromOneWhoHasJustLeftAndOnlyWhereTheSettingsAskForIt) {
+    open();
+    fillChest({item("arrow", 9)});
+    const auto arrowsLeft = [&] { return stored("9-0")["inventory"][1]["count"]; };
+    const auto takeOne = [&](const Client& player) { change(player, REMOVE, holding(chest, {item("arrow", 1)})); };
+    bob.unloadCell("Hall");
+    takeOne(bob);
+    EXPECT_EQ(arrowsLeft(), 9);
+
+    setSetting("allowOnContainerForUnloadedCells", true);
+    bobReturns();
+    logIn(carol);
+    carol.loadCell("Cellar");
+    takeOne(carol);
+    EXPECT_EQ(arrowsLeft(), 9);
+    bob.unloadCell("Hall");
+    wait(5'000);
+    takeOne(bob);
+    EXPECT_EQ(arrowsLeft(), 8);
+    wait(5'001);
+    takeOne(bob);
+    EXPECT_EQ(arrowsLeft(), 8);
+    // A new connection remembers nothing of the last.
+    bob.loadCell("Hall");
+    bob.unloadCell("Hall");
+    bob.disconnect();
+    logIn(bob);
+    takeOne(bob);
+    EXPECT_EQ(arrowsLeft(), 8);
+
+    restartServer();
+    EXPECT_EQ(cellFile("Hall")["objectData"]["9-0"]["inventory"][1]["count"], 8);
+}
+
 TEST_F(Containers, WhoeverPlacesOneIsAskedWhatIsInIt) {
     open();
     tell(bob, "OnObjectPlace", {created("cup", 1)});

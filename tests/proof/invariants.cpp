@@ -14,6 +14,7 @@
 #include "host/exitCode.h"
 #include "host/vantor.h"
 #include "instancing/questIndexStore.h"
+#include "lib/addresses.h"
 #include "lib/codec.h"
 #include "lib/fileHelper.h"
 #include "lib/json.h"
@@ -95,14 +96,21 @@ Strings unsetChatKeys(const BasePlayer& player) {
 // What a player's record holds, but for its rank, which only the rank commands change and `checkRank` judges. Left
 // out as well: the sender's name among the allies, both in the list and in the copy a group keeps of those it put
 // there (either side may end an alliance, a group's leader admits the member who accepts, and a deleted account
-// leaves every alliance and group), the confiscation mark that the sender, or one who left during the event, put on
-// its target and lifts again, and the chat settings that the player lacked.
+// leaves every alliance and group), the allies that the player's group mirrors, the confiscation mark that the sender,
+// or one who left during the event, put on its target and lifts again, and the chat settings that the player lacked.
 std::string contentsOf(PlayerRecord record, const std::string& accountName, std::string_view sender,
                        const Strings& releasedMarks, const Strings& unsetChat) {
     for (const std::string& key : unsetChat) record.customVariables.erase(key);
     record.settings.staffRank = Rank::Player;
     const auto isSender = [&](const std::string& ally) { return ciEqual(ally, sender); };
-    std::erase_if(record.alliedPlayers, isSender);
+    // A group makes its members allies again whenever one of them comes or goes, also one whom the event disconnected.
+    Strings native;
+    if (const Table* listed = record.customVariables["drelkanGroup"]["nativeAllies"].table()) {
+        for (const auto& [position, ally] : *listed) native.push_back(ally.toString());
+    }
+    std::erase_if(record.alliedPlayers, [&](const std::string& ally) {
+        return isSender(ally) || tableHelper::containsCaseInsensitiveString(native, ally);
+    });
     if (const Table* listed = record.customVariables["drelkanGroup"]["nativeAllies"].table()) {
         Table others;
         for (const auto& [position, ally] : *listed) {
@@ -188,7 +196,7 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
             leavingAccounts.push_back(leaver->accountName);
             if (leaver->confiscationTargetName) releasedMarks.push_back(*leaver->confiscationTargetName);
             // One who leaves within the event that logged them in has logged in all the same.
-            const std::string address = current.vantor.GetIP(leaver->pid);
+            const std::string address = canonicalOrAsIs(current.vantor.GetIP(leaver->pid));
             if (leaver->hasLoggedIn && address != goneAddress) lastAddresses[toLower(leaver->accountName)] = address;
         }
     }
@@ -206,7 +214,10 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
     if (judgesCopies()) {
         for (const auto& [path, count] : cellWrites) {
             if (!copyOwner(current, path)) continue;
-            if (std::optional<Value> contents = copyContents(path)) copiesBefore.emplace(path, std::move(*contents));
+            std::set<std::string> away;
+            if (std::optional<Value> contents = copyContents(path, away, true)) {
+                copiesBefore.emplace(path, HeldCopy{std::move(*contents), std::move(away)});
+            }
         }
     }
     const bool isObjectList =
@@ -227,7 +238,7 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
     // login or of the list read at start, reach as far as a plain player.
     banIssuerRank = toLower(line).starts_with("/ban ") ? senderRank : Rank::Player;
     for (const BasePlayer* player : current.players.allLoggedIn()) {
-        Rank& highest = ranksOnlineAt[current.vantor.GetIP(player->pid)];
+        Rank& highest = ranksOnlineAt[canonicalOrAsIs(current.vantor.GetIP(player->pid))];
         highest = std::max(highest, player->data.settings.staffRank);
     }
     // Whether the server has refused it or not, an invitation binds only the two who hold the names now.
@@ -238,9 +249,16 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
     }
     untouchable.clear();
     if (sender && sender->confiscationTargetName) releasedMarks.push_back(*sender->confiscationTargetName);
+    // Kicks and bans keep their own rule; every other deed reaches all up to the sender's rank.
+    const bool isKickOrBan =
+        std::ranges::any_of(std::initializer_list<std::string_view>{"/kick ", "/ban "},
+                            [&](std::string_view command) { return toLower(line).starts_with(command); });
+    const auto isOutOfReach = [&](Rank rank) {
+        return isKickOrBan ? isBeyondReach(rank, senderRank) : rank > senderRank;
+    };
     if (sender && mayActOnOthers(event)) {
         for (const BasePlayer* player : current.players.allLoggedIn()) {
-            if (player == sender || !isBeyondReach(player->data.settings.staffRank, senderRank)) continue;
+            if (player == sender || !isOutOfReach(player->data.settings.staffRank)) continue;
             untouchable[player->pid] = {player->data.login.passwordSalt, player->data, unsetChatKeys(*player)};
         }
     }
@@ -269,11 +287,11 @@ void Invariants::onCall(const HostCall& call) {
     followShare(call);
     if (call.isChat() || call.isDialog()) checkLines(call);
     if (call.isLog()) {
-        if (*call.args[0].number() < static_cast<int>(LogLevel::ERROR)) return;
+        if (*call.args[0].number() < static_cast<int>(LogLevel::ERROR) || isDiskFailing) return;
         const std::string line = call.message();
         if (std::ranges::any_of(excused, std::bind_front(contains, line))) return;
         if (std::ranges::any_of(storageErrors, std::bind_front(contains, line))) breach = breach.value_or(line);
-    } else if (call.name == "StopServer" && call.args[0] == exitCode::unusableData) {
+    } else if (call.name == "StopServer" && call.args[0] == exitCode::unusableData && !isDiskFailing) {
         breach = breach.value_or("the server stops over its data");
     } else if (event.name == "OnContainer" && call.name == "CopyReceivedObjectListToStore") {
         bookContainerPacket();
@@ -434,7 +452,7 @@ void Invariants::afterEvent(Game& game) {
     checkRanks(game);
     for (const BasePlayer* player : game.players.allLoggedIn()) {
         // A connection that the event has ended is no login.
-        const std::string address = game.vantor.GetIP(player->pid);
+        const std::string address = canonicalOrAsIs(game.vantor.GetIP(player->pid));
         if (address != goneAddress) lastAddresses[toLower(player->accountName)] = address;
     }
     checkUntouched(game);
@@ -467,19 +485,32 @@ std::optional<std::string> Invariants::copyOwner(Game& game, const std::string& 
 
 // What a copy holds, but for where its own actors have gone since they left it: a visitor of the cell that such an
 // actor is in moves it on, and its marker follows it.
-std::optional<Value> Invariants::copyContents(const std::string& path) {
+std::optional<Value> Invariants::copyContents(const std::string& path, std::set<std::string>& away, bool findsAway) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return std::nullopt;
     const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     Value contents = parseJson(text);
-    Value* objects = contents.table() ? contents.table()->find("objectData") : nullptr;
-    if (objects && objects->table()) {
-        std::vector<Key> indexes;
-        for (const Table::Entry& entry : *objects->table()) indexes.push_back(entry.key);
-        for (const Key& index : indexes) {
-            if (Value* object = objects->table()->find(index); object && object->table()) {
-                object->table()->erase("cellChangeTo");
+    Table* cell = contents.table();
+    Value* objects = cell ? cell->find("objectData") : nullptr;
+    if (!objects || !objects->table()) return contents;
+    std::vector<Key> indexes;
+    for (const Table::Entry& entry : *objects->table()) indexes.push_back(entry.key);
+    for (const Key& index : indexes) {
+        Value* object = objects->table()->find(index);
+        if (!object || !object->table()) continue;
+        if (findsAway && object->table()->find("cellChangeTo")) away.insert(index.toString());
+        object->table()->erase("cellChangeTo");
+    }
+    for (const std::string& index : away) objects->table()->erase(index);
+    if (Value* lists = cell->find("packets"); lists && lists->table()) {
+        for (const Table::Entry& entry : *lists->table()) {
+            const Table* list = entry.value.table();
+            if (!list) continue;
+            Table kept;
+            for (const Table::Entry& listed : *list) {
+                if (!away.contains(listed.value.toString())) kept.append(listed.value);
             }
+            lists->table()->set(entry.key, std::move(kept));
         }
     }
     return contents;
@@ -520,7 +551,10 @@ void Invariants::checkPrivateCopies(Game& game) const {
         const auto loaded = loadedSince.find(fileHelper::fileKey(path.substr(path.rfind('/') + 1)));
         if (loaded != loadedSince.end() && loaded->second < privateCopyRulesChangedAt) continue;
         const auto held = copiesBefore.find(path);
-        if (held != copiesBefore.end() && held->second == copyContents(path)) continue;
+        if (held != copiesBefore.end()) {
+            std::set<std::string> away = held->second.away;
+            if (held->second.contents == copyContents(path, away, false)) continue;
+        }
         require(false, "{} wrote \"{}\", the private copy of another account", senderAccount, path);
     }
 }
@@ -727,6 +761,9 @@ std::map<std::string, std::size_t> progressListsOf(const Game& current, const Ba
         lists[holder + " journal"] = progress.journal.size();
         lists[holder + " globals"] = globals ? globals->size() : 0;
         lists[holder + " explored cells"] = progress.mapExplored.size();
+        lists[holder + " faction ranks"] = progress.factionRanks.size();
+        lists[holder + " faction expulsions"] = progress.factionExpulsion.size();
+        lists[holder + " faction reputations"] = progress.factionReputation.size();
     };
     add("the world", current.worldInstance.data, current.worldInstance.storedClientGlobals());
     if (!sender) return lists;

@@ -48,6 +48,8 @@ public:
 
     // Error lines that hold any of these are no breach: the operator has damaged a file on purpose.
     std::vector<std::string> excused;
+    // The disk fails to show what it holds: errors about stores, and a stop over the data, are its due.
+    bool isDiskFailing = false;
 
     // How much there was to check.
     int rankChanges = 0;
@@ -167,12 +169,19 @@ private:
     void checkPrivateCopies(Game& game) const;
     bool judgesCopies() const;
     static std::optional<std::string> copyOwner(Game& game, const std::string& path);
-    static std::optional<Value> copyContents(const std::string& path);
+    // What a copy holds, but for where its own actors have gone, and for the actors that had left it before the event
+    // (`away`, which `findsAway` fills with those that are away now): whoever meets one where it is now may kill it,
+    // and its home books that.
+    static std::optional<Value> copyContents(const std::string& path, std::set<std::string>& away, bool findsAway);
     void checkHands(const HostCall& call);
     const WatchedFiles* files = nullptr;
     std::map<std::string, int> cellWrites;
     // What each private copy that has a file held before the event.
-    std::map<std::string, Value> copiesBefore;
+    struct HeldCopy {
+        Value contents;
+        std::set<std::string> away;
+    };
+    std::map<std::string, HeldCopy> copiesBefore;
     std::string senderAccount;
     // Those who left during the event: their visits are noted in the copies that they had loaded.
     std::vector<std::string> leavingAccounts;

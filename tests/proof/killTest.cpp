@@ -29,6 +29,10 @@ std::string nameFor(int number) {
     return fmt::format("change{}", number);
 }
 
+std::string addressFor(int number) {
+    return fmt::format("10.{}.{}.{}", number / 65536 % 256, number / 256 % 256, number % 256);
+}
+
 // The changes are numbered, and the kinds take turns. Making one again that was cut short does no harm.
 struct ChangeKind {
     const char* name;
@@ -74,9 +78,9 @@ constexpr ChangeKind kinds[] = {
              return spells.contains(id) && spells.at(id)["cost"] == number;
          });
      }},
-    {"a ban", [](Sandbox&, const Client& owner, int number) { owner.say("/ban ip " + nameFor(number)); },
+    {"a ban", [](Sandbox&, const Client& owner, int number) { owner.say("/ban ip " + addressFor(number)); },
      [](Game& game, const PlayerRecord&, const CellRecord&, int number) {
-         return std::ranges::count(game.banList.ipAddresses, nameFor(number)) > 0;
+         return std::ranges::count(game.banList.ipAddresses, addressFor(number)) > 0;
      }},
     {"the count of objects",
      [](Sandbox& sandbox, const Client&, int number) { sandbox.send("OnMpNumIncrement", {number}); },

@@ -1,13 +1,18 @@
 // What the host and the operator do: time, settings, restarts, and the calls that come from no client.
 #include <fmt/format.h>
 
+#include "core/banList.h"
 #include "core/config.h"
 #include "lib/json.h"
 #include "logic/game.h"
+#include "logic/players.h"
+#include "logic/storage.h"
+#include "player/base.h"
 #include "quests/serverQuestSystem.h"
 #include "serverCore.h"
 #include "simulation.h"
 #include "storedData.h"
+#include "world/base.h"
 
 namespace drelkan::simulation {
 namespace {
@@ -165,6 +170,80 @@ void Simulation::sendHostEvent() {
     const HostEventKind& kind = hostEvents[hostEventsSent++ % std::size(hostEvents)];
     const Strings args = splitFields(words.fill(kind.args), '\t');
     send({kind.name, {args.begin(), args.end()}});
+}
+
+}  // namespace drelkan::simulation
+
+namespace drelkan::simulation {
+namespace {
+
+// What no failed read may change: who is stored, who owns the server, how far the numbers have gone, which quests and
+// bans there are, and the ranks of whoever is online throughout.
+struct Holdings {
+    std::set<std::string> accounts;
+    std::optional<std::string> owner;
+    std::int64_t counter = 0;
+    std::set<std::string> quests;
+    std::set<std::string> bans;
+    std::map<std::string, Rank> ranks;
+};
+
+Holdings holdingsOf(Game& game) {
+    Holdings held{.owner = game.worldInstance.ownerName(), .counter = game.worldInstance.GetCurrentMpNum()};
+    const StoreRead<Strings> accounts = game.storage.accountNames();
+    if (!accounts.hasContent()) throw std::runtime_error("the accounts cannot be listed without a fault");
+    for (const std::string& name : *accounts) held.accounts.insert(toLower(name));
+    for (const quests::Quest* quest : game.serverQuestSystem.definitions.all()) held.quests.insert(quest->id);
+    held.bans.insert(game.banList.playerNames.begin(), game.banList.playerNames.end());
+    held.bans.insert(game.banList.ipAddresses.begin(), game.banList.ipAddresses.end());
+    for (const BasePlayer* player : game.players.allLoggedIn()) {
+        held.ranks[player->accountName] = player->data.settings.staffRank;
+    }
+    return held;
+}
+
+}  // namespace
+
+void Simulation::failReads() {
+    static const Strings pieces = {"player/", "cell/", "custom/", "world/", "banlist", "recordstore/", ""};
+    const std::string piece = words.pick(pieces);
+    const bool isListing = words.oneIn(2);
+    const Holdings before = holdingsOf(game());
+    ++tally.failedReads;
+
+    isListing ? sandbox.files.failLists(piece) : sandbox.files.failReads(piece);
+    invariants.isDiskFailing = true;
+    // Moves that need a store, and none that a command of staff could explain.
+    using S = Simulation;
+    static constexpr void (S::*moves[])() = {&S::arrive, &S::sendAnyPacket, &S::travel, &S::leave};
+    if (playerAt(*seat)) {
+        (this->*words.pick(moves))();
+    } else {
+        arrive();
+    }
+    sandbox.files.stopFailing();
+    invariants.isDiskFailing = false;
+
+    // A server that stopped over it is checked by its next start, which loads everything.
+    if (sandbox.host.exitCode()) return;
+    const Holdings after = holdingsOf(game());
+    const auto breach = [&](std::string_view what) {
+        throw std::runtime_error(
+            fmt::format("a failed {} of \"{}\" changed {}", isListing ? "listing" : "read", piece, what));
+    };
+    const bool areAccountsHidden = piece.empty() || piece == "player/";
+    if (areAccountsHidden && game().config.databaseType != "sqlite3" && after.accounts != before.accounts) {
+        breach("the accounts");
+    }
+    if (!std::ranges::includes(after.accounts, before.accounts)) breach("the accounts");
+    if (before.owner && after.owner != before.owner) breach("the owner");
+    if (after.counter < before.counter) breach("the object counter");
+    if (!std::ranges::includes(after.quests, before.quests)) breach("the quests");
+    if (!std::ranges::includes(after.bans, before.bans)) breach("the bans");
+    for (const auto& [name, rank] : before.ranks) {
+        const auto stillThere = after.ranks.find(name);
+        if (stillThere != after.ranks.end() && stillThere->second != rank) breach("the rank of " + name);
+    }
 }
 
 }  // namespace drelkan::simulation

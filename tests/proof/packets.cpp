@@ -159,7 +159,7 @@ const std::vector<PacketKind> playerPackets = {
         {"GetJournalChangesSize"}, {"GetJournalItemType", "{flag}"}, {"GetJournalItemIndex", "{stage}"},
         {"GetJournalItemQuest", "{a1_1|A1_1|mv_rats|a2_3_corpruscure}"}, {"GetJournalItemActorRefId", "{guard|}"}}},
     {"OnPlayerFaction", 5, {
-        {"GetFactionChangesAction", "{0|1|2}"}, {"GetFactionChangesSize"}, {"GetFactionId", "{temple|blades}"},
+        {"GetFactionChangesAction", "{0|1|2}"}, {"GetFactionChangesSize"}, {"GetFactionId", "{temple|blades|{text}}"},
         each("GetFaction", "Rank Reputation ExpulsionState", "{small}")}},
     {"OnPlayerTopic", 5, {{"GetTopicChangesSize"}, {"GetTopicId", "{text}"}}},
     {"OnPlayerBook", 3, {{"GetBookChangesSize"}, {"GetBookId", "{item}"}}},

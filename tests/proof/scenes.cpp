@@ -26,7 +26,7 @@ struct Step {
 // clang-format off
 const std::vector<std::vector<Step>> scenes = {
     // A group shares experience and raises its fallen.
-    {{Lead, "/group create {text}"}, {Partner, "/group leave"}, {Lead, "/group invite {partnerName}"},
+    {{Lead, "/group create {text}"}, {Partner, "/group leave"}, {Lead, "/group invite {partnerName}", 2},
      {Partner, "/group {accept|accept|accept|decline}"}, {Partner, "->"}, {Lead, "/group {journal|topics}"},
      {Lead, "OnActorDeath"}, {Lead, "OnPlayerJournal"}, {Lead, "OnPlayerLevel"}, {Partner, "OnActorAI"},
      {Lead, "OnPlayerDeath"}, {Partner, "@@DKN_REVIVE@@{TOUCH|ALLY_POTION}\t{leadName}\t{item}"},

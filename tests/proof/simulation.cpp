@@ -56,7 +56,7 @@ Simulation::Simulation(std::uint64_t seed)
     sandbox.setSetting("packetBounds.most quest item claims per account", mostQuestItemClaims);
     sandbox.setSetting("packetBounds.most kill kinds in the world", mostKillKinds);
     for (const char* bound : {"most topics", "most journal entries", "most books", "most spells in a spellbook",
-                              "most client globals", "most explored cells"}) {
+                              "most client globals", "most explored cells", "most factions"}) {
         sandbox.setSetting(fmt::format("packetBounds.{}", bound), mostProgressEntries);
     }
 }
@@ -109,7 +109,7 @@ void Simulation::move() {
         {&S::letTimePass, 20},    {&S::travel, 15},         {&S::forgeAnswer, 10},     {&S::playQuest, 10},
         {&S::followDialogs, 10},  {&S::sendHostEvent, 10},  {&S::playScene, 25},       {&S::leave, 2},
         {&S::setClock, 2},        {&S::writeQuest, 1},      {&S::uploadQuestIndex, 1}, {&S::scrambleForLoot, 10},
-        {&S::intrude, 10},        {&S::flood, 10},
+        {&S::intrude, 10},        {&S::flood, 10},          {&S::failReads, 4},
     };
 
     words.isHostile = false;

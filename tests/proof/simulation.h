@@ -33,6 +33,7 @@ public:
         std::int64_t kicks = 0;
         std::int64_t reloads = 0;
         std::int64_t restarts = 0;
+        std::int64_t failedReads = 0;
     } tally;
     Invariants invariants;
 
@@ -75,6 +76,8 @@ private:
     void reloadSettings();
     void sendHostEvent();
     void damageQuest();
+    // For one move the disk cannot show a store: a read, an open or a listing fails.
+    void failReads();
     static std::string questFile(std::string_view id);
 
     // visits.cpp: arriving, travelling and leaving.

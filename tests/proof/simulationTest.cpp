@@ -38,9 +38,9 @@ TEST(Simulation, NoCrowdBreaksTheServer) {
         const Invariants& checked = simulation.invariants;
         std::cout << fmt::format(
             "{} events ({} from logged-in players), {} timers, {} kicks, {} reloads, {} restarts, {} rank changes, "
-            "{} grants, {} records out of reach\n",
+            "{} grants, {} records out of reach, {} moves on a failing disk\n",
             tally.events, tally.fromLoggedIn, tally.timers, tally.kicks, tally.reloads, tally.restarts,
-            checked.rankChanges, checked.grantsChecked, checked.untouchedChecked);
+            checked.rankChanges, checked.grantsChecked, checked.untouchedChecked, tally.failedReads);
         if (!isUsualStretch) continue;
 
         // A crowd that only bounces off the guards would prove nothing.

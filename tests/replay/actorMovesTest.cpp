@@ -226,8 +226,9 @@ TEST_F(ActorMovesTest, AnActorLeavesACellOnlyByTheWordOfAVisitorOrOfOneWhoHasJus
                           "102-0": {"refId": "guard", "location": HERE}, "103-0": {"refId": "guard", "location": HERE},
                           "104-0": {"refId": "guard", "location": HERE}, "105-0": {"refId": "guard", "location": HERE},
                           "106-0": {"refId": "guard", "location": HERE}, "107-0": {"refId": "guard", "location": HERE},
-                          "108-0": {"refId": "guard", "location": HERE}})",
-              R"({"actorList": ["100-0", "101-0", "102-0", "103-0", "104-0", "105-0", "106-0", "107-0", "108-0"]})");
+                          "108-0": {"refId": "guard", "location": HERE}, "109-0": {"refId": "guard", "location": HERE}})",
+              R"({"actorList": ["100-0", "101-0", "102-0", "103-0", "104-0", "105-0", "106-0", "107-0", "108-0",
+                                "109-0"]})");
     startServer();
     const Client bob = visitorOf("Bob", {});
     const Client dave = visitorOf("Dave", {"Cellar"});
@@ -256,10 +257,10 @@ TEST_F(ActorMovesTest, AnActorLeavesACellOnlyByTheWordOfAVisitorOrOfOneWhoHasJus
              logIn(teller);
          },
          false},
-        {"Heidi", "left the hall and then forty other cells",
+        {"Heidi", "left the hall more than ten seconds ago",
          [&](const Client& teller) {
              visit(teller, "Hall");
-             for (int room = 1; room <= 40; ++room) visit(teller, fmt::format("Room {}", room));
+             wait(10'001);
          },
          false},
         {"Ivan", "is in the hall", [](const Client& teller) { teller.loadCell("Hall"); }, true},
@@ -281,6 +282,21 @@ TEST_F(ActorMovesTest, AnActorLeavesACellOnlyByTheWordOfAVisitorOrOfOneWhoHasJus
              for (int x = -1; x <= 1; ++x) {
                  for (int y = -1; y <= 1; ++y) visit(teller, fmt::format("{}, {}", x, y));
              }
+         },
+         true},
+        // The host unloads a whole square at once, in any order.
+        {"Olivia", "left the hall first of a square of 5 by 5 cells unloaded at once, and forty more cells after",
+         [&](const Client& teller) {
+             teller.loadCell("Hall");
+             for (int x = -2; x <= 2; ++x) {
+                 for (int y = -2; y <= 2; ++y) teller.loadCell(fmt::format("{}, {}", x, y));
+             }
+             teller.unloadCell("Hall");
+             for (int x = -2; x <= 2; ++x) {
+                 for (int y = -2; y <= 2; ++y) teller.unloadCell(fmt::format("{}, {}", x, y));
+             }
+             for (int room = 1; room <= 40; ++room) visit(teller, fmt::format("Room {}", room));
+             wait(9'000);
          },
          true},
     };

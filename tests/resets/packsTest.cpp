@@ -43,6 +43,7 @@ TEST_F(Resets, HousesGetNoTimerAndOnlyThoseWithoutAnOwnerAreCleanedUp) {
     start();
     EXPECT_EQ(readJson(timersFile), (Table{{"Loft", startTime + 900}, {"Sold", startTime + 900}}));
     EXPECT_THAT(run("/reset Villa"), HasSubstr("This cell belongs to a house"));
+    EXPECT_EQ(run("/resetcell Villa"), "That cell belongs to a house and cannot be reset.\n");
     resets().ResetCell("Manor");
     EXPECT_FALSE(resets().softResetCell("Manor").ok);
     EXPECT_TRUE(resets().fullResetCell("Shed").ok);

@@ -137,8 +137,16 @@ TEST_F(Resets, TheStartKeepsOnlyTheTimersThatMakeSense) {
     stopServer();
     writeText(timersFile, "{\"Hall\": ");
     startServer();
-    EXPECT_THAT(logLines(LogLevel::WARN), Contains(HasSubstr("cellResetTimers.json is missing or damaged")));
+    EXPECT_THAT(logLines(LogLevel::WARN), Contains(HasSubstr(dataPath(timersFile) + " is damaged;")));
     EXPECT_EQ(readJson(timersFile), Table());
+
+    // The log names the file where it is.
+    stopServer();
+    removeFile(timersFile);
+    forget();
+    startServer();
+    EXPECT_THAT(logLines(LogLevel::WARN), Not(Contains(HasSubstr(timersFile))));
+    EXPECT_THAT(logLines(LogLevel::INFO), Contains(HasSubstr("Created " + dataPath(timersFile) + ".")));
 }
 
 TEST_F(Resets, EveryStartWipesKillsAndGlobalsAndRunsTheWorldsScriptsOnce) {

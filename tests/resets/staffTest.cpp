@@ -55,11 +55,14 @@ TEST_F(Resets, ResetCellLeavesAloneWhatResetRefuses) {
     store("Cellar");
     start();
     const Client carol = join("Carol", Rank::Moderator);
+    const Client ivan = join("Ivan", Rank::Moderator, {{"GetLanguage", "RU"}});
     const std::string stored = readText("cell/" + std::string(privateCopy) + ".json");
 
+    // In the reader's language.
     for (const std::string& copy : Strings{privateCopy, "Balmora. Caius Cosades' House - Instance for Bob"}) {
-        EXPECT_EQ(run(carol, "/resetcell \"" + copy + "\""), "[Cell Reset]: A private quest instance is never reset.\n")
+        EXPECT_EQ(run(carol, "/resetcell \"" + copy + "\""), "A private quest copy of a cell is never reset.\n")
             << copy;
+        EXPECT_EQ(run(ivan, "/resetcell \"" + copy + "\""), "Личная квестовая копия ячейки не сбрасывается.\n") << copy;
         EXPECT_THAT(carol.packets("SendCellReset"), IsEmpty()) << copy;
     }
     EXPECT_EQ(readText("cell/" + std::string(privateCopy) + ".json"), stored);

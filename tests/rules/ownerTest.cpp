@@ -62,10 +62,16 @@ TEST_F(Owner, EveryLoginPutsRankAndConsoleRight) {
 
     returnWith(bob, {{"consoleAllowed", true}});
     EXPECT_EQ(hasConsole(bob), true);
-    // Rank 3 follows the world's record of the owner, and a hand-edited one is an admin's.
+    // A rank 3 given by hand is kept with its rights, but the recorded owner is still the one owner, and the console
+    // follows that record.
     returnWith(bob, {{"staffRank", 3}, {"consoleAllowed", "default"}});
-    EXPECT_THAT(account(bob)["settings"], Holds({{"staffRank", 2}, {"consoleAllowed", false}}));
+    EXPECT_THAT(account(bob)["settings"], Holds({{"staffRank", 3}, {"consoleAllowed", false}}));
     EXPECT_EQ(recordedOwner(), "Alice");
+    forget();
+    bob.say("/addadmin 0");
+    bob.say("/owner");
+    bob.say("/dknchat default plain 0 hi");
+    EXPECT_EQ(bob.chatText(), "aLICE is already an Admin.\nServer owner: Alice\n[Admin] Bob (1): hi\n");
 }
 
 // The operator hands ownership over by naming the new owner in the world record while the server is stopped.
@@ -77,14 +83,21 @@ TEST_F(Owner, OwnershipFollowsTheWorldRecordAlone) {
     logIn(alice);
     logIn(bob);
     EXPECT_EQ(account(bob)["settings"]["staffRank"], 3);
-    EXPECT_EQ(account(alice)["settings"]["staffRank"], 2);
     EXPECT_EQ(hasConsole(bob), true);
     forget();
     alice.say("/dknchat default plain 0 hi");
     bob.say("/dknchat default plain 0 hello");
     EXPECT_THAT(alice.chatText(), HasSubstr("[Admin] Alice (0): hi\n"));
     EXPECT_THAT(alice.chatText(), HasSubstr("[Owner] Bob (1): hello\n"));
-    // Only the owner hands out and takes back the rank of an admin.
+    // The former owner keeps the rank that its account holds until the operator lowers it there.
+    EXPECT_EQ(account(alice)["settings"]["staffRank"], 3);
+    alice.disconnect();
+    Table stored = *account(alice).table();
+    stored.subtable("settings").set("staffRank", 2);
+    writeJson("player/Alice.json", stored);
+    logIn(alice);
+    forget();
+    // Only a rank above it hands out and takes back the rank of an admin.
     alice.say("/addadmin 0");
     EXPECT_THAT(alice.chatText(), EndsWith("Unknown command. Use /help for the command list.\n"));
     bob.say("/removeadmin 0");

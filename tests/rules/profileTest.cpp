@@ -243,11 +243,20 @@ TEST_F(Profiles, ARefusedDeletionLeavesTheAccountAsItWas) {
     EXPECT_NE(game().players.findLoggedIn("Bob")->groupId(), std::nullopt);
 }
 
-TEST_F(Profiles, AnAccountInADatabaseCannotBeDeleted) {
+TEST_F(Profiles, AnAccountInADatabaseOrTheOwnersIsRefusedBeforeAnyConfirmation) {
     setSetting("databaseType", "sqlite3");
     open();
+    forget();
+    bob.say("/profile delete");
+    EXPECT_THAT(bob.dialogs(),
+                ElementsAre(testing::Field(&ShownDialog::label,
+                                           "In-game profile deletion currently supports JSON profiles only.")));
+    game().worldInstance.data.customVariables.set("drelkanServerOwner", "ALICE");
+    alice.say("/profileui delete");
+    EXPECT_THAT(alice.dialogs(),
+                ElementsAre(testing::Field(&ShownDialog::label, "The server owner's profile cannot be deleted.")));
     deleteProfile(bob);
-    EXPECT_THAT(notices(bob), ElementsAre("In-game profile deletion currently supports JSON profiles only."));
+    EXPECT_THAT(notices(bob), Each("In-game profile deletion currently supports JSON profiles only."));
     bob.disconnect();
     logIn(bob);
     EXPECT_NE(game().players.findLoggedIn("Bob"), nullptr);

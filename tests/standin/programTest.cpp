@@ -82,7 +82,7 @@ TEST(Documents, ShowTheExamplesAsTheyAre) {
     // Each piece of the smallest host between "// snippet: NAME" and "// end snippet" is quoted whole.
     const std::string host = *files.read(DRELKAN_EXAMPLES "/smallestHost.cpp");
     const std::string embedding = *files.read(DRELKAN_EXAMPLES "/../docs/embedding.md");
-    int snippets = 0;
+    Strings quoted;
     for (std::size_t start = host.find("// snippet: "); start != std::string::npos;
          start = host.find("// snippet: ", start + 1)) {
         const std::size_t body = host.find('\n', start) + 1;
@@ -95,19 +95,79 @@ TEST(Documents, ShowTheExamplesAsTheyAre) {
             unindented += '\n';
         }
         EXPECT_THAT(embedding, HasSubstr("```cpp\n" + unindented + "```")) << host.substr(start, body - start);
-        ++snippets;
+        quoted.push_back("```cpp\n" + unindented + "```");
     }
-    EXPECT_EQ(snippets, 3);
+    EXPECT_EQ(quoted.size(), 5);
+    // And the page shows no code but these, so that all it shows is built and run.
+    for (std::size_t start = embedding.find("```cpp\n"); start != std::string::npos;
+         start = embedding.find("```cpp\n", start + 1)) {
+        const std::string block = embedding.substr(start, embedding.find("```", start + 7) + 3 - start);
+        EXPECT_THAT(quoted, Contains(block));
+    }
 }
 
-TEST_F(Program, TheSmallestHostStartsTheServerAndLetsAPlayerIn) {
+// The rows of the first table after the heading: the first two cells of each, without their backticks.
+std::vector<std::pair<std::string, std::string>> tableAfter(std::string_view document, std::string_view heading) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    const Strings lines = splitFields(document.substr(document.find(heading)), '\n');
+    const auto table = std::ranges::find_if(lines, [](const std::string& line) { return line.starts_with('|'); });
+    for (auto line = table + 2; line != lines.end() && line->starts_with('|'); ++line) {
+        const Strings cells = splitFields(*line, '|');
+        const auto unquoted = [](std::string cell) {
+            std::erase(cell, '`');
+            return trim(cell);
+        };
+        rows.emplace_back(unquoted(cells.at(1)), unquoted(cells.at(2)));
+    }
+    return rows;
+}
+
+TEST(Documents, ListEveryEventWithItsArgumentsAsTheBusDeclaresThem) {
+    StandardFiles files;
+    const std::string header = *files.read(DRELKAN_EXAMPLES "/../server/scripts/core/customEventHooks.h");
+    std::vector<std::pair<std::string, std::string>> declared;
+    for (std::string line : splitFields(header, '\n')) {
+        line = trim(line);
+        const bool isCellEvent = line.starts_with("CellEvent<");
+        if (!isCellEvent && !line.starts_with("Event<")) continue;
+        const std::size_t open = line.find('<');
+        const std::size_t close = line.rfind("> ");
+        std::string arguments = line.substr(open + 1, close - open - 1);
+        if (isCellEvent)
+            arguments = arguments.empty() ? "Pid, const std::string&" : "Pid, const std::string&, " + arguments;
+        const std::size_t name = line.find('"') + 1;
+        declared.emplace_back(line.substr(name, line.find('"', name) - name), arguments);
+    }
+    EXPECT_THAT(declared, SizeIs(testing::Ge(60)));
+    const std::string scripts = *files.read(DRELKAN_EXAMPLES "/../docs/scripts.md");
+    EXPECT_EQ(tableAfter(scripts, "## Events and their arguments"), declared);
+}
+
+TEST(Documents, EveryTableHasItsHeader) {
+    StandardFiles files;
+    for (const auto& entry : std::filesystem::directory_iterator(DRELKAN_EXAMPLES "/../docs")) {
+        const Strings lines = splitFields(*files.read(entry.path().string()), '\n');
+        bool isCode = false;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].starts_with("```")) isCode = !isCode;
+            if (isCode || !lines[i].starts_with('|') || (i > 0 && lines[i - 1].starts_with('|'))) continue;
+            EXPECT_TRUE(i + 1 < lines.size() && lines[i + 1].starts_with("|---"))
+                << entry.path().filename().string() << ':' << i + 1 << ": " << lines[i];
+        }
+    }
+}
+
+TEST_F(Program, TheSmallestHostRegistersAPlayerAndLetsHerInAgain) {
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe").parent_path();
     const std::string command = fmt::format("cd '{}' && '{}/smallest-host' data '{}' >out 2>errors", dataPath(),
                                             program.string(), settingsFolder());
-    ASSERT_EQ(WEXITSTATUS(std::system(command.c_str())), 0) << readText("errors");
-    EXPECT_THAT(readText("out"),
-                AllOf(HasSubstr("Alice is asked for a password"), HasSubstr("log: "), Not(HasSubstr("error"))));
+    for (const char* outcome : {"You have successfully registered.", "You have successfully logged in."}) {
+        ASSERT_EQ(WEXITSTATUS(std::system(command.c_str())), 0) << readText("errors");
+        EXPECT_THAT(readText("out"),
+                    AllOf(HasSubstr("Alice is asked for a password"), HasSubstr(outcome), Not(HasSubstr("error"))));
+    }
     EXPECT_TRUE(hasFile("data/requiredDataFiles.json"));
+    EXPECT_THAT(readJson("data/player/Alice.json")["login"]["passwordHash"].toString(), SizeIs(64));
 }
 
 TEST_F(Program, InTheQuestExampleAModeratorsQuestIsCompletedAndPaid) {

@@ -1,4 +1,6 @@
+#include "logic/game.h"
 #include "support/gameTest.h"
+#include "world/base.h"
 
 namespace drelkan {
 namespace {
@@ -96,6 +98,34 @@ TEST_F(Regions, WeatherReachesEveryoneElseAndIsForcedOnceOnWhoeverTeleportedIn) 
 
     moveTo(elsewhere, "Coast");
     EXPECT_THAT(weatherSeenBy(elsewhere), Holds({{"SetWeatherCurrent", 5}, {"SetWeatherForceState", true}}));
+}
+
+// Regions are named by clients, so the world keeps one that nobody visits only for its weather, and only the last few.
+TEST_F(Regions, OnlyTheRegionsLeftLastKeepTheirWeather) {
+    stopServer();
+    setSetting("packetBounds.most unvisited regions", 2);
+    startServer();
+    const Client alice = join("Alice");
+    for (const char* region : {"Ash", "Bay", "Cape"}) {
+        moveTo(alice, region);
+        reportWeather(alice, region, 4);
+        wait(1000);
+    }
+    moveTo(alice, "Dune");
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                Contains("[Drelkan Core] Forgot the weather of region ash, which nobody has visited longest, to "
+                         "keep no more than most unvisited regions (2)"));
+    moveTo(alice, "East");
+    using testing::_;
+    EXPECT_THAT(game().worldInstance.storedRegions,
+                ElementsAre(testing::Pair("bay", _), testing::Pair("cape", _), testing::Pair("east", _)));
+
+    const Client bob = join("Bob");
+    for (const char* region : {"Ash", "Dune", "Bay"}) {
+        bob.forget();
+        moveTo(bob, region);
+        EXPECT_EQ(bob.packets("SendWorldWeather").size(), std::string_view(region) == "Bay" ? 1 : 0) << region;
+    }
 }
 
 }  // namespace

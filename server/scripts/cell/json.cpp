@@ -59,7 +59,13 @@ bool JsonCell::CreateEntry() {
 }
 
 bool JsonCell::LoadFromDrive() {
-    if (!file.load([this](const Value& document) { data = codec::decode<CellRecord>(document); })) return false;
+    const bool isLoaded = file.load([this](const Value& document) {
+        // Every save writes the cell's entry and its lists: a file that holds nothing lost them, and taken for an
+        // untouched cell it would bring back what was taken and numbered long ago.
+        if (document.table() && document.table()->empty()) throw JsonError("it holds nothing of the cell");
+        data = codec::decode<CellRecord>(document);
+    });
+    if (!isLoaded) return false;
     EnsurePacketTables();
     return true;
 }

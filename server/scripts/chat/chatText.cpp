@@ -79,9 +79,9 @@ void appendMarkup(FormattedMessage& formatted, const Markup& markup) {
 
 }  // namespace
 
-std::string escapeDrelkChatText(const ClientText& text, const Config& config) {
-    if (!config.chatNameColors.escapeUserColorCodes) return text.lines();
-    return ClientText(replaceAll(text.bytes(), "#", "##")).lines();
+std::string escapeDrelkChatText(const ClientText& text, const Config& config, std::string_view sender) {
+    if (!config.chatNameColors.escapeUserColorCodes) return text.linesOf(sender);
+    return ClientText(replaceAll(text.bytes(), "#", "##")).linesOf(sender);
 }
 
 std::string withoutColorCodes(std::string_view text) {

@@ -14,7 +14,7 @@ struct Config;
 
 // Doubles every "#", so that the text carries no colour code, unless the settings allow those, and shows it as lines
 // of a client's text.
-std::string escapeDrelkChatText(const ClientText& text, const Config& config);
+std::string escapeDrelkChatText(const ClientText& text, const Config& config, std::string_view sender);
 std::string withoutColorCodes(std::string_view text);
 
 struct FormattedMessage {

@@ -47,7 +47,12 @@ void CoreChat::registerHooks() {
         if (BasePlayer* player = game.players.findLoggedIn(pid)) profileOf(*player).setChannel(Channel::Speak);
     });
     hooks.OnPlayerDisconnect.registerHandler([this](EventStatus&, Pid pid) { stickyColors.erase(pid); });
-    hooks.OnPlayerSendMessage.registerValidator(std::bind_front(&CoreChat::rawSlashValidator, this));
+    // The chat sends a line from inside its validator, so that validator joins the chain once the server has started:
+    // after every validator that the custom scripts registered while they loaded, any of which may cancel the line.
+    hooks.OnServerPostInit.registerHandler([this](EventStatus&) {
+        game.customEventHooks.OnPlayerSendMessage.registerValidator(
+            std::bind_front(&CoreChat::rawSlashValidator, this));
+    });
 }
 
 void CoreChat::registerCommands() {
@@ -85,7 +90,7 @@ void CoreChat::registerCommands() {
 
 Verdict CoreChat::rawSlashValidator(EventStatus& status, Pid pid, std::string_view message) {
     BasePlayer* sender = game.players.findLoggedIn(pid);
-    if (!status.validCustomHandlers || !sender) return {};
+    if (!status.validDefaultHandler || !status.validCustomHandlers || !sender) return {};
 
     if (const auto announcement = textAfter("////", message)) {
         sendStaffPopup(*sender, *announcement);

@@ -13,6 +13,7 @@
 #include "lib/utils.h"
 #include "logic/game.h"
 #include "logic/loadedCells.h"
+#include "logic/logicHandler.h"
 #include "logic/players.h"
 #include "player/base.h"
 
@@ -83,8 +84,9 @@ FormattedMessage CoreChat::format(Pid sender, const ClientText& text) {
     FormattedMessage formatted = formatMessage(text.bytes(), stickyColor);
     stickyColor = formatted.lastColor;
     // After the markup, which takes a pop-up fragment out of its line and may so bare what followed it.
-    formatted.text = ClientText(formatted.text).lines();
-    for (std::string& fragment : formatted.fragments) fragment = ClientText(fragment).lines();
+    const std::string name = game.logicHandler.GetChatName(sender);
+    formatted.text = ClientText(formatted.text).linesOf(name);
+    for (std::string& fragment : formatted.fragments) fragment = ClientText(fragment).linesOf(name);
     return formatted;
 }
 

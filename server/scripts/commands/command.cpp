@@ -47,7 +47,7 @@ BasePlayer* CommandCall::target(const Target& target) const {
 
 bool CommandCall::refusesOutOfReach(const BasePlayer& player, const Target& target) const {
     if (!isOutOfReach(issuer, player, target.reach)) return false;
-    reply(fmt::format(fmt::runtime(player.IsAdmin() ? target.ofAdmin : target.ofModerator), player.name));
+    reply(refusalOf(player, target));
     return true;
 }
 
@@ -79,11 +79,19 @@ bool isOutOfReach(const BasePlayer& issuer, const BasePlayer& target, Reach reac
     const Rank ofTarget = target.reachRank();
     const Rank ofIssuer = issuer.reachRank();
     switch (reach) {
-        case Reach::OthersBelowStaff: return &target != &issuer && isOutOfReach(ofTarget, ofIssuer);
+        case Reach::UpToIssuer: return isAboveIssuer(ofTarget, ofIssuer);
         case Reach::AnyoneBelowStaff: return isOutOfReach(ofTarget, ofIssuer);
         case Reach::BelowIssuer: return ofTarget >= ofIssuer;
     }
     return true;
+}
+
+std::string refusalOf(const BasePlayer& target, const Target& rule) {
+    const Rank rank = target.reachRank();
+    const std::string_view refusal = rank == Rank::Owner   ? rule.ofOwner
+                                     : rank == Rank::Admin ? rule.ofAdmin
+                                                           : rule.ofModerator;
+    return fmt::format(fmt::runtime(refusal), target.name);
 }
 
 namespace {

@@ -80,9 +80,10 @@ using DeedOnPlayer = void(const CommandCall& call, BasePlayer& target);
 
 // Whom a command that acts on a player may reach. Every such command goes through this rule before its deed runs.
 enum class Reach {
-    // The rank rule of kicks, for every player but the issuer, who may always act on themselves.
-    OthersBelowStaff,
-    // The same rule for the issuer as well, so that staff cannot kick themselves.
+    // Every deed but kicks, bans and rank changes: refused only when the target's rank is above the issuer's. The
+    // issuer may therefore always act on themselves.
+    UpToIssuer,
+    // The rank rule of kicks, for the issuer as well, so that staff cannot kick themselves.
     AnyoneBelowStaff,
     // Only the ranks below the issuer's own: staff ranks are given and taken by a higher rank alone.
     BelowIssuer,
@@ -90,8 +91,9 @@ enum class Reach {
 
 // The player that a command acts on: the logged-in player whose pid is the given word.
 struct Target {
-    Reach reach = Reach::OthersBelowStaff;
+    Reach reach = Reach::UpToIssuer;
     // What the issuer is told when the target is out of reach, by the target's rank; "{}" is the target's name.
+    std::string_view ofOwner = "You cannot do that to the server owner.\n";
     std::string_view ofAdmin = "You cannot do that to an Admin.\n";
     std::string_view ofModerator = "You cannot do that to a fellow Moderator.\n";
     // A word that stands for every other logged-in player, each acted on in turn; those out of reach are passed over.
@@ -101,6 +103,8 @@ struct Target {
 
 // Whether the issuer's rank keeps it from acting on the target under that rule.
 bool isOutOfReach(const BasePlayer& issuer, const BasePlayer& target, Reach reach);
+// What the issuer of a deed is told about a target out of its reach under that rule.
+std::string refusalOf(const BasePlayer& target, const Target& rule);
 
 // A deed that acts on a player. It is handed only a target that is there and in the issuer's reach.
 struct OnPlayer {

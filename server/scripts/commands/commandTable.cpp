@@ -10,12 +10,13 @@ using enum Rank;
 namespace {
 
 constexpr Target kicks{.reach = Reach::AnyoneBelowStaff,
+                       .ofOwner = "You cannot kick an Admin from the server.\n",
                        .ofAdmin = "You cannot kick an Admin from the server.\n",
                        .ofModerator = "You cannot kick a fellow Moderator from the server.\n"};
 
 // A rank is given and taken only below the issuer's own, so these answer what the deed would for a higher target.
 constexpr Target rankChange(std::string_view answer) {
-    return {.reach = Reach::BelowIssuer, .ofAdmin = answer, .ofModerator = answer};
+    return {.reach = Reach::BelowIssuer, .ofOwner = answer, .ofAdmin = answer, .ofModerator = answer};
 }
 constexpr Target alreadyAdmin = rankChange("{} is already an Admin.\n");
 constexpr Target ownerStays = rankChange("Cannot demote {} because they are a Server Owner.\n");

@@ -53,20 +53,22 @@ void msg(const CommandCall& call) {
     if (!call.has(3)) return call.reply("You cannot send a blank message.\n");
     const BasePlayer* target = call.player(2);
     if (!target) return;
-    const std::string line =
-        fmt::format("{} to {}: {:m}\n", call.issuer.chatName(), target->chatName(), call.textFrom(3));
+    const std::string line = fmt::format("{} to {}: {}\n", call.issuer.chatName(), target->chatName(),
+                                         call.textFrom(3).linesOf(call.issuer.chatName()));
     call.replyAndTell(*target, line, line);
 }
 
 void localMessage(const CommandCall& call) {
     const BaseCell* cell = call.game.loadedCells.find(call.issuer.data.location.cell);
     if (!cell) return;
-    const std::string line = fmt::format("{} to local area: {:m}\n", call.issuer.chatName(), call.textFrom(2));
+    const std::string line =
+        fmt::format("{} to local area: {}\n", call.issuer.chatName(), call.textFrom(2).linesOf(call.issuer.chatName()));
     for (const Pid visitor : cell->visitors) call.game.output.SendMessage(visitor, line);
 }
 
 void greentext(const CommandCall& call) {
-    call.announce(fmt::format("{}: {}>{:m}\n", call.issuer.chatName(), color::GreenText, call.textFrom(2)));
+    call.announce(fmt::format("{}: {}>{}\n", call.issuer.chatName(), color::GreenText,
+                              call.textFrom(2).linesOf(call.issuer.chatName())));
 }
 
 void inviteAlly(const CommandCall& call) {

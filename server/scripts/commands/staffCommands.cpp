@@ -6,6 +6,7 @@
 #include "core/backlog.h"
 #include "core/banList.h"
 #include "host/vantor.h"
+#include "lib/addresses.h"
 #include "lib/tableHelper.h"
 #include "logic/addressBans.h"
 #include "logic/game.h"
@@ -31,7 +32,15 @@ bool meansAccount(std::string_view keyword) {
     return keyword == "name" || keyword == "player";
 }
 
-void banAddress(const CommandCall& call, const std::string& address) {
+constexpr std::string_view notAnAddress =
+    "That is not an IP address. Give four numbers from 0 to 255 without leading zeros, such as 10.0.0.1, or an IPv6 "
+    "address such as 2001:db8::1, without a port or a pattern.\n";
+
+void banAddress(const CommandCall& call, const std::string& typed) {
+    // Any other spelling of an address would slip past the shelter of whoever plays from it.
+    const std::optional<std::string> canonical = canonicalAddress(typed);
+    if (!canonical) return call.reply(std::string(notAnAddress));
+    const std::string& address = *canonical;
     BanList& banList = call.game.banList;
     if (tableHelper::containsValue(banList.ipAddresses, address)) return call.reply(address + " was already banned.\n");
     const AddressClosure closure =
@@ -44,14 +53,25 @@ void banAddress(const CommandCall& call, const std::string& address) {
     if (!isSaved) call.reply(std::string(notSavedYet));
 }
 
-void unbanAddress(const CommandCall& call, const std::string& address) {
+void unbanAddress(const CommandCall& call, const std::string& typed) {
     BanList& banList = call.game.banList;
+    // An entry that the list holds as it stands, no address, can still be taken off it.
+    const std::optional<std::string> canonical = canonicalAddress(typed);
+    if (!canonical && !tableHelper::containsValue(banList.ipAddresses, typed)) {
+        return call.reply(std::string(notAnAddress));
+    }
+    const std::string address = canonical.value_or(typed);
     if (std::erase(banList.ipAddresses, address) == 0) return call.reply(address + " is not banned.\n");
     banList.ipAddressIssuers.erase(address);
     const bool isSaved = banList.SaveBanList();
-    call.reply(address + " is now unbanned.\n");
+    // A name ban that leads to the address still holds it.
+    if (call.game.logicHandler.isBannedOtherwise(address)) {
+        call.reply(address + " is off the list, but stays banned by another ban.\n");
+    } else {
+        call.reply(address + " is now unbanned.\n");
+        call.game.vantor.UnbanAddress(address);
+    }
     if (!isSaved) call.reply(std::string(notSavedYet));
-    call.game.vantor.UnbanAddress(address);
 }
 
 std::string listing(std::string_view heading, const Strings& entries) {

@@ -135,7 +135,7 @@ void resetCell(const CommandCall& call) {
     const std::string description = call.unquotedTextFrom(2);
     if (description.empty()) return call.reply("Invalid inputs! Use /resetcell \"Cell Name\"\n");
     // What /reset leaves alone, this leaves alone too.
-    if (call.modules.resetHelrer.refusesResetByHand(call.issuer.pid, description)) return;
+    if (const auto refusal = call.modules.resetHelrer.commandRefusalFor(description)) return call.reply(*refusal);
     call.game.logicHandler.ResetCell(call.issuer.pid, description);
 }
 

@@ -5,6 +5,7 @@
 #include "core/core.h"
 #include "core/log.h"
 #include "host/vantor.h"
+#include "lib/addresses.h"
 #include "lib/codec.h"
 #include "lib/tableHelper.h"
 
@@ -26,9 +27,16 @@ BanList::BanList(Core& core)
 void BanList::LoadBanList(const AddressLookup& addressesOf, const Closer& close) {
     core.log.info("Reading {}", file.name());
     if (!file.exists()) return;
-    if (!file.load([this](const Value& document) { static_cast<Bans&>(*this) = codec::decode<Bans>(document); }))
-        return;
+    const bool isLoaded = file.load([this](const Value& document) {
+        // Every save writes both lists, so a list that holds neither has lost its bans rather than lifted them.
+        if (document["playerNames"].isNil() && document["ipAddresses"].isNil()) {
+            throw JsonError("it holds neither playerNames nor ipAddresses");
+        }
+        static_cast<Bans&>(*this) = codec::decode<Bans>(document);
+    });
+    if (!isLoaded) return;
 
+    canonicaliseAddresses();
     // An older writer may have lifted a ban and kept its rank, which must not pass to a later ban of the same entry.
     std::erase_if(playerNameIssuers,
                   [&](const auto& entry) { return !tableHelper::containsValue(playerNames, entry.first); });
@@ -42,6 +50,26 @@ void BanList::LoadBanList(const AddressLookup& addressesOf, const Closer& close)
         for (const std::string& name : playerNames) close(addressesOf(name), issuerOf(playerNameIssuers, name));
         core.log.appendWarn("- Banning all IP addresses stored for players:\n{}", join(playerNames, ", "));
     }
+}
+
+// Addresses are compared in one form. An entry that is no address is kept as it stands, since stored data is never
+// dropped, and only matches a connection whose host gives that very text.
+void BanList::canonicaliseAddresses() {
+    Strings addresses;
+    std::map<std::string, int> issuers;
+    for (const std::string& entry : ipAddresses) {
+        const std::optional<std::string> canonical = canonicalAddress(entry);
+        if (!canonical) core.log.warn("{} lists \"{}\", which is not an IP address", file.name(), entry);
+        const std::string address = canonical.value_or(entry);
+        tableHelper::insertValueIfMissing(addresses, address);
+        // Two spellings of one address: the higher rank of their bans stands.
+        if (const auto issuer = ipAddressIssuers.find(entry); issuer != ipAddressIssuers.end()) {
+            int& kept = issuers.try_emplace(address, issuer->second).first->second;
+            kept = std::max(kept, issuer->second);
+        }
+    }
+    ipAddresses = std::move(addresses);
+    ipAddressIssuers = std::move(issuers);
 }
 
 bool BanList::SaveBanList() {

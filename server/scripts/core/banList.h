@@ -43,6 +43,8 @@ public:
     bool SaveBanList();
 
 private:
+    void canonicaliseAddresses();
+
     Core& core;
     RecordFile file;
 };

@@ -1,5 +1,7 @@
 #include "core/clientText.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "core/color.h"
@@ -67,6 +69,19 @@ std::string ClientText::line() const {
 
 std::string ClientText::lines() const {
     return asLines(text, false);
+}
+
+std::string ClientText::linesOf(std::string_view sender) const {
+    std::string shown = asLines(text, false);
+    if (std::ranges::none_of(shown, endsLine)) return shown;
+    const std::string mark = fmt::format("{}{}: ", color::Default, sender);
+    std::string marked;
+    marked.reserve(shown.size() + 2 * mark.size());
+    for (std::size_t index = 0; index < shown.size(); ++index) {
+        marked += shown[index];
+        if (endsLine(shown[index]) && index + 1 < shown.size()) marked += mark;
+    }
+    return marked;
 }
 
 std::string sealedForClient(std::string text) {

@@ -19,6 +19,9 @@ public:
     // For text of many lines, such as chat: tab, line feed and carriage return stay, every other control byte becomes
     // a blank, and a line that would read as a hidden control line gets a colour code in front.
     std::string lines() const;
+    // As `lines`, for what one player says to others: each line after the first begins with the sender's name, so that
+    // no line that the sender typed can read as somebody else's. The colour codes that players use stay.
+    std::string linesOf(std::string_view sender) const;
     // The bytes as the client sent them, for what is stored or compared, and never for a screen.
     const std::string& bytes() const { return text; }
 

@@ -220,6 +220,7 @@ struct Config {
         int mostQuestItemClaimsPerAccount = 10000;
         int mostRecordsPerAccount = 5000;
         int mostKillKindsInWorld = 20000;
+        int mostUnvisitedRegions = 1000;
         int mostTopics = 20000;
         int mostJournalEntries = 50000;
         int mostBooks = 10000;

@@ -259,14 +259,10 @@ Table boundedValues(const Setting& file) {
     const int guaranteed = integer("drelkCombatPursuitGuaranteedDistance", 0, 100000, 200);
     const int throughDoors = integer("drelkCombatPursuitDoorMaxDistance", guaranteed, 100000, 800);
     const int pursuit = integer("drelkCombatPursuitMaxDistance", 0, 1000000, 4000);
-    // An actor beyond this range stands still, so it could not keep up a pursuit.
-    const int range = integer("drelkActorsProcessingRange", 500, 1000000, 4000);
-    const int covering = std::max({range, pursuit, throughDoors});
-    if (const std::optional<double> written = file.value()["drelkActorsProcessingRange"].number();
-        written && range != covering) {
-        file["drelkActorsProcessingRange"].reportBound(*written, covering);
-    }
-    values.set("drelkActorsProcessingRange", covering);
+    // An actor beyond this range stands still, so it could not keep up a pursuit. Both pursuits raise the bound and the
+    // default alike, so that what the log names as used is what the clients get.
+    const int covering = std::max({500, pursuit, throughDoors});
+    integer("drelkActorsProcessingRange", covering, 1000000, std::max(4000, covering));
 
     double multiplier = 1;
     file.prefer("drelkXpRateMultiplier", multiplier, 0.05, 10);

@@ -256,6 +256,7 @@ void read(const Setting& table, Config::PacketBounds& bounds) {
     table.prefer("most quest item claims per account", bounds.mostQuestItemClaimsPerAccount, 1);
     table.prefer("most records per account", bounds.mostRecordsPerAccount, 1);
     table.prefer("most kill kinds in the world", bounds.mostKillKindsInWorld, 1);
+    table.prefer("most unvisited regions", bounds.mostUnvisitedRegions, 1);
     table.prefer("most topics", bounds.mostTopics, 1);
     table.prefer("most journal entries", bounds.mostJournalEntries, 1);
     table.prefer("most books", bounds.mostBooks, 1);

@@ -15,14 +15,13 @@ constexpr std::string_view requiredTables[] = {
     "refinedAlchemy", "alchemyGameplay", "defaultRespawn", "recordStoreLoadOrder",
 };
 
-// These come before every other check, because their messages hint at the likeliest cause: a half-written file. Each
-// one that fails is named.
-void checkCompleteness(const Table& document) {
-    if (document.empty()) throw ConfigError("config did not produce a table");
-    Strings faults;
+// These are named before every other fault, because their messages hint at the likeliest cause: a half-written file.
+// Reading goes on after them all the same, so that one look at the file names everything that is at fault.
+void reportIncompleteness(const Table& document, ConfigReport& report) {
     for (const std::string_view key : requiredTables) {
         if (!document[key].table()) {
-            faults.push_back(fmt::format("required table config.{} is missing (file may still be mid-save)", key));
+            report.refuse(fmt::format("config.{}", key),
+                          fmt::format("required table config.{} is missing (file may still be mid-save)", key));
         }
     }
     // Only a missing one hints at a save in progress; a value of the wrong type is the operator's to mend.
@@ -35,12 +34,11 @@ void checkCompleteness(const Table& document) {
     for (const auto& [key, fits] : scalars) {
         if (fits) continue;
         const bool isNumber = key == "difficulty" || key == "physicsFramerate";
-        faults.push_back(
-            document[key].isNil()
-                ? fmt::format("required setting config.{} is missing (file may still be mid-save)", key)
-                : fmt::format("setting config.{} must be {}", key, isNumber ? "a number" : "true or false"));
+        report.refuse(fmt::format("config.{}", key),
+                      document[key].isNil()
+                          ? fmt::format("required setting config.{} is missing (file may still be mid-save)", key)
+                          : fmt::format("setting config.{} must be {}", key, isNumber ? "a number" : "true or false"));
     }
-    if (!faults.empty()) throw ConfigError(join(faults, "; "));
 }
 
 }  // namespace
@@ -59,11 +57,12 @@ Config parseConfig(const ConfigFile& file, std::string_view hostDataPath, Config
 
 Config readConfig(const Value& document, std::string_view hostDataPath, ConfigWarnings* warnings,
                   SettingNames* readsSetting) {
-    checkCompleteness(*document.table());
+    if (document.table()->empty()) throw ConfigError("config did not produce a table");
 
     Config config;
     config.dataPath = hostDataPath;
     const auto report = std::make_shared<ConfigReport>();
+    reportIncompleteness(*document.table(), *report);
     const Setting settings(document, "config", report);
     try {
         readServerSettings(settings, config);

@@ -81,9 +81,18 @@ DknCore::EnsuredJson DknCore::EnsureJson(const std::string& relativePath, const 
     }
     if (!loaded.isAbsent()) {
         unreadableFiles.insert(relativePath);
-        LogError(fmt::format(
-            "Could not parse {}; the existing file was left untouched and defaults are being used for this session",
-            description));
+        if (core.jsonInterface.isHidden(relativePath)) {
+            // Its folder may have been taken away with it, so nothing takes its place until the folder is back.
+            const std::string folder = ResolveDataPath(relativePath.substr(0, relativePath.rfind('/')));
+            LogError(
+                fmt::format("{} is missing, and so is its folder {}; defaults are being used for this session and "
+                            "nothing is written there",
+                            description, folder));
+        } else {
+            LogError(fmt::format(
+                "Could not parse {}; the existing file was left untouched and defaults are being used for this session",
+                description));
+        }
         return {.data = defaultValue, .unreadable = true};
     }
     if (!create(relativePath, defaultValue)) {

@@ -12,18 +12,13 @@ void CallbackChain::append(Callback callback) {
     callbacks.push_back(std::make_unique<Callback>(std::move(callback)));
 }
 
-EventStatus CallbackChain::run(EventStatus& status, const void* arguments) const {
-    EventStatus merged;
-    EventStatus* current = &status;
+void CallbackChain::run(EventStatus& status, const void* arguments) const {
     // NOLINTNEXTLINE(modernize-loop-convert): the chain may grow while it runs.
     for (std::size_t i = 0; i < callbacks.size(); ++i) {
         if (!callbacks[i]) continue;
-        const Verdict verdict = (*callbacks[i])(*current, arguments);
-        if (!verdict.validDefaultHandler && !verdict.validCustomHandlers) continue;
-        merged = updateEventStatus(*current, verdict);
-        current = &merged;
+        const Verdict verdict = (*callbacks[i])(status, arguments);
+        status = updateEventStatus(status, verdict);
     }
-    return *current;
 }
 
 }  // namespace drelkan

@@ -46,9 +46,9 @@ public:
     ~CallbackChain();
 
     void append(Callback callback);
-    // Runs every callback and answers the status as the last one left it. The callbacks change `status` itself in
-    // place until one of them answers a verdict; the merged status is a new record, which the caller never sees.
-    EventStatus run(EventStatus& status, const void* arguments) const;
+    // Runs every callback on `status`: each one's verdict, and each change that it makes in place, is there for the
+    // next callback and for the caller.
+    void run(EventStatus& status, const void* arguments) const;
 
 private:
     Registrations& registrations;
@@ -59,11 +59,13 @@ private:
 template <typename F, typename... Args>
 inline constexpr bool takesStatus = std::is_invocable_v<F&, EventStatus&, Args&...>;
 
-// A callback takes the status so far and the event's arguments, and answers a `Verdict` or nothing. It may take the
-// status as `EventStatus&`, as `const EventStatus&` or by copy. Only through `EventStatus&` does a change that it makes
-// in place reach the later callbacks and, for a handler, the raising code; a copy changes nothing that they see. Every
-// callback runs, in order of registration, whatever the status says. A callback may raise events and register
-// callbacks; one added to a running chain runs at that chain's end.
+// A callback takes the status so far and the event's arguments, and answers a `Verdict` or nothing. An event has one
+// status record: the validators start it at (true, true) and the handlers go on with it. A verdict changes the fields
+// that it sets, and a change made in place through `EventStatus&` changes the record itself; either way the later
+// callbacks see it, and so does the raising code, whatever verdicts came before. A callback may also take the status
+// as `const EventStatus&` or by copy; a copy changes nothing that others see. Every callback runs, in order of
+// registration, whatever the status says. A callback may raise events and register callbacks; one added to a running
+// chain runs at that chain's end.
 template <typename... Args>
 class Event {
 public:
@@ -84,15 +86,16 @@ public:
 
     EventStatus triggerValidators(Args... args) const {
         EventStatus status;
-        return run(validators, status, args...);
+        run(validators, status, args...);
+        return status;
     }
-    // What the handlers change in place on `status` stays there for the raising code.
+    // What the handlers answer or change in place stays on `status` for the raising code.
     void triggerHandlers(EventStatus& status, Args... args) const { run(handlers, status, args...); }
     // For an event raised with its handlers alone, from a status of its own.
     void triggerHandlers(EventStatus&& status, Args... args) const { run(handlers, status, args...); }
 
     // The whole road of an event: the validators, the default action if they allow it, the handlers. Answers the status
-    // as the handlers left it in place.
+    // as the handlers left it.
     template <typename Action>
     EventStatus raise(Args... args, Action&& defaultAction) const {
         EventStatus status = triggerValidators(args...);
@@ -120,9 +123,9 @@ private:
         };
     }
 
-    static EventStatus run(const CallbackChain& chain, EventStatus& status, Args... args) {
+    static void run(const CallbackChain& chain, EventStatus& status, Args... args) {
         const Arguments arguments(args...);
-        return chain.run(status, &arguments);
+        chain.run(status, &arguments);
     }
 
     std::string_view eventName;

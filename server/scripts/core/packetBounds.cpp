@@ -32,6 +32,7 @@ constexpr BoundInfo bounds[] = {
      &Config::PacketBounds::mostQuestItemClaimsPerAccount},
     {Bound::RecordsPerAccount, Holder, "most records per account", &Config::PacketBounds::mostRecordsPerAccount},
     {Bound::KillKindsInWorld, Holder, "most kill kinds in the world", &Config::PacketBounds::mostKillKindsInWorld},
+    {Bound::UnvisitedRegions, Holder, "most unvisited regions", &Config::PacketBounds::mostUnvisitedRegions},
     {Bound::Topics, Holder, "most topics", &Config::PacketBounds::mostTopics},
     {Bound::JournalEntries, Holder, "most journal entries", &Config::PacketBounds::mostJournalEntries},
     {Bound::Books, Holder, "most books", &Config::PacketBounds::mostBooks},
@@ -160,6 +161,10 @@ bool isPossibleFileName(std::string_view fileName) {
 
 std::size_t PacketBounds::most(Bound bound) const {
     return static_cast<std::size_t>(std::max(config.packetBounds.*infoOf(bound).most, 0));
+}
+
+std::string_view PacketBounds::key(Bound bound) const {
+    return infoOf(bound).key;
 }
 
 bool PacketBounds::admitsPacket(Bound bound, std::string_view sender, std::size_t count) const {

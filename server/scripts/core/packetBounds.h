@@ -25,6 +25,8 @@ enum class Bound {
     RecordsPerAccount,
     // What every player is shown and the world file keeps: the kinds of creature with a kill count.
     KillKindsInWorld,
+    // The regions that nobody visits, whose weather the world keeps for the next visitor.
+    UnvisitedRegions,
     // The progress that a client reports, kept by its account or, where it is shared, by the world.
     Topics,
     JournalEntries,
@@ -89,6 +91,8 @@ public:
     PacketBounds(const Config& config, const Log& log) : config(config), log(log) {}
 
     std::size_t most(Bound bound) const;
+    // The setting's key.
+    std::string_view key(Bound bound) const;
     // Whether a packet of `count` entries fits; otherwise the whole packet is refused, as it cannot be honest.
     bool admitsPacket(Bound bound, std::string_view sender, std::size_t count) const;
     // Whether what holds `held`, an account or the world, may take `adding` more from the sender.

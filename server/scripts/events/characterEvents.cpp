@@ -181,13 +181,15 @@ void EventHandler::OnPlayerCellChange(Pid pid) {
         return;
     }
     const std::string previousCell = player->data.location.cell;
-    const EventStatus status = game.customEventHooks.OnPlayerCellChange.raise(pid, packet, previousCell, [&] {
+    bool entered = false;
+    game.customEventHooks.OnPlayerCellChange.raise(pid, packet, previousCell, [&] {
         // A player whom a validator has kicked must not become the visitor of a region.
         if (!player->IsLoggedIn()) return;
         if (game.vantor.IsChangingRegion(pid)) changeRegion(game, *player, previousCell);
         enterCell(game, *player, packet);
+        entered = true;
     });
-    if (status.validDefaultHandler && player->IsLoggedIn()) instances.NotifyIfInside(*player, packet.location.cell);
+    if (entered && player->IsLoggedIn()) instances.NotifyIfInside(*player, packet.location.cell);
 }
 
 void EventHandler::OnPlayerDeath(Pid pid) {

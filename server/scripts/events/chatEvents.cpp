@@ -97,7 +97,8 @@ std::string getDrelkChatTag(const Envelope& envelope) {
 
 std::string buildDrelkChatMessage(const Game& game, const Speaker& speaker, const Envelope& envelope) {
     const std::string tag = getDrelkChatTag(envelope);
-    const std::string text = escapeDrelkChatText(ClientText(truncateUtf8(envelope.text, longestText)), game.config);
+    const std::string text = escapeDrelkChatText(ClientText(truncateUtf8(envelope.text, longestText)), game.config,
+                                                 speaker.player.chatName());
     if (envelope.style == "me") {
         return fmt::format("{}{}* {} {}{}\n", tag, color::Yellow, speaker.colouredName, color::White, text);
     }
@@ -141,7 +142,9 @@ void EventHandler::OnPlayerSendMessage(Pid pid, const std::string& message) {
         } else {
             const Speaker speaker = speakerOf(*player, features.chatColorHelper);
             game.output.SendMessage(
-                pid, plainLine(game, speaker, escapeDrelkChatText(ClientText(message), game.config)), true);
+                pid,
+                plainLine(game, speaker, escapeDrelkChatText(ClientText(message), game.config, player->chatName())),
+                true);
         }
     });
 }

@@ -173,7 +173,7 @@ void EventHandler::OnPlayerConnect(Pid pid) {
         sendFirstRecords(game, features.privateCellInstances, player);
         sendServerRules(game, pid);
         game.worldInstance.LoadTime(pid, false);
-        player.ipAddress = game.vantor.GetIP(pid);
+        player.ipAddress = player.address();
         if (!admitAtAddress(game, player, pidsByIpAddress[player.ipAddress])) return;
         askForPassword(game, features.guiHelper, player);
     }

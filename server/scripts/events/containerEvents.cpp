@@ -112,7 +112,8 @@ void EventHandler::OnContainer(Pid pid, const std::string& cellDescription) {
     if (!sender) return;
     const std::optional<PacketOrigin> origin = readAllowedOrigin(game, pid);
     if (!origin) return;
-    const CellAccess access = admitToCell(game, *sender, cellDescription, handsOf(*origin), "Container");
+    const Hands hands = handsOf(*origin) == Hands::Own ? Hands::LateOwn : Hands::Far;
+    const CellAccess access = admitToCell(game, *sender, cellDescription, hands, "Container");
     if (access == CellAccess::Unloaded) {
         game.log.appendInfo("- Ignored stale Container for unloaded cell {} from {}", cellDescription,
                             sender->chatName());

@@ -95,10 +95,13 @@ Answer answerLogin(Game& game, const Features& features, BasePlayer& player, con
         return Answer::Rejected;
     }
     if (tableHelper::containsValue(game.banList.playerNames, toLower(player.accountName))) {
+        // Stored with the account, so that its ban leads to the address at the next start and its lifting opens it.
+        player.SaveIpAddress();
+        player.quicksaveNow();
         player.forgetRecord();
         game.localization.Message(pid, "core", "account_banned", {{"name", player.accountName}});
         // Whoever else plays from the address may stay, but not this connection.
-        if (game.logicHandler.addressBans.close({game.vantor.GetIP(pid)}, serverAsIssuer).closed.empty()) player.Kick();
+        if (game.logicHandler.addressBans.close({player.address()}, serverAsIssuer).closed.empty()) player.Kick();
         return Answer::Accepted;
     }
 
@@ -115,7 +118,7 @@ Answer answerLogin(Game& game, const Features& features, BasePlayer& player, con
 void banImpostor(Game& game, BasePlayer& player) {
     game.log.error("Warning! {} replied to login for existing account with registration attempt and has been banned",
                    player.chatName());
-    const std::string address = game.vantor.GetIP(player.pid);
+    const std::string address = player.address();
     // An address that is left open is not listed either, or the next start would close it.
     if (game.logicHandler.addressBans.close({address}, serverAsIssuer).closed.empty()) return player.Kick();
     tableHelper::insertValueIfMissing(game.banList.ipAddresses, address);
@@ -145,9 +148,14 @@ Answer answerRegistration(Game& game, const GuiHelper& guiHelper, BasePlayer& pl
     }
 
     player.stopLoginTimer();
-    game.log.info("Registration password accepted for {}; starting character generation", player.chatName());
     // Success is told once the account is written, at the end of character creation.
-    player.Register(answer);
+    if (!player.Register(answer)) {
+        // The host cannot make digests, so no answer would do: the connection ends before an account can be made.
+        game.localization.Message(pid, "core", "registration_unavailable");
+        player.Kick();
+        return Answer::Rejected;
+    }
+    game.log.info("Registration password accepted for {}; starting character generation", player.chatName());
     return Answer::Accepted;
 }
 
@@ -186,8 +194,9 @@ void answerConfiscation(Game& game, BasePlayer& staffMember, const std::string& 
     staffMember.confiscationTargetName.reset();
     const int line = parseInteger(answer).value_or(-1);
     // The target may have risen out of the staff member's reach while the list was open.
-    const bool isInReach = target && !isOutOfReach(staffMember, *target, Reach::OthersBelowStaff);
-    if (isInReach && line >= 0 && line < std::ssize(target->data.inventory)) {
+    if (target && isOutOfReach(staffMember, *target, Reach::UpToIssuer)) {
+        staffMember.Message(refusalOf(*target, Target{}));
+    } else if (target && line >= 0 && line < std::ssize(target->data.inventory)) {
         confiscate(game, staffMember, *target, line);
     } else {
         staffMember.Message("Invalid item index\n");

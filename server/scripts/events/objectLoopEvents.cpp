@@ -31,9 +31,9 @@ bool isStillAllowed(Game& game, const ObjectLoop& loop, const BasePlayer& target
     if (!loop.issuer) return true;
     const ObjectLoop::Issuer& issuer = *loop.issuer;
     const BasePlayer* online = game.players.findLoggedIn(issuer.pid, issuer.accountName);
-    const Rank rank = online ? online->data.settings.staffRank : issuer.rank;
+    const Rank rank = online ? online->reachRank() : issuer.rank;
     if (rank < issuer.needs) return false;
-    return ciEqual(target.accountName, issuer.accountName) || !isOutOfReach(target.data.settings.staffRank, rank);
+    return ciEqual(target.accountName, issuer.accountName) || !isAboveIssuer(target.reachRank(), rank);
 }
 
 }  // namespace

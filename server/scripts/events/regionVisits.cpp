@@ -25,11 +25,12 @@ void changeRegion(Game& game, BasePlayer& player, const std::string& previousCel
 }
 
 void leaveRegions(Game& game, Pid pid, std::string_view keptRegion) {
+    // A region that its last visitor leaves may be forgotten, so the walk is over names.
+    Strings left;
     for (const auto& [name, region] : game.worldInstance.storedRegions) {
-        if (name != keptRegion && tableHelper::containsValue(region.visitors, pid)) {
-            game.logicHandler.UnloadRegionForPlayer(pid, name);
-        }
+        if (name != keptRegion && tableHelper::containsValue(region.visitors, pid)) left.push_back(name);
     }
+    for (const std::string& name : left) game.logicHandler.UnloadRegionForPlayer(pid, name);
 }
 
 }  // namespace drelkan

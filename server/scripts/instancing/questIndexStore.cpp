@@ -121,7 +121,12 @@ void QuestIndexStore::load() {
     const StoreRead<Value> document = game.jsonInterface.load(storeFile);
     const std::optional<Upload> stored = readStore(document.hasContent() ? *document : Value());
     if (!stored) {
-        game.log.error("[Drelkan Core] {} is unreadable; phasing stays disabled", storeFile);
+        if (game.jsonInterface.isHidden(storeFile)) {
+            game.log.error("[Drelkan Core] {} is missing, and so is its folder; phasing stays disabled",
+                           game.jsonInterface.fullPath(storeFile));
+        } else {
+            game.log.error("[Drelkan Core] {} is unreadable; phasing stays disabled", storeFile);
+        }
         // An index accepted meanwhile would replace the stored one once its folder or its disk is back.
         isStoreHidden =
             game.jsonInterface.isHidden(storeFile) || (document.isUnreadable() && !document.failure().isDamaged);

@@ -21,6 +21,8 @@ constexpr KeyedText commonTexts[] = {
     {"incorrect_password", "{RosyBrown}Incorrect password!\n{Default}", "{RosyBrown}Неверный пароль!\n{Default}"},
     {"password_empty", "{RosyBrown}Password can not be empty.\n{Default}",
      "{RosyBrown}Пароль не может быть пустым.\n{Default}"},
+    {"registration_unavailable", "{RosyBrown}The server cannot create accounts at the moment.\n{Default}",
+     "{RosyBrown}Сервер сейчас не может создавать учётные записи.\n{Default}"},
     {"account_banned", "{RosyBrown}{name}{Default} is banned from this server.\n",
      "{RosyBrown}{name}{Default} заблокирован на этом сервере.\n"},
     {"auth_failed", "{RosyBrown}{name}{Default} failed to log in.\n",

@@ -71,7 +71,7 @@ std::optional<SparedAddress> AddressBans::shelterAt(const std::string& address, 
         return tableHelper::containsValue(game.banList.playerNames, toLower(accountName));
     };
     for (const BasePlayer* player : game.players.allLoggedIn()) {
-        if (game.vantor.GetIP(player->pid) != address || isBanned(player->accountName)) continue;
+        if (player->address() != address || isBanned(player->accountName)) continue;
         if (isOutOfReach(rankOf(*player), issuer)) return SparedAddress{address, player->accountName, true};
     }
     // The rank that a login has is that of its account file.
@@ -105,7 +105,7 @@ AddressClosure AddressBans::close(const Strings& addresses, Rank issuer) {
     // The host refuses new connections from a closed address; those already made end here.
     std::vector<BasePlayer*> leaving;
     for (BasePlayer* player : game.players.all()) {
-        if (tableHelper::containsValue(closure.closed, game.vantor.GetIP(player->pid))) leaving.push_back(player);
+        if (tableHelper::containsValue(closure.closed, player->address())) leaving.push_back(player);
     }
     for (BasePlayer* player : leaving) {
         game.log.info("Disconnecting {}, whose address is now banned", player->chatName());

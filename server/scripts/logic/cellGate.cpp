@@ -1,6 +1,7 @@
 #include "logic/cellGate.h"
 
 #include "cell/base.h"
+#include "core/config.h"
 #include "core/log.h"
 #include "logic/game.h"
 #include "logic/loadedCells.h"
@@ -20,8 +21,10 @@ CellAccess admitToCell(Game& game, const BasePlayer& sender, std::string_view ce
 
     const BaseCell* cell = game.loadedCells.find(cellDescription);
     if (cell && cell->hasVisitor(sender.pid)) return CellAccess::Granted;
-    if (hands == Hands::Follower && sender.hasJustLeft(cellDescription)) return CellAccess::Granted;
-    if (!cell && hands == Hands::Own) return CellAccess::Unloaded;
+    const bool mayComeLate =
+        hands == Hands::Follower || (hands == Hands::LateOwn && game.config.allowOnContainerForUnloadedCells);
+    if (mayComeLate && sender.hasJustLeft(cellDescription)) return CellAccess::Granted;
+    if (!cell && (hands == Hands::Own || hands == Hands::LateOwn)) return CellAccess::Unloaded;
     game.log.warn("Refused {} from {} about {}, which they do not have loaded", packetName, sender.chatName(),
                   cellDescription);
     return CellAccess::NotVisiting;

@@ -26,6 +26,9 @@ enum class Hands {
     // What follows the character out of a cell: its client reports it from the cell, or from one that the client has
     // just unloaded, since the report may come after the door. Refused otherwise, loaded or not.
     Follower,
+    // A container take by a character's own hands, which may arrive just after its sender left the cell: taken from a
+    // sender that has just unloaded the cell only where `allowOnContainerForUnloadedCells` asks for it.
+    LateOwn,
     // What the client's scripts or console do, and the cell where a follower arrives, may reach further.
     Far,
 };

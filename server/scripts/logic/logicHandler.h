@@ -157,12 +157,13 @@ public:
     void SetAIForActor(BaseCell& cell, UniqueIndex uniqueIndex, AiPackage order);
     void ReturnStrayActorsHome();
 
+    // Whether the address is banned by hand or was used by a banned account.
+    bool isBannedOtherwise(const std::string& address);
+
 private:
     PatternCache makePatternCache() const;
     // Lifts the bans of the account's addresses that no other ban holds, and tells the requester which.
     void unbanAddressesOf(Pid requester, const std::string& name);
-    // Whether the address is banned by hand or was used by a banned account.
-    bool isBannedOtherwise(const std::string& address);
 
     Game& game;
     // For the settings that hold search patterns.

@@ -5,14 +5,45 @@
 #include "core/customEventHooks.h"
 #include "core/jsonInterface.h"
 #include "core/log.h"
+#include "core/packetBounds.h"
 #include "host/exitCode.h"
 #include "host/vantor.h"
+#include "lib/clock.h"
 #include "logic/game.h"
 #include "logic/logicHandler.h"
 #include "logic/storage.h"
 #include "world/base.h"
 
 namespace drelkan {
+
+namespace {
+
+// A region that nobody visits is worth keeping only for its weather, and only while it is among the few left last.
+void forgetUnvisitedRegion(Game& game, std::map<std::string, Region>::iterator left) {
+    auto& regions = game.worldInstance.storedRegions;
+    if (!left->second.weather) {
+        regions.erase(left);
+        return;
+    }
+    left->second.leftAt = static_cast<double>(game.clock.now());
+    const auto isUnvisited = [](const auto& entry) { return entry.second.visitors.empty(); };
+    const std::size_t unvisited = std::ranges::count_if(regions, isUnvisited);
+    const std::size_t most = PacketBounds(game.config, game.log).most(Bound::UnvisitedRegions);
+    if (unvisited <= most) return;
+    auto oldest = regions.end();
+    for (auto entry = regions.begin(); entry != regions.end(); ++entry) {
+        if (isUnvisited(*entry) && (oldest == regions.end() || entry->second.leftAt < oldest->second.leftAt)) {
+            oldest = entry;
+        }
+    }
+    game.log.warn(
+        "[Drelkan Core] Forgot the weather of region {}, which nobody has visited longest, to keep no more "
+        "than {} ({})",
+        oldest->first, PacketBounds(game.config, game.log).key(Bound::UnvisitedRegions), most);
+    regions.erase(oldest);
+}
+
+}  // namespace
 
 bool LogicHandler::InitializeWorld() {
     BaseWorld& world = game.worldInstance;
@@ -69,9 +100,11 @@ void LogicHandler::UnloadRegionForPlayer(Pid pid, const std::string& regionName)
     world.RemoveRegionVisitor(pid, regionName);
 
     Region& region = entry->second;
-    if (region.authority != pid) return;
-    region.authority.reset();
-    if (const auto successor = GetLowestPingPid(region.visitors)) world.SetRegionAuthority(*successor, regionName);
+    if (region.authority == pid) {
+        region.authority.reset();
+        if (const auto successor = GetLowestPingPid(region.visitors)) world.SetRegionAuthority(*successor, regionName);
+    }
+    if (region.visitors.empty()) forgetUnvisitedRegion(game, entry);
 }
 
 }  // namespace drelkan

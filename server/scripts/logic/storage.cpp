@@ -1,6 +1,9 @@
 #include "logic/storage.h"
 
+#include <fmt/format.h>
+
 #include <filesystem>
+#include <stdexcept>
 
 #include "core/config.h"
 #include "core/core.h"
@@ -55,8 +58,23 @@ private:
 class SqlStorage final : public Storage {
 public:
     SqlStorage(Core& core, Game& game, Backlog& backlog) : game(game), backlog(backlog), sqlite(core) {
-        const std::string& path = core.config.databasePath;
-        sqlite.Connect(std::filesystem::path(path).is_absolute() ? path : core.jsonInterface.fullPath(path));
+        const std::string& setting = core.config.databasePath;
+        const std::string path =
+            std::filesystem::path(setting).is_absolute() ? setting : core.jsonInterface.fullPath(setting);
+        // A database is new only when its file is. One that is there and holds no table at all, such as an emptied
+        // file, lost what it held: taken for new, it would hand ownership to the next account. Opening writes the
+        // header, so an empty file is told before.
+        const auto refuseAsDamaged = [&] {
+            throw std::runtime_error(fmt::format(
+                "The database {} cannot be used: it holds no tables, so it is damaged, not new. Restore it from a "
+                "backup; it stays as it is",
+                path));
+        };
+        std::error_code unknown;
+        const bool existed = std::filesystem::exists(path, unknown) || unknown;
+        if (existed && std::filesystem::file_size(path, unknown) == 0 && !unknown) refuseAsDamaged();
+        sqlite.Connect(path);
+        if (existed && !holdsAnyTable()) refuseAsDamaged();
         sqlite.Execute("PRAGMA foreign_keys = ON;");
         sqlite.CreatePlayerTables();
         sqlite.CreateWorldTables();
@@ -87,6 +105,13 @@ public:
     Database* database() override { return &sqlite; }
 
 private:
+    bool holdsAnyTable() {
+        const std::optional<std::vector<Database::Row>> tables =
+            sqlite.Execute("SELECT name FROM sqlite_master WHERE type = 'table' LIMIT 1");
+        // A schema that cannot be read is no proof of a new database either.
+        return !tables || !tables->empty();
+    }
+
     Game& game;
     Backlog& backlog;
     Database sqlite;

@@ -28,7 +28,7 @@ Pid pidAt(Game& game, const BasePlayer& chooser, Arguments arguments, std::size_
     const std::string text = textAt(arguments, index);
     const BasePlayer* player = game.logicHandler.CheckPlayerValidity(std::nullopt, text);
     if (!player) throw std::invalid_argument(fmt::format("'{}' is not the pid of a player", text));
-    if (isOutOfReach(chooser, *player, Reach::OthersBelowStaff)) {
+    if (isOutOfReach(chooser, *player, Reach::UpToIssuer)) {
         throw std::invalid_argument(fmt::format("the player {} is out of the chooser's reach", text));
     }
     return player->pid;

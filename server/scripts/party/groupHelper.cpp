@@ -72,8 +72,11 @@ void GroupHelper::registerHooks() {
 
 void GroupHelper::start() {
     // Groups that were there and cannot be seen are no groups to be formed anew: their ids and leaders would clash.
-    if (!file.load(codec::toValue(GroupRegistry()),
-                   [&](const Value& in) { registry = codec::decode<GroupRegistry>(in); })) {
+    if (!file.load(codec::toValue(GroupRegistry()), [&](const Value& in) {
+            // Every save writes the groups and their counter: a registry that holds nothing lost them.
+            if (in.table() && in.table()->empty()) throw JsonError("it holds nothing of the groups");
+            registry = codec::decode<GroupRegistry>(in);
+        })) {
         game.dknCore.LogError(
             fmt::format("{} cannot be read! Check the disk and the file, or restore it from a backup; "
                         "it is not written over.",

@@ -2,11 +2,16 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cctype>
+#include <optional>
 #include <utility>
 
 #include "core/clientText.h"
+#include "core/log.h"
 #include "core/output.h"
 #include "host/vantor.h"
+#include "lib/addresses.h"
 #include "lib/fileHelper.h"
 #include "lib/json.h"
 #include "lib/tableHelper.h"
@@ -21,6 +26,18 @@ namespace drelkan {
 namespace {
 
 constexpr int saltLength = 64;
+constexpr std::size_t digestLength = 64;
+
+// The host's SHA-256 digest, or nothing, with an ERROR, when it is not one. What it answered is not logged: a host that
+// gets it wrong may answer the password itself.
+std::optional<std::string> hostDigest(const Game& game, std::string_view text, std::string_view consequence) {
+    std::string digest = game.vantor.GetSHA256Hash(text);
+    const auto isHexDigit = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+    if (digest.size() == digestLength && std::ranges::all_of(digest, isHexDigit)) return digest;
+    game.log.error("The host's GetSHA256Hash answered {} characters, not the {} hexadecimal digits of a digest: {}",
+                   digest.size(), digestLength, consequence);
+    return std::nullopt;
+}
 
 PlayerRecord blankRecord(Game& game) {
     PlayerRecord record;
@@ -51,8 +68,25 @@ void BasePlayer::adopt(PlayerRecord record) {
     if (record.login.passwordHash.empty() && !record.login.password) throw JsonError("the account has no login");
     data = std::move(record);
     if (data.login.passwordHash.empty()) ConvertPlaintextPassword();
-    data.login.password.reset();
+    if (!data.login.passwordHash.empty()) data.login.password.reset();
     if (const auto oldBounty = std::exchange(data.stats.bounty, std::nullopt)) data.fame.bounty = *oldBounty;
+    adoptAddresses();
+}
+
+// Addresses are compared in one form, so an older or hand-made spelling is read as that form. What is no address
+// stays as it stands, since stored data is never dropped; it simply matches no connection.
+void BasePlayer::adoptAddresses() {
+    if (!data.ipAddresses) return;
+    Strings addresses;
+    for (const std::string& entry : *data.ipAddresses) {
+        const std::optional<std::string> canonical = canonicalAddress(entry);
+        if (!canonical) game.log.warn("The account {} lists \"{}\", which is not an IP address", accountName, entry);
+        const std::string address = canonical.value_or(entry);
+        // The latest login comes last.
+        std::erase(addresses, address);
+        addresses.push_back(address);
+    }
+    data.ipAddresses = std::move(addresses);
 }
 
 void BasePlayer::forgetRecord() {
@@ -80,6 +114,10 @@ bool BasePlayer::IsServerOwner() const {
     return game.worldInstance.isOwner(accountName);
 }
 
+std::string BasePlayer::address() const {
+    return canonicalOrAsIs(game.vantor.GetIP(pid));
+}
+
 void BasePlayer::Message(std::string_view message) const {
     game.output.SendMessage(pid, message);
 }
@@ -102,22 +140,37 @@ void BasePlayer::Kick() {
     game.vantor.Kick(pid);
 }
 
-void BasePlayer::GenerateSaltedHash(std::string_view inputString) {
-    data.login.passwordSalt = game.vantor.GenerateRandomString(saltLength);
-    data.login.passwordHash = game.vantor.GetSHA256Hash(std::string(inputString) + data.login.passwordSalt);
+bool BasePlayer::GenerateSaltedHash(std::string_view inputString) {
+    const std::string consequence = fmt::format("the password of {} is not set", chatName());
+    std::string salt = game.vantor.GenerateRandomString(saltLength);
+    if (std::ssize(salt) != saltLength) {
+        game.log.error("The host's GenerateRandomString answered {} characters for a salt of {}: {}", salt.size(),
+                       saltLength, consequence);
+        return false;
+    }
+    std::optional<std::string> digest = hostDigest(game, std::string(inputString) + salt, consequence);
+    if (!digest) return false;
+    data.login.passwordSalt = std::move(salt);
+    data.login.passwordHash = std::move(*digest);
+    return true;
 }
 
 bool BasePlayer::isPasswordCorrect(std::string_view answer) const {
-    return game.vantor.GetSHA256Hash(std::string(answer) + data.login.passwordSalt) == data.login.passwordHash;
+    if (data.login.passwordHash.empty()) return false;
+    const std::string consequence = fmt::format("the password of {} is refused", chatName());
+    return hostDigest(game, std::string(answer) + data.login.passwordSalt, consequence) == data.login.passwordHash;
 }
 
 void BasePlayer::ConvertPlaintextPassword() {
     if (!data.login.password) return;
     // A client never sends what was typed, but this digest of it.
-    Vantor& vantor = game.vantor;
-    const std::string digest = vantor.GetSHA256Hash(*data.login.password);
-    GenerateSaltedHash(vantor.GetSHA256Hash(digest + vantor.GetSHA256Hash(vantor.GetSHA256Hash(digest))));
-    data.login.password.reset();
+    const std::string consequence = fmt::format("the plain password of {} stays unconverted", accountName);
+    const std::optional<std::string> digest = hostDigest(game, *data.login.password, consequence);
+    if (!digest) return;
+    const std::optional<std::string> twice = hostDigest(game, *digest, consequence);
+    const std::optional<std::string> thrice = twice ? hostDigest(game, *twice, consequence) : std::nullopt;
+    const std::optional<std::string> answer = thrice ? hostDigest(game, *digest + *thrice, consequence) : std::nullopt;
+    if (answer && GenerateSaltedHash(*answer)) data.login.password.reset();
 }
 
 void BasePlayer::AddLinkToRecord(RecordType storeType, const std::string& recordId) {

@@ -82,18 +82,26 @@ public:
     std::optional<std::string> groupId() const;
 
     void Message(std::string_view message) const;
+    // Where the host says the connection comes from, in the canonical form of an address when it is one.
+    std::string address() const;
     // Ends the login and its timer. The object writes nothing more.
     void Destroy();
     void Kick();
-    void GenerateSaltedHash(std::string_view inputString);
+    // A new salt and the digest of the text followed by it. False, with an ERROR that names the host's function, when
+    // the host's salt or digest is not what was asked for: the login is then as it was.
+    bool GenerateSaltedHash(std::string_view inputString);
+    // False also when the host's digest is malformed, or the account has no digest to compare with.
     bool isPasswordCorrect(std::string_view answer) const;
+    // An old file's plain password, once the host's digests have turned it into what the client sends. Until then it
+    // stays, so that the file keeps its only login.
     void ConvertPlaintextPassword();
     void AddLinkToRecord(RecordType storeType, const std::string& recordId);
     void RemoveLinkToRecord(RecordType storeType, const std::string& recordId);
 
     // Login and character creation.
 
-    void Register(std::string_view clientPasswordHash);
+    // False when the host could not make the password's digest: nothing has changed, and no account can follow.
+    bool Register(std::string_view clientPasswordHash);
     void FinishLogin();
     // False when the account could not be created.
     bool EndCharGen();
@@ -248,9 +256,9 @@ public:
     std::optional<TimerId> resurrectTimerId;
 
     Strings cellsLoaded;
-    // The files of the cells that the client left most recently, the latest last: what followed the character out of
-    // one is reported after the door.
-    std::deque<std::string> cellsLeft;
+    // The files of the cells that the client left lately, with the clock's milliseconds when it left each, the latest
+    // last: what followed the character out of one, or what its hands did there, is reported after the door.
+    std::deque<std::pair<std::string, std::int64_t>> cellsLeft;
     // The record id of each creature that this player has summoned.
     std::map<UniqueIndex, std::string> summons;
     std::unordered_set<std::string> generatedRecordsReceived;
@@ -283,6 +291,7 @@ protected:
     virtual void closeStorage() = 0;
     // Takes over a record that a back end has read, and brings one of an older layout up to date.
     void adopt(PlayerRecord record);
+    void adoptAddresses();
     // What follows a `CreateAccount` that failed.
     void abandonAccountCreation();
 };

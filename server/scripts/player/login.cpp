@@ -151,7 +151,7 @@ void BasePlayer::SaveLogin() {
 
 // The address of the latest login comes last: while it is the owner's, no ban closes it.
 void BasePlayer::SaveIpAddress() {
-    const std::string address = game.vantor.GetIP(pid);
+    const std::string address = this->address();
     // Of a login that a handler has already ended.
     if (address == goneAddress) return;
     Strings& addresses = data.ipAddresses ? *data.ipAddresses : data.ipAddresses.emplace();
@@ -165,11 +165,12 @@ std::optional<std::string> BasePlayer::instancedSpawnCell() const {
     return config.instancedSpawn->cellDescription + " - Instance for " + name;
 }
 
-void BasePlayer::Register(std::string_view clientPasswordHash) {
+bool BasePlayer::Register(std::string_view clientPasswordHash) {
+    if (!GenerateSaltedHash(clientPasswordHash)) return false;
     loggedIn = hasLoggedIn = isNewlyRegistered = true;
-    GenerateSaltedHash(clientPasswordHash);
     data.settings.consoleAllowed.reset();
     if (!hasAccount) game.vantor.SetCharGenStage(pid, firstCharGenStage, lastCharGenStage);
+    return true;
 }
 
 void BasePlayer::FinishLogin() {

@@ -16,10 +16,13 @@ namespace {
 
 constexpr const char* confiscationFlag = "isConfiscationTarget";
 
-// A jump out of an exterior unloads the whole square of cells around the character at once, nine of them at the usual
-// distance, and a follower may stand in any of them when the client reports it. Room for two such squares lets a door
-// taken at once after the jump count too. A client that speaks of a cell it left longer ago has no follower there.
-constexpr std::size_t cellsLeftRemembered = 18;
+// A jump out of an exterior unloads the whole square of cells around the character at once, in any order, and a
+// follower may stand in any of them when the client reports it; a container take may come after the door too. So a
+// cell is remembered for a while after it was left, whatever came after it: a client that speaks of a cell it left
+// longer ago has no follower there and its hands are elsewhere. The count is a bound for a client that loads and
+// unloads cells in a loop, far above any square that the host unloads at once.
+constexpr std::int64_t cellLeftRememberedMilliseconds = 10'000;
+constexpr std::size_t cellsLeftRemembered = 256;
 
 void applyConfiscationState(Game& game, BasePlayer& player, bool state) {
     if (!state) player.data.customVariables.erase(confiscationFlag);
@@ -107,14 +110,21 @@ void BasePlayer::RemoveCellLoaded(const std::string& cellDescription) {
 }
 
 void BasePlayer::rememberCellLeft(std::string_view cellDescription) {
+    const std::int64_t now = game.clock.milliseconds();
+    // The latest last, so what has been kept too long is at the front.
+    while (!cellsLeft.empty() && now - cellsLeft.front().second > cellLeftRememberedMilliseconds) cellsLeft.pop_front();
     std::string key = fileHelper::fileKey(cellDescription);
-    std::erase(cellsLeft, key);
-    cellsLeft.push_back(std::move(key));
+    std::erase_if(cellsLeft, [&](const auto& left) { return left.first == key; });
+    cellsLeft.emplace_back(std::move(key), now);
     if (cellsLeft.size() > cellsLeftRemembered) cellsLeft.pop_front();
 }
 
 bool BasePlayer::hasJustLeft(std::string_view cellDescription) const {
-    return std::ranges::find(cellsLeft, fileHelper::fileKey(cellDescription)) != cellsLeft.end();
+    const std::string key = fileHelper::fileKey(cellDescription);
+    const std::int64_t now = game.clock.milliseconds();
+    return std::ranges::any_of(cellsLeft, [&](const auto& left) {
+        return left.first == key && now - left.second <= cellLeftRememberedMilliseconds;
+    });
 }
 
 void BasePlayer::RunPlayerSpecificStartupScripts() {

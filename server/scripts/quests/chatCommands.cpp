@@ -190,7 +190,7 @@ ChatCommands::Target ChatCommands::findTarget(BasePlayer& issuer, std::string_vi
     if (!parseNumber(word)) return {&issuer};
     const auto pid = parseInteger(word);
     BasePlayer* target = pid ? game.players.find(Pid{*pid}) : nullptr;
-    if (target && isOutOfReach(issuer, *target, Reach::OthersBelowStaff)) return {nullptr, outOfReach};
+    if (target && isOutOfReach(issuer, *target, Reach::UpToIssuer)) return {nullptr, outOfReach};
     return {target};
 }
 

@@ -11,4 +11,10 @@ constexpr bool isOutOfReach(Rank target, Rank issuer) {
     return target >= Rank::Admin || (target >= Rank::Moderator && issuer < Rank::Admin);
 }
 
+// Every other deed on a player reaches everyone up to the issuer's own rank: staff act on their equals, and the owner
+// on everyone.
+constexpr bool isAboveIssuer(Rank target, Rank issuer) {
+    return target > issuer;
+}
+
 }  // namespace drelkan

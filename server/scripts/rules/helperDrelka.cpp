@@ -46,13 +46,11 @@ void HelperDrelka::claimIfVacant(const BasePlayer& player) {
 void HelperDrelka::applyConsoleState(BasePlayer& player) {
     PlayerSettings& settings = player.data.settings;
     const bool owns = player.IsServerOwner();
+    // Nobody's rank is lowered here: an account given rank 3 by hand keeps it, with the rights of that rank, though
+    // only the recorded owner is named the owner.
     if (owns && settings.staffRank != Rank::Owner) {
         settings.staffRank = Rank::Owner;
         game.log.info("[Drelkan Core] restored owner rank for {}", player.accountName);
-    } else if (!owns && settings.staffRank == Rank::Owner && GetOwnerName()) {
-        // Rank 3 belongs to the recorded owner alone: a former owner, or an account edited by hand, is an admin.
-        settings.staffRank = Rank::Admin;
-        game.log.info("[Drelkan Core] {} is not the server owner and now has the rank of an admin", player.accountName);
     }
     settings.consoleAllowed = owns || settings.consoleAllowed == true;
     game.vantor.SetConsoleAllowed(player.pid, *settings.consoleAllowed);

@@ -62,6 +62,9 @@ void leaveAlliances(Game& game, const BasePlayer& leaver) {
 }  // namespace
 
 void ProfileHelper::askToConfirmDeletion(const BasePlayer& player) {
+    // What no answer could change is told before the player confirms anything. The answer checks again.
+    if (player.IsServerOwner()) return notify(player, texts::ownerStays(player));
+    if (game.storage.database()) return notify(player, texts::jsonOnly(player));
     ask(player, ids.profileDeleteConfirm, texts::confirmation(player, player.accountName),
         texts::confirmationButtons(player));
 }

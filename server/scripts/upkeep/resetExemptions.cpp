@@ -77,6 +77,12 @@ std::optional<std::string_view> ResetHelrer::refusalFor(const std::string& cell)
     return std::nullopt;
 }
 
+std::optional<std::string_view> ResetHelrer::commandRefusalFor(const std::string& cell) const {
+    if (isProtectedPrivateInstance(cell)) return "A private quest copy of a cell is never reset.\n";
+    if (belongsToHouse(cell)) return "That cell belongs to a house and cannot be reset.\n";
+    return std::nullopt;
+}
+
 Tolv* ResetHelrer::tolv() const {
     return dynamic_cast<Tolv*>(game.modules.find(Tolv::moduleName));
 }

@@ -70,6 +70,9 @@ public:
     bool isCellOccupied(const std::string& cell) const { return getCellOccupantCount(cell) > 0; }
     // Whether no command may reset the cell by hand. If so, the player has been told why, as /reset tells it.
     bool refusesResetByHand(Pid pid, const std::string& cell) const;
+    // The same refusal in English, as a staff command answers, for the translator to give each reader in their own
+    // language; none when the cell may be reset by hand.
+    std::optional<std::string_view> commandRefusalFor(const std::string& cell) const;
 
     // One tick of the scheduler.
     void UpdateResetTimers();

@@ -25,14 +25,14 @@ ResetSchedule::ResetSchedule(Core& core) : core(core) {
         core.log.appendError(
             "[Drelkan Core] The folder of {} cannot be reached; the reset schedule stays empty and unwritten in this "
             "run.",
-            timersFile);
+            core.jsonInterface.fullPath(timersFile));
         return;
     }
     if (!document.table()) {
         needsFirstWrite = true;
         if (!core.jsonInterface.exists(timersFile)) return;
-        core.log.appendWarn(
-            "[Drelkan Core] cellResetTimers.json is missing or damaged; a new empty file will be created.");
+        core.log.appendWarn("[Drelkan Core] {} is damaged; a new empty file will be created.",
+                            core.jsonInterface.fullPath(timersFile));
         return;
     }
     for (const auto& [cell, due] : *document.table()) {
@@ -102,12 +102,13 @@ void ResetSchedule::flushSave() {
     if (!isPending || isBarred) return;
     lastWrite = core.clock.now();
     if (!core.jsonInterface.save(timersFile, document())) {
-        core.log.appendError("[Drelkan Core] Could not write {}; will try again.", timersFile);
+        core.log.appendError("[Drelkan Core] Could not write {}; will try again.",
+                             core.jsonInterface.fullPath(timersFile));
         return;
     }
     isPending = false;
     if (std::exchange(needsFirstWrite, false)) {
-        core.log.appendInfo("[Drelkan Core] Created server/data/custom/cellResetTimers.json.");
+        core.log.appendInfo("[Drelkan Core] Created {}.", core.jsonInterface.fullPath(timersFile));
     }
 }
 

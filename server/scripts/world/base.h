@@ -31,6 +31,8 @@ struct Region {
     // Whose client reports the weather.
     std::optional<Pid> authority;
     std::optional<RegionWeather> weather;
+    // When its last visitor left, for a region that has none.
+    double leftAt = 0;
 };
 
 // What an account gained from the journal and topics of a time when they were shared.
@@ -123,7 +125,8 @@ public:
     CoreVariables coreVariables;
     WorldRecord data;
 
-    // Never saved.
+    // Never saved. A client names any region, so one that nobody visits is kept only for its weather, and of those
+    // only the most recently left, up to a bound.
     std::map<std::string, Region> storedRegions;
     double frametimeMultiplier = 1;
     // The running hour; the record follows it at every full hour.

@@ -12,6 +12,7 @@ constexpr Row exact[] = {
     {"You can't teleport to yourself.\n", "Нельзя телепортироваться к самому себе.\n"},
     {"You cannot kick an Admin from the server.\n", "Нельзя отключить администратора от сервера.\n"},
     {"You cannot kick a fellow Moderator from the server.\n", "Нельзя отключить от сервера другого модератора.\n"},
+    {"You cannot do that to the server owner.\n", "Нельзя сделать это с владельцем сервера.\n"},
     {"You cannot do that to an Admin.\n", "Нельзя сделать это с администратором.\n"},
     {"You cannot do that to a fellow Moderator.\n", "Нельзя сделать это с другим модератором.\n"},
     {"You cannot ban an Admin from the server.\n", "Нельзя заблокировать администратора на сервере.\n"},
@@ -39,6 +40,8 @@ constexpr Row exact[] = {
      "Все счётчики убийств существ и персонажей сброшены.\n"},
     {"Invalid inputs! Please specify two different cells with their names between quotation marks.\n",
      "Неверный ввод! Укажите в кавычках названия двух разных ячеек.\n"},
+    {"A private quest copy of a cell is never reset.\n", "Личная квестовая копия ячейки не сбрасывается.\n"},
+    {"That cell belongs to a house and cannot be reset.\n", "Эта ячейка принадлежит дому и не может быть сброшена.\n"},
     {"Invalid inputs! Use /resetcell \"Cell Name\"\n", "Неверный ввод! Используйте /resetcell \"Название ячейки\"\n"},
     {"Invalid inputs! Use /setmodel <pid> \"Model name\"\n",
      "Неверный ввод! Используйте /setmodel <pid> \"Название модели\"\n"},
@@ -63,6 +66,10 @@ constexpr Row exact[] = {
     {"Waiting disabled.\n", "Ожидание: запрещено.\n"},
     {"Waiting reset to default.\n", "Ожидание: по умолчанию.\n"},
     {"Invalid item index\n", "Неверный номер предмета.\n"},
+    {"That is not an IP address. Give four numbers from 0 to 255 without leading zeros, such as 10.0.0.1, or an IPv6 "
+     "address such as 2001:db8::1, without a port or a pattern.\n",
+     "Это не IP-адрес. Укажите четыре числа от 0 до 255 без ведущих нулей, например 10.0.0.1, или адрес IPv6, "
+     "например 2001:db8::1, без порта и без шаблона.\n"},
 };
 
 constexpr Row phrases[] = {

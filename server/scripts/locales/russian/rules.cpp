@@ -18,6 +18,8 @@ constexpr Row rows[] = {
     {"All IP addresses stored for [A] are now unbanned.\n", "Все IP-адреса игрока [A] разблокированы.\n"},
     {"[A] is now banned.\n", "[A] теперь заблокирован.\n"},
     {"[A] is now unbanned.\n", "[A] теперь разблокирован.\n"},
+    {"[A] is off the list, but stays banned by another ban.\n",
+     "[A] убран из списка, но остаётся заблокированным другой блокировкой.\n"},
     {"[A] stays banned by another ban.\n", "[A] остаётся заблокированным другой блокировкой.\n"},
     {"[A] stays open, since [B], who is out of your reach, plays from it.\n",
      "[A] остаётся открытым: с него играет [B], на кого ваши права не распространяются.\n"},
