@@ -758,18 +758,18 @@ namespace {
 // The lists of progress that a client's reports fill, by the name of their holder and list.
 std::map<std::string, std::size_t> progressListsOf(const Game& current, const BasePlayer* sender) {
     std::map<std::string, std::size_t> lists;
-    const auto add = [&](const std::string& holder, const Progress& progress) {
+    const auto add = [&](const std::string& holder, const Progress& progress, const ClientGlobals* globals) {
         lists[holder + " topics"] = progress.topics.size();
         lists[holder + " journal"] = progress.journal.size();
-        lists[holder + " globals"] = progress.clientVariables.globals.size();
+        lists[holder + " globals"] = globals ? globals->size() : 0;
         lists[holder + " explored cells"] = progress.mapExplored.size();
         lists[holder + " faction ranks"] = progress.factionRanks.size();
         lists[holder + " faction expulsions"] = progress.factionExpulsion.size();
         lists[holder + " faction reputations"] = progress.factionReputation.size();
     };
-    add("the world", current.worldInstance.data);
+    add("the world", current.worldInstance.data, current.worldInstance.storedClientGlobals());
     if (!sender) return lists;
-    add(sender->accountName, sender->data);
+    add(sender->accountName, sender->data, sender->storedClientGlobals());
     lists[sender->accountName + " books"] = sender->data.books.size();
     lists[sender->accountName + " spells"] = sender->data.spellbook.size();
     return lists;

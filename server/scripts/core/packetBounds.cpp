@@ -113,8 +113,6 @@ std::span<const StoredCollection> storedCollections() {
         {"WorldRecord.factionReputation", Client, Bound::Factions, "any faction that a client names"},
         {"PlayerRecord.clientVariables.globals", Client, Bound::ClientGlobals, "any variable that a client names"},
         {"WorldRecord.clientVariables.globals", Client, Bound::ClientGlobals, "any variable that a client names"},
-        {"WorldRecord.clientVariables.locals", Server, {}, "the world keeps no script's locals"},
-        {"WorldRecord.clientVariables.locals.variables", Server, {}, "the world keeps no script's locals"},
         {"PlayerRecord.destinationOverrides", Server, {}, "set by scripts and commands"},
         {"WorldRecord.destinationOverrides", Server, {}, "set by scripts and commands"},
         {"PlayerRecord.customVariables", Server, {}, "each key belongs to a module or a custom script"},

@@ -62,6 +62,8 @@ public:
     bool Load() { return LoadFromDrive(); }
     bool HasAccount() const { return hasAccount; }
     Progress& progress() override { return data; }
+    ClientGlobals& clientGlobals() override { return data.clientVariables.globals; }
+    const ClientGlobals* storedClientGlobals() const override { return &data.clientVariables.globals; }
 
     // The account.
 
