@@ -10,8 +10,8 @@ namespace {
 
 class Bouncer : public Module {
 public:
-    Bouncer(Game& game, std::function<bool()> shouldKick, Words& words)
-        : game(game), shouldKick(std::move(shouldKick)), words(words) {
+    Bouncer(Game& game, std::function<bool()> shouldKick, std::function<void(Pid)> onKick, Words& words)
+        : game(game), shouldKick(std::move(shouldKick)), onKick(std::move(onKick)), words(words) {
         CustomEventHooks& on = game.customEventHooks;
         watch(on.OnPlayerConnect, on.OnLoginTimeExpiration, on.OnPlayerFinishLogin, on.OnPlayerEndCharGen,
               on.OnPlayerAuthentified, on.OnPlayerDisconnect, on.OnPlayerSendMessage, on.OnGUIAction,
@@ -36,18 +36,21 @@ private:
         if (!shouldKick() || game.players.empty()) return;
         const Pid victim = words.oneIn(4) ? Pid(words.pick(game.players.pids())) : sender;
         BasePlayer* player = game.players.find(victim);
+        onKick(victim);
         player&& words.oneIn(2) ? player->Kick() : game.vantor.Kick(victim);
     }
 
     Game& game;
     std::function<bool()> shouldKick;
+    std::function<void(Pid)> onKick;
     Words& words;
 };
 
 }  // namespace
 
-ModuleFactory makeBouncer(std::function<bool()> shouldKick, Words& words) {
-    return [shouldKick, &words](Game& game) { return std::make_unique<Bouncer>(game, shouldKick, words); };
+ModuleFactory makeBouncer(std::function<bool()> shouldKick, std::function<void(Pid)> onKick, Words& words) {
+    return
+        [shouldKick, onKick, &words](Game& game) { return std::make_unique<Bouncer>(game, shouldKick, onKick, words); };
 }
 
 }  // namespace drelkan::simulation

@@ -72,6 +72,9 @@ void checkAuthority(Game& game, std::string_view place, const std::vector<Pid>& 
             "the authority of \"{}\" is none of its visitors", place);
 }
 
+// How long after letting a cell go a client may still empty a container there, where the settings allow it.
+constexpr std::int64_t lateContainerMilliseconds = 10'000;
+
 // The number that a command names first, as in "/join 3"; a line may end after the command's word and its blank.
 std::optional<int> numberAfter(std::string_view line) {
     const Strings words = split(line, " ");
@@ -192,6 +195,7 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
     // The event that a kick interrupts goes on, and may still store what the leaver was asked for.
     if (next.name == "OnPlayerDisconnect" && next.pid()) {
         leavers.push_back(*next.pid());
+        std::erase_if(cellsLeft, [&](const auto& entry) { return entry.first.first == *next.pid(); });
         if (const BasePlayer* leaver = current.players.find(*next.pid())) {
             leavingAccounts.push_back(leaver->accountName);
             if (leaver->confiscationTargetName) releasedMarks.push_back(*leaver->confiscationTargetName);
@@ -225,6 +229,16 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
     const BaseCell* aboutCell = sender && isObjectList ? current.loadedCells.find(event.cell()) : nullptr;
     isFromAfar = aboutCell && !aboutCell->hasVisitor(sender->pid) &&
                  answers(event, "GetObjectListOrigin", PacketOrigin::CLIENT_GAMEPLAY);
+    if (isFromAfar && event.name == "OnContainer" && current.config.allowOnContainerForUnloadedCells) {
+        const auto left = cellsLeft.find({sender->pid, cellKey(event.cell())});
+        isFromAfar = left == cellsLeft.end() || current.clock.milliseconds() - left->second > lateContainerMilliseconds;
+    }
+    if (event.name == "OnCellUnload" && sender) {
+        const BaseCell* left = current.loadedCells.find(event.cell());
+        if (left && left->hasVisitor(sender->pid)) {
+            cellsLeft[{sender->pid, cellKey(event.cell())}] = current.clock.milliseconds();
+        }
+    }
     senderRank = sender ? sender->data.settings.staffRank : Rank::Player;
     senderSalt = sender ? sender->data.login.passwordSalt : "";
     now = current.clock.now();
@@ -250,9 +264,9 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
     untouchable.clear();
     if (sender && sender->confiscationTargetName) releasedMarks.push_back(*sender->confiscationTargetName);
     // Kicks and bans keep their own rule; every other deed reaches all up to the sender's rank.
-    const bool isKickOrBan =
-        std::ranges::any_of(std::initializer_list<std::string_view>{"/kick ", "/ban "},
-                            [&](std::string_view command) { return toLower(line).starts_with(command); });
+    excusedKicks.clear();
+    isKickOrBan = std::ranges::any_of(std::initializer_list<std::string_view>{"/kick ", "/ban "},
+                                      [&](std::string_view command) { return toLower(line).starts_with(command); });
     const auto isOutOfReach = [&](Rank rank) {
         return isKickOrBan ? isBeyondReach(rank, senderRank) : rank > senderRank;
     };
@@ -298,6 +312,8 @@ void Invariants::onCall(const HostCall& call) {
         bookContainerPacket();
     } else if (call.name == "SetContainerItemActionCountByIndex") {
         bookGrant(saturate<int>(*call.args[0].number()), saturate<int>(*call.args[1].number()), *call.args[2].number());
+    } else if (call.name == "Kick") {
+        checkKick(Pid{saturate<int>(*call.args[0].number())});
     } else if (call.name == "BanAddress") {
         checkClosedAddress(call.args[0].toString());
     } else if (call.name == "MessageBox" && event.name == "OnPlayerSendMessage" && call.to) {
@@ -637,6 +653,14 @@ void Invariants::checkUntouched(Game& game) {
                 static_cast<int>(player->data.settings.staffRank),
                 event.args.size() > 1 ? event.args[1].toString() : event.name, static_cast<int>(senderRank));
     }
+}
+
+void Invariants::checkKick(Pid pid) {
+    const auto target = untouchable.find(pid);
+    if (!isKickOrBan || target == untouchable.end() || tableHelper::containsValue(excusedKicks, pid)) return;
+    breach = breach.value_or(fmt::format("pid {} of rank {} was kicked through \"{}\" of rank {}", pid,
+                                         static_cast<int>(target->second.record.settings.staffRank),
+                                         event.args[1].toString(), static_cast<int>(senderRank)));
 }
 
 // An ally is made by the invitation of the one who holds the name now.

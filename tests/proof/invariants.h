@@ -52,6 +52,9 @@ public:
     // For a server that has just started: what the last one was asked or promised is gone.
     void onStart(Game& game);
 
+    // Of a script that kicks on its own account, which no command's reach judges.
+    void excuseKick(Pid pid) { excusedKicks.push_back(pid); }
+
     // Error lines that hold any of these are no breach: the operator has damaged a file on purpose.
     std::vector<std::string> excused;
     // The disk fails to show what it holds: errors about stores, and a stop over the data, are its due.
@@ -135,6 +138,10 @@ private:
         Strings unsetChat;
     };
     std::map<Pid, Untouchable> untouchable;
+    // A kick or a ban ends no connection of those, whose records it leaves alone all the same.
+    bool isKickOrBan = false;
+    std::vector<Pid> excusedKicks;
+    void checkKick(Pid pid);
     // The accounts on which the sender, or one who left during the event, had put a confiscation mark.
     Strings releasedMarks;
     // By the salts of the one who invited and of the one invited.
@@ -193,6 +200,9 @@ private:
     std::vector<std::string> leavingAccounts;
     // Whether the event is a client's own hands at work in a cell that it has not loaded.
     bool isFromAfar = false;
+    // When each visitor last let each cell go, by pid and file key: the settings may let a container that was open
+    // then be emptied for a short while after.
+    std::map<std::pair<Pid, std::string>, std::int64_t> cellsLeft;
 
     // What one event may cost: writes of the sender's account, records made, map tiles stored, and what an account
     // and the loaded cells keep after it.

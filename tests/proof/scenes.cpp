@@ -5,7 +5,8 @@
 namespace drelkan::simulation {
 namespace {
 
-enum Role { Lead, Partner, Staff };
+// A fellow is a second member of staff, or a player where none is on.
+enum Role { Lead, Partner, Staff, Fellow };
 
 // A step is one of these:
 //   "OnPlayerDeath"   a packet, with the answers that are given
@@ -50,7 +51,10 @@ const std::vector<std::vector<Step>> scenes = {
     {{Staff, "/quest legacy"}, {Staff, "..."}},
     {{Staff, "/quest start {quest} {lead}"}, {Staff, "/quest advance {quest} {stage} {lead}", 2}, {Lead, "/quests"}},
     // A staff member of any rank reaches for the owner, an admin or a fellow, and for the menu's spawn button.
-    {{Staff, "/ban {0|1|2|3|name {Alice|Bob|Carol}|ip {ip}}"}, {Staff, "/banlist {names|ips}"}},
+    {{Staff, "/ban {0|1|2|3|name {Alice|Bob|Carol}|ip {{ip}|{fellowIp}}}"}, {Staff, "/banlist {names|ips}"}},
+    {{Staff, "/{setattr {staff} Luck {number}|setskill {staff} Axe {number}|setrace {staff} rat|kick {staff}}", 3}},
+    // The address that a fellow has just left from shelters them if they are out of reach.
+    {{Fellow, "x"}, {Staff, "/ban ip {fellowIp}"}, {Staff, "/banlist ips"}},
     {{Staff, "/advex"}, {Staff, "=2"}, {Staff, "=0"}},
     // Whoever did not kill it answers for a corpse, and the killer leaves without answering.
     {{Partner, "->"}, {Lead, "OnActorDeath", 1, {{"GetActorRefId", "rat"}, {"GetActorRefNum", 9}, {"GetActorMpNum", 0}}},
@@ -76,7 +80,9 @@ void Simulation::playScene() {
     lead = seat;
     partner = &seats[words.below(seats.size())];
     turnToStaff();
-    Seat* const actors[] = {lead, partner, seat};
+    fellow = seat;
+    turnToStaff();
+    Seat* const actors[] = {lead, partner, seat, fellow};
 
     for (const Step& step : words.pick(scenes)) {
         seat = actors[step.role];

@@ -24,6 +24,8 @@ const Strings cast = {"Alice", "Bob", "Carol", "Dave the Bold", "Ёжик", "007
 namespace {
 
 constexpr int seatCount = 10;
+// The first seats are given the ranks of staff when the server is founded.
+constexpr int staffSeats = 4;
 constexpr std::size_t eventsShown = 8;
 constexpr int cellWidth = 8192;
 
@@ -46,7 +48,8 @@ Simulation::Simulation(std::uint64_t seed)
     for (int count = 0; count < seatCount; ++count) seats.push_back({sandbox.client("")});
     sandbox.files.waitsForDisk = false;
     sandbox.host.setObserver(this);
-    sandbox.addCustomScript("bouncer", makeBouncer([this] { return isFounded && words.oneIn(500); }, words));
+    sandbox.addCustomScript("bouncer", makeBouncer([this] { return isFounded && words.oneIn(500); },
+                                                   [this](Pid victim) { invariants.excuseKick(victim); }, words));
     if (seed % 2 == 0) sandbox.setSetting("databaseType", "sqlite3");
     sandbox.setSetting("questIndexMaxEntries", mostQuestIndexEntries);
     sandbox.setSetting("trainingLimit.most trainers per player", mostTrainersPerPlayer);
@@ -171,6 +174,23 @@ void Simulation::onCall(const HostCall& call) {
 std::string Simulation::lookUp(std::string_view kind) {
     if (kind == "pid") return std::to_string(words.below(seatCount));
     if (kind == "self") return valueOf(seat->client.pid).toString();
+    // Another member of staff whom the seat's rank reaches for no deed, or for none but a kick.
+    if (kind == "peer") {
+        const BasePlayer* self = playerAt(*seat);
+        const Rank own = self ? self->data.settings.staffRank : Rank::Player;
+        Strings peers;
+        for (const BasePlayer* player : game().players.allLoggedIn()) {
+            const Rank rank = player->data.settings.staffRank;
+            if (player != self && rank >= Rank::Moderator && (rank >= own || rank == Rank::Admin)) {
+                peers.push_back(valueOf(player->pid).toString());
+            }
+        }
+        return peers.empty() ? std::to_string(words.below(seatCount)) : words.pick(peers);
+    }
+    if (kind == "fellowIp") {
+        const auto last = lastAddresses.find(static_cast<int>(fellow->client.pid));
+        return last != lastAddresses.end() ? last->second : "10.0.1.0";
+    }
     if (kind.starts_with("lead") || kind.starts_with("partner")) {
         const Pid pid = (kind.starts_with("lead") ? lead : partner)->client.pid;
         return kind.ends_with("Name") ? sandbox.host.vantor().GetName(pid) : valueOf(pid).toString();
@@ -180,7 +200,7 @@ std::string Simulation::lookUp(std::string_view kind) {
     if (kind == "ip") return sandbox.host.vantor().GetIP(words.pick(seats).client.pid);
     // Where a seat last came from, online or not: for staff, an address that shelters them.
     if (kind == "lastIp") {
-        const auto last = lastAddresses.find(words.below(seatCount));
+        const auto last = lastAddresses.find(words.below(words.oneIn(3) ? seatCount : staffSeats));
         return last != lastAddresses.end() ? last->second : "10.0.1.0";
     }
     if (kind == "here") return cell;

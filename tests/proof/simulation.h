@@ -131,6 +131,7 @@ private:
     // Those of the current scene.
     Seat* lead = nullptr;
     Seat* partner = nullptr;
+    Seat* fellow = nullptr;
 
     bool isFounded = false;
     bool isWaiting = false;
@@ -149,6 +150,6 @@ private:
 extern const Strings cast;
 
 // A custom script that now and then kicks somebody in the middle of an event.
-ModuleFactory makeBouncer(std::function<bool()> shouldKick, Words& words);
+ModuleFactory makeBouncer(std::function<bool()> shouldKick, std::function<void(Pid)> onKick, Words& words);
 
 }  // namespace drelkan::simulation

@@ -37,6 +37,7 @@ constexpr std::string_view staffLines[] = {
     "/{addadmin|removeadmin|addmoderator|removemoderator} {pid}",
     "/{addadmin|addmoderator} {pid}",
     "/{tp|tpto|getpos|confiscate|confiscate|kick} {pid}",
+    "/{{kick|kick|confiscate} {{staff}|{peer}}|setrace {peer} rat|setattr {peer} Luck {number}|ban ip {{ip}|{lastIp}}}",
     "/{tp all|cells|regions|resetkills|runstartup|advex|help|banlist names|banlist ips|ips {name}}",
     "/{ban {{pid}|name {name}|ip {{address}|{ip}|{lastIp}|{lastIp}}}|unban ip {address}|unban name {name}|unban name {name}}",
     "/overridedestination {all|{pid}} \"{cell}\" \"{cell}\"",
