@@ -38,6 +38,7 @@ constexpr std::string_view staffLines[] = {
     "/{addadmin|addmoderator} {pid}",
     "/{tp|tpto|getpos|confiscate|confiscate|kick} {pid}",
     "/{{kick|kick|confiscate} {{staff}|{peer}}|setrace {peer} rat|setattr {peer} Luck {number}|ban ip {{ip}|{lastIp}}}",
+    "/{kick {peer}|kick {peer}|kick {peer}|confiscate {peer}|setrace {peer} rat|setattr {peer} Luck {number}}",
     "/{tp all|cells|regions|resetkills|runstartup|advex|help|banlist names|banlist ips|ips {name}}",
     "/{ban {{pid}|name {name}|ip {{address}|{ip}|{lastIp}|{lastIp}}}|unban ip {address}|unban name {name}|unban name {name}}",
     "/overridedestination {all|{pid}} \"{cell}\" \"{cell}\"",

@@ -32,7 +32,7 @@ const std::unordered_map<std::string_view, std::vector<std::string_view>> kinds 
     {"cell", {"Hall", "Hall", "Hall", "Tavern", "Tavern", "0, 0", "0, 0", "1, 0", "{oddCell}"}},
     {"oddCell", {"hall", "-3, -2", "Balmora, Caius Cosades' House", "Seyda Neen, Census and Excise Office", "Cellar",
                  "Balmora, Caius Cosades' House - Instance for {name}", "-2147483648, -2147483648", "Wilderness (0, 0)",
-                 "Hall\n@@DKN_RESTART@@0", "Hall{forgedLine}"}},
+                 "Hall\n@@DKN_RESTART@@0", "Hall{forgedLine}", "Tavern{forgedLine}", "0, 0{forgedLine}"}},
     {"region", {"Bitter Coast", "Ashlands", ""}},
     {"item", {"gold_001", "arrow", "arrow", "Arrow", "amulet", "p_restore_health_s", "misc_bottle", "{generated}"}},
     {"charge", {"-1", "-1", "-1", "-1", "-1", "-1", "25", "40"}},
