@@ -72,9 +72,6 @@ void checkAuthority(Game& game, std::string_view place, const std::vector<Pid>& 
             "the authority of \"{}\" is none of its visitors", place);
 }
 
-// How long after letting a cell go a client may still empty a container there, where the settings allow it.
-constexpr std::int64_t lateContainerMilliseconds = 10'000;
-
 // The number that a command names first, as in "/join 3"; a line may end after the command's word and its blank.
 std::optional<int> numberAfter(std::string_view line) {
     const Strings words = split(line, " ");
@@ -195,7 +192,6 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
     // The event that a kick interrupts goes on, and may still store what the leaver was asked for.
     if (next.name == "OnPlayerDisconnect" && next.pid()) {
         leavers.push_back(*next.pid());
-        std::erase_if(cellsLeft, [&](const auto& entry) { return entry.first.first == *next.pid(); });
         if (const BasePlayer* leaver = current.players.find(*next.pid())) {
             leavingAccounts.push_back(leaver->accountName);
             if (leaver->confiscationTargetName) releasedMarks.push_back(*leaver->confiscationTargetName);
@@ -232,16 +228,6 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
                              aboutCell && sender->hasJustLeft(event.cell());
     isFromAfar = aboutCell && !aboutCell->hasVisitor(sender->pid) && !mayComeLate &&
                  answers(event, "GetObjectListOrigin", PacketOrigin::CLIENT_GAMEPLAY);
-    if (isFromAfar && event.name == "OnContainer" && current.config.allowOnContainerForUnloadedCells) {
-        const auto left = cellsLeft.find({sender->pid, cellKey(event.cell())});
-        isFromAfar = left == cellsLeft.end() || current.clock.milliseconds() - left->second > lateContainerMilliseconds;
-    }
-    if (event.name == "OnCellUnload" && sender) {
-        const BaseCell* left = current.loadedCells.find(event.cell());
-        if (left && left->hasVisitor(sender->pid)) {
-            cellsLeft[{sender->pid, cellKey(event.cell())}] = current.clock.milliseconds();
-        }
-    }
     senderRank = sender ? sender->data.settings.staffRank : Rank::Player;
     senderSalt = sender ? sender->data.login.passwordSalt : "";
     now = current.clock.now();

@@ -200,9 +200,6 @@ private:
     std::vector<std::string> leavingAccounts;
     // Whether the event is a client's own hands at work in a cell that it has not loaded.
     bool isFromAfar = false;
-    // When each visitor last let each cell go, by pid and file key: the settings may let a container that was open
-    // then be emptied for a short while after.
-    std::map<std::pair<Pid, std::string>, std::int64_t> cellsLeft;
 
     // What one event may cost: writes of the sender's account, records made, map tiles stored, and what an account
     // and the loaded cells keep after it.
