@@ -2,6 +2,7 @@
 
 #include "chat/coreChat.h"
 #include "chat/fixture.h"
+#include "core/pendingQuestions.h"
 #include "logic/game.h"
 
 namespace drelkan {
@@ -105,8 +106,10 @@ TEST_F(NicknameColors, AnOpenChatBoxIsNotShownAgainUntilItIsAnsweredClosedOrLaps
     const struct {
         const char* command;
         int id;
-    } asked[] = {{"/chatcolor menu", CoreChat::config.colorMenuId}, {"/?", CoreChat::config.helpMenuId}};
-    for (const auto& [command, id] : asked) {
+        PendingQuestion kind;
+    } asked[] = {{"/chatcolor menu", CoreChat::config.colorMenuId, PendingQuestion::ChatColorList},
+                 {"/?", CoreChat::config.helpMenuId, PendingQuestion::ChatHelp}};
+    for (const auto& [command, id, kind] : asked) {
         SCOPED_TRACE(command);
         says(alice, command);
         EXPECT_THAT(alice.dialogs(), ElementsAre(testing::Field(&ShownDialog::id, id)));
@@ -125,7 +128,8 @@ TEST_F(NicknameColors, AnOpenChatBoxIsNotShownAgainUntilItIsAnsweredClosedOrLaps
         says(alice, command);
         EXPECT_THAT(alice.dialogs(), SizeIs(1)) << "answered or closed";
 
-        wait((CoreChat::config.boxPendingSeconds - 1) * 1000);
+        const int deadline = static_cast<int>(deadlineSecondsOf(kind, game().config));
+        wait((deadline - 1) * 1000);
         says(alice, command);
         EXPECT_THAT(alice.dialogs(), IsEmpty());
         wait(1000);

@@ -5,6 +5,7 @@
 #include "core/customCommandHooks.h"
 #include "core/customEventHooks.h"
 #include "core/dknCore.h"
+#include "core/pendingQuestions.h"
 #include "lib/tableHelper.h"
 #include "logic/game.h"
 #include "logic/players.h"
@@ -135,10 +136,12 @@ void CoreChat::togglePopups(BasePlayer& player) {
 }
 
 bool CoreChat::openBox(Pid pid, int id) const {
+    const PendingQuestion kind = id == config.colorMenuId ? PendingQuestion::ChatColorList : PendingQuestion::ChatHelp;
     const Timestamp now = game.clock.now();
-    const auto [entry, isNew] = openBoxes.try_emplace({pid, id}, now + config.boxPendingSeconds);
+    const Timestamp until = now + static_cast<Timestamp>(deadlineSecondsOf(kind, game.config));
+    const auto [entry, isNew] = openBoxes.try_emplace({pid, id}, until);
     if (isNew || entry->second <= now) {
-        entry->second = now + config.boxPendingSeconds;
+        entry->second = until;
         return true;
     }
     SendPlayerChat(pid, textFor(pid, "box_still_open"));

@@ -35,9 +35,6 @@ struct ChatConstants {
     std::size_t maxBoxesOfALine = 3;
     int colorMenuId = 31339;
     int helpMenuId = 31341;
-    // A box that a player asked for and has neither answered nor closed is not shown again before this many seconds,
-    // so that a repeated command cannot stack boxes on the screen.
-    Timestamp boxPendingSeconds = 300;
     bool hideSystemChatInRP = true;
 };
 
