@@ -44,7 +44,11 @@ public:
         Client player = client(name);
         signUp(player);
         enter(player, name);
-        player.send("OnObjectPlace", {name}, droppedItems(1, objectCount));
+        // In packets of the most objects that one may name.
+        for (std::int64_t first = 1; first <= objectCount; first += 3000) {
+            player.send("OnObjectPlace", {name},
+                        droppedItems(first, std::min<std::int64_t>(3000, objectCount - first + 1)));
+        }
         if (std::ssize(cellOf(player).data.packets.place) != objectCount) throw BadStep("The objects were refused");
         return player;
     }

@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <chrono>
+
+#include "database/database.h"
 #include "logic/game.h"
 #include "logic/players.h"
 #include "player/base.h"
@@ -37,6 +40,34 @@ BENCHMARK_CAPTURE(accountQuicksave, json, "json")->UseRealTime();
 BENCHMARK_CAPTURE(accountQuicksave, sqlite, "sqlite3")->UseRealTime();
 const Ratio database("An account's quicksave with 200 items, SQLite against JSON", "accountQuicksave/sqlite",
                      "accountQuicksave/json", 3);
+
+// Each packet changes the account while another program holds the database's lock: the first waits for the lock,
+// and the others find that it is still held.
+void packetsUnderAHeldLock(benchmark::State& state) {
+    Sandbox sandbox;
+    sandbox.setSetting("databaseType", "sqlite3");
+    sandbox.setRecording(false);
+    sandbox.startServer();
+    const Client client = sandbox.client("Alice");
+    signUp(client);
+    Database other(sandbox.server().game());
+    other.Connect(sandbox.dataPath("database.db"));
+
+    int bounty = 0;
+    for (auto _ : state) {
+        other.Execute("BEGIN IMMEDIATE");
+        const auto start = std::chrono::steady_clock::now();
+        for (int packet = 0; packet < state.range(0); ++packet)
+            client.report("OnPlayerBounty", {{"GetBounty", ++bounty}});
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        other.Execute("COMMIT");
+        // What waited is written, and the next iteration starts with a database that is free.
+        sandbox.wait(10'000);
+    }
+}
+BENCHMARK(packetsUnderAHeldLock)->Arg(1)->Arg(40)->UseManualTime()->Iterations(3);
+const Ratio heldLock("40 packets against one while another program holds the database's lock",
+                     "packetsUnderAHeldLock/40", "packetsUnderAHeldLock/1", 4);
 
 }  // namespace
 }  // namespace drelkan

@@ -77,9 +77,22 @@ struct ServerModules {
     Environment environment;
     FileLibrary& files;
 
-    Core core{
-        vantor,       log,    environment.clock, environment.chance, files,       config,  epilogue, jsonInterface,
-        localization, output, customEventHooks,  customCommandHooks, entryPoints, dknCore, modules};
+    Core core{vantor,
+              log,
+              environment.clock,
+              environment.chance,
+              files,
+              config,
+              epilogue,
+              backlog,
+              jsonInterface,
+              localization,
+              output,
+              customEventHooks,
+              customCommandHooks,
+              entryPoints,
+              dknCore,
+              modules};
 
     // The foundation.
     Log log{vantor};

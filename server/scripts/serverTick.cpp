@@ -1,5 +1,7 @@
 #include "serverTick.h"
 
+#include "cell/base.h"
+#include "lib/clock.h"
 #include "serverModules.h"
 
 namespace drelkan {
@@ -19,6 +21,7 @@ void ServerTick::start() {
 void ServerTick::UpdateTime() {
     pollSettings();
     sweepStrayActors();
+    lapseContainerQuestions();
     retryFailedWrites();
     server.worldInstance->advanceClock();
     server.vantor.RestartTimer(updateTimerId, tickMilliseconds);
@@ -34,6 +37,13 @@ void ServerTick::sweepStrayActors() {
     if (!server.config.rememberActorHomes || --strayActorCountdown > 0) return;
     strayActorCountdown = server.config.actorHomeReturnInterval;
     if (!server.players.empty()) server.logicHandler.ReturnStrayActorsHome();
+}
+
+void ServerTick::lapseContainerQuestions() {
+    const Timestamp now = server.environment.clock.now();
+    for (BaseCell* cell : server.loadedCells.all()) {
+        if (!cell->containersAsked.empty()) cell->lapseQuestions(now);
+    }
 }
 
 void ServerTick::retryFailedWrites() {

@@ -17,6 +17,8 @@ private:
     void UpdateTime();
     void pollSettings();
     void sweepStrayActors();
+    // A question to a client that does not answer must not hold a cell's containers for longer than its deadline.
+    void lapseContainerQuestions();
     void retryFailedWrites();
 
     ServerModules& server;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cell/base.h"
+#include "lib/fileHelper.h"
 #include "logic/game.h"
 #include "logic/loadedCells.h"
 #include "logic/logicHandler.h"
@@ -31,8 +32,10 @@ protected:
                     objects({{{"GetObjectRefId", "door"}, {"GetObjectRefNum", 11}, {"GetObjectLockLevel", 50}}}));
     }
 
+    // Nil also when the cell has no file, as one that holds nothing.
     Value storedObject(std::string_view cell, std::string_view uniqueIndex) const {
-        return cellFile(cell)["objectData"][uniqueIndex];
+        if (!hasFile("cell/" + fileHelper::fixFilename(cell) + ".json")) return {};
+        return cellFile(fileHelper::fixFilename(cell))["objectData"][uniqueIndex];
     }
 
     // Whom the client was last told simulates the actors.

@@ -8,7 +8,7 @@ class Restart : public CellTest {
 protected:
     static Strings countdownSeenBy(const Client& player) { return player.hiddenLines("@@DKN_RESTART@@"); }
     static std::string showing(std::string_view state) { return fmt::format("@@DKN_RESTART@@{}\n", state); }
-    static std::string answer(std::string_view text) { return fmt::format("[#FF0000Система#FFFFFF]: {}\n", text); }
+    static std::string answer(std::string_view text) { return fmt::format("[#FF0000System#FFFFFF]: {}\n", text); }
 
     // Leaves things in memory that only the final save writes.
     Client playUnsaved() {
@@ -61,23 +61,23 @@ TEST_F(Restart, StaffStartDelayAndCancelIt) {
     forget();
 
     moderator.say("/shutdown");
-    EXPECT_THAT(moderator.chat(), ElementsAre(answer("Недостаточно прав.")));
+    EXPECT_THAT(moderator.chat(), ElementsAre(answer("Insufficient rights.")));
     admin.say("/shutdown now");
     admin.say("/shutdown");
     admin.say("/shutdown CANCEL");
     wait(time::minutes(1));
     EXPECT_THAT(countdownSeenBy(moderator), ElementsAre(showing("30"), showing("CANCEL")));
-    EXPECT_THAT(admin.chat(), ElementsAre(answer("Перезапуск отменён, расписание сброшено.")));
+    EXPECT_THAT(admin.chat(), ElementsAre(answer("Restart cancelled, schedule reset.")));
     EXPECT_THAT(logLines(), Contains("[Drelkan Core] embedded restart scheduled in 12.00h"));
 
     forget();
     admin.say("/shutdown 1.5");
-    EXPECT_THAT(admin.chat(), ElementsAre(answer("Перезапуск запланирован через 1.5 мин.")));
+    EXPECT_THAT(admin.chat(), ElementsAre(answer("Restart scheduled in 1.5 min.")));
     wait(time::seconds(60) - 1);
     EXPECT_THAT(countdownSeenBy(admin), IsEmpty());
     wait(1);
     admin.say("/shutdown -3");
-    EXPECT_EQ(admin.chat().back(), answer("Перезапуск запланирован через 0 мин."));
+    EXPECT_EQ(admin.chat().back(), answer("Restart scheduled in 0 min."));
     wait(1);
     EXPECT_THAT(countdownSeenBy(admin), ElementsAre(showing("30"), showing("CANCEL"), showing("30")));
     wait(time::seconds(31));
@@ -107,11 +107,11 @@ TEST_F(Restart, WhatCannotBeScheduledIsNeitherStartedNorConfirmed) {
     wait(time::seconds(5));
     admin.say("/shutdown 0");
     wait(time::minutes(1));
-    EXPECT_THAT(admin.chat(), Contains(answer("Не удалось запланировать перезапуск.")).Times(5));
+    EXPECT_THAT(admin.chat(), Contains(answer("Could not schedule the restart.")).Times(5));
     EXPECT_THAT(countdownSeenBy(admin), IsEmpty());
 
     admin.say("/shutdown stop");
-    EXPECT_EQ(admin.chat().back(), answer("Перезапуск отменён."));
+    EXPECT_EQ(admin.chat().back(), answer("Restart cancelled."));
 }
 
 TEST_F(Restart, AnExitSavesEverythingEvenWithRestartsSwitchedOff) {

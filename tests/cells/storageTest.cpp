@@ -11,13 +11,13 @@ TEST_F(CellStorage, ACellOutlivesItsLastVisitorUntilTheHostDropsIt) {
     setSetting("cellPacketTypes", Table::array({"delete", "place", "banner"}));
     startServer();
     Client alice = join("Alice");
+    const Timestamp firstLoad = now();
     alice.loadCell("Vault: No. 2/b");
-    EXPECT_THAT(cellFile("Vault; No, 2_b"),
-                Holds({{"entry", Table{{"description", "Vault: No. 2/b"}, {"creationTime", now()}}}}));
-    EXPECT_EQ(cellFile("Vault; No, 2_b")["packets"].table()->size(), 23);
-
     lockDoor(alice, "Vault: No. 2/b");
     alice.unloadCell("Vault: No. 2/b");
+    EXPECT_THAT(cellFile("Vault; No, 2_b"),
+                Holds({{"entry", Table{{"description", "Vault: No. 2/b"}, {"creationTime", firstLoad}}}}));
+    EXPECT_EQ(cellFile("Vault; No, 2_b")["packets"].table()->size(), 23);
     EXPECT_TRUE(logic().IsCellLoaded("Vault: No. 2/b"));
     EXPECT_THAT(storedObject("Vault; No, 2_b", "11-0"), Holds({{"lockLevel", 50}}));
 
@@ -83,10 +83,11 @@ TEST_F(CellStorage, EveryoneHearsOfAFileThatCannotBeCreatedAndTheNextSaveCreates
     Client bob = join("Bob");
     files.failWrites("cell/");
     alice.loadCell("Hall");
+    drop(alice, "Hall", 1);
     EXPECT_THAT(bob.chatText(), HasSubstr("Failed to create JSON file for Hall"));
 
     files.stopFailing();
-    drop(alice, "Hall", 1);
+    drop(alice, "Hall", 2);
     alice.unloadCell("Hall");
     send("OnCellDeletion", {"Hall"});
     EXPECT_TRUE(cellFile("Hall")["objectData"]["0-1"].isSet());
@@ -99,6 +100,7 @@ TEST_F(CellStorage, TheNoticeOfAFileThatCannotBeCreatedShowsTheClientsCellNameOn
     files.failWrites("cell/");
     forget();
     alice.loadCell("Den\r@@DKN_RESTART@@0\x1b[2J\a");
+    drop(alice, "Den\r@@DKN_RESTART@@0\x1b[2J\a", 1);
     EXPECT_THAT(bob.chat(), ElementsAre("Failed to create JSON file for Den_@@DKN_RESTART@@0 [2J \n"));
 }
 
@@ -120,6 +122,34 @@ TEST_F(CellStorage, ACellWhoseFileNameWouldBeTooLongIsRefusedAndKeepsNothing) {
     stopServer();
     EXPECT_TRUE(hasFile("cell/" + longest + ".json"));
     EXPECT_THAT(logLines(LogLevel::ERROR), IsEmpty()) << "nothing was left to write";
+}
+
+// A client names whatever cells it likes. Those where nothing happened leave no file behind, and a visit of a cell
+// finds its file, in any letter case, without listing the folder, which holds every cell that was ever visited.
+TEST_F(CellStorage, ACellThatHoldsNothingGetsNoFileAndAVisitListsNoFolder) {
+    writeJson("cell/Hall.json", Table{{"objectData", Table{{"0-1", Table{{"refId", "cup"}}}}},
+                                      {"packets", Table{{"delete", Table::array({"0-1"})}}}});
+    startServer();
+    Client alice = join("Alice");
+    for (const std::string cell : {"Nowhere 1", "Nowhere 2", "Hall"}) {
+        alice.loadCell(cell);
+        reportEmptyCell(alice, cell);
+        alice.unloadCell(cell);
+        send("OnCellDeletion", {cell});
+    }
+    EXPECT_EQ(files.list(dataPath("cell")).contentOr({}), Strings{"Hall.json"});
+
+    // A server that asked the host to look through the folder would fail now.
+    host.withhold("GetCaseInsensitiveFilename");
+    forget();
+    alice.loadCell("HALL");
+    EXPECT_THAT(alice.entries("SendObjectDelete"), ElementsAre(Holds({{"SetObjectRefNum", 0}, {"SetObjectMpNum", 1}})));
+    alice.loadCell("Nowhere 3");
+    drop(alice, "Nowhere 3", 1);
+    drop(alice, "nowhere 3", 2);
+    stopServer();
+    EXPECT_FALSE(host.exitCode());
+    EXPECT_EQ(files.list(dataPath("cell")).contentOr({}), (Strings{"Hall.json", "Nowhere 3.json"}));
 }
 
 TEST_F(CellStorage, DescriptionsThatDifferInLetterCaseShareOneCellAndOneFile) {

@@ -1,5 +1,6 @@
 #include "cellTest.h"
 #include "core/customEventHooks.h"
+#include "host/enumerations.h"
 #include "host/vantor.h"
 #include "logic/players.h"
 #include "player/base.h"
@@ -61,7 +62,12 @@ TEST_F(Visitors, OneVisitorAtATimeIsAskedForContainersAndActorsUntilOneAnswers) 
     carol.loadCell("Hall");
     EXPECT_THAT(requestsTo(carol), ElementsAre("SendContainer", "SendActorList"));
 
-    reportEmptyCell(carol, "Hall");
+    // A hall that holds something keeps what it was told in its file.
+    const Table chest{{"GetObjectRefId", "chest"}, {"GetObjectRefNum", 9}, {"GetObjectMpNum", 0}};
+    carol.send("OnContainer", {"Hall"},
+               objects({chest},
+                       {{"GetObjectListContainerSubAction", static_cast<int>(ContainerSubAction::REPLY_TO_REQUEST)}}));
+    carol.send("OnActorList", {"Hall"});
     restartServer();
     logIn(bob);
     bob.loadCell("Hall");

@@ -280,6 +280,9 @@ TEST(ConfigFile, ReadersWithAFallbackGetAUsableValueFromAnything) {
     EXPECT_FALSE(config.privateCellInstances.at("b").enabled);
     EXPECT_FALSE(config.privateCellInstances.contains("c"));
     EXPECT_FALSE(config.mfrCompatibility.enabled);
+    // A table whose members have names is no list, even when each of them is a text.
+    EXPECT_THAT(shippedWith({{"alchemySystem.bottle refids", Table{{"a", "jar"}}}}).alchemySystem.bottleRefids,
+                IsEmpty());
 }
 
 TEST(ConfigFile, EveryValueThatIsDroppedCutOrReplacedIsNamedWithWhatWasWrittenAndWhatIsUsed) {
@@ -320,6 +323,12 @@ TEST(ConfigFile, EveryValueThatIsDroppedCutOrReplacedIsNamedWithWhatWasWrittenAn
         {{{"disallowedNameStrings", Table::array({"gm", 5, ""})}},
          {"setting config.disallowedNameStrings[2] = 5 must be a text that is not empty; it is left out",
           "setting config.disallowedNameStrings[3] = \"\" must be a text that is not empty; it is left out"}},
+        {{{"deathRecovery.restore health refId patterns", Table{{"potion", "restore"}}},
+          {"alchemySystem.bottle refids", Table{{"a", "jar"}}}},
+         {"setting config.alchemySystem.bottle refids = a table must be a list of texts; the default list is used "
+          "instead",
+          "setting config.deathRecovery.restore health refId patterns = a table must be a list of texts; the default "
+          "list is used instead"}},
         {{{"passTimeWhenEmpty", 0}, {"alchemySystem.require bottle", "yes"}},
          {"setting config.passTimeWhenEmpty = 0 must be true or false; true is used instead",
           "setting config.alchemySystem.require bottle = \"yes\" must be true or false; false is used instead"}},

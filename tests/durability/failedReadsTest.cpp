@@ -79,8 +79,13 @@ TEST_F(FailedReads, AnAddressStaysOpenWhileTheAccountsCannotBeReadAndIsCheckedOn
 // The reset times are replaced when damaged, but a disk that cannot show them now may show them whole later.
 TEST_F(FailedReads, ResetTimesThatCannotBeReadAreNotReplaced) {
     const std::string timers = "custom/cellResetTimers.json";
+    // A cell that holds nothing keeps no file, and its timer would be dropped at the next start.
+    const auto visit = [&](const std::string& cell) {
+        enter(mod, cell);
+        mod.send("OnObjectPlace", {cell}, objects({{{"GetObjectRefId", "cup"}, {"GetObjectMpNum", 41}}}));
+    };
     prepare();
-    enter(mod, "Hall");
+    visit("Hall");
     wait(20'000);
     stopServer();
     const std::string before = readText(timers);
@@ -90,12 +95,12 @@ TEST_F(FailedReads, ResetTimesThatCannotBeReadAreNotReplaced) {
     startServer();
     files.stopFailing();
     logIn(mod);
-    enter(mod, "Attic");
+    visit("Attic");
     wait(20'000);
     EXPECT_EQ(readText(timers), before);
     restartServer();
     logIn(mod);
-    enter(mod, "Cellar");
+    visit("Cellar");
     wait(20'000);
     EXPECT_THAT(readText(timers), AllOf(HasSubstr("Hall"), HasSubstr("Cellar")));
 }

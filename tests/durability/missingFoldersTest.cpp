@@ -132,7 +132,7 @@ TEST_F(GameTest, AFeatureWhoseFolderIsAwayRunsOnItsDefaultsAndWritesNothing) {
                 Contains(HasSubstr(dataPath("custom/questIndex.json") + " is missing, and so is its folder")));
     EXPECT_THAT(logLines(), Not(Contains(testing::AnyOf(HasSubstr("Could not parse"), HasSubstr("is unreadable")))));
     EXPECT_THAT(logLines(LogLevel::ERROR),
-                Contains(HasSubstr(dataPath("custom/cellResetTimers.json") + " недоступна")));
+                Contains(HasSubstr(dataPath("custom/cellResetTimers.json") + " cannot be reached")));
     EXPECT_FALSE(std::filesystem::exists(dataPath("custom")));
     std::filesystem::rename(dataPath("custom.away"), dataPath("custom"));
     logIn(alice);
@@ -152,7 +152,7 @@ TEST_F(GameTest, NoCellBackupMakesAFolderInThePlaceOfTheCellsOne) {
     enter(admin, "Hall");
     std::filesystem::rename(dataPath("cell"), dataPath("cell.away"));
     admin.send("OnGUIAction", {44332203, "0"});
-    EXPECT_THAT(admin.chatText(), HasSubstr("Не удалось сохранить бэкап для Hall."));
+    EXPECT_THAT(admin.chatText(), HasSubstr("Could not save the backup of Hall."));
     EXPECT_FALSE(std::filesystem::exists(dataPath("cell")));
 }
 

@@ -86,6 +86,20 @@ TEST(AutomaticTranslation, TranslatesTextsAsTheirSendersWriteThem) {
         {"You have stopped having Bob (1) as your ally \n", "Bob (1) больше не является вашим союзником.\n"},
         {"#FFFF00White pillow#FFFFFF - 1 per 2 folded cloth\n", "#FFFF00Белая подушка#FFFFFF - 1 из 2 отрезов ткани\n"},
         {"Go Back to town\xD0", "Go Back to town\xD0"},
+        {"#FFFF00Server owner: Olga\n", "#FFFF00Владелец сервера: Olga\n"},
+        {"#FFFF00[House Cleanup]: #008000Cleaned 2 empty cells.#FF0000 Skipped 1 (players inside).\n",
+         "#FFFF00[Очистка Домов]: #008000Очищено 2 пустых ячеек.#FF0000 Пропущено 1 (игроки внутри).\n"},
+        {"#FFFF00[Cell Reset]: #FF0000Could not restore the backup of Hall. Running the standard reset.\n",
+         "#FFFF00[Сброс Ячеек]: #FF0000Не удалось восстановить бэкап для Hall. Выполняется стандартный сброс.\n"},
+        {"#FFFFFF2#FFFF00 cells were reset.\n#FFFFFF1#FF0000 cell could not be reset, since players are in it.\n",
+         "#FFFFFF2#FFFF00 ячеек было сброшено.\n#FFFFFF1#FF0000 ячейка не могла быть сброшена, так как в ней находятся "
+         "игроки.\n"},
+        {"#FF8C00Cell backup control: #FFFFFFHall\n\n#FFFF00Status:\n#FFFFFF  - House: #FF0000No\n"
+         "#FFFFFF  - Backup: #40E0D0Present\n#FFFFFF  - Reset timer: #FFFF00Ready to be reset\n\n#FFFF00Choose an "
+         "action:",
+         "#FF8C00Управление бэкапом ячейки: #FFFFFFHall\n\n#FFFF00Состояние:\n#FFFFFF  - Дом: #FF0000Нет\n"
+         "#FFFFFF  - Бэкап: #40E0D0Есть\n#FFFFFF  - Таймер сброса: #FFFF00Готова к сбросу\n\n#FFFF00Выберите "
+         "действие:"},
     };
     AutomaticTranslation translation(russian::automaticTables());
     for (const auto& [english, translated] : cases) EXPECT_EQ(translation.translate(english), translated);

@@ -82,7 +82,7 @@ TEST_F(MenuTest, AModeratorSpawnsNothingThroughTheAdvancedExample) {
     EXPECT_THAT(mod.entries("SendObjectSpawn"), IsEmpty());
 
     restartServer();
-    EXPECT_EQ(cellFile("Hall")["objectData"], Table());
+    EXPECT_FALSE(hasFile("cell/Hall.json")) << "the hall holds nothing";
 }
 
 TEST_F(MenuTest, OnlyTheListedMenuFilesLoad) {

@@ -1,3 +1,6 @@
+#include "cell/base.h"
+#include "logic/game.h"
+#include "logic/loadedCells.h"
 #include "support/hall.h"
 
 namespace drelkan {
@@ -115,6 +118,45 @@ TEST_F(Containers, NothingChangesHandsUntilThePlayerWhoWasAskedHasReported) {
     EXPECT_THAT(contentsSeenBy(bob), ElementsAre(Stack("arrow", 3), Stack("apple", 1)));
 }
 
+// A client that never answers must not hold the containers of a cell for as long as it stays there.
+TEST_F(Containers, AQuestionThatLapsesGoesToAnotherVisitorAndALapsingOneIsAskedNoMore) {
+    open(false);
+    const auto isAsked = [](const Client& player) {
+        return !player.packets("SendContainer").empty() &&
+               player.lastPacket("SendContainer").fields["SetObjectListAction"] == static_cast<int>(REQUEST);
+    };
+    forget();
+    wait(29'000);
+    change(bob, ADD, holding(chest, {item("apple", 1)}));
+    EXPECT_EQ(bob.chatText(), "That container is still synchronizing. Please try again in a moment.\n");
+    EXPECT_FALSE(isAsked(bob));
+    wait(1'000);
+    EXPECT_TRUE(isAsked(bob));
+    wait(60'000);
+    const Strings warnings = logLines(LogLevel::WARN);
+    EXPECT_THAT(warnings,
+                IsSupersetOf({"Alice (0) did not report the containers of Hall within 30 seconds; asking Bob (1)",
+                              "Bob (1) did not report the containers of Hall within 30 seconds; nobody else "
+                              "can be asked"}));
+    EXPECT_EQ(std::ranges::count_if(warnings, [](const std::string& line) { return line.starts_with("Alice"); }), 1);
+    // Alice's late answer is no longer the one awaited.
+    reply(alice, {holding(chest, {item("gold", 1000)})});
+    EXPECT_EQ(alice.chatText(), "That container is currently unusable for synchronization reasons.\n");
+
+    // Carol lets the question about the cellar lapse each time she comes back, until she is asked no more.
+    for (const bool isAskedAgain : {true, true, false}) {
+        carol.unloadCell("Cellar");
+        forget();
+        enter(carol, "Cellar");
+        EXPECT_EQ(isAsked(carol), isAskedAgain);
+        wait(30'000);
+    }
+    enter(bob, "Cellar");
+    EXPECT_TRUE(isAsked(bob));
+    reportEmptyCell(bob, "Cellar");
+    EXPECT_EQ(game().loadedCells.find("Cellar")->HasFullContainerData(), true);
+}
+
 // Whole contents come only as the answer that the server asked for, or after a restock that it echoed.
 TEST_F(Containers, NobodyWritesAContainersContentsUnasked) {
     open();
@@ -144,6 +186,32 @@ TEST_F(Containers, NobodyWritesAContainersContentsUnasked) {
     bobReturns();
     EXPECT_THAT(contentsSeenBy(bob), ElementsAre(Stack("gold", 7)));
     EXPECT_EQ(take(bob, chest, item("gold", 99999)), 7);
+}
+
+// Every stack that a packet names is looked for and answered, and every stack that a chest keeps is in the cell's file.
+TEST_F(Containers, APacketOrAChestBeyondItsBoundIsRefusedWhole) {
+    setSetting("packetBounds.most container stacks per packet", 4);
+    setSetting("packetBounds.most stacks in a container", 2);
+    open();
+    fillChest({item("arrow", 1)});
+
+    forget();
+    change(bob, ADD, holding(chest, {item("apple", 1), item("pear", 1)}));
+    EXPECT_THAT(receiversOf("SendContainer"), IsEmpty());
+    EXPECT_THAT(
+        logLines(LogLevel::WARN),
+        Contains("[Drelkan Core] Refused 2 more from Bob (1): 1 are held, and most stacks in a container is 2"));
+    change(bob, ADD, holding(chest, {item("arrow", 2), item("apple", 1)}));
+    EXPECT_THAT(contentsSeenBy(alice), ElementsAre(Stack("arrow", 3), Stack("apple", 1)));
+
+    forget();
+    change(bob, REMOVE, holding(chest, {item("arrow", 1), item("arrow", 1), item("apple", 1), item("apple", 1)}));
+    EXPECT_THAT(receiversOf("SendContainer"), IsEmpty());
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                Contains(EndsWith("sent 5 entries in one packet, more than most container stacks per packet (4); "
+                                  "discarding")));
+    bobReturns();
+    EXPECT_THAT(contentsSeenBy(bob), ElementsAre(Stack("arrow", 3), Stack("apple", 1)));
 }
 
 // What a character does with its own hands happens where it is, whatever the settings say of unloaded cells.

@@ -106,6 +106,53 @@ TEST_F(ObjectEvents, ObjectsKeepTheOrderOfTheirArrivalThroughManyDeletions) {
     EXPECT_THAT(bob.lastPacket("SendObjectPlace").column("SetObjectMpNum"), testing::ElementsAreArray(left));
 }
 
+// Every object that a cell keeps is in its file, which each change in the cell writes again.
+TEST_F(ObjectEvents, APacketNamesSoManyObjectsAndACellKeepsSoMany) {
+    setSetting("packetBounds.most objects per packet", 3);
+    setSetting("packetBounds.most objects in a cell", 5);
+    open();
+    const auto refusalsOf = [&](const Client& sender, std::string event, const Table& packet) {
+        forget();
+        sender.send(std::move(event), {"Hall"}, packet);
+        return logLines(LogLevel::WARN);
+    };
+    const Table urn = created("urn", 9, {{"DoesObjectHaveContainer", true}});
+    const Table lit =
+        listOf("GetClientLocalsSize", {{{"GetClientLocalInternalIndex", 1}, {"GetClientLocalIntValue", 1}}},
+               {{"GetObjectClientScriptId", "flame"}});
+    const Table twoLamps = objects({preexisting("lamp", 21, lit), preexisting("lamp", 22, lit)});
+    const auto rat = [](int refNum) {
+        return Table{{"GetActorRefId", "rat"}, {"GetActorRefNum", refNum}, {"GetActorMpNum", 0}};
+    };
+
+    EXPECT_THAT(
+        refusalsOf(alice, "OnObjectPlace", objects({created("cup", 1), created("cup", 2), created("cup", 3), urn})),
+        ElementsAre(EndsWith("sent 4 entries in one packet, more than most objects per packet (3); discarding")));
+    EXPECT_THAT(receiversOf("SendObjectPlace"), IsEmpty());
+    EXPECT_THAT(refusalsOf(alice, "OnObjectPlace", objects({created("cup", 1), created("cup", 2), created("cup", 3)})),
+                IsEmpty());
+    // What the cell holds already counts for nothing; each kind of packet that would bring more is refused whole.
+    EXPECT_THAT(refusalsOf(bob, "OnObjectLock", objects({created("cup", 1), preexisting("door", 20)})), IsEmpty());
+    const std::string full = "[Drelkan Core] Refused 2 more from Bob (1): 4 are held, and most objects in a cell is 5";
+    EXPECT_THAT(refusalsOf(bob, "OnObjectState", twoLamps), ElementsAre(full));
+    EXPECT_THAT(receiversOf("SendObjectState"), IsEmpty());
+    // The authority's scripts.
+    EXPECT_THAT(
+        refusalsOf(alice, "OnClientScriptLocal", twoLamps),
+        ElementsAre("[Drelkan Core] Refused 2 more from Alice (0): 4 are held, and most objects in a cell is 5"));
+    EXPECT_THAT(refusalsOf(bob, "OnActorList", actors({rat(23), rat(24)})), ElementsAre(full));
+    EXPECT_THAT(refusalsOf(bob, "OnContainer",
+                           objects({holding(preexisting("chest", 25), {}), holding(urn, {})},
+                                   {{"GetObjectListAction", static_cast<int>(ContainerAction::ADD)}})),
+                ElementsAre(full));
+    EXPECT_THAT(receiversOf("SendContainer"), IsEmpty());
+
+    tell(bob, "OnObjectDelete", {created("cup", 1)});
+    EXPECT_THAT(refusalsOf(bob, "OnObjectState", twoLamps), IsEmpty());
+    bobReturns();
+    EXPECT_EQ(cellFile("Hall")["objectData"].table()->size(), 5);
+}
+
 TEST_F(ObjectEvents, AnObjectThatIsCarriedOverTheBorderIsRememberedWhereItLastWasInside) {
     setSetting("objectGrabPermissions.enabled", false);
     open();

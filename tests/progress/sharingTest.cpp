@@ -279,5 +279,23 @@ TEST_F(SharingTest, EveryListThatAClientFillsStopsAtItsBound) {
     }
 }
 
+// With the map shared, a cell change records the cell in the account and in the world, or in neither.
+TEST_F(SharingTest, AnExploredCellGoesIntoBothListsOrIntoNeither) {
+    setSetting("shareMapExploration", true);
+    setSetting("packetBounds.most explored cells", 2);
+    startServer();
+    Client alice = join("Alice");
+    Client bob = join("Bob");
+    for (const char* cell : {"1, 1", "2, 2"}) enter(bob, cell);
+    for (const char* cell : {"1, 1", "3, 3"}) enter(alice, cell);
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                Contains(StartsWith("[Drelkan Core] Refused 1 more from Alice (0)")).Times(1));
+
+    restartServer();
+    EXPECT_EQ(worldFile()["mapExplored"], Table::array({"1, 1", "2, 2"}));
+    EXPECT_EQ(account(alice)["mapExplored"], Table::array({"1, 1"}));
+    stopServer();
+}
+
 }  // namespace
 }  // namespace drelkan

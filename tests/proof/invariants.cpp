@@ -278,6 +278,7 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
         }
     }
     openShare(current, sender, files);
+    openHoldings(current);
     // A cell that is restored from its backup has its old contents again.
     if (event.name == "OnContainer") {
         const int before = std::exchange(backupsRead, files.reads("cell/backup/"));
@@ -466,6 +467,7 @@ void Invariants::afterEvent(Game& game) {
     if (event.name == "OnPlayerSendMessage" && event.args[1].toString().starts_with("/join ")) checkAllies(game);
     checkWorld(game);
     checkShare(game);
+    checkHoldings(game);
     for (const BaseCell* cell : game.loadedCells.all()) {
         checkAuthority(game, cell->description, cell->visitors, cell->authority);
     }
@@ -797,18 +799,18 @@ namespace {
 // The lists of progress that a client's reports fill, by the name of their holder and list.
 std::map<std::string, std::size_t> progressListsOf(const Game& current, const BasePlayer* sender) {
     std::map<std::string, std::size_t> lists;
-    const auto add = [&](const std::string& holder, const Progress& progress) {
+    const auto add = [&](const std::string& holder, const Progress& progress, const ClientGlobals* globals) {
         lists[holder + " topics"] = progress.topics.size();
         lists[holder + " journal"] = progress.journal.size();
-        lists[holder + " globals"] = progress.clientVariables.globals.size();
+        lists[holder + " globals"] = globals ? globals->size() : 0;
         lists[holder + " explored cells"] = progress.mapExplored.size();
         lists[holder + " faction ranks"] = progress.factionRanks.size();
         lists[holder + " faction expulsions"] = progress.factionExpulsion.size();
         lists[holder + " faction reputations"] = progress.factionReputation.size();
     };
-    add("the world", current.worldInstance.data);
+    add("the world", current.worldInstance.data, current.worldInstance.storedClientGlobals());
     if (!sender) return lists;
-    add(sender->accountName, sender->data);
+    add(sender->accountName, sender->data, sender->storedClientGlobals());
     lists[sender->accountName + " books"] = sender->data.books.size();
     lists[sender->accountName + " spells"] = sender->data.spellbook.size();
     return lists;
@@ -826,6 +828,55 @@ void Invariants::openShare(Game& current, const BasePlayer* sender, const Watche
     share.accountWrites = files.writes(share.accountFile);
     for (const auto& [storeType, links] : sender->data.recordLinks) share.senderLinks[storeType] = links.size();
     share.senderExplored = sender->data.mapExplored;
+}
+
+namespace {
+
+template <typename Visit>
+void forEachContainer(Game& current, const Visit& visit) {
+    for (const BaseCell* cell : current.loadedCells.all()) {
+        for (const auto& [uniqueIndex, object] : cell->data.objectData) {
+            if (object.inventory) visit(*cell, uniqueIndex, object.inventory->size());
+        }
+    }
+}
+
+}  // namespace
+
+void Invariants::openHoldings(Game& current) {
+    share.cellObjects.clear();
+    share.containerStacks.clear();
+    for (const BaseCell* cell : current.loadedCells.all())
+        share.cellObjects[cell->description] = cell->data.objectData.size();
+    forEachContainer(current, [&](const BaseCell& cell, UniqueIndex container, std::size_t stacks) {
+        share.containerStacks[{cell.description, container}] = stacks;
+    });
+}
+
+// What a cell keeps is rewritten with each change in it, and nobody may wait longer than a deadline for another's
+// answer.
+void Invariants::checkHoldings(Game& current) const {
+    for (const BaseCell* cell : current.loadedCells.all()) {
+        const auto before = share.cellObjects.find(cell->description);
+        const std::size_t held = cell->data.objectData.size();
+        const bool grew = before == share.cellObjects.end() || held > before->second;
+        require(!grew || held <= mostObjectsInCell, "one {} took {} to {} objects", event.name, cell->description,
+                held);
+        // A take from a cell whose containers are not yet known waits only for questions still within their time.
+        const bool isTakeHere = event.name == "OnContainer" && event.pid() && cell->hasVisitor(*event.pid()) &&
+                                fileHelper::fileKey(cell->description) == fileHelper::fileKey(event.cell());
+        for (const auto& [pid, asked] : isTakeHere ? cell->containersAsked : decltype(cell->containersAsked)()) {
+            require(pid == *event.pid() || current.clock.now() < asked.deadline,
+                    "a Container from {} waited on the question put to {} about {}, which lapsed at {}", *event.pid(),
+                    pid, cell->description, asked.deadline);
+        }
+    }
+    forEachContainer(current, [&](const BaseCell& cell, UniqueIndex container, std::size_t stacks) {
+        const auto before = share.containerStacks.find({cell.description, container});
+        const bool grew = before == share.containerStacks.end() || stacks > before->second;
+        require(!grew || stacks <= mostContainerStacks, "one {} took {} in {} to {} stacks", event.name, container,
+                cell.description, stacks);
+    });
 }
 
 void Invariants::followShare(const HostCall& call) {

@@ -36,6 +36,12 @@ inline constexpr int mostQuestItemClaims = 5;
 inline constexpr int mostKillKinds = 6;
 // Of each list of progress that a client fills: topics, journal entries, books, spells, client globals, explored cells.
 inline constexpr int mostProgressEntries = 12;
+inline constexpr int mostObjectsPerPacket = 12;
+inline constexpr int mostObjectsInCell = 60;
+inline constexpr int mostContainerStacksPerPacket = 16;
+inline constexpr int mostContainerStacks = 10;
+// Short, so that a crowd that answers only now and then lets questions lapse.
+inline constexpr int containerRequestSeconds = 5;
 
 class Invariants {
 public:
@@ -205,10 +211,15 @@ private:
         // The lengths of the sender's and the world's lists of progress, by name.
         std::map<std::string, std::size_t> progressLists;
         int tilesStored = 0;
+        // What each cell and container that clients fill held before the event.
+        std::map<std::string, std::size_t> cellObjects;
+        std::map<std::pair<std::string, UniqueIndex>, std::size_t> containerStacks;
     } share;
     void openShare(Game& game, const BasePlayer* sender, const WatchedFiles& files);
     void followShare(const HostCall& call);
     void checkShare(Game& game) const;
+    void openHoldings(Game& game);
+    void checkHoldings(Game& game) const;
 };
 
 }  // namespace simulation

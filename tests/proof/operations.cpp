@@ -3,6 +3,7 @@
 
 #include "core/banList.h"
 #include "core/config.h"
+#include "lib/files.h"
 #include "lib/json.h"
 #include "logic/game.h"
 #include "logic/players.h"
@@ -118,8 +119,10 @@ void Simulation::damageQuest() {
         invariants.excused.clear();
         return;
     }
+    // Only a file that is there: a hostile id names none, and a path through a missing folder still "exists".
     const std::string id = words.fill("{quest}");
-    if (!words.oneIn(3) || !sandbox.hasFile(questFile(id))) return;
+    const StoreRead<Strings> stored = StandardFiles().list(sandbox.dataPath("custom/quests"));
+    if (!words.oneIn(3) || !stored.hasContent() || std::ranges::find(*stored, id + ".json") == stored->end()) return;
     questText = sandbox.readText(questFile(id));
     sandbox.writeText(questFile(id), questText.substr(0, questText.size() / 2));
     damagedQuest = id;

@@ -300,7 +300,7 @@ void Simulation::flood() {
         Table& entries = packet.subtable(getter);
         for (int index = 0; index < length; ++index) entries.set(index + 1, element(index));
     };
-    switch (words.below(5)) {
+    switch (words.below(7)) {
         case 0: {
             packet = {{"GetObjectListOrigin", static_cast<int>(PacketOrigin::CLIENT_GAMEPLAY)},
                       {"GetObjectListSize", length},
@@ -329,6 +329,32 @@ void Simulation::flood() {
             packet = {{"GetKillChangesSize", length}, {"GetKillNumber", 1}};
             list("GetKillRefId", [&](int) { return Value(fmt::format("beast{}", words.below(12))); });
             return sendPacket("OnWorldKillCount", packet);
+        case 5: {
+            // Stacks told apart by their charge, into a chest of the sender's cell.
+            packet = {{"GetObjectListOrigin", static_cast<int>(PacketOrigin::CLIENT_GAMEPLAY)},
+                      {"GetObjectListAction", static_cast<int>(ContainerAction::ADD)},
+                      {"GetObjectListSize", 1},
+                      {"GetObjectRefId", "chest"},
+                      {"GetObjectRefNum", 101},
+                      {"GetObjectMpNum", 0},
+                      {"GetContainerChangesSize", Table{{1, length}}},
+                      {"GetContainerItemRefId", "arrow"},
+                      {"GetContainerItemCount", 1},
+                      {"GetContainerItemPoisonId", ""}};
+            Table charges;
+            for (int index = 0; index < length; ++index) charges.set(index + 1, index);
+            packet.set("GetContainerItemCharge", Table{{1, charges}});
+            return sendPacket("OnContainer", packet);
+        }
+        case 6: {
+            packet = {{"GetObjectListOrigin", static_cast<int>(PacketOrigin::CLIENT_GAMEPLAY)},
+                      {"GetObjectListSize", length},
+                      {"GetObjectRefId", "cup"},
+                      {"GetObjectRefNum", 0}};
+            const int first = 50000 + words.below(1000);
+            list("GetObjectMpNum", [&](int index) { return Value(first + index); });
+            return sendPacket("OnObjectPlace", packet);
+        }
         default: return travelTo(std::string(words.oneIn(2) ? 246 : 247 + words.below(300), 'x'));
     }
 }

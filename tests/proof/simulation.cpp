@@ -55,6 +55,11 @@ Simulation::Simulation(std::uint64_t seed)
     sandbox.setSetting("packetBounds.most records per account", mostRecordsPerAccount);
     sandbox.setSetting("packetBounds.most quest item claims per account", mostQuestItemClaims);
     sandbox.setSetting("packetBounds.most kill kinds in the world", mostKillKinds);
+    sandbox.setSetting("packetBounds.most objects per packet", mostObjectsPerPacket);
+    sandbox.setSetting("packetBounds.most objects in a cell", mostObjectsInCell);
+    sandbox.setSetting("packetBounds.most container stacks per packet", mostContainerStacksPerPacket);
+    sandbox.setSetting("packetBounds.most stacks in a container", mostContainerStacks);
+    sandbox.setSetting("containerRequestSeconds", containerRequestSeconds);
     for (const char* bound : {"most topics", "most journal entries", "most books", "most spells in a spellbook",
                               "most client globals", "most explored cells", "most factions"}) {
         sandbox.setSetting(fmt::format("packetBounds.{}", bound), mostProgressEntries);
@@ -173,6 +178,11 @@ std::string Simulation::lookUp(std::string_view kind) {
     if (kind == "name") return words.pick(cast);
     if (kind == "usual") return cast[static_cast<int>(seat->client.pid)];
     if (kind == "ip") return sandbox.host.vantor().GetIP(words.pick(seats).client.pid);
+    // Where a seat last came from, online or not: for staff, an address that shelters them.
+    if (kind == "lastIp") {
+        const auto last = lastAddresses.find(words.below(seatCount));
+        return last != lastAddresses.end() ? last->second : "10.0.1.0";
+    }
     if (kind == "here") return cell;
     if (kind == "fresh") {
         if (sandbox.host.exitCode()) return "1";

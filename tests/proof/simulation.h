@@ -63,6 +63,8 @@ private:
     void onEvent(const HostEvent& event) override;
     void onCall(const HostCall& call) override;
     std::string lookUp(std::string_view kind);
+    // The address that each seat, by its pid, last connected from.
+    std::map<int, std::string> lastAddresses;
     Game& game();
     BasePlayer* playerAt(const Seat& seat);
 

@@ -38,7 +38,7 @@ constexpr std::string_view staffLines[] = {
     "/{addadmin|addmoderator} {pid}",
     "/{tp|tpto|getpos|confiscate|confiscate|kick} {pid}",
     "/{tp all|cells|regions|resetkills|runstartup|advex|help|banlist names|banlist ips|ips {name}}",
-    "/{ban {{pid}|name {name}|ip {{address}|{ip}}}|unban ip {address}|unban name {name}|unban name {name}}",
+    "/{ban {{pid}|name {name}|ip {{address}|{ip}|{lastIp}|{lastIp}}}|unban ip {address}|unban name {name}|unban name {name}}",
     "/overridedestination {all|{pid}} \"{cell}\" \"{cell}\"",
     "/{setrace|sethead|sethair|setmodel|disguise} {pid} {nord|rat}",
     "/{setattr {pid} {Luck|{small}}|setskill {pid} {Axe|{small}}|setscale {pid}} {number}",

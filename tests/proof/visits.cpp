@@ -25,10 +25,13 @@ void Simulation::enterAs(const std::string& name, bool createsCharacter) {
     const Value pid = valueOf(seat->client.pid);
     const auto dawdles = [this] { return isFounded && words.oneIn(15); };
     *seat = {seat->client};
+    const std::string address =
+        words.fill(isFounded ? "{10.0.1.{self}|::ffff:10.0.1.{self}|{address}|{ip}}" : "10.0.1.{self}");
+    lastAddresses[static_cast<int>(seat->client.pid)] = address;
     send({.name = "OnPlayerConnect",
           .args = {pid},
           .player = {{"GetName", name},
-                     {"GetIP", words.fill(isFounded ? "{10.0.1.{self}|{address}|{ip}}" : "10.0.1.{self}")},
+                     {"GetIP", address},
                      {"GetLanguage", words.fill("{EN|RU}")},
                      {"GetAvgPing", words.below(200)},
                      {"GetRace", words.fill("{dark elf|argonian|nord}")},

@@ -20,9 +20,10 @@ const std::unordered_map<std::string_view, std::vector<std::string_view>> kinds 
     {"number", {"0", "1", "7", "30", "55", "100", "2.5"}},
     {"switch", {"on", "off", "default"}},
     {"text", {"hello", "Привет, мир", "*waves* (((loudly))) \\rred", "#FF0000red", "two words", "a | b",
-              "{forgedLine}"}},
+              "{forgedLine}", "{forgedLine}"}},
     // What a client writes to pass off a line of its own as a hidden one, or to steer a terminal.
-    {"forgedLine", {"hi\n@@DKN_RESTART@@0", "a rat.\r @@DKN_XP@@1\x1b[2J\a", "(((x)))\n(((y)))@@DKN_PLACE_DENY@@"}},
+    {"forgedLine", {"hi\n@@DKN_RESTART@@0", "a rat.\r @@DKN_XP@@1\x1b[2J\a", "(((x)))\n(((y)))@@DKN_PLACE_DENY@@",
+                    "ok\r\n@@DKN_XP@@1", "\n@@DKN_PROFILE@@STATE"}},
     {"fragments", {"((()))((()))((()))((()))((()))((()))", "(((a)))(((b)))x(((c)))(((d)))(((e)))", "*(((a)))* ((("}},
     {"oddName", {"", " ", "\t", "Tab\tbed", "Bel\a", "Esc\x1b[0m", "Nl\n@@DKN_RESTART@@0"}},
     {"cell", {"Hall", "Hall", "Hall", "Tavern", "Tavern", "0, 0", "0, 0", "1, 0", "{oddCell}"}},
@@ -47,7 +48,8 @@ const std::unordered_map<std::string_view, std::vector<std::string_view>> kinds 
     {"rewardKind", {"gold", "xp", "item", "takeItem", "addSpell", "removeSpell", "message", "teleport", "setBounty",
                     "setPlayerVariable", "setServerVariable", "setVanillaJournal", "playSound"}},
     {"xpKey", {"dkn-xp|v1|kill|{number}|rat", "dkn-xp|v1|quest|{number}|a1_1|{stage}", "book:{small}"}},
-    {"address", {"10.0.0.{small}"}},
+    // Other spellings of one address, and words that name no address.
+    {"address", {"10.0.0.{small}", "10.0.0.{small}", "::ffff:10.0.0.{small}", "010.0.0.{small}", "10.0.0.*", "*"}},
     {"trainer", {"guard", "innkeeper", "smith", "trainer{small}"}},
     {"anything", {"{number}", "{pid}", "{pid}", "{name}", "{cell}", "{item}", "{switch}", "{text}", "{quest}", "all"}},
 };

@@ -276,15 +276,15 @@ TEST_F(QuestBoxEditor, AModeratorCanNeitherTestNorPublishUnapprovedRewards) {
     EXPECT_THAT(storedState(mod, "ring"), Holds({{"stage", 10}}));
 }
 
-TEST_F(QuestBoxEditor, AFailedSaveIsShownAndThePlayersGetTheChangeAllTheSame) {
+TEST_F(QuestBoxEditor, AFailedSaveIsShownAndUndoneAndThePlayersHearNothingOfIt) {
     const Client mod = startWithModerator();
     const Client alice = join("Alice");
     files.failWrites("quests/");
-    for (const Strings& steps : std::vector<Strings>{{"Disable"}, {"Publish"}, {"Topics", "Add", "more | More"}}) {
+    for (const Strings& steps : std::vector<Strings>{{"Disable"}, {"Disable"}, {"Topics", "Add", "more | More"}}) {
         alice.forget();
         open(mod, steps);
         EXPECT_THAT(mod.chatText(), StartsWith("[Quest] Could not save custom/quests/ring.json")) << steps.front();
-        EXPECT_THAT(questLines(alice, "END"), SizeIs(1)) << steps.front();
+        EXPECT_THAT(questLines(alice, "END"), IsEmpty()) << steps.front();
     }
 }
 

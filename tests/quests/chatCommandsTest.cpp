@@ -229,12 +229,16 @@ TEST_F(QuestCommands, AWholeNumberIsWrittenWithAllItsDigits) {
     EXPECT_THAT(questLines(mod, "EDITOR_STAGE"), Contains("EDITOR_STAGE|ring|100000000000000000000|Far.||0|0"));
 }
 
-TEST_F(QuestCommands, AFailedSaveIsShownAndTheNextOneWritesEverything) {
+TEST_F(QuestCommands, AFailedSaveIsShownAndUndoneAndTheNextOneWritesOnlyItself) {
     addQuest("ring");
     startServer();
     const Client admin = join("Admin", Rank::Admin);
+    admin.say("/quest list");
+    const std::string listed = admin.lastDialog().detail;
     files.failWrites("quests/");
-    const std::string failure = "Could not save custom/quests/ring.json: the file could not be written";
+    const std::string failure =
+        "Could not save custom/quests/ring.json: the file could not be written. The quest stays "
+        "as it was; try again later";
     expectNotices(admin, {
                              {"/quest giver ring smith", failure},
                              {"/quest publish ring", failure},
@@ -245,13 +249,13 @@ TEST_F(QuestCommands, AFailedSaveIsShownAndTheNextOneWritesEverything) {
 
     admin.forget();
     admin.say("/quest list");
-    EXPECT_EQ(admin.lastDialog().detail, "[disabled] Ring (ring)");
+    EXPECT_EQ(admin.lastDialog().detail, listed);
 
     files.stopFailing();
     expectNotices(admin, {{"/quest delete ring", "Quest soft-deleted (file retained for audit)"},
                           {"/quest new other Other", "Created draft other"}});
-    EXPECT_THAT(questFile("ring"),
-                Holds(json(R"({"status": "disabled", "deleted": true, "giver": {"refId": "smith"}})")));
+    EXPECT_THAT(questFile("ring"), Holds(json(R"({"status": "disabled", "deleted": true})")));
+    EXPECT_NE(questFile("ring")["giver"]["refId"], Value("smith"));
 }
 
 TEST_F(QuestCommands, AReloadFindsNewFilesAndTheTestQuestReportsOnItself) {

@@ -224,11 +224,16 @@ TEST_F(QuestTest, AQuestIsWrittenAndPublishedFromAnEmptyFolder) {
     files.failWrites("lost_ring");
     EXPECT_THAT(edits.markEdited(record(ann), ring, "edited").reason,
                 StartsWith("Could not save custom/quests/lost_ring.json: "));
+    // Undone, so that nothing in use differs from the file.
+    EXPECT_EQ(ring.giver.refId, "");
     files.failWrites("index");
     const auto saveIndex = [&] { return system().definitions.SaveIndex(); };
     EXPECT_THAT(perform(saveIndex), StartsWith("Could not save custom/quests/index.json: "));
     files.stopFailing();
     EXPECT_EQ(perform(saveIndex), "ok");
+    ring.giver.refId = "elder";
+    putTopic(ring, "Ask", "a ring");
+    addStage(ring, 10, true).dialogue = "Go.";
     EXPECT_EQ(edits.publish(record(ann), ring, "published").result, Result::Published);
     EXPECT_TRUE(edits.cloneQuest(record(ann), "lost_ring", "twin", "Twin"));
     EXPECT_THAT(questFile("twin"), Holds(json(R"({"status": "draft", "version": 1, "initialStage": 10,

@@ -36,7 +36,7 @@ TEST_F(QuestTest, EachKindOfRequirementReadsThePlayersRecord) {
     data.journal = {{.index = 30, .quest = "Main"}, {.index = 10, .quest = "main"}};
     playerVariables(record(alice)).set("mood", "calm");
     game().worldInstance.data.customVariables.set("war", true);
-    game().worldInstance.data.clientVariables.globals["tide"].floatValue = 0.5;
+    game().worldInstance.clientGlobals()["tide"].floatValue = 0.5;
 
     // The requirement, then why it fails and what the player is told.
     const std::pair<const char*, const char*> cases[] = {

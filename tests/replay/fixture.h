@@ -48,7 +48,9 @@ protected:
                                                                  cell, replaceAll(objectData, "HERE", here), packets));
     }
 
+    // Nil also when the cell has no file, as one that holds nothing.
     Value stored(std::string_view cell, UniqueIndex object = guardIndex) const {
+        if (!hasFile(fmt::format("cell/{}.json", cell))) return {};
         return cellFile(cell)["objectData"][object.text()];
     }
 

@@ -42,16 +42,16 @@ TEST_F(Resets, HousesGetNoTimerAndOnlyThoseWithoutAnOwnerAreCleanedUp) {
     for (const char* cell : {"Manor", "Hut", "Loft", "Ruin", "Sold", "Villa", "Shed"}) store(cell, 900);
     start();
     EXPECT_EQ(readJson(timersFile), (Table{{"Loft", startTime + 900}, {"Sold", startTime + 900}}));
-    EXPECT_THAT(run("/reset Villa"), HasSubstr("Эта ячейка принадлежит дому"));
+    EXPECT_THAT(run("/reset Villa"), HasSubstr("This cell belongs to a house"));
     EXPECT_EQ(run("/resetcell Villa"), "That cell belongs to a house and cannot be reset.\n");
     resets().ResetCell("Manor");
     EXPECT_FALSE(resets().softResetCell("Manor").ok);
     EXPECT_TRUE(resets().fullResetCell("Shed").ok);
 
     enter(admin, "Loft");
-    EXPECT_THAT(run("/cleanuphomes"), EndsWith("Очищено 1 пустых ячеек. Пропущено 1 (игроки внутри).\n"));
+    EXPECT_THAT(run("/cleanuphomes"), EndsWith("Cleaned 1 empty cells. Skipped 1 (players inside).\n"));
     EXPECT_EQ(objectsIn("Hut"), 0);
-    EXPECT_THAT(logLines(LogLevel::ERROR), ElementsAre("[Drelkan Core] Ошибка при сбросе Ruin: no register"));
+    EXPECT_THAT(logLines(LogLevel::ERROR), ElementsAre("[Drelkan Core] Error while resetting Ruin: no register"));
     for (const char* cell : {"Manor", "Loft", "Ruin", "Sold", "Villa"}) EXPECT_EQ(objectsIn(cell), 3) << cell;
 }
 
@@ -59,8 +59,8 @@ TEST_F(Resets, WithoutAHousingPackNoHouseIsCleanedUp) {
     store("Hut");
     start();
     resets().hData.cells["Hut"].house = "empty";
-    EXPECT_THAT(run("/cleanunowned"), EndsWith("Нет пустых домов для очистки.\n"));
-    EXPECT_THAT(logLines(LogLevel::WARN), Contains(HasSubstr("очистка домов пропущена")));
+    EXPECT_THAT(run("/cleanunowned"), EndsWith("No empty houses to clean up.\n"));
+    EXPECT_THAT(logLines(LogLevel::WARN), Contains(HasSubstr("the house cleanup was skipped")));
     EXPECT_EQ(objectsIn("Hut"), 3);
 }
 
@@ -77,7 +77,7 @@ TEST_F(Resets, TheControllerSetsDelaysAndHearsOfResets) {
     enter(admin, "Pit");
     leave(admin, "Pit");
     wait(1000);
-    EXPECT_THAT(logLines(LogLevel::WARN), Contains("[Drelkan Core] tolv.loadCell вызвал ошибку; вызов пропущен."));
+    EXPECT_THAT(logLines(LogLevel::WARN), Contains("[Drelkan Core] tolv.loadCell failed; the call was skipped."));
     EXPECT_TRUE(timer("Pit").isNil());
 
     enter(admin, "Mine");

@@ -137,7 +137,7 @@ TEST_F(Resets, TheStartKeepsOnlyTheTimersThatMakeSense) {
     stopServer();
     writeText(timersFile, "{\"Hall\": ");
     startServer();
-    EXPECT_THAT(logLines(LogLevel::WARN), Contains(HasSubstr(dataPath(timersFile) + " поврежден;")));
+    EXPECT_THAT(logLines(LogLevel::WARN), Contains(HasSubstr(dataPath(timersFile) + " is damaged;")));
     EXPECT_EQ(readJson(timersFile), Table());
 
     // The log names the file where it is.
@@ -146,7 +146,7 @@ TEST_F(Resets, TheStartKeepsOnlyTheTimersThatMakeSense) {
     forget();
     startServer();
     EXPECT_THAT(logLines(LogLevel::WARN), Not(Contains(HasSubstr(timersFile))));
-    EXPECT_THAT(logLines(LogLevel::INFO), Contains(HasSubstr("Создан " + dataPath(timersFile) + ".")));
+    EXPECT_THAT(logLines(LogLevel::INFO), Contains(HasSubstr("Created " + dataPath(timersFile) + ".")));
 }
 
 TEST_F(Resets, EveryStartWipesKillsAndGlobalsAndRunsTheWorldsScriptsOnce) {
@@ -156,7 +156,7 @@ TEST_F(Resets, EveryStartWipesKillsAndGlobalsAndRunsTheWorldsScriptsOnce) {
     startServer();
     EXPECT_EQ(worldFile()["kills"], (Table{{"rat", 0}, {"guard", 0}}));
     EXPECT_TRUE(worldFile()["clientVariables"]["globals"]["rent"].isNil());
-    EXPECT_THAT(logLines(), IsSupersetOf({"Всего убийств сброшено: 5", "Всего глобальных переменных сброшено: 1"}));
+    EXPECT_THAT(logLines(), IsSupersetOf({"Kills reset in all: 5", "Global variables reset in all: 1"}));
 
     const auto scriptsRunBy = [](const Client& player) {
         Strings commands;
@@ -177,18 +177,37 @@ TEST_F(Resets, EveryStartWipesKillsAndGlobalsAndRunsTheWorldsScriptsOnce) {
     EXPECT_THAT(scriptsRunBy(bob), SizeIs(2));
 }
 
+// A new world has no map of client globals, and never a map of locals, until a login loads the world's globals.
 TEST_F(Resets, AWorldThatNeverHeldAGlobalSkipsTheirResetWithAWarning) {
-    const auto globalsReset = Contains("Всего глобальных переменных сброшено: 0");
-    writeText("world/world.json", R"({"kills": {}, "clientVariables": {"locals": {}}})");
+    const auto globalsReset = Contains("Global variables reset in all: 0");
+    const auto resetSkipped = Contains(
+        "[Drelkan Core] WorldInstance.data.clientVariables.globals does not exist yet; the reset of globals at start "
+        "was skipped.");
     startServer();
-    EXPECT_THAT(logLines(LogLevel::WARN), Contains("[Drelkan Core] WorldInstance.data.clientVariables.globals ещё не "
-                                                   "создан; сброс globals при старте пропущен."));
-    EXPECT_THAT(logLines(), Not(globalsReset));
-
-    // The world has been written with an empty map of them.
+    const Client alice = join("Alice");
+    alice.disconnect();
     forget();
     restartServer();
+    EXPECT_THAT(logLines(LogLevel::WARN), resetSkipped);
+    EXPECT_THAT(logLines(), Not(globalsReset));
+    EXPECT_TRUE(worldFile()["clientVariables"].isNil());
+
+    logIn(alice);
+    stopServer();
+    EXPECT_EQ(worldFile()["clientVariables"], json(R"({"globals": {}})"));
+    forget();
+    startServer();
     EXPECT_THAT(logLines(), globalsReset);
+
+    // A stored world that has the section but no map in it keeps what it holds.
+    stopServer();
+    writeText("world/world.json", R"({"kills": {}, "clientVariables": {"locals": {}}})");
+    forget();
+    startServer();
+    EXPECT_THAT(logLines(LogLevel::WARN), resetSkipped);
+    EXPECT_THAT(logLines(), Not(globalsReset));
+    stopServer();
+    EXPECT_EQ(worldFile()["clientVariables"], json(R"({"locals": {}})"));
 }
 
 }  // namespace

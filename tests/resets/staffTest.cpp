@@ -15,9 +15,9 @@ TEST_F(Resets, NoToolWorksBelowItsRank) {
         EXPECT_EQ(run(bob, command), "") << command;
     }
     for (const char* command : {"/savecell", "/clean", "/clear", "/cleanuphomes", "/cleanunowned"}) {
-        EXPECT_EQ(run(bob, command), "У вас нет доступа к этой команде.\n") << command;
+        EXPECT_EQ(run(bob, command), "You do not have access to this command.\n") << command;
     }
-    EXPECT_EQ(run(join("Carol", Rank::Moderator), "/resets"), "У вас нет доступа к этой команде.\n");
+    EXPECT_EQ(run(join("Carol", Rank::Moderator), "/resets"), "You do not have access to this command.\n");
     bob.send("OnGUIAction", {44332203, "0"});
     EXPECT_FALSE(hasFile("cell/backup/Hall.json"));
     EXPECT_EQ(timer("Hall"), startTime);
@@ -30,18 +30,18 @@ TEST_F(Resets, ResetTakesANameAndIgnoresOccupancy) {
     const Client bob = join("Bob");
     enter(bob, "Balmora, Guild");
 
-    EXPECT_THAT(run("/reset"), HasSubstr("/reset \"Название ячейки\""));
+    EXPECT_THAT(run("/reset"), HasSubstr("/reset \"Cell name\""));
     // Every spelling that leads to the copy's file.
     for (const std::string& copy : Strings{privateCopy, "Balmora. Caius Cosades' House - Instance for Bob"}) {
-        EXPECT_THAT(run("/reset " + copy), HasSubstr("Личный квестовый инстанс не сбрасывается.")) << copy;
+        EXPECT_THAT(run("/reset " + copy), HasSubstr("A private quest instance is never reset.")) << copy;
     }
     // The first would be a sound backup if its name could leave the folder.
     for (const char* command : {"/reset ../Cellar", "/reset ../../world/world", "/reset \"\"", "/reset Cellar"}) {
-        EXPECT_EQ(run(command), "[Сброс Ячеек]: Эта ячейка не находится в таблице сброса.\n") << command;
+        EXPECT_EQ(run(command), "[Cell Reset]: This cell is not in the reset table.\n") << command;
         EXPECT_EQ(files.reads() + files.writes(), 0) << command;
     }
 
-    EXPECT_THAT(run("/reset \"Balmora,   Guild\""), HasSubstr("Balmora, Guild была сброшена"));
+    EXPECT_THAT(run("/reset \"Balmora,   Guild\""), HasSubstr("Balmora, Guild was reset"));
     EXPECT_THAT(bob.inbox().order, ElementsAre("SendObjectDelete", "SendCellReset"));
     EXPECT_THAT(admin.packets(), IsEmpty());
     EXPECT_TRUE(timer("Balmora, Guild").isNil());
@@ -76,16 +76,15 @@ TEST_F(Resets, DueAndTimedCellsAreResetInBulkAroundThePlayers) {
     start();
     enter(admin, "Hall");
 
-    EXPECT_EQ(run("/pushresets"),
-              "2 ячеек было сброшено.\n1 ячейка не могла быть сброшена, так как в ней находятся игроки.\n");
+    EXPECT_EQ(run("/pushresets"), "2 cells were reset.\n1 cell could not be reset, since players are in it.\n");
     EXPECT_EQ(readJson(timersFile), (Table{{"Hall", startTime}, {"Attic", startTime + 900}}));
     EXPECT_EQ(files.writes("recordstore/"), 1);
 
-    EXPECT_EQ(run("/resetall"), "1 ячейка была сброшена.\n1 ячейка с игроками — сброс запланирован автоматически.\n");
+    EXPECT_EQ(run("/resetall"), "1 cell was reset.\n1 cell with players: its reset is scheduled automatically.\n");
     EXPECT_EQ(readJson(timersFile), (Table{{"Hall", startTime + 300}}));
     EXPECT_EQ(objectsIn("Attic"), 0);
     EXPECT_EQ(objectsIn("Hall"), 3);
-    EXPECT_EQ(run("/PUSHRESETS"), "Нет ячеек, готовых к сбросу.\n");
+    EXPECT_EQ(run("/PUSHRESETS"), "No cells are ready to be reset.\n");
 }
 
 TEST_F(Resets, TheListShowsTheTimeLeft) {
@@ -93,8 +92,14 @@ TEST_F(Resets, TheListShowsTheTimeLeft) {
     store("Cave", 86400 + 300);
     store("Hall", -5);
     start();
+    const Client olga = join("Olga", Rank::Admin, {{"GetLanguage", "RU"}});
     run("/resets");
     EXPECT_EQ(admin.lastDialog().detail,
+              "\"Cave\"\n#FFFFFF  - Reset in: #8080801d 5m\n"
+              "\"Hall\"\n#FFFFFF  - Reset in: #00FF00Leave the cell for it to be reset!\n"
+              "\"Mine\"\n#FFFFFF  - Reset in: #FF000014m 10s");
+    run(olga, "/resets");
+    EXPECT_EQ(olga.lastDialog().detail,
               "\"Cave\"\n#FFFFFF  - Сброс через: #8080801д 5м\n"
               "\"Hall\"\n#FFFFFF  - Сброс через: #00FF00Покиньте ячейку для сброса!\n"
               "\"Mine\"\n#FFFFFF  - Сброс через: #FF000014м 10с");
@@ -108,7 +113,7 @@ TEST_F(Resets, AClientsCellNameStaysOnOneLine) {
     enter(eve, forged);
 
     run("/resets");
-    EXPECT_THAT(admin.lastDialog().detail, StartsWith("\"Den\" \"Fake\"\n#FFFFFF  - Сброс через: "));
+    EXPECT_THAT(admin.lastDialog().detail, StartsWith("\"Den\" \"Fake\"\n#FFFFFF  - Reset in: "));
     EXPECT_EQ(run(fmt::format("/tpto {}", eve.pid)), "You have been teleported to Eve's location. (Den\" \"Fake)\n");
     EXPECT_THAT(run(fmt::format("/getpos {}", eve.pid)), HasSubstr(" is in Den\" \"Fake at "));
     run("/cells");
@@ -117,8 +122,8 @@ TEST_F(Resets, AClientsCellNameStaysOnOneLine) {
     EXPECT_THAT(admin.lastDialog().detail, HasSubstr(": [ Den\" \"Fake ]"));
     admin.set({{"GetCell", forged}});
     run("/savecell");
-    EXPECT_THAT(admin.lastDialog().label, StartsWith("#FF8C00Управление бэкапом ячейки: #FFFFFFDen\" \"Fake\n\n"));
-    EXPECT_THAT(run("/clean"), StartsWith("[Обновление Ячейки]: Начинается мягкое обновление Den\" \"Fake...\n"));
+    EXPECT_THAT(admin.lastDialog().label, StartsWith("#FF8C00Cell backup control: #FFFFFFDen\" \"Fake\n\n"));
+    EXPECT_THAT(run("/clean"), StartsWith("[Cell Refresh]: Starting a soft refresh of Den\" \"Fake...\n"));
 }
 
 TEST_F(Resets, CleanRemovesOnlyTheActorsAndClearEverything) {
@@ -130,12 +135,12 @@ TEST_F(Resets, CleanRemovesOnlyTheActorsAndClearEverything) {
 
     files.failWrites("cell/Hall");
     for (const char* command : {"/clean", "/clear"}) {
-        EXPECT_THAT(run(command), HasSubstr("Не удалось очистить данные ячейки."));
+        EXPECT_THAT(run(command), HasSubstr("Could not clear the data of the cell."));
         EXPECT_THAT(neighbour.packets(), IsEmpty());
     }
     files.stopFailing();
 
-    EXPECT_THAT(run("/clean"), EndsWith("[Обновление Ячейки]: Ячейка успешно обновлена.\n"));
+    EXPECT_THAT(run("/clean"), EndsWith("[Cell Refresh]: The cell was refreshed.\n"));
     EXPECT_THAT(calls("SetCell"), ElementsAre(ElementsAre(_, "-2, -9"), ElementsAre(_, "Hall")));
     EXPECT_THAT(neighbour.inbox().order, ElementsAre("SendObjectDelete", "SendCellReset"));
     EXPECT_EQ(objectsIn("Hall"), 1);
@@ -145,7 +150,7 @@ TEST_F(Resets, CleanRemovesOnlyTheActorsAndClearEverything) {
     EXPECT_TRUE(isLinked(lying("Hall")));
     EXPECT_EQ(timer("Hall"), startTime + 900);
 
-    EXPECT_THAT(run("/clear"), EndsWith("[Очистка Ячейки]: Ячейка полностью очищена и сброшена.\n"));
+    EXPECT_THAT(run("/clear"), EndsWith("[Cell Clearing]: The cell was cleared and reset completely.\n"));
     EXPECT_EQ(objectsIn("Hall"), 0);
     EXPECT_FALSE(isLinked(lying("Hall")));
     EXPECT_TRUE(timer("Hall").isNil());
@@ -156,13 +161,42 @@ TEST_F(Resets, ThePlayersAreBackBeforeAResetIsWrittenDownOrReported) {
     start();
     enter(admin, "Hall");
     run("/clean");
-    EXPECT_TRUE(returnedBefore("Hall", "Мягкий сброс ячейки Hall завершён успешно."));
+    EXPECT_TRUE(returnedBefore("Hall", "Soft reset of cell Hall finished."));
 
     // A write that fails leaves a line in the log, at the moment of the write.
     files.failWrites(timersFile);
     run("/clear");
-    EXPECT_TRUE(returnedBefore("Hall", "Не удалось записать"));
-    EXPECT_TRUE(returnedBefore("Hall", "Полный сброс ячейки Hall завершён успешно."));
+    EXPECT_TRUE(returnedBefore("Hall", "Could not write"));
+    EXPECT_TRUE(returnedBefore("Hall", "Full reset of cell Hall finished."));
+}
+
+// The owner's name, the restart command and the line of a player in a cell that is being reset.
+TEST_F(Resets, EachReaderGetsTheOwnerTheRestartAndTheResetInTheirOwnLanguage) {
+    store("Hall", 900);
+    start();
+    const Client bob = join("Bob");
+    const Client olga = join("Olga", Rank::Admin, {{"GetLanguage", "RU"}});
+    enter(bob, "Hall");
+    enter(olga, "Hall");
+    enter(admin, "Hall");
+    run("/clean");
+    EXPECT_THAT(bob.chatText(), HasSubstr("Cell Hall is being reset. Please wait...\n"));
+    EXPECT_THAT(olga.chatText(), HasSubstr("Ячейка Hall обновляется. Пожалуйста, подождите...\n"));
+
+    const struct {
+        const char* line;
+        const char* english;
+        const char* russian;
+    } answers[] = {
+        {"/owner", "Server owner: ", "Владелец сервера: "},
+        {"/shutdown 5", "[System]: Restart scheduled in 5 min.\n", "[Система]: Перезапуск запланирован через 5 мин.\n"},
+        {"/shutdown cancel", "[System]: Restart cancelled, schedule reset.\n",
+         "[Система]: Перезапуск отменён, расписание сброшено.\n"},
+    };
+    for (const auto& [line, english, russian] : answers) {
+        EXPECT_THAT(run(admin, line), StartsWith(english)) << line;
+        EXPECT_THAT(run(olga, line), StartsWith(russian)) << line;
+    }
 }
 
 class Backups : public Resets {
@@ -172,7 +206,7 @@ protected:
         store("Hall", 900);
         start();
         enter(admin, "Hall");
-        press("Сохранить");
+        press("Save");
         admin.send("OnObjectLock", {"Hall"}, objects({preexisting("door", 13, {{"GetObjectLockLevel", 50}})}));
     }
 
@@ -187,7 +221,7 @@ TEST_F(Backups, ABackupStandsInForEveryResetUntilItIsDeleted) {
     leave(admin, "Hall");
     enter(admin, "Hall");
     ASSERT_EQ(objectsIn("Hall"), 4);
-    EXPECT_EQ(run("/resetthis"), "[Сброс Ячеек]: Hall была восстановлена из бэкапа.\n");
+    EXPECT_EQ(run("/resetthis"), "[Cell Reset]: Hall was restored from its backup.\n");
     EXPECT_THAT(admin.packets("SendCellReset"), SizeIs(1));
     EXPECT_EQ(objectsIn("Hall"), 3);
     EXPECT_TRUE(timer("Hall").isNil());
@@ -197,28 +231,28 @@ TEST_F(Backups, ABackupStandsInForEveryResetUntilItIsDeleted) {
     enter(admin, "Hall");
     EXPECT_THAT(admin.entries("SendObjectPlace"), SizeIs(1));
     leave(admin, "Hall");
-    EXPECT_EQ(run("/resetall"), "1 ячейка была сброшена.\n");
+    EXPECT_EQ(run("/resetall"), "1 cell was reset.\n");
     EXPECT_EQ(objectsIn("Hall"), 3);
     EXPECT_TRUE(outlastsThePlayers(lying("Hall")));
 
     logIn(admin);
     enter(admin, "Hall");
-    EXPECT_THAT(press("Очистить"), HasSubstr("Бэкап для Hall успешно удалён."));
-    EXPECT_THAT(press("Очистить"), HasSubstr("Бэкап для Hall не найден."));
+    EXPECT_THAT(press("Clear"), HasSubstr("The backup of Hall was deleted."));
+    EXPECT_THAT(press("Clear"), HasSubstr("No backup of Hall was found."));
     run("/clear");
     EXPECT_EQ(objectsIn("Hall"), 0);
 }
 
 TEST_F(Backups, AFullResetBringsThePlayersBackBeforeItWritesTheSchedule) {
     files.failWrites(timersFile);
-    EXPECT_THAT(run("/clear"), HasSubstr("Ячейка восстановлена из бэкапа."));
-    EXPECT_TRUE(returnedBefore("Hall", "Не удалось записать"));
+    EXPECT_THAT(run("/clear"), HasSubstr("The cell was restored from its backup."));
+    EXPECT_TRUE(returnedBefore("Hall", "Could not write"));
 }
 
 TEST_F(Backups, AVisitThatTheBackupRemembersDoesNotHideTheRestoredCell) {
     leave(admin, "Hall");
     enter(admin, "Hall");
-    press("Сохранить");
+    press("Save");
     run("/clear");
     leave(admin, "Hall");
     enter(admin, "Hall");
@@ -240,7 +274,7 @@ TEST_F(Backups, WhatCannotBeRestoredLeavesTheCellAsItWas) {
     admin.loadCell("Hall");
     admin.send("OnObjectLock", {"Hall"}, objects({preexisting("door", 13, {{"GetObjectLockLevel", 50}})}));
     const auto expectRefusal = [&](const std::string& reason) {
-        EXPECT_THAT(run("/resetthis"), HasSubstr("Не удалось восстановить бэкап для Hall."));
+        EXPECT_THAT(run("/resetthis"), HasSubstr("Could not restore the backup of Hall."));
         EXPECT_THAT(logLines(LogLevel::ERROR), Contains(StartsWith(reason)));
         EXPECT_THAT(game().loadedCells.find("Hall")->data.objectData, SizeIs(4));
         EXPECT_TRUE(isLinked(lying("Hall")));
@@ -248,13 +282,13 @@ TEST_F(Backups, WhatCannotBeRestoredLeavesTheCellAsItWas) {
     };
 
     files.failWrites("cell/");
-    expectRefusal("Не удалось сохранить восстановленные данные");
-    EXPECT_THAT(press("Сохранить"), HasSubstr("Не удалось сохранить бэкап для Hall."));
+    expectRefusal("Could not save the restored data");
+    EXPECT_THAT(press("Save"), HasSubstr("Could not save the backup of Hall."));
     files.stopFailing();
     for (const char* text : {"[]", "5", "{", R"({"entry": {}, "packets": {}, "objectData": {"1-0": 5}})"}) {
         SCOPED_TRACE(text);
         writeText("cell/backup/Hall.json", text);
-        expectRefusal("Не удалось загрузить данные из файла бэкапа");
+        expectRefusal("Could not load the data of the backup file");
     }
 }
 

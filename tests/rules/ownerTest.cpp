@@ -47,7 +47,7 @@ TEST_F(Owner, IsTheFirstAccountForGood) {
     EXPECT_EQ(hasConsole(bob), false);
     bob.forget();
     bob.say("/owner");
-    EXPECT_EQ(bob.chatText(), "Владелец сервера: 007\n");
+    EXPECT_EQ(bob.chatText(), "Server owner: 007\n");
 }
 
 TEST_F(Owner, EveryLoginPutsRankAndConsoleRight) {
@@ -71,7 +71,7 @@ TEST_F(Owner, EveryLoginPutsRankAndConsoleRight) {
     bob.say("/addadmin 0");
     bob.say("/owner");
     bob.say("/dknchat default plain 0 hi");
-    EXPECT_EQ(bob.chatText(), "aLICE is already an Admin.\nВладелец сервера: Alice\n[Admin] Bob (1): hi\n");
+    EXPECT_EQ(bob.chatText(), "aLICE is already an Admin.\nServer owner: Alice\n[Admin] Bob (1): hi\n");
 }
 
 // The operator hands ownership over by naming the new owner in the world record while the server is stopped.
@@ -131,7 +131,7 @@ TEST_F(Owner, AVacancyGoesToTheHighestRankAtItsLogin) {
     startServer();
     logIn(alice);
     alice.say("/owner");
-    EXPECT_THAT(alice.chatText(), EndsWith("Владелец сервера ещё не назначен.\n"));
+    EXPECT_THAT(alice.chatText(), EndsWith("No server owner has been assigned yet.\n"));
     returnWith(alice, {{"staffRank", 3}});
     EXPECT_EQ(recordedOwner(), "Alice");
 }

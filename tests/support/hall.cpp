@@ -1,6 +1,7 @@
 #include "support/hall.h"
 
 #include "cell/base.h"
+#include "lib/codec.h"
 #include "logic/game.h"
 #include "logic/loadedCells.h"
 
@@ -108,8 +109,10 @@ Strings Hall::receiversOf(std::string_view function) const {
 }
 
 Value Hall::record() {
-    game().loadedCells.find("Hall")->SaveToDrive();
-    return cellFile("Hall");
+    BaseCell& hall = *game().loadedCells.find("Hall");
+    hall.SaveToDrive();
+    // A hall that holds nothing has no file.
+    return hasFile("cell/Hall.json") ? cellFile("Hall") : parseJson(codec::encode(hall.data, JsonLayout::Indented));
 }
 
 }  // namespace drelkan

@@ -11,6 +11,7 @@
 
 #include "cell/entryCursor.h"
 #include "core/config.h"
+#include "core/packetBounds.h"
 #include "lib/patterns.h"
 #include "lib/tableHelper.h"
 #include "logic/game.h"
@@ -167,6 +168,13 @@ void BaseCell::EnsurePacketValidity() {
 
 void BaseCell::SaveLastVisit(const std::string& accountName) {
     data.lastVisit[accountName] = game.clock.now();
+}
+
+bool BaseCell::admitsObjects(std::string_view sender, Indexes uniqueIndexes) const {
+    const auto added = static_cast<std::size_t>(
+        std::ranges::count_if(uniqueIndexes, [&](UniqueIndex uniqueIndex) { return !findEntry(uniqueIndex); }));
+    return PacketBounds(game.config, game.log)
+        .admitsHolding(Bound::ObjectsInCell, sender, data.objectData.size(), added);
 }
 
 void BaseCell::clearState() {

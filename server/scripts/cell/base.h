@@ -17,6 +17,9 @@ namespace drelkan {
 
 struct Game;
 
+// A visitor who has let this many questions about containers lapse is asked no more, for the rest of its connection.
+inline constexpr int mostLapsedContainerQuestions = 3;
+
 // A description that the client gives while it is between two exteriors; no such cell exists.
 bool isTransitionalExteriorCell(std::string_view cellDescription);
 
@@ -77,6 +80,8 @@ public:
     bool HasFullContainerData() const { return data.loadState.hasFullContainerData; }
     bool HasFullActorList() const { return data.loadState.hasFullActorList; }
     void SaveLastVisit(const std::string& accountName);
+    // Whether the cell may keep these objects from `sender`: only those that it does not hold yet count.
+    bool admitsObjects(std::string_view sender, Indexes uniqueIndexes) const;
     // Forgets every object and link, as if nobody had ever been here. The visitors stay.
     void clearState();
 
@@ -103,6 +108,11 @@ public:
     bool isAskedAbout(Pid pid, const ContainerPacket& packet) const;
     // The answer has come; a second one would be unasked. Answers whether it was the answer about the whole cell.
     bool forgetQuestion(Pid pid, const ContainerPacket& packet);
+    // Puts every question whose deadline has passed to another visitor, or gives it up as when nobody is left to ask:
+    // the cell waits for the next visitor, and a corpse opens.
+    void lapseQuestions(Timestamp now);
+    // Whether this visitor is still asked about this cell's containers.
+    bool isWorthAsking(Pid pid) const;
 
     // Recording objects.
 
@@ -156,12 +166,17 @@ public:
     std::optional<Pid> authority;
     // Who was asked about the whole cell, while the answer is outstanding.
     std::optional<Pid> containerRequestPid;
-    // What each player was asked to report, while the answer is outstanding: an answer names nothing else.
+    // What each player was asked to report, while the answer is outstanding: an answer names nothing else. One
+    // question is pending for each player, whatever it was asked since, and it lapses at its deadline, which is
+    // `containerRequestSeconds` after it was first put.
     struct ContainersAsked {
         bool isWholeCell = false;
         std::set<UniqueIndex> containers;
+        Timestamp deadline = 0;
     };
     std::map<Pid, ContainersAsked> containersAsked;
+    // The visitors who let a question about this cell lapse: they are not asked about it again while they stay.
+    std::set<Pid> lapsedVisitors;
     std::optional<Pid> actorListRequestPid;
     // While true, the authority is neither chosen nor handed over.
     bool isResetting = false;
@@ -182,6 +197,8 @@ protected:
 
     // Those who are still here are asked about the corpses that a departed player was asked about.
     void askAgainAboutCorpses(Pid departed);
+    // The first visitor but `except` who is still asked.
+    std::optional<Pid> whomToAsk(std::optional<Pid> except) const;
 
     Game& game;
 };

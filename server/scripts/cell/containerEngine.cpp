@@ -1,8 +1,15 @@
 // The stored contents of a container are the only ones that count: a client asks to take, and learns here how much it
 // got. That is what keeps two players from taking the same item.
+#include <cmath>
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+
 #include "cell/actorLootRepair.h"
 #include "cell/base.h"
 #include "core/log.h"
+#include "core/packetBounds.h"
 #include "host/vantor.h"
 #include "logic/game.h"
 #include "logic/logicHandler.h"
@@ -17,6 +24,34 @@ std::int64_t notNegative(std::int64_t count) {
     return std::max<std::int64_t>(count, 0);
 }
 
+// A charge that is no number would match no stack, and stand for none in the file.
+std::optional<double> finiteOrNone(double charge) {
+    return std::isfinite(charge) ? charge : -1;
+}
+
+// What a packet makes of one container: its contents are changed in a copy, which replaces the stored ones only when
+// the whole packet is kept. Each stack is found through one index, so that a packet costs as much as it names.
+struct Contents {
+    UniqueIndex container;
+    std::string refId;
+    // Those stored before the packet.
+    std::size_t held = 0;
+    Inventory inventory;
+    std::unique_ptr<inventoryHelper::Stacks> stacks;
+    // Generated records that the packet put into it, or took the last of.
+    std::vector<std::string> linked;
+    std::vector<std::string> unlinked;
+
+    inventoryHelper::Stacks& index() {
+        if (!stacks) stacks = std::make_unique<inventoryHelper::Stacks>(inventory);
+        return *stacks;
+    }
+    void startAfresh() {
+        stacks.reset();
+        inventory.clear();
+    }
+};
+
 // Applies the container packet that has just been read.
 struct ContainerChange {
     Game& game;
@@ -27,81 +62,91 @@ struct ContainerChange {
     PacketOrigin origin = vantor.GetObjectListOrigin();
     ContainerAction action = vantor.GetObjectListAction();
     ContainerSubAction subAction = vantor.GetObjectListContainerSubAction();
+    // In the order in which the packet first names them. Each index holds its inventory, so none may move.
+    std::deque<Contents> changed;
+    std::map<UniqueIndex, std::size_t> positions;
 
-    // Answers which container the entry was about.
-    UniqueIndex applyEntry(int index);
+    void applyEntry(int index);
+    Contents& contentsOf(UniqueIndex container, const std::string& refId);
     Item readItem(int index, int itemIndex) const;
     // Both answer how many units the sender gets.
-    std::int64_t take(UniqueIndex container, Inventory& inventory, const Item& item, std::int64_t requested);
+    std::int64_t take(Contents& contents, const Item& item, std::int64_t requested);
     std::int64_t takeMissing(const Item& item, std::int64_t requested) const;
-    void drop(UniqueIndex container, Inventory& inventory, const Item& item);
-    void stock(UniqueIndex container, Inventory& inventory, const Item& item);
+    void drop(Contents& contents, const Item& item);
+    void stock(Contents& contents, const Item& item);
+    // Whether the cell may keep the containers that the packet names, and then what it made of them.
+    bool admitsContainers(const ContainerReceipt& receipt) const;
+    bool admitsStacks() const;
+    void store();
 };
 
-UniqueIndex ContainerChange::applyEntry(int index) {
+Contents& ContainerChange::contentsOf(UniqueIndex container, const std::string& refId) {
+    const auto [position, isNew] = positions.try_emplace(container, changed.size());
+    if (!isNew) return changed[position->second];
+    Contents& contents = changed.emplace_back(Contents{.container = container, .refId = refId});
+    const ObjectData* stored = cell.findEntry(container);
+    if (stored && stored->inventory) {
+        contents.held = stored->inventory->size();
+        if (action != ContainerAction::SET) {
+            contents.inventory = *stored->inventory;
+            phasing.StampInventory(cell.description, container, contents.inventory);
+        }
+    }
+    return contents;
+}
+
+void ContainerChange::applyEntry(int index) {
     const UniqueIndex container{vantor.GetObjectRefNum(index), vantor.GetObjectMpNum(index)};
     const std::string refId = vantor.GetObjectRefId(index);
     game.log.appendInfo("- {}, refId: {}", container, refId);
 
-    std::optional<Inventory>& inventory = cell.InitializeObjectData(container, refId).inventory;
-    cell.data.packets.container.push_back(container);
-    if (!inventory || action == ContainerAction::SET) {
-        inventory.emplace();
-    } else {
-        phasing.StampInventory(cell.description, container, *inventory);
-    }
-
+    Contents& contents = contentsOf(container, refId);
+    // Each entry of a SET holds the whole contents.
+    if (action == ContainerAction::SET) contents.startAfresh();
     for (int itemIndex = 0, size = vantor.GetContainerChangesSize(index); itemIndex < size; ++itemIndex) {
         const Item item = readItem(index, itemIndex);
         if (action == ContainerAction::REMOVE) {
             const std::int64_t requested = notNegative(vantor.GetContainerItemActionCount(index, itemIndex));
-            vantor.SetContainerItemActionCountByIndex(index, itemIndex, take(container, *inventory, item, requested));
+            vantor.SetContainerItemActionCountByIndex(index, itemIndex, take(contents, item, requested));
         } else if (action == ContainerAction::ADD && origin == PacketOrigin::CLIENT_GAMEPLAY) {
-            drop(container, *inventory, item);
+            drop(contents, item);
         } else {
-            stock(container, *inventory, item);
+            stock(contents, item);
         }
     }
-
-    if (action == ContainerAction::SET) actorLootRepair::Repair(game, cell, container);
-    return container;
 }
 
 Item ContainerChange::readItem(int index, int itemIndex) const {
     return {.refId = vantor.GetContainerItemRefId(index, itemIndex),
             .count = notNegative(vantor.GetContainerItemCount(index, itemIndex)),
             .charge = vantor.GetContainerItemCharge(index, itemIndex),
-            .enchantmentCharge = vantor.GetContainerItemEnchantmentCharge(index, itemIndex),
+            .enchantmentCharge = finiteOrNone(vantor.GetContainerItemEnchantmentCharge(index, itemIndex)),
             .soul = vantor.GetContainerItemSoul(index, itemIndex),
             .poisonId = vantor.GetContainerItemPoisonId(index, itemIndex),
             .poisonCharges = vantor.GetContainerItemPoisonCharges(index, itemIndex)};
 }
 
-std::int64_t ContainerChange::take(UniqueIndex container, Inventory& inventory, const Item& item,
-                                   std::int64_t requested) {
-    const std::optional<std::size_t> position = inventoryHelper::getItemIndex(inventory, item);
-    if (!position) return takeMissing(item, requested);
-    Item& stack = inventory[*position];
+std::int64_t ContainerChange::take(Contents& contents, const Item& item, std::int64_t requested) {
+    Item* stack = contents.index().find(item);
+    if (!stack) return takeMissing(item, requested);
 
     // What a player claims of the phased part stays in the stack for the other characters.
     const bool isPersonal = origin == PacketOrigin::CLIENT_GAMEPLAY || subAction == ContainerSubAction::DRAG ||
                             subAction == ContainerSubAction::TAKE_ALL;
     const std::int64_t claimed =
-        isPersonal ? phasing.ClaimContainer(sender, cell.description, container, stack, requested) : 0;
-    const std::int64_t shared = notNegative(stack.count - phasing.GetContainerPhaseCount(stack));
+        isPersonal ? phasing.ClaimContainer(sender, cell.description, contents.container, *stack, requested) : 0;
+    const std::int64_t shared = notNegative(stack->count - phasing.GetContainerPhaseCount(*stack));
     const std::int64_t looted = std::min(notNegative(requested - claimed), shared);
-    stack.count -= looted;
+    stack->count -= looted;
 
     const std::int64_t accepted = claimed + looted;
     if (accepted < requested) {
         game.log.appendInfo("- Clamped container REMOVE for {} from {} to {} (personal phase/shared availability)",
                             item.refId, requested, accepted);
     }
-    if (stack.count <= 0) {
-        inventory.erase(inventory.begin() + static_cast<std::ptrdiff_t>(*position));
-        if (!inventoryHelper::containsItem(inventory, {.refId = item.refId})) {
-            cell.unlinkIfGenerated(item.refId, container);
-        }
+    if (stack->count <= 0) {
+        contents.index().erase(*stack);
+        if (!contents.index().holds(item.refId)) contents.unlinked.push_back(item.refId);
     }
     return accepted;
 }
@@ -117,24 +162,58 @@ std::int64_t ContainerChange::takeMissing(const Item& item, std::int64_t request
 }
 
 // What a player puts in is shared loot, even a quest item.
-void ContainerChange::drop(UniqueIndex container, Inventory& inventory, const Item& item) {
+void ContainerChange::drop(Contents& contents, const Item& item) {
     const bool isQuestItem = phasing.IsQuestItem(item.refId);
-    if (Item* stack = inventoryHelper::findItem(inventory, item)) {
+    if (Item* stack = contents.index().find(item)) {
         // Before the count grows, or the dropped units would join the phased part.
         if (isQuestItem || stack->questPhaseEligible == true) phasing.MarkContainerSharedDrop(*stack);
-        inventoryHelper::addItem(inventory, item);
+        contents.index().add(item);
         return;
     }
-    Item& stack = inventoryHelper::addItem(inventory, item);
+    Item& stack = contents.index().add(item);
     if (isQuestItem) phasing.MarkContainerSharedDrop(stack);
-    cell.linkIfGenerated(item.refId, container);
+    contents.linked.push_back(item.refId);
 }
 
 // A quest item that the game itself puts in is there for every character.
-void ContainerChange::stock(UniqueIndex container, Inventory& inventory, const Item& item) {
-    Item& stack = inventoryHelper::addItem(inventory, item);
+void ContainerChange::stock(Contents& contents, const Item& item) {
+    Item& stack = contents.index().add(item);
     if (phasing.IsQuestItem(item.refId)) phasing.MarkContainerSource(stack, item.count);
-    cell.linkIfGenerated(item.refId, container);
+    contents.linked.push_back(item.refId);
+}
+
+bool ContainerChange::admitsContainers(const ContainerReceipt& receipt) const {
+    std::set<UniqueIndex> named;
+    for (int index = 0, size = vantor.GetObjectListSize(); index < size; ++index) {
+        if (!receipt.ignoredEntries.contains(index))
+            named.insert({vantor.GetObjectRefNum(index), vantor.GetObjectMpNum(index)});
+    }
+    return cell.admitsObjects(game.logicHandler.GetChatName(sender), std::vector(named.begin(), named.end()));
+}
+
+bool ContainerChange::admitsStacks() const {
+    const PacketBounds bounds(game.config, game.log);
+    for (const Contents& contents : changed) {
+        // Counted before the index goes, a removal's emptied stacks among them; only what grows is measured.
+        if (action == ContainerAction::REMOVE || contents.inventory.size() <= contents.held) continue;
+        if (!bounds.admitsHolding(Bound::ContainerStacks, game.logicHandler.GetChatName(sender), contents.held,
+                                  contents.inventory.size() - contents.held)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ContainerChange::store() {
+    for (Contents& contents : changed) {
+        contents.stacks.reset();
+        ObjectData& object = cell.InitializeObjectData(contents.container, contents.refId);
+        object.inventory = std::move(contents.inventory);
+        cell.data.packets.container.push_back(contents.container);
+        for (const std::string& refId : contents.unlinked) cell.unlinkIfGenerated(refId, contents.container);
+        for (const std::string& refId : contents.linked) cell.linkIfGenerated(refId, contents.container);
+        if (action == ContainerAction::SET) actorLootRepair::Repair(game, cell, contents.container);
+    }
 }
 
 }  // namespace
@@ -147,17 +226,22 @@ void BaseCell::SaveContainers(Pid pid, const ContainerReceipt& receipt) {
     game.log.info("Saving Container from {} about {}", game.logicHandler.GetChatName(pid), description);
 
     ContainerChange change{game, *this, pid};
-    PacketList affected;
+    // Nothing is taken or claimed from a packet that the cell cannot keep.
+    if (!change.admitsContainers(receipt)) return;
     for (int index = 0, size = vantor.GetObjectListSize(); index < size; ++index) {
-        if (!receipt.ignoredEntries.contains(index)) affected.push_back(change.applyEntry(index));
+        if (!receipt.ignoredEntries.contains(index)) change.applyEntry(index);
     }
+    if (!change.admitsStacks()) return;
+    change.store();
 
     if (change.action == ContainerAction::REMOVE) {
         change.phasing.SaveClaims(pid);
         vantor.SetObjectListPid(pid);
         vantor.SendContainer(false, false);
     }
-    for (const UniqueIndex container : affected) game.packetBuilder.UpdateContainerForRelevantPlayers(*this, container);
+    for (const Contents& contents : change.changed) {
+        game.packetBuilder.UpdateContainerForRelevantPlayers(*this, contents.container);
+    }
     QuicksaveToDrive();
 
     if (receipt.reportsWholeCell) {

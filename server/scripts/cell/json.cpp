@@ -4,12 +4,14 @@
 
 #include "core/clientText.h"
 #include "core/config.h"
+#include "core/epilogue.h"
 #include "core/jsonInterface.h"
 #include "core/log.h"
 #include "core/output.h"
 #include "lib/codec.h"
 #include "lib/fileHelper.h"
 #include "logic/game.h"
+#include "logic/loadedCells.h"
 #include "logic/players.h"
 
 namespace drelkan {
@@ -24,9 +26,8 @@ std::string fileNameOf(std::string_view cellDescription) {
 
 std::optional<std::string> JsonCell::findStoredFile(Game& game, std::string_view cellDescription) {
     const std::string fileName = fileNameOf(cellDescription);
-    // The search walks the whole folder, which holds every cell that was ever visited.
     if (game.jsonInterface.exists(fileName)) return fileName;
-    const StoreRead<std::string> found = RecordFile::findIgnoringCase(game, fileName);
+    const StoreRead<std::string> found = game.loadedCells.storedFiles.find(game, fileName);
     // A folder that cannot be searched may hold the cell under another spelling: loading that name stops the server
     // rather than making the cell anew.
     if (found.isUnreadable()) return fileName;
@@ -42,11 +43,14 @@ JsonCell::JsonCell(Game& game, const std::string& cellDescription, const std::op
       hasEntry(storedFile.has_value()),
       file(game, storedFile.value_or(fileNameOf(cellDescription)),
            [this](JsonLayout layout, RecordFile::KeyOrder keyOrder) { return codec::encode(data, layout, keyOrder); }) {
+    file.findWith([&game](const std::string& fileName) { return game.loadedCells.storedFiles.find(game, fileName); });
 }
 
 bool JsonCell::CreateEntry() {
+    hasTriedCreating = true;
     const bool isWritten = file.create(game.config.cellKeyOrder);
     hasEntry = file.isOpen();
+    if (hasEntry) game.loadedCells.storedFiles.add(file.name());
     if (isWritten) {
         game.log.info("Successfully created JSON file for cell {}", entryName);
         return true;
@@ -71,7 +75,21 @@ bool JsonCell::LoadFromDrive() {
 }
 
 bool JsonCell::SaveToDrive() {
+    if (!hasEntry) return createWhenWorthKeeping();
     return file.save(game.config.cellKeyOrder);
+}
+
+void JsonCell::QuicksaveToDrive() {
+    if (hasEntry) return file.quicksave();
+    // As a quicksave would, with what the cell holds when the entry point returns.
+    game.epilogue.writeLater(file.name(), [this] { createWhenWorthKeeping(); });
+}
+
+bool JsonCell::createWhenWorthKeeping() {
+    // Who visited and what was asked is no reason for a file.
+    const bool isWorthKeeping = !data.objectData.empty() || !data.recordLinks.empty();
+    if (!isWorthKeeping || hasTriedCreating) return !isWorthKeeping;
+    return CreateEntry();
 }
 
 }  // namespace drelkan

@@ -18,8 +18,10 @@ public:
     // When it fails, everyone is told; a write that failed is tried again like any other.
     bool CreateEntry() override;
     bool LoadFromDrive() override;
+    // A cell that holds nothing to keep gets no file: its next visitor is asked about it again, which costs less than
+    // a file that every later lookup would have to pass over.
     bool SaveToDrive() override;
-    void QuicksaveToDrive() override { file.quicksave(); }
+    void QuicksaveToDrive() override;
     void closeStorage() override { file.close(); }
 
     // The file-safe description.
@@ -28,7 +30,11 @@ public:
 private:
     JsonCell(Game& game, const std::string& cellDescription, const std::optional<std::string>& storedFile);
 
+    // Creates the file when the cell first holds something to keep, once.
+    bool createWhenWorthKeeping();
+
     bool hasEntry;
+    bool hasTriedCreating = false;
     RecordFile file;
 };
 

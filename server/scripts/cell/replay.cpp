@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/config.h"
 #include "core/log.h"
 #include "host/vantor.h"
+#include "lib/clock.h"
 #include "logic/game.h"
 #include "logic/logicHandler.h"
 #include "logic/packetBuilder.h"
@@ -111,7 +113,26 @@ void BaseCell::LoadActorAuthority(Pid pid) {
 }
 
 void BaseCell::RequestContainers(Pid pid, Indexes requestUniqueIndexes) {
-    ContainersAsked& asked = containersAsked[pid];
+    // One who leaves questions unanswered would hold the cell's containers for as long as it stays.
+    if (!isWorthAsking(pid)) {
+        const std::optional<Pid> other = whomToAsk(pid);
+        for (const UniqueIndex container : requestUniqueIndexes) {
+            const auto corpse = unusableContainerUniqueIndexes.find(container);
+            if (corpse == unusableContainerUniqueIndexes.end() || corpse->second != pid) continue;
+            if (other) {
+                corpse->second = *other;
+            } else {
+                unusableContainerUniqueIndexes.erase(corpse);
+                game.log.appendInfo("- Making container {} usable because nobody is left to report it", container);
+            }
+        }
+        if (!other) return;
+        pid = *other;
+    }
+    const auto [question, isNew] = containersAsked.try_emplace(pid);
+    ContainersAsked& asked = question->second;
+    // A later question does not put the first one off.
+    if (isNew) asked.deadline = game.clock.now() + game.config.containerRequestSeconds;
     // A question about a few containers leaves the one about the whole cell to whom it was put.
     if (requestUniqueIndexes.empty()) {
         containerRequestPid = pid;

@@ -1,5 +1,6 @@
 // Who has a cell loaded, whose client simulates it, and whom its escorts follow.
 #include "cell/base.h"
+#include "core/config.h"
 #include "core/log.h"
 #include "host/vantor.h"
 #include "lib/tableHelper.h"
@@ -78,6 +79,7 @@ void BaseCell::RemoveVisitor(Pid pid) {
     if (player) SaveLastVisit(player->accountName);
     if (containerRequestPid == pid) containerRequestPid.reset();
     containersAsked.erase(pid);
+    lapsedVisitors.erase(pid);
     if (actorListRequestPid == pid) actorListRequestPid.reset();
     std::erase_if(restocksApproved, [pid](const auto& approval) { return approval.second == pid; });
     askAgainAboutCorpses(pid);
@@ -92,18 +94,62 @@ void BaseCell::askAgainAboutCorpses(Pid departed) {
     }
     if (corpses.empty()) return;
 
-    if (visitors.empty()) {
+    const std::optional<Pid> next = whomToAsk(departed);
+    if (!next) {
         for (const UniqueIndex corpse : corpses) {
             unusableContainerUniqueIndexes.erase(corpse);
             game.log.appendInfo("- Making container {} usable because nobody is left to report it", corpse);
         }
         return;
     }
-    const Pid next = visitors.front();
-    for (const UniqueIndex corpse : corpses) unusableContainerUniqueIndexes[corpse] = next;
-    game.log.appendInfo("- Asking {} about the corpses that {} was asked about", game.logicHandler.GetChatName(next),
+    for (const UniqueIndex corpse : corpses) unusableContainerUniqueIndexes[corpse] = *next;
+    game.log.appendInfo("- Asking {} about the corpses that {} was asked about", game.logicHandler.GetChatName(*next),
                         game.logicHandler.GetChatName(departed));
-    RequestContainers(next, corpses);
+    RequestContainers(*next, corpses);
+}
+
+bool BaseCell::isWorthAsking(Pid pid) const {
+    const BasePlayer* player = game.players.findLoggedIn(pid);
+    return player && hasVisitor(pid) && !lapsedVisitors.contains(pid) &&
+           player->containerQuestionsLapsed < mostLapsedContainerQuestions;
+}
+
+std::optional<Pid> BaseCell::whomToAsk(std::optional<Pid> except) const {
+    for (const Pid pid : visitors) {
+        if (pid != except && isWorthAsking(pid)) return pid;
+    }
+    return std::nullopt;
+}
+
+void BaseCell::lapseQuestions(Timestamp now) {
+    std::vector<Pid> lapsed;
+    for (const auto& [pid, asked] : containersAsked) {
+        if (asked.deadline <= now) lapsed.push_back(pid);
+    }
+    for (const Pid pid : lapsed) {
+        const auto found = containersAsked.find(pid);
+        // Asking again may have put the question to one whose own had lapsed too.
+        if (found == containersAsked.end() || found->second.deadline > now) continue;
+        const ContainersAsked question = std::move(found->second);
+        containersAsked.erase(found);
+        if (containerRequestPid == pid) containerRequestPid.reset();
+        if (BasePlayer* player = game.players.find(pid)) ++player->containerQuestionsLapsed;
+        lapsedVisitors.insert(pid);
+
+        const std::optional<Pid> next = whomToAsk(pid);
+        game.log.warn("{} did not report the containers of {} within {} seconds; {}",
+                      game.logicHandler.GetChatName(pid), description, game.config.containerRequestSeconds,
+                      next ? "asking " + game.logicHandler.GetChatName(*next) : "nobody else can be asked");
+        std::vector<UniqueIndex> others;
+        for (const UniqueIndex container : question.containers) {
+            const auto corpse = unusableContainerUniqueIndexes.find(container);
+            if (corpse == unusableContainerUniqueIndexes.end() || corpse->second != pid) others.push_back(container);
+        }
+        askAgainAboutCorpses(pid);
+        if (!next) continue;
+        if (question.isWholeCell && !containerRequestPid && !HasFullContainerData()) RequestContainers(*next);
+        if (!others.empty()) RequestContainers(*next, others);
+    }
 }
 
 bool BaseCell::isAskedAbout(Pid pid, const ContainerPacket& packet) const {

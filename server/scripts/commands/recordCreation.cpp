@@ -3,7 +3,6 @@
 
 #include "commands/deeds.h"
 #include "commands/recordDraft.h"
-#include "core/backlog.h"
 #include "core/config.h"
 #include "lib/tableHelper.h"
 #include "logic/game.h"
@@ -155,8 +154,8 @@ void deeds::createRecord(const CommandCall& call) {
     if (isSaved) {
         call.reply(fmt::format("Your record has now been saved as a {}.\n{}", kind, usageHint(game.config, record)));
     } else {
+        // That it is not saved yet comes last, as for every request whose change is kept unsaved.
         call.reply(fmt::format("Your record has been created as a {}.\n", kind));
-        call.reply(notSavedYet);
         if (const std::string hint = usageHint(game.config, record); !hint.empty()) call.reply(hint);
     }
 }

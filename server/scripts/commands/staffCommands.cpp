@@ -3,7 +3,6 @@
 
 #include "commands/confiscation.h"
 #include "commands/deeds.h"
-#include "core/backlog.h"
 #include "core/banList.h"
 #include "host/vantor.h"
 #include "lib/addresses.h"
@@ -48,9 +47,8 @@ void banAddress(const CommandCall& call, const std::string& typed) {
     if (!closure.spared.empty()) return call.reply(describeSpared(closure.spared.front()));
     banList.ipAddresses.push_back(address);
     banList.ipAddressIssuers[address] = static_cast<int>(call.issuer.data.settings.staffRank);
-    const bool isSaved = banList.SaveBanList();
+    banList.SaveBanList();
     call.reply(address + " is now banned.\n");
-    if (!isSaved) call.reply(std::string(notSavedYet));
 }
 
 void unbanAddress(const CommandCall& call, const std::string& typed) {
@@ -63,7 +61,7 @@ void unbanAddress(const CommandCall& call, const std::string& typed) {
     const std::string address = canonical.value_or(typed);
     if (std::erase(banList.ipAddresses, address) == 0) return call.reply(address + " is not banned.\n");
     banList.ipAddressIssuers.erase(address);
-    const bool isSaved = banList.SaveBanList();
+    banList.SaveBanList();
     // A name ban that leads to the address still holds it.
     if (call.game.logicHandler.isBannedOtherwise(address)) {
         call.reply(address + " is off the list, but stays banned by another ban.\n");
@@ -71,7 +69,6 @@ void unbanAddress(const CommandCall& call, const std::string& typed) {
         call.reply(address + " is now unbanned.\n");
         call.game.vantor.UnbanAddress(address);
     }
-    if (!isSaved) call.reply(std::string(notSavedYet));
 }
 
 std::string listing(std::string_view heading, const Strings& entries) {

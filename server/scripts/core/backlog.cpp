@@ -9,6 +9,7 @@ namespace drelkan {
 
 void Backlog::keep(const std::string& target, std::string contents, Writer write, Holder holds) {
     drop(target);
+    ++unsaved;
     entries.push_back({target, std::move(contents), std::move(write), std::move(holds)});
 }
 

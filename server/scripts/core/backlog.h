@@ -30,6 +30,12 @@ public:
     void keep(const std::string& target, std::string contents, Writer write, Holder holds = {});
     void drop(std::string_view target);
     const std::string* find(std::string_view target) const;
+    // For a change that the game keeps in memory only, as when its file could not be read: nothing writes it later, but
+    // whoever asked for it hears that it is not saved.
+    void noteUnsaved() { ++unsaved; }
+    // How many changes have been kept unsaved so far, those that joined included, so that a caller can tell whether its
+    // own were.
+    std::size_t unsavedSoFar() const { return unsaved; }
     std::optional<std::string> targetIgnoringCase(std::string_view target) const;
 
     // Writes until one write fails, so that a disk which is still full costs one attempt.
@@ -50,6 +56,7 @@ private:
 
     const Log& log;
     std::list<Entry> entries;
+    std::size_t unsaved = 0;
 };
 
 }  // namespace drelkan

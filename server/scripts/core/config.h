@@ -234,6 +234,10 @@ struct Config {
         int mostInventoryStacks = 10000;
         int mostActiveSpells = 2000;
         int mostEffectsPerSpell = 64;
+        int mostObjectsPerPacket = 3000;
+        int mostObjectsInCell = 30000;
+        int mostContainerStacksPerPacket = 20000;
+        int mostContainerStacks = 5000;
     };
 
     struct MfrCompatibility {
@@ -366,6 +370,8 @@ struct Config {
     Strings cellPacketTypes;
     double actorEquipmentSaveInterval = 5;
     double actorCellChangeSaveInterval = 5;
+    // The seconds that a visitor has to report the containers it was asked about (cell/base.h).
+    int containerRequestSeconds = 30;
     bool rememberActorHomes = false;
     double actorHomeReturnInterval = 1;
     double actorHomeReturnDelay = 0;

@@ -270,6 +270,10 @@ void read(const Setting& table, Config::PacketBounds& bounds) {
     table.prefer("most inventory stacks", bounds.mostInventoryStacks, 1);
     table.prefer("most active spells", bounds.mostActiveSpells, 1);
     table.prefer("most effects per spell", bounds.mostEffectsPerSpell, 1);
+    table.prefer("most objects per packet", bounds.mostObjectsPerPacket, 1);
+    table.prefer("most objects in a cell", bounds.mostObjectsInCell, 1);
+    table.prefer("most container stacks per packet", bounds.mostContainerStacksPerPacket, 1);
+    table.prefer("most stacks in a container", bounds.mostContainerStacks, 1);
 }
 
 void readQuestIndex(const Setting& file, Config& config) {

@@ -138,6 +138,7 @@ void readCellsAndActors(const Setting& file, Config& config) {
     file.allow(DRELKAN_KEY(config, cellPacketTypes));
     file.prefer(DRELKAN_KEY(config, actorEquipmentSaveInterval));
     file.prefer(DRELKAN_KEY(config, actorCellChangeSaveInterval));
+    file.prefer(DRELKAN_KEY(config, containerRequestSeconds), 1);
     file.onUnlessFalse(DRELKAN_KEY(config, rememberActorHomes));
     if (config.rememberActorHomes) {
         file.require(DRELKAN_KEY(config, actorHomeReturnInterval));

@@ -186,7 +186,8 @@ void Setting::prefer(std::string_view key, std::optional<std::string>& target) c
 void Setting::prefer(std::string_view key, Strings& target) const {
     const Setting member = (*this)[key];
     const Table* list = member.whole().table();
-    if (!list) {
+    // Members under names are no list, even where each holds a text.
+    if (!list || list->length() != list->size()) {
         if (!member.value().isNil()) member.reportWrongType("a list of texts", "the default list");
         return;
     }

@@ -7,6 +7,7 @@ class Clock;
 class CustomCommandHooks;
 class DknCore;
 class EntryPoints;
+class Backlog;
 class Epilogue;
 class FileLibrary;
 class JsonInterface;
@@ -29,6 +30,7 @@ struct Core {
     // A live reload replaces its contents between two events, so nobody keeps a pointer into it.
     Config& config;
     Epilogue& epilogue;
+    Backlog& backlog;
     JsonInterface& jsonInterface;
     Localization& localization;
     Output& output;

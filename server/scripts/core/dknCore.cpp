@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/backlog.h"
 #include "core/core.h"
 #include "core/customEventHooks.h"
 #include "core/jsonInterface.h"
@@ -107,6 +108,7 @@ DknCore::EnsuredJson DknCore::EnsureJson(const std::string& relativePath, const 
 bool DknCore::SaveJson(const std::string& relativePath, const Table& data, std::string_view description) {
     const auto fail = [&](std::string_view reason) {
         LogError(fmt::format("Could not save {}{}", description.empty() ? relativePath : description, reason));
+        core.backlog.noteUnsaved();
         return false;
     };
     if (unreadableFiles.contains(relativePath)) {
@@ -120,6 +122,10 @@ bool DknCore::SaveJson(const std::string& relativePath, const Table& data, std::
     } catch (const std::exception& error) {
         return fail(fmt::format(": {}", error.what()));
     }
+}
+
+void DknCore::NoteUnsaved() {
+    core.backlog.noteUnsaved();
 }
 
 void DknCore::RegisterDataFile(std::string relativePath, Table defaultValue, std::string description) {

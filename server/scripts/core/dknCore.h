@@ -49,8 +49,10 @@ public:
     EnsuredJson EnsureJson(const std::string& relativePath, const Table& defaultValue = {},
                            std::string_view description = {});
     // Logs a failure, and a failed write is tried again later. Refuses, for the rest of the run, a file that
-    // `EnsureJson` found unreadable.
+    // `EnsureJson` found unreadable. Whoever asked for the change hears that it is not saved (events/requests.h).
     bool SaveJson(const std::string& relativePath, const Table& data, std::string_view description = {});
+    // For a feature that keeps a change in memory only, as when its file made no sense: the same is heard of it.
+    void NoteUnsaved();
 
     // The registered files are ensured at post-initialisation.
     void RegisterDataFile(std::string relativePath, Table defaultValue = {}, std::string description = {});

@@ -46,6 +46,11 @@ constexpr BoundInfo bounds[] = {
     {Bound::InventoryStacks, Holder, "most inventory stacks", &Config::PacketBounds::mostInventoryStacks},
     {Bound::ActiveSpells, Holder, "most active spells", &Config::PacketBounds::mostActiveSpells},
     {Bound::EffectsPerSpell, Packet, "most effects per spell", &Config::PacketBounds::mostEffectsPerSpell},
+    {Bound::ObjectsPerPacket, Packet, "most objects per packet", &Config::PacketBounds::mostObjectsPerPacket},
+    {Bound::ObjectsInCell, Holder, "most objects in a cell", &Config::PacketBounds::mostObjectsInCell},
+    {Bound::ContainerStacksPerPacket, Packet, "most container stacks per packet",
+     &Config::PacketBounds::mostContainerStacksPerPacket},
+    {Bound::ContainerStacks, Holder, "most stacks in a container", &Config::PacketBounds::mostContainerStacks},
 };
 
 const BoundInfo& infoOf(Bound bound) {
@@ -68,7 +73,6 @@ std::span<const BoundRow> boundRows() {
 
 std::span<const StoredCollection> storedCollections() {
     using enum Grower;
-    // The objects of a cell and the stacks of its containers: their bounds come with the cell's own limits.
     static constexpr StoredCollection rows[] = {
         // An account.
         {"PlayerRecord.inventory", Client, Bound::InventoryStacks, "any item that a client names"},
@@ -109,8 +113,6 @@ std::span<const StoredCollection> storedCollections() {
         {"WorldRecord.factionReputation", Client, Bound::Factions, "any faction that a client names"},
         {"PlayerRecord.clientVariables.globals", Client, Bound::ClientGlobals, "any variable that a client names"},
         {"WorldRecord.clientVariables.globals", Client, Bound::ClientGlobals, "any variable that a client names"},
-        {"WorldRecord.clientVariables.locals", Server, {}, "the world keeps no script's locals"},
-        {"WorldRecord.clientVariables.locals.variables", Server, {}, "the world keeps no script's locals"},
         {"PlayerRecord.destinationOverrides", Server, {}, "set by scripts and commands"},
         {"WorldRecord.destinationOverrides", Server, {}, "set by scripts and commands"},
         {"PlayerRecord.customVariables", Server, {}, "each key belongs to a module or a custom script"},
@@ -128,31 +130,31 @@ std::span<const StoredCollection> storedCollections() {
         {"StoreRecord.unlinkedRecordsToCheck", Server, {}, "generated records that lost their last user"},
         // A cell.
         {"CellRecord.lastVisit", Server, {}, "one for each account that visited, and accounts are few"},
-        {"CellRecord.objectData", Client, {}, "objects that a client places or reports"},
-        {"CellRecord.objectData.inventory", Client, {}, "objects that a client places or reports"},
-        {"CellRecord.recordLinks", Client, {}, "objects that a client places or reports"},
-        {"CellRecord.packets.delete_", Client, {}, "objects that a client places or reports"},
-        {"CellRecord.packets.place", Client, {}, "objects that a client places or reports"},
-        {"CellRecord.packets.spawn", Client, {}, "objects that a client places or reports"},
-        {"CellRecord.packets.move", Client, {}, "objects that a client places or reports"},
-        {"CellRecord.packets.rotate", Client, {}, "objects that a client places or reports"},
-        {"CellRecord.packets.lock", Client, {}, "objects that a client places or reports"},
-        {"CellRecord.packets.miscellaneous", Client, {}, "objects that a client places or reports"},
-        {"CellRecord.packets.trap", Client, {}, "objects that a client places or reports"},
-        {"CellRecord.packets.scale", Client, {}, "objects that a client places or reports"},
-        {"CellRecord.packets.state", Client, {}, "objects that a client places or reports"},
-        {"CellRecord.packets.doorState", Client, {}, "objects that a client places or reports"},
-        {"CellRecord.packets.clientScriptLocal", Client, {}, "objects that a client places or reports"},
-        {"CellRecord.packets.container", Client, {}, "objects that a client places or reports"},
-        {"CellRecord.packets.actorList", Client, {}, "objects that a client places or reports"},
-        {"CellRecord.packets.position", Client, {}, "objects that a client places or reports"},
-        {"CellRecord.packets.statsDynamic", Client, {}, "objects that a client places or reports"},
-        {"CellRecord.packets.equipment", Client, {}, "objects that a client places or reports"},
-        {"CellRecord.packets.spellsActive", Client, {}, "objects that a client places or reports"},
-        {"CellRecord.packets.ai", Client, {}, "objects that a client places or reports"},
-        {"CellRecord.packets.death", Client, {}, "objects that a client places or reports"},
-        {"CellRecord.packets.cellChangeTo", Client, {}, "objects that a client places or reports"},
-        {"CellRecord.packets.cellChangeFrom", Client, {}, "objects that a client places or reports"},
+        {"CellRecord.objectData", Client, Bound::ObjectsInCell, "objects that a client places or reports"},
+        {"CellRecord.objectData.inventory", Client, Bound::ContainerStacks, "any item that a client puts in"},
+        {"CellRecord.recordLinks", Client, Bound::ObjectsInCell, "the generated records of the cell's objects"},
+        {"CellRecord.packets.delete_", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.place", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.spawn", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.move", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.rotate", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.lock", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.miscellaneous", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.trap", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.scale", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.state", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.doorState", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.clientScriptLocal", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.container", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.actorList", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.position", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.statsDynamic", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.equipment", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.spellsActive", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.ai", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.death", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.cellChangeTo", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
+        {"CellRecord.packets.cellChangeFrom", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
     };
     return rows;
 }

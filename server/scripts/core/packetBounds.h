@@ -46,6 +46,12 @@ enum class Bound {
     ActiveSpells,
     // The effects of one instance of a spell that a packet reports.
     EffectsPerSpell,
+    // What a cell keeps of what clients report: the objects of its record, and the stacks of each container. A packet
+    // names objects and stacks one by one, so it is bounded too.
+    ObjectsPerPacket,
+    ObjectsInCell,
+    ContainerStacksPerPacket,
+    ContainerStacks,
 };
 
 // Whether a bound holds one packet, which is refused whole past it, or what one holder keeps over time.

@@ -96,7 +96,7 @@ bool RecordFile::read(const Decoder& decode) {
 
 bool RecordFile::claimName() {
     if (state != State::Closed) return false;
-    if (exists() || !findIgnoringCase(core, fileName).isAbsent()) {
+    if (exists() || !(finder ? finder(fileName) : findIgnoringCase(core, fileName)).isAbsent()) {
         core.log.error("{} already exists and was not replaced", fileName);
         return false;
     }

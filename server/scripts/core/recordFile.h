@@ -20,6 +20,7 @@ public:
     using KeyOrder = std::span<const std::string>;
     using Encoder = std::function<std::string(JsonLayout layout, KeyOrder keyOrder)>;
     using Decoder = std::function<void(const Value& document)>;
+    using Finder = std::function<StoreRead<std::string>(const std::string& fileName)>;
 
     // `fileName` is relative to the data directory: "player/Alice.json".
     RecordFile(Core& core, std::string fileName, Encoder encode);
@@ -30,6 +31,8 @@ public:
     // The name, folder included, of the stored file that differs from this one in letter case at most. Unreadable
     // when the folder cannot be searched, or is away.
     static StoreRead<std::string> findIgnoringCase(Core& core, const std::string& fileName);
+    // How `create` learns whether its name is taken in another letter case, in place of `findIgnoringCase`.
+    void findWith(Finder finder) { this->finder = std::move(finder); }
 
     const std::string& name() const { return fileName; }
     bool exists() const;
@@ -67,6 +70,7 @@ private:
     Core& core;
     std::string fileName;
     Encoder encode;
+    Finder finder;
     State state = State::Closed;
 };
 

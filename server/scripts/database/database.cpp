@@ -238,7 +238,11 @@ void Database::noteLockedOut() {
 }
 
 bool Database::read(const std::function<void()>& steps) {
-    return transact("BEGIN TRANSACTION;", steps);
+    // A read that fails refuses its record, or stops the start, so it waits as long as ever.
+    if (isLockedOut) sqlite3_busy_timeout(connection->handle.get(), patienceMilliseconds);
+    const bool isRead = transact("BEGIN TRANSACTION;", steps);
+    if (isLockedOut) sqlite3_busy_timeout(connection->handle.get(), 0);
+    return isRead;
 }
 
 bool Database::transact(const std::string& begin, const std::function<void()>& steps) {

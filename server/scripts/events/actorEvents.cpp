@@ -3,6 +3,7 @@
 #include "core/customEventHooks.h"
 #include "core/log.h"
 #include "events/eventHandler.h"
+#include "events/objectLists.h"
 #include "host/vantor.h"
 #include "lib/patterns.h"
 #include "logic/cellGate.h"
@@ -85,6 +86,8 @@ void EventHandler::OnGenericActorEvent(Pid pid, const std::string& cellDescripti
     BaseCell* cell = game.loadedCells.find(cellDescription);
 
     ActorPacket packet = readActors(game, packetType);
+    // Only a list makes the cell keep actors that it did not hold.
+    if (packetType == ActorPacketType::ActorList && !cell->admitsObjects(chatName, indexesOf(packet.actors))) return;
     event.raise(pid, cellDescription, packet, [&] {
         game.log.info("Saving {} from {} about {}", packetName, chatName, cellDescription);
         cell->SaveActorsByPacketType(packetType, packet);

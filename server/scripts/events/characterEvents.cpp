@@ -10,6 +10,7 @@
 #include "instancing/privateCellInstances.h"
 #include "lib/fileHelper.h"
 #include "lib/finite.h"
+#include "lib/tableHelper.h"
 #include "logic/game.h"
 #include "logic/loadedCells.h"
 #include "logic/logicHandler.h"
@@ -69,7 +70,10 @@ void enterCell(Game& game, BasePlayer& player, const CellChangePacket& packet) {
     if (const BaseCell* cell = game.loadedCells.find(packet.location.cell)) {
         game.logicHandler.ExchangeGeneratedRecords(pid, cell->visitors);
     }
-    if (game.config.shareMapExploration) {
+    // The account holds the cell unless one of the two lists refused it.
+    const bool isExplored =
+        !game.vantor.IsInExterior(pid) || tableHelper::containsValue(player.data.mapExplored, game.vantor.GetCell(pid));
+    if (game.config.shareMapExploration && isExplored) {
         game.worldInstance.SaveMapExploration(pid);
         game.worldInstance.QuicksaveToDrive();
     }

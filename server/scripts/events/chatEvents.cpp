@@ -11,6 +11,7 @@
 #include "core/log.h"
 #include "core/output.h"
 #include "events/eventHandler.h"
+#include "events/requests.h"
 #include "host/vantor.h"
 #include "lib/tableHelper.h"
 #include "lib/utils.h"
@@ -134,18 +135,21 @@ void EventHandler::OnPlayerSendMessage(Pid pid, const std::string& message) {
     if (tableHelper::containsValue(arrestSignals, message)) return features.profileHelper.RecordArrest(pid);
     game.log.info("{}: {}", player->chatName(), message);
 
-    game.customEventHooks.OnPlayerSendMessage.raise(pid, message, [&] {
-        if (message.starts_with(envelopePrefix)) {
-            processDrelkStructuredChat(game, speakerOf(*player, features.chatColorHelper), message);
-        } else if (message.starts_with('/')) {
-            features.commandHandler.ProcessCommand(pid, split(message.substr(1), " "));
-        } else {
-            const Speaker speaker = speakerOf(*player, features.chatColorHelper);
-            game.output.SendMessage(
-                pid,
-                plainLine(game, speaker, escapeDrelkChatText(ClientText(message), game.config, player->chatName())),
-                true);
-        }
+    // A command of a custom script is a validator of this event, and may write as much as a built-in one.
+    answerRequest(game, pid, [&] {
+        game.customEventHooks.OnPlayerSendMessage.raise(pid, message, [&] {
+            if (message.starts_with(envelopePrefix)) {
+                processDrelkStructuredChat(game, speakerOf(*player, features.chatColorHelper), message);
+            } else if (message.starts_with('/')) {
+                features.commandHandler.ProcessCommand(pid, split(message.substr(1), " "));
+            } else {
+                const Speaker speaker = speakerOf(*player, features.chatColorHelper);
+                game.output.SendMessage(
+                    pid,
+                    plainLine(game, speaker, escapeDrelkChatText(ClientText(message), game.config, player->chatName())),
+                    true);
+            }
+        });
     });
 }
 

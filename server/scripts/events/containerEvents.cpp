@@ -9,10 +9,12 @@
 #include "core/config.h"
 #include "core/customEventHooks.h"
 #include "core/log.h"
+#include "core/packetBounds.h"
 #include "events/consoleGuard.h"
 #include "events/eventHandler.h"
 #include "events/receivedList.h"
 #include "host/vantor.h"
+#include "lib/clock.h"
 #include "logic/game.h"
 #include "logic/loadedCells.h"
 #include "player/base.h"
@@ -96,6 +98,15 @@ bool admitContents(Game& game, const BasePlayer& sender, BaseCell* cell, const C
     return false;
 }
 
+// Every stack that a packet names is searched for and answered, and each container counts as one more.
+bool admitsSize(Game& game, const BasePlayer& sender) {
+    std::size_t named = 0;
+    for (int index = 0, size = game.vantor.GetObjectListSize(); index < size; ++index) {
+        named += 1 + static_cast<std::size_t>(std::max(game.vantor.GetContainerChangesSize(index), 0));
+    }
+    return PacketBounds(game.config, game.log).admitsPacket(Bound::ContainerStacksPerPacket, sender.chatName(), named);
+}
+
 ContainerPacket readContainers(Vantor& vantor) {
     ContainerPacket packet;
     for (int index = 0, size = vantor.GetObjectListSize(); index < size; ++index) {
@@ -118,10 +129,12 @@ void EventHandler::OnContainer(Pid pid, const std::string& cellDescription) {
         game.log.appendInfo("- Ignored stale Container for unloaded cell {} from {}", cellDescription,
                             sender->chatName());
     }
-    if (access != CellAccess::Granted) return;
+    if (access != CellAccess::Granted || !admitsSize(game, *sender)) return;
 
     ContainerPacket packet = readContainers(game.vantor);
     BaseCell* loaded = game.loadedCells.find(cellDescription);
+    // Between two ticks too, nobody waits for a question that has lapsed.
+    if (loaded) loaded->lapseQuestions(game.clock.now());
     const bool isReply = game.vantor.GetObjectListContainerSubAction() == ContainerSubAction::REPLY_TO_REQUEST;
     const bool isAnswer = isReply && loaded && loaded->isAskedAbout(pid, packet);
     if (isReply && !isAnswer) return refuseUnaskedReply(game, *sender, packet);

@@ -9,6 +9,7 @@
 #include "core/log.h"
 #include "events/eventHandler.h"
 #include "events/presence.h"
+#include "events/requests.h"
 #include "host/vantor.h"
 #include "instancing/questIndexStore.h"
 #include "lib/tableHelper.h"
@@ -223,13 +224,19 @@ Answer answerDialog(Game& game, const Features& features, BasePlayer& player, in
 }  // namespace
 
 void EventHandler::OnGUIAction(Pid pid, int idGui, const std::string& data) {
-    if (!game.players.find(pid)) return;
-    const auto& event = game.customEventHooks.OnGUIAction;
-    EventStatus status = event.triggerValidators(pid, idGui, data);
-    // A validator may have kicked the client.
-    BasePlayer* player = status.validDefaultHandler ? game.players.find(pid) : nullptr;
-    if (player && answerDialog(game, features, *player, idGui, data) == Answer::Rejected) return;
-    event.triggerHandlers(status, pid, idGui, data);
+    const BasePlayer* sender = game.players.find(pid);
+    if (!sender) return;
+    const auto answer = [&] {
+        const auto& event = game.customEventHooks.OnGUIAction;
+        EventStatus status = event.triggerValidators(pid, idGui, data);
+        // A validator may have kicked the client.
+        BasePlayer* player = status.validDefaultHandler ? game.players.find(pid) : nullptr;
+        if (player && answerDialog(game, features, *player, idGui, data) == Answer::Rejected) return;
+        event.triggerHandlers(status, pid, idGui, data);
+    };
+    // The answers at login change nothing that the player has been told of: a new account is welcomed only once it is
+    // written.
+    sender->IsLoggedIn() ? answerRequest(game, pid, answer) : answer();
 }
 
 void EventHandler::OnPlayerEndCharGen(Pid pid) {

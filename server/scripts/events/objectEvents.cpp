@@ -61,6 +61,13 @@ std::string describeTargets(const LogicHandler& logicHandler, const ObjectPacket
            (players.empty() ? "" : "players: " + join(players, ", "));
 }
 
+// The packets whose objects the cell keeps.
+bool isRecorded(ObjectPacketType packetType) {
+    using enum ObjectPacketType;
+    return packetType != ObjectActivate && packetType != ObjectHit && packetType != ObjectSound &&
+           packetType != ObjectDialogueChoice && packetType != ObjectRestock;
+}
+
 // Takes the quest items out of a pickup: they vanish for the taker alone, and the cell keeps them for the others.
 void claimQuestItems(Game& game, QuestItemPhasing& phasing, Pid pid, const std::string& cellDescription,
                      ObjectPacket& packet) {
@@ -94,6 +101,7 @@ void saveObjectLocals(Game& game, const BasePlayer& sender, const std::string& c
         return;
     }
 
+    if (!cell->admitsObjects(sender.chatName(), indexesOf(packet.objects))) return;
     game.log.info("Accepted ClientScriptLocal from {} about {}", sender.chatName(), cellDescription);
     cell->SaveClientScriptLocals(packet);
     // From the record, so that everyone gets all the variables and not only those that changed.
@@ -133,7 +141,7 @@ void EventHandler::OnGenericObjectEvent(Pid pid, const std::string& cellDescript
     const BasePlayer* sender = openList(game, pid);
     if (!sender) return;
     const std::optional<PacketOrigin> origin = readAllowedOrigin(game, pid);
-    if (!origin) return;
+    if (!origin || !admitsListSize(game, *sender)) return;
     if (LogicHandler::IsPacketFromClientScript(*origin)) {
         game.log.appendInfo("- clientScript was {}", game.vantor.GetObjectListClientScript());
     }
@@ -159,7 +167,9 @@ void EventHandler::OnGenericObjectEvent(Pid pid, const std::string& cellDescript
     if (packet.objects.empty() && packet.players.empty()) return;
 
     const TemporaryCell cell(game, cellDescription);
-    if (!cell) return;
+    if (!cell || (isRecorded(packetType) && !cell->admitsObjects(sender->chatName(), indexesOf(packet.objects)))) {
+        return;
+    }
     event.raise(pid, cellDescription, packet, [&] {
         game.log.info("Accepted {} from {} about {} for {}", packetNameOf(event), sender->chatName(), cellDescription,
                       describeTargets(game.logicHandler, packet));
@@ -172,7 +182,7 @@ void EventHandler::OnClientScriptLocal(Pid pid, const std::string& cellDescripti
     BasePlayer* sender = openList(game, pid);
     if (!sender) return;
     const PacketOrigin origin = game.vantor.GetObjectListOrigin();
-    if (!admitOrigin(game, pid, origin)) return;
+    if (!admitOrigin(game, pid, origin) || !admitsListSize(game, *sender)) return;
 
     ObjectPacket packet = game.packetReader.GetObjectPacketTables(ObjectPacketType::ClientScriptLocal);
     const ObjectEvent& event = game.customEventHooks.OnClientScriptLocal;

@@ -1,5 +1,6 @@
 #include "events/receivedList.h"
 
+#include "core/packetBounds.h"
 #include "host/vantor.h"
 #include "logic/game.h"
 #include "logic/logicHandler.h"
@@ -16,6 +17,11 @@ BasePlayer* openList(Game& game, Pid pid) {
         game.vantor.Kick(pid);
     }
     return sender;
+}
+
+bool admitsListSize(Game& game, const BasePlayer& sender) {
+    const auto size = static_cast<std::size_t>(std::max(game.vantor.GetObjectListSize(), 0));
+    return PacketBounds(game.config, game.log).admitsPacket(Bound::ObjectsPerPacket, sender.chatName(), size);
 }
 
 Hands handsOf(PacketOrigin origin) {

@@ -83,7 +83,7 @@ TemporaryCell::TemporaryCell(TemporaryCell&& other) noexcept
 TemporaryCell::~TemporaryCell() {
     if (!loadedHere || game.loadedCells.find(cell->description) != cell) return;
     // A cell that had no file gets it only now, with the change in it: one write in place of two.
-    cell->HasEntry() ? cell->SaveToDrive() : cell->CreateEntry();
+    cell->SaveToDrive();
     game.loadedCells.remove(cell->description);
 }
 
@@ -96,9 +96,7 @@ BaseCell* LogicHandler::LoadCell(const std::string& cellDescription) {
         sampleActors(*loaded);
         return loaded;
     }
-    BaseCell* cell = openCell(game, cellDescription);
-    if (cell && !cell->HasEntry()) cell->CreateEntry();
-    return cell;
+    return openCell(game, cellDescription);
 }
 
 void LogicHandler::UnloadCell(const std::string& cellDescription) {

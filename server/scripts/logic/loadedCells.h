@@ -4,17 +4,36 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "lib/storeRead.h"
 #include "lib/utils.h"
 
 namespace drelkan {
 
 class BaseCell;
 class Epilogue;
+struct Core;
 struct Game;
+
+// The names of the files of cell/, listed once and then kept up to date as the server creates and removes them, so
+// that a first visit does not list a folder that holds every cell that was ever visited. A name is found as a lookup
+// of the host finds it: whatever its letter case, by `fileKey`.
+class CellFileNames {
+public:
+    // Of "cell/Balmora.json", the name of the stored file, folder included. Unreadable while the folder cannot be
+    // listed, and then the folder is listed again at the next lookup.
+    StoreRead<std::string> find(Core& core, const std::string& fileName);
+    void add(const std::string& fileName);
+    // For whoever removed files behind the server's back: the folder is listed again at the next lookup.
+    void forgetAll() { names.reset(); }
+
+private:
+    std::optional<std::map<std::string, std::string>> names;
+};
 
 class LoadedCells {
 public:
@@ -29,6 +48,8 @@ public:
     // A copy, so the registry may change during a walk.
     std::vector<BaseCell*> all() const;
     std::size_t size() const { return entries.size(); }
+
+    CellFileNames storedFiles;
 
 private:
     Epilogue& epilogue;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "core/backlog.h"
 #include "core/banList.h"
 #include "core/clientText.h"
 #include "core/config.h"
@@ -117,7 +116,7 @@ void LogicHandler::BanPlayer(Pid requester, const std::string& name) {
 
     bannedNames.push_back(key);
     game.banList.playerNameIssuers[key] = static_cast<int>(issuerRank);
-    const bool isSaved = game.banList.SaveBanList();
+    game.banList.SaveBanList();
     const Strings addresses = account->data.ipAddresses.value_or(Strings());
     if (account->IsLoggedIn()) account->Kick();
     const AddressClosure closure = addressBans.close(addresses, issuerRank);
@@ -130,7 +129,6 @@ void LogicHandler::BanPlayer(Pid requester, const std::string& name) {
         for (const SparedAddress& spared : closure.spared) reply += describeSpared(spared);
         game.output.SendMessage(requester, reply);
     }
-    if (!isSaved) game.output.SendMessage(requester, notSavedYet);
 }
 
 void LogicHandler::UnbanPlayer(Pid requester, const std::string& name) {
@@ -138,9 +136,8 @@ void LogicHandler::UnbanPlayer(Pid requester, const std::string& name) {
         return game.output.SendMessage(requester, ClientText(name).line() + " is not banned.\n");
     }
     game.banList.playerNameIssuers.erase(banKey(name));
-    const bool isSaved = game.banList.SaveBanList();
+    game.banList.SaveBanList();
     unbanAddressesOf(requester, name);
-    if (!isSaved) game.output.SendMessage(requester, notSavedYet);
 }
 
 void LogicHandler::unbanAddressesOf(Pid requester, const std::string& name) {

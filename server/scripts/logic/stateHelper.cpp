@@ -117,7 +117,7 @@ void StateHelper::LoadReputation(Pid pid) {
 }
 
 void StateHelper::LoadClientScriptVariables(Pid pid) {
-    const ClientGlobals& globals = progress().clientVariables.globals;
+    const ClientGlobals& globals = clientGlobals();
     game.vantor.ClearClientGlobals();
     for (const auto& [id, global] : globals) addGlobal(game.vantor, id, global);
     if (!globals.empty()) game.vantor.SendClientScriptGlobal(pid, false, false);
@@ -221,27 +221,33 @@ bool StateHelper::SaveReputation(Pid pid) {
 }
 
 bool StateHelper::AdmitsClientScriptGlobals(Pid pid, const ClientGlobals& variables) {
-    const ClientGlobals& globals = progress().clientVariables.globals;
-    const auto added =
-        std::ranges::count_if(variables, [&](const auto& entry) { return !globals.contains(entry.first); });
-    return admitsMore(Bound::ClientGlobals, pid, globals.size(), static_cast<std::size_t>(added));
+    const ClientGlobals* globals = storedClientGlobals();
+    const auto added = std::ranges::count_if(
+        variables, [&](const auto& entry) { return !globals || !globals->contains(entry.first); });
+    return admitsMore(Bound::ClientGlobals, pid, globals ? globals->size() : 0, static_cast<std::size_t>(added));
 }
 
 bool StateHelper::SaveClientScriptGlobal(Pid pid, const ClientGlobals& variables) {
     if (!AdmitsClientScriptGlobals(pid, variables)) return false;
-    ClientGlobals& globals = progress().clientVariables.globals;
+    ClientGlobals& globals = clientGlobals();
     for (const auto& [id, global] : variables) globals[id] = global;
     QuicksaveToDrive();
     return true;
 }
 
+bool StateHelper::AdmitsExploredCell(Pid pid) {
+    if (!game.vantor.IsInExterior(pid)) return true;
+    const Strings& explored = progress().mapExplored;
+    if (tableHelper::containsValue(explored, game.vantor.GetCell(pid))) return true;
+    return admitsMore(Bound::ExploredCells, pid, explored.size(), 1);
+}
+
 bool StateHelper::SaveMapExploration(Pid pid) {
+    if (!AdmitsExploredCell(pid)) return false;
     if (!game.vantor.IsInExterior(pid)) return true;
     Strings& explored = progress().mapExplored;
     std::string cell = game.vantor.GetCell(pid);
-    if (tableHelper::containsValue(explored, cell)) return true;
-    if (!admitsMore(Bound::ExploredCells, pid, explored.size(), 1)) return false;
-    explored.push_back(std::move(cell));
+    if (!tableHelper::containsValue(explored, cell)) explored.push_back(std::move(cell));
     return true;
 }
 
@@ -258,11 +264,12 @@ void StateHelper::ClearFactionExpulsionForLogin(Pid pid, bool clearStoredState) 
 
 void StateHelper::ClearFactionExpulsionGlobalsForLogin(Pid pid, StateHelper& worldState, bool clearStoredState) {
     const Strings& ids = game.clientVariableScopes.globals(ClientVariableScopes::Scope::FactionExpulsion);
-    ClientGlobals& ownGlobals = progress().clientVariables.globals;
+    ClientGlobals& ownGlobals = clientGlobals();
+    const ClientGlobals* worldGlobals = worldState.storedClientGlobals();
     game.vantor.ClearClientGlobals();
     for (const std::string& id : ids) {
         const ClientGlobal* stored = findIgnoringCase(ownGlobals, id);
-        if (!stored) stored = findIgnoringCase(worldState.progress().clientVariables.globals, id);
+        if (!stored && worldGlobals) stored = findIgnoringCase(*worldGlobals, id);
         addGlobal(game.vantor, id, zeroLike(stored));
         if (clearStoredState) std::erase_if(ownGlobals, [&](const auto& entry) { return ciEqual(entry.first, id); });
     }

@@ -22,6 +22,10 @@ public:
     virtual ~StateHelper() = default;
 
     virtual Progress& progress() = 0;
+    // The holder's client globals, made where it has none yet.
+    virtual ClientGlobals& clientGlobals() = 0;
+    // Nothing where the holder has none yet.
+    virtual const ClientGlobals* storedClientGlobals() const = 0;
     // Compact, and once however often an event asks for it.
     virtual void QuicksaveToDrive() = 0;
 
@@ -51,6 +55,9 @@ public:
     bool AdmitsClientScriptGlobals(Pid pid, const ClientGlobals& variables);
     // The only one that leaves the write to its caller.
     bool SaveMapExploration(Pid pid);
+    // Whether this holder may take the exterior cell that the player of `pid` is in; logged if not. True when there is
+    // nothing to take.
+    bool AdmitsExploredCell(Pid pid);
 
     // No expulsion survives a login.
     void ClearFactionExpulsionForLogin(Pid pid, bool clearStoredState);

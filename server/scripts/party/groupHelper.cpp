@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "core/backlog.h"
 #include "core/customCommandHooks.h"
 #include "core/customEventHooks.h"
 #include "core/dknCore.h"
@@ -88,7 +87,7 @@ void GroupHelper::start() {
 }
 
 void GroupHelper::saveRegistry() {
-    if (!file.save(codec::toValue(registry))) isRegistryUnsaved = true;
+    file.save(codec::toValue(registry));
 }
 
 Group* GroupHelper::groupOf(BasePlayer& player) {
@@ -189,12 +188,10 @@ GroupHelper::Outcome GroupHelper::runAction(BasePlayer& player, std::string_view
 }
 
 void GroupHelper::conclude(BasePlayer& player, const std::function<Outcome()>& action) {
-    isRegistryUnsaved = false;
     const Outcome outcome = action();
     notify(player, outcome);
     SendState(player.pid);
     if (const Group* group = groupOf(player)) broadcast(*group);
-    if (outcome.succeeded && isRegistryUnsaved) player.Message(notSavedYet);
 }
 
 }  // namespace drelkan

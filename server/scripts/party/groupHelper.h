@@ -190,8 +190,6 @@ private:
     const Config::GroupSystem settings;
 
     PartyFile file;
-    // Whether a save of the registry failed during the action that is running.
-    bool isRegistryUnsaved = false;
     GroupRegistry registry;
     // By the invited account.
     std::map<std::string, Invitation, CiLess> invitations;

@@ -24,7 +24,9 @@ bool PartyFile::load(const Value& defaults, const std::function<void(const Value
 }
 
 bool PartyFile::save(const Value& contents) {
-    return isLoaded && dknCore.SaveJson(path, *contents.table());
+    if (isLoaded) return dknCore.SaveJson(path, *contents.table());
+    dknCore.NoteUnsaved();
+    return false;
 }
 
 Table withoutMisfits(const Value& in, std::initializer_list<const char*> numbers,

@@ -76,6 +76,7 @@ void BasePlayer::adopt(PlayerRecord record) {
 // Addresses are compared in one form, so an older or hand-made spelling is read as that form. What is no address
 // stays as it stands, since stored data is never dropped; it simply matches no connection.
 void BasePlayer::adoptAddresses() {
+    // An account without a list keeps none, which is not an empty one.
     if (!data.ipAddresses) return;
     Strings addresses;
     for (const std::string& entry : *data.ipAddresses) {

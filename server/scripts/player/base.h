@@ -62,6 +62,8 @@ public:
     bool Load() { return LoadFromDrive(); }
     bool HasAccount() const { return hasAccount; }
     Progress& progress() override { return data; }
+    ClientGlobals& clientGlobals() override { return data.clientVariables.globals; }
+    const ClientGlobals* storedClientGlobals() const override { return &data.clientVariables.globals; }
 
     // The account.
 
@@ -254,6 +256,8 @@ public:
     std::optional<TimerId> resurrectTimerId;
 
     Strings cellsLoaded;
+    // The questions about containers that this client left unanswered until their deadline (cell/base.h).
+    int containerQuestionsLapsed = 0;
     // The files of the cells that the client left lately, with the clock's milliseconds when it left each, the latest
     // last: what followed the character out of one, or what its hands did there, is reported after the door.
     std::deque<std::pair<std::string, std::int64_t>> cellsLeft;

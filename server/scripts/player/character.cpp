@@ -1,6 +1,7 @@
 // What a character is and where it stands: appearance, class, shape and location.
 #include <cmath>
 
+#include "core/config.h"
 #include "core/log.h"
 #include "host/vantor.h"
 #include "lib/patterns.h"
@@ -8,6 +9,7 @@
 #include "logic/logicHandler.h"
 #include "player/base.h"
 #include "player/placement.h"
+#include "world/base.h"
 
 namespace drelkan {
 
@@ -131,7 +133,8 @@ void BasePlayer::SaveCell(const CellChangePacket& packet) {
     data.location.cell = packet.location.cell;
     storeTransform(data.location, packet.location);
     positionLastQuicksaveTime = game.clock.now();
-    SaveMapExploration(pid);
+    // A shared map takes the cell into both lists or, where either is full, into neither; `enterCell` adds the world's.
+    if (!game.config.shareMapExploration || game.worldInstance.AdmitsExploredCell(pid)) SaveMapExploration(pid);
 }
 
 }  // namespace drelkan

@@ -119,13 +119,15 @@ Choice* Turn::choice() {
     return itemAt(choices(), record().choiceIndex);
 }
 
-void Turn::save(std::string_view action) {
-    notifyIfFailed(system.edits.markEdited(staff, quest(), action));
+bool Turn::save(std::string_view action) {
+    const Outcome saved = system.edits.markEdited(staff, quest(), action);
+    notifyIfFailed(saved);
+    return saved.ok;
 }
 
 void Turn::saveAndSync(std::string_view action) {
-    save(action);
-    system.runtime.SyncAll();
+    // A save that failed has changed nothing.
+    if (save(action)) system.runtime.SyncAll();
 }
 
 void Turn::notify(std::string_view notice) {

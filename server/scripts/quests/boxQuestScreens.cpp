@@ -130,12 +130,14 @@ std::string publish(Turn& turn) {
 }
 
 void publishOrDisable(Turn& turn) {
-    if (turn.quest().isPublished()) {
+    const bool wasPublished = turn.quest().isPublished();
+    if (wasPublished) {
         turn.notifyIfFailed(turn.system.edits.disable(turn.staff, turn.quest(), "disabled from editor v2"));
     } else {
         turn.notify(publish(turn));
     }
-    turn.system.runtime.SyncAll();
+    // Neither a refusal nor a save that failed, and so was undone, has changed what the players may see.
+    if (turn.quest().isPublished() != wasPublished) turn.system.runtime.SyncAll();
     turn.go(&questDetails);
 }
 

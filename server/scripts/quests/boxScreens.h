@@ -97,9 +97,9 @@ public:
     Choices* choices();
     Choice* choice();
 
-    // Records an edit, and tells the moderator when it could not be written.
-    void save(std::string_view action);
-    // The same, and the players get the change even then.
+    // Records an edit, and tells the moderator when it could not be written and so was undone: then it answers false.
+    bool save(std::string_view action);
+    // The same, and the players get the change once it is saved.
     void saveAndSync(std::string_view action);
     void notify(std::string_view notice);
     void notifyIfFailed(const Outcome& outcome);

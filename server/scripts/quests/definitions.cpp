@@ -103,7 +103,8 @@ bool Definitions::load(const std::string& id) {
 const Definitions::Entry& Definitions::enter(Quest quest) {
     Entry& entry = entries[quest.id];
     Validation validation = ValidateQuest(quest, core.config);
-    return entry = {std::move(quest), std::move(validation)};
+    Quest stored = quest;
+    return entry = {std::move(quest), std::move(validation), std::nullopt, std::move(stored)};
 }
 
 Outcome Definitions::SaveQuest(const Quest& quest, std::string_view actor, std::string_view action) {
@@ -113,15 +114,22 @@ Outcome Definitions::SaveQuest(const Quest& quest, std::string_view actor, std::
     stamped.updatedAt = core.clock.now();
     appendAudit(stamped, stamped.updatedAt, actor, action);
 
-    const bool isNew = !entries.contains(stamped.id);
+    const auto known = entries.find(stamped.id);
+    std::optional<Quest> stored = known == entries.end() ? std::nullopt : std::optional(known->second.stored);
     const Quest& registered = enter(std::move(stamped)).quest;
     const std::string id = registered.id;
     const std::string path = pathOf(id);
-    Outcome saved = saveJson(path, [&] { return core.jsonInterface.writeToFile(path, encodeQuest(registered)); });
-    if (!saved) {
-        // Nothing of a quest that has no file may stay: the index would list it, and its id would be taken.
-        if (isNew) entries.erase(id);
-        return saved;
+    if (const Outcome saved =
+            saveJson(path, [&] { return core.jsonInterface.writeToFile(path, encodeQuest(registered)); });
+        !saved) {
+        // What staff and players see is what the file holds. Nothing of a quest that has no file may stay: the index
+        // would list it, and its id would be taken.
+        if (stored) {
+            enter(std::move(*stored));
+        } else {
+            entries.erase(id);
+        }
+        return Outcome::failure(saved.reason + ". The quest stays as it was; try again later");
     }
     unloaded.erase(id);
     SaveIndex();

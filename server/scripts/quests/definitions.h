@@ -60,6 +60,8 @@ private:
         Validation validation;
         // In the language that is not the quest's own; made at first use.
         std::optional<Quest> translated;
+        // As its file holds it. An edit changes `quest` in place before it is saved, and a failed save goes back here.
+        Quest stored;
 
         bool isLive() const { return quest.isPublished() && validation.errors.empty(); }
     };

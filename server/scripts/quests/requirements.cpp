@@ -96,7 +96,8 @@ Outcome testFactionRank(Test test) {
 }
 
 Outcome testGlobal(Test test) {
-    const ClientGlobal* global = findIgnoringCase(test.game.worldInstance.data.clientVariables.globals, test.subject);
+    const ClientGlobals* globals = test.game.worldInstance.storedClientGlobals();
+    const ClientGlobal* global = globals ? findIgnoringCase(*globals, test.subject) : nullptr;
     if (global && global->intValue) return test.compare(*global->intValue);
     if (global && global->floatValue) return test.compare(*global->floatValue);
     return test.lacks("unset");

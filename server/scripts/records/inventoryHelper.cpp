@@ -202,10 +202,10 @@ struct Stacks::Index {
         std::size_t held = 0;
         // Of those that are held, the stacks that lack a field that closeness weighs.
         std::size_t undescribed = 0;
-        // Built when first needed: the stacks equal in all that closeness weighs, and the first stack that each set
-        // of wanted fields matches.
+        // Built when first needed: the stacks equal in all that closeness weighs, and those that each set of wanted
+        // fields matches, in the inventory's order.
         std::optional<std::unordered_map<std::string, Closest>> closest;
-        std::optional<std::unordered_map<std::string, std::size_t>> firstMatch;
+        std::optional<std::unordered_map<std::string, Closest>> firstMatch;
     };
 
     std::unordered_map<std::string, Kind> kinds;
@@ -268,8 +268,10 @@ Stacks::~Stacks() {
     inventory.resize(kept);
 }
 
-Item& Stacks::add(const Item& item) {
-    Index::Kind& kind = index->kinds[item.refId];
+Item* Stacks::find(const Item& item) {
+    const auto found = index->kinds.find(item.refId);
+    if (found == index->kinds.end()) return nullptr;
+    Index::Kind& kind = found->second;
     std::optional<std::size_t> match;
     // A wanted item without some field matches stacks that no one key finds.
     if (item.soul && item.charge && item.enchantmentCharge && !std::isnan(*item.enchantmentCharge) && item.poisonId &&
@@ -278,13 +280,20 @@ Item& Stacks::add(const Item& item) {
             kind.firstMatch.emplace();
             for (const std::size_t position : kind.stacks) {
                 if (index->isGone[position]) continue;
-                if (auto key = matchKey(inventory[position])) kind.firstMatch->emplace(std::move(*key), position);
+                if (auto key = matchKey(inventory[position]))
+                    (*kind.firstMatch)[std::move(*key)].stacks.push_back(position);
             }
         }
         for (const bool isAnyCharge : {false, true}) {
             for (const bool isAnyEnchantment : {false, true}) {
-                const auto found = kind.firstMatch->find(*matchKey(item, isAnyCharge, isAnyEnchantment));
-                if (found != kind.firstMatch->end() && (!match || found->second < *match)) match = found->second;
+                const auto equal = kind.firstMatch->find(*matchKey(item, isAnyCharge, isAnyEnchantment));
+                if (equal == kind.firstMatch->end()) continue;
+                Index::Closest& matching = equal->second;
+                while (matching.next < matching.stacks.size() && index->isGone[matching.stacks[matching.next]]) {
+                    ++matching.next;
+                }
+                if (matching.next == matching.stacks.size()) continue;
+                if (!match || matching.stacks[matching.next] < *match) match = matching.stacks[matching.next];
             }
         }
     } else {
@@ -294,8 +303,13 @@ Item& Stacks::add(const Item& item) {
             break;
         }
     }
-    if (match) return addTo(inventory[*match], item);
+    return match ? &inventory[*match] : nullptr;
+}
 
+Item& Stacks::add(const Item& item) {
+    if (Item* match = find(item)) return addTo(*match, item);
+
+    Index::Kind& kind = index->kinds[item.refId];
     const std::size_t position = inventory.size();
     Item& stack = startStack(inventory, item);
     index->isGone.push_back(false);
@@ -308,9 +322,19 @@ Item& Stacks::add(const Item& item) {
         (*kind.closest)[closenessKey(stack)].stacks.push_back(position);
     }
     if (kind.firstMatch) {
-        if (auto key = matchKey(stack)) kind.firstMatch->emplace(std::move(*key), position);
+        if (auto key = matchKey(stack)) (*kind.firstMatch)[std::move(*key)].stacks.push_back(position);
     }
     return stack;
+}
+
+void Stacks::erase(const Item& stack) {
+    const auto position = static_cast<std::size_t>(&stack - inventory.data());
+    if (index->isGone[position]) return;
+    index->isGone[position] = true;
+    index->isAnyGone = true;
+    Index::Kind& kind = index->kinds[stack.refId];
+    --kind.held;
+    if (!isFullyDescribed(stack)) --kind.undescribed;
 }
 
 void Stacks::removeClosest(const Item& item) {

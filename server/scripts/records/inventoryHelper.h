@@ -35,7 +35,11 @@ public:
     ~Stacks();
 
     Item& add(const Item& item);
+    // The first stack that matches, as getItemIndex finds it.
+    Item* find(const Item& item);
     void removeClosest(const Item& item);
+    // Forgets a stack of the inventory, which leaves it with those that ran out.
+    void erase(const Item& stack);
     // Whether any stack of the id is left.
     bool holds(const std::string& refId) const;
 

@@ -251,6 +251,7 @@ struct PlayerRecord : Progress {
     Strings alliedPlayers;
     std::optional<Profile> profile;
     std::optional<QuestClaims> questItemPhasing;
+    ClientVariables clientVariables;
     Table unknown;
 
     Profile& ensureProfile() { return profile ? *profile : profile.emplace(); }
@@ -258,6 +259,6 @@ struct PlayerRecord : Progress {
 BOOST_DESCRIBE_STRUCT(PlayerRecord, (Progress),
                       (login, timestamps, settings, character, customClass, location, stats, miscellaneous, attributes,
                        skills, equipment, inventory, spellbook, spellsActive, cooldowns, quickKeys, shapeshift, books,
-                       ipAddresses, recordLinks, alliedPlayers, profile, questItemPhasing))
+                       ipAddresses, recordLinks, alliedPlayers, profile, questItemPhasing, clientVariables))
 
 }  // namespace drelkan

@@ -68,13 +68,22 @@ struct ScriptLocals {
 };
 BOOST_DESCRIBE_STRUCT(ScriptLocals, (), (scriptId, variables))
 
+// A player's.
 struct ClientVariables {
     ClientGlobals globals;
-    // Of the scripts that run on a player's character, by lower-case script id.
+    // Of the scripts that run on the character, by lower-case script id.
     std::map<std::string, ScriptLocals> locals;
     Table unknown;
 };
 BOOST_DESCRIBE_STRUCT(ClientVariables, (), (globals, locals))
+
+// The world's, which has no character to run scripts on. Each part is absent until the first load or save of client
+// globals makes it.
+struct WorldClientVariables {
+    std::optional<ClientGlobals> globals;
+    Table unknown;
+};
+BOOST_DESCRIBE_STRUCT(WorldClientVariables, (), (globals))
 
 struct Progress {
     Fame fame;
@@ -89,10 +98,9 @@ struct Progress {
     std::map<std::string, std::string> destinationOverrides;
     // Each key belongs to the module or custom script that uses it.
     Table customVariables;
-    ClientVariables clientVariables;
 };
 BOOST_DESCRIBE_STRUCT(Progress, (),
                       (fame, journal, factionRanks, factionExpulsion, factionReputation, topics, mapExplored,
-                       destinationOverrides, customVariables, clientVariables))
+                       destinationOverrides, customVariables))
 
 }  // namespace drelkan

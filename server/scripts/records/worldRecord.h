@@ -25,9 +25,10 @@ struct WorldRecord : Progress {
     WorldTime time;
     // Totals, by the record id of the killed actor.
     std::map<std::string, int> kills;
+    std::optional<WorldClientVariables> clientVariables;
     Table unknown;
 };
-BOOST_DESCRIBE_STRUCT(WorldRecord, (Progress), (time, kills))
+BOOST_DESCRIBE_STRUCT(WorldRecord, (Progress), (time, kills, clientVariables))
 
 // The journal and topics of a time when they were shared, kept so that every account can inherit them.
 struct LegacySharedProgress {

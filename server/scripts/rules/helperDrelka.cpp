@@ -60,7 +60,7 @@ void HelperDrelka::applyConsoleState(BasePlayer& player) {
 
 void HelperDrelka::tellOwner(Pid pid) const {
     const std::optional<std::string> owner = GetOwnerName();
-    const std::string answer = owner ? "Владелец сервера: " + *owner : "Владелец сервера ещё не назначен.";
+    const std::string answer = owner ? "Server owner: " + *owner : "No server owner has been assigned yet.";
     game.output.SendMessage(pid, fmt::format("{}{}\n", color::Yellow, answer));
 }
 

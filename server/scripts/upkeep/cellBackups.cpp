@@ -38,27 +38,27 @@ bool CellBackups::hasCellBackup(const std::string& cell) const {
 bool CellBackups::saveCellBackup(const std::string& cell) {
     // The backups' folder lies within that of the cells, which is never made anew while it is away.
     if (game.jsonInterface.isHidden(backupFolder)) {
-        game.log.appendError("Папка ячеек недоступна, бэкап для ячейки {} не создан.", cell);
+        game.log.appendError("The cell folder cannot be reached; no backup of cell {} was made.", cell);
         return false;
     }
     game.files.createFolders(game.jsonInterface.fullPath(backupFolder));
     const BaseCell* loaded = game.loadedCells.find(cell);
     if (!loaded) loaded = game.logicHandler.LoadCell(cell);
     if (!loaded) {
-        game.log.appendError("Ячейка {} не загружена, бэкап не создан.", cell);
+        game.log.appendError("Cell {} is not loaded; no backup was made.", cell);
         return false;
     }
     if (!game.jsonInterface.writeToFile(backupFileOf(cell), codec::encode(loaded->data, JsonLayout::Indented))) {
-        game.log.appendError("Не удалось сохранить бэкап для ячейки {}", cell);
+        game.log.appendError("Could not save the backup of cell {}", cell);
         return false;
     }
-    game.log.appendInfo("Бэкап для ячейки {} успешно сохранён.", cell);
+    game.log.appendInfo("The backup of cell {} was saved.", cell);
     return true;
 }
 
 bool CellBackups::clearCellBackup(const std::string& cell) {
     if (game.jsonInterface.remove(backupFileOf(cell))) return true;
-    game.log.appendError("Не удалось удалить бэкап для ячейки {}", cell);
+    game.log.appendError("Could not delete the backup of cell {}", cell);
     return false;
 }
 
@@ -69,20 +69,20 @@ bool CellBackups::restoreCellFromBackup(const std::string& cell) {
     if (!backup) {
         const std::string path = game.jsonInterface.fullPath(file);
         if (stored.hasContent() || (stored.isUnreadable() && stored.failure().isDamaged)) {
-            game.log.appendError("Не удалось загрузить данные из файла бэкапа: {}", path);
+            game.log.appendError("Could not load the data of the backup file: {}", path);
         } else {
-            game.log.appendError("Не удалось открыть файл бэкапа: {}", path);
+            game.log.appendError("Could not open the backup file: {}", path);
         }
         return false;
     }
 
     CellUnderReset reset(game, cell);
     if (!reset) {
-        if (!reset.isBusy()) game.log.appendError("Не удалось загрузить ячейку {}", cell);
+        if (!reset.isBusy()) game.log.appendError("Could not load cell {}", cell);
         return false;
     }
     if (reset.restore(std::move(*backup))) return true;
-    game.log.appendError("Не удалось сохранить восстановленные данные для ячейки {}", cell);
+    game.log.appendError("Could not save the restored data of cell {}", cell);
     return false;
 }
 

@@ -36,7 +36,7 @@ CellUnderReset::CellUnderReset(Game& game, const std::string& cellDescription)
     if (!cell) cell = game.logicHandler.LoadCell(cellDescription);
     wasResetting = cell && std::exchange(cell->isResetting, true);
     if (!wasResetting) return;
-    game.log.appendWarn("Ячейка {} уже в процессе сброса, пропускаем.", cellDescription);
+    game.log.appendWarn("Cell {} is already being reset; skipping it.", cellDescription);
     cell = nullptr;
 }
 
@@ -64,7 +64,7 @@ bool CellUnderReset::clearLazily() {
 bool CellUnderReset::removeActors() {
     std::vector<UniqueIndex> actors = cell->data.packets.actorList.snapshot();
     std::erase_if(actors, [this](UniqueIndex actor) { return !cell->ContainsObject(actor); });
-    game.log.appendInfo("Удаление {} мобов из ячейки {}", actors.size(), cell->description);
+    game.log.appendInfo("Removing {} actors from cell {}", actors.size(), cell->description);
 
     const bool isWritten = rewrite([&] {
         for (const UniqueIndex actor : actors) cell->DeleteObjectData(actor);

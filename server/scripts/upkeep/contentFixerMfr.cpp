@@ -90,7 +90,7 @@ void ContentFixer::forceMfrGlobals() {
     const Mfr& mfr = game.config.mfrCompatibility;
     int replaced = 0;
     for (const Config::ForcedGlobal& forced : mfr.fullContentGlobals) {
-        if (mfr.forceFullContent && force(game.worldInstance.data.clientVariables.globals, forced)) ++replaced;
+        if (mfr.forceFullContent && force(game.worldInstance.clientGlobals(), forced)) ++replaced;
     }
     if (replaced > 0) game.worldInstance.QuicksaveToDrive();
 

@@ -1,4 +1,5 @@
-// The commands and dialogs with which staff control the cell resets. They speak Russian to everyone.
+// The commands and dialogs with which staff control the cell resets. They are written in English, and the dictionaries
+// give a Russian reader the Russian.
 #include <fmt/format.h>
 
 #include "core/clientText.h"
@@ -9,6 +10,7 @@
 #include "core/log.h"
 #include "core/output.h"
 #include "host/vantor.h"
+#include "locales/localization.h"
 #include "logic/game.h"
 #include "logic/players.h"
 #include "player/base.h"
@@ -33,7 +35,7 @@ struct Replies {
     std::string_view heading;
 };
 
-constexpr std::string_view resetHeading = "Сброс Ячеек";
+constexpr std::string_view resetHeading = "Cell Reset";
 
 // What is said of a number of cells.
 struct Tally {
@@ -46,30 +48,31 @@ struct Tally {
     std::string_view ofMany;
 };
 
-constexpr Tally wereReset{color::Yellow, "ячейка была сброшена.", "ячеек было сброшено."};
-constexpr Tally wereSkipped{color::Error, "ячейка не могла быть сброшена, так как в ней находятся игроки.",
-                            "ячеек не удалось сбросить, так как в них находятся игроки."};
-constexpr Tally werePostponed{color::Yellow, "ячейка с игроками — сброс запланирован автоматически.",
-                              "ячеек с игроками — сброс запланирован автоматически."};
+constexpr Tally wereReset{color::Yellow, "cell was reset.", "cells were reset."};
+constexpr Tally wereSkipped{color::Error, "cell could not be reset, since players are in it.",
+                            "cells could not be reset, since players are in them."};
+constexpr Tally werePostponed{color::Yellow, "cell with players: its reset is scheduled automatically.",
+                              "cells with players: their reset is scheduled automatically."};
 
 std::string summary(int reset, std::size_t occupied, const Tally& ofOccupied) {
-    std::string text = reset > 0 ? wereReset.text(reset) : fmt::format("{}Нет ячеек, готовых к сбросу.", color::Error);
+    std::string text =
+        reset > 0 ? wereReset.text(reset) : fmt::format("{}No cells are ready to be reset.", color::Error);
     if (occupied > 0) text += "\n" + ofOccupied.text(occupied);
     return text + "\n";
 }
 
-std::string colouredTimeLeft(Timestamp seconds) {
-    if (seconds <= 0) return fmt::format("{}Покиньте ячейку для сброса!", color::Lime);
+std::string colouredTimeLeft(Timestamp seconds, Language language) {
+    if (seconds <= 0) return fmt::format("{}Leave the cell for it to be reset!", color::Lime);
     constexpr std::pair<Timestamp, std::string_view> urgencies[] = {
         {900, color::Red}, {1700, color::Orange}, {5400, color::Yellow}, {9000, color::Khaki}};
     const auto urgency = std::ranges::find_if(urgencies, [&](const auto& each) { return seconds <= each.first; });
     return std::string(urgency == std::end(urgencies) ? color::Grey : urgency->second) +
-           ResetHelrer::convertTime(seconds);
+           ResetHelrer::convertTime(seconds, language);
 }
 
 std::string statusLine(std::string_view subject, bool holds, std::string_view yes) {
     return fmt::format("{}  - {}: {}{}\n", color::White, subject, holds ? color::Turquoise : color::Red,
-                       holds ? yes : "Нет");
+                       holds ? yes : "No");
 }
 
 }  // namespace
@@ -114,7 +117,7 @@ bool ResetHelrer::hasRank(Pid pid, Rank rank) const {
 
 bool ResetHelrer::hasRankOrIsTold(Pid pid, Rank rank) const {
     if (hasRank(pid, rank)) return true;
-    game.output.SendMessage(pid, fmt::format("{}У вас нет доступа к этой команде.\n", color::Error));
+    game.output.SendMessage(pid, fmt::format("{}You do not have access to this command.\n", color::Error));
     return false;
 }
 
@@ -122,7 +125,7 @@ void ResetHelrer::pushForCellReset(Pid pid, const Strings& words) {
     if (!hasRank(pid, rules.requiredStaffRank)) return;
     if (words.size() < 2) {
         const Replies reply{game.output, pid, resetHeading};
-        return reply(color::White, "Использование: /reset \"Название ячейки\"");
+        return reply(color::White, "Usage: /reset \"Cell name\"");
     }
     const std::string cell = replaceAll(join(std::span(words).subspan(1), " "), "\"", "");
     doCellReset(pid, cell);
@@ -149,20 +152,20 @@ void ResetHelrer::doCellReset(Pid pid, const std::string& cell) {
     if (refusesResetByHand(pid, cell)) return;
 
     if (resetIfBackedUp(cell)) {
-        reply(color::Turquoise, fmt::format("{}{} была восстановлена из бэкапа.", shown, color::White));
+        reply(color::Turquoise, fmt::format("{}{} was restored from its backup.", shown, color::White));
         return refreshCellThroughTolv(cell);
     }
     if (backups.hasCellBackup(cell)) {
-        reply(color::Error, fmt::format("Не удалось восстановить бэкап для {}. Выполняется стандартный сброс.", shown));
+        reply(color::Error, fmt::format("Could not restore the backup of {}. Running the standard reset.", shown));
     }
 
-    if (!schedule.find(cell)) return reply(color::Error, "Эта ячейка не находится в таблице сброса.");
-    const Outcome outcome = clearCell(cell, "Ячейка уже сбрасывается.");
+    if (!schedule.find(cell)) return reply(color::Error, "This cell is not in the reset table.");
+    const Outcome outcome = clearCell(cell, "The cell is already being reset.");
     if (!outcome.ok) return reply(color::Error, outcome.message);
     schedule.remove(cell);
     schedule.flushSave();
     reply(color::Turquoise,
-          fmt::format("{}{} была сброшена и больше не находится в списке ячеек для сброса.", shown, color::White));
+          fmt::format("{}{} was reset and is no longer in the list of cells to reset.", shown, color::White));
 }
 
 void ResetHelrer::pushCellResetsEarly(Pid pid, const Strings& words) {
@@ -191,7 +194,7 @@ void ResetHelrer::resetTimedCells(Pid pid) {
     const Triage cells = triage(timedCells());
     for (const std::string& cell : cells.occupied) {
         postpone(cell);
-        game.log.appendInfo("[Drelkan Core] Ячейка {} занята — перепланирован сброс через {} сек.", cell,
+        game.log.appendInfo("[Drelkan Core] Cell {} is occupied; its reset is rescheduled in {} s.", cell,
                             rules.cellResetTimeCheck);
     }
 
@@ -205,23 +208,28 @@ void ResetHelrer::viewResets(Pid pid) {
     if (!hasRankOrIsTold(pid, rules.viewResetsStaffRank)) return;
     const Strings cells =
         rules.viewResetSortTypeCellName ? timedCells() : schedule.dueAt(std::numeric_limits<Timestamp>::max());
+    const Language language = game.localization.GetLanguage(pid);
     Strings items;
     for (const std::string& cell : cells) {
-        items.push_back(fmt::format("\"{}\"\n{}  - Сброс через: {}", ClientText(cell).line(), color::White,
-                                    colouredTimeLeft(*schedule.find(cell) - game.clock.now())));
+        items.push_back(fmt::format("\"{}\"\n{}  - Reset in: {}", ClientText(cell).line(), color::White,
+                                    colouredTimeLeft(*schedule.find(cell) - game.clock.now(), language)));
     }
     const std::string header =
-        fmt::format("{}Просмотр предстоящих сбросов ячеек\n{}Следующий список содержит ячейки и время до их сброса.",
+        fmt::format("{}Upcoming cell resets\n{}The list holds the cells and the time until their reset.",
                     color::DarkOrange, color::Yellow);
     game.output.ListBox(pid, upcomingResetsDialog, header,
-                        items.empty() ? "Нет ячеек с предстоящими сбросами." : join(items, "\n"));
+                        items.empty() ? "No cells have upcoming resets." : join(items, "\n"));
 }
 
-std::string ResetHelrer::convertTime(Timestamp seconds) {
-    constexpr std::pair<Timestamp, std::string_view> units[] = {{86400, "д"}, {3600, "ч"}, {60, "м"}, {1, "с"}};
+std::string ResetHelrer::convertTime(Timestamp seconds, Language language) {
+    // A letter after a number is nothing that the translation of a whole text can find, so each language has its own.
+    constexpr std::pair<Timestamp, std::string_view> units[] = {{86400, "d"}, {3600, "h"}, {60, "m"}, {1, "s"}};
+    constexpr std::string_view russianUnits[] = {"д", "ч", "м", "с"};
     Strings parts;
-    for (const auto& [length, letter] : units) {
-        if (seconds >= length) parts.push_back(fmt::format("{}{}", seconds / length, letter));
+    for (std::size_t index = 0; index < std::size(units); ++index) {
+        const auto& [length, letter] = units[index];
+        const std::string_view shown = language == Language::RU ? russianUnits[index] : letter;
+        if (seconds >= length) parts.push_back(fmt::format("{}{}", seconds / length, shown));
         seconds %= length;
     }
     return join(parts, " ");
@@ -230,40 +238,41 @@ std::string ResetHelrer::convertTime(Timestamp seconds) {
 void ResetHelrer::saveCell(Pid pid) {
     if (!hasRankOrIsTold(pid, rules.requiredStaffRank)) return;
     const std::string cell = game.vantor.GetCell(pid);
-    std::string timer = "Нет таймера сброса";
+    std::string timer = "No reset timer";
     if (const std::optional<Timestamp> due = schedule.find(cell)) {
-        timer = *due > game.clock.now() ? convertTime(*due - game.clock.now()) : "Готова к сбросу";
+        timer = *due > game.clock.now() ? convertTime(*due - game.clock.now(), game.localization.GetLanguage(pid))
+                                        : "Ready to be reset";
     }
 
-    std::string text = fmt::format("{}Управление бэкапом ячейки: {}{}\n\n{}Состояние:\n", color::DarkOrange,
-                                   color::White, ClientText(cell).line(), color::Yellow);
-    text += statusLine("Дом", belongsToHouse(cell), "Да");
-    text += statusLine("Бэкап", backups.hasCellBackup(cell), "Есть");
-    text += fmt::format("{0}  - Таймер сброса: {1}{2}\n\n{1}Выберите действие:", color::White, color::Yellow, timer);
-    game.output.CustomMessageBox(pid, backupDialog, text, "Сохранить;Очистить;Выход");
+    std::string text = fmt::format("{}Cell backup control: {}{}\n\n{}Status:\n", color::DarkOrange, color::White,
+                                   ClientText(cell).line(), color::Yellow);
+    text += statusLine("House", belongsToHouse(cell), "Yes");
+    text += statusLine("Backup", backups.hasCellBackup(cell), "Present");
+    text += fmt::format("{0}  - Reset timer: {1}{2}\n\n{1}Choose an action:", color::White, color::Yellow, timer);
+    game.output.CustomMessageBox(pid, backupDialog, text, "Save;Clear;Exit");
 }
 
 void ResetHelrer::answerBackupDialog(Pid pid, std::optional<int> button) {
     if (!hasRank(pid, rules.requiredStaffRank)) return;
     const std::string cell = game.vantor.GetCell(pid);
     const std::string shown = ClientText(cell).line();
-    const Replies reply{game.output, pid, "Бэкап Ячейки"};
+    const Replies reply{game.output, pid, "Cell Backup"};
     if (button == saveButton) {
-        if (backups.saveCellBackup(cell)) return reply(color::Turquoise, "Бэкап для " + shown + " успешно сохранён.");
-        reply(color::Error, "Не удалось сохранить бэкап для " + shown + ".");
+        if (backups.saveCellBackup(cell)) return reply(color::Turquoise, "The backup of " + shown + " was saved.");
+        reply(color::Error, "Could not save the backup of " + shown + ".");
     } else if (button == deleteButton) {
-        if (!backups.hasCellBackup(cell)) return reply(color::Error, "Бэкап для " + shown + " не найден.");
-        if (backups.clearCellBackup(cell)) return reply(color::Turquoise, "Бэкап для " + shown + " успешно удалён.");
-        reply(color::Error, "Не удалось удалить бэкап для " + shown + ".");
+        if (!backups.hasCellBackup(cell)) return reply(color::Error, "No backup of " + shown + " was found.");
+        if (backups.clearCellBackup(cell)) return reply(color::Turquoise, "The backup of " + shown + " was deleted.");
+        reply(color::Error, "Could not delete the backup of " + shown + ".");
     }
 }
 
 void ResetHelrer::cleanCurrentCell(Pid pid) {
-    runOnCurrentCell(pid, {&ResetHelrer::softResetCell, "Обновление Ячейки", "Начинается мягкое обновление", "мягкий"});
+    runOnCurrentCell(pid, {&ResetHelrer::softResetCell, "Cell Refresh", "Starting a soft refresh of", "soft"});
 }
 
 void ResetHelrer::clearCurrentCell(Pid pid) {
-    runOnCurrentCell(pid, {&ResetHelrer::fullResetCell, "Очистка Ячейки", "Начинается полная очистка", "полный"});
+    runOnCurrentCell(pid, {&ResetHelrer::fullResetCell, "Cell Clearing", "Starting a full clearing of", "full"});
 }
 
 void ResetHelrer::runOnCurrentCell(Pid pid, const CurrentCellTool& tool) {
@@ -276,18 +285,18 @@ void ResetHelrer::runOnCurrentCell(Pid pid, const CurrentCellTool& tool) {
     const Outcome outcome = (this->*tool.reset)(cell);
     if (!outcome.ok) return reply(color::Error, outcome.message);
     reply(color::Green, outcome.message);
-    game.log.appendInfo("[Drelkan Core] Игрок {} выполнил {} сброс ячейки: {}", player.name, tool.kindInLog,
+    game.log.appendInfo("[Drelkan Core] Player {} ran a {} reset of cell: {}", player.name, tool.kindInLog,
                         ClientText(cell).line());
 }
 
 void ResetHelrer::cmdCleanUnowned(Pid pid) {
     if (!hasRankOrIsTold(pid, rules.requiredStaffRank)) return;
-    const Replies reply{game.output, pid, "Очистка Домов"};
-    reply(color::White, "Запуск очистки пустующих домов...");
+    const Replies reply{game.output, pid, "House Cleanup"};
+    reply(color::White, "Cleaning up the empty houses...");
 
     const auto [cleaned, skipped] = cleanUnownedHouses();
-    std::string text = cleaned > 0 ? fmt::format("Очищено {} пустых ячеек.", cleaned) : "Нет пустых домов для очистки.";
-    if (skipped > 0) text += fmt::format("{} Пропущено {} (игроки внутри).", color::Error, skipped);
+    std::string text = cleaned > 0 ? fmt::format("Cleaned {} empty cells.", cleaned) : "No empty houses to clean up.";
+    if (skipped > 0) text += fmt::format("{} Skipped {} (players inside).", color::Error, skipped);
     reply(cleaned > 0 ? color::Green : color::White, text);
 }
 

@@ -72,8 +72,8 @@ bool ResetHelrer::isHouseCell(const std::string& cell) const {
 }
 
 std::optional<std::string_view> ResetHelrer::refusalFor(const std::string& cell) const {
-    if (isProtectedPrivateInstance(cell)) return "Личный квестовый инстанс не сбрасывается.";
-    if (belongsToHouse(cell)) return "Эта ячейка принадлежит дому и не может быть сброшена.";
+    if (isProtectedPrivateInstance(cell)) return "A private quest instance is never reset.";
+    if (belongsToHouse(cell)) return "This cell belongs to a house and cannot be reset.";
     return std::nullopt;
 }
 
@@ -91,7 +91,7 @@ void ResetHelrer::callTolv(std::string_view member, const std::function<void(Tol
     try {
         if (Tolv* controller = tolv()) call(*controller);
     } catch (const std::exception&) {
-        game.log.appendWarn("[Drelkan Core] tolv.{} вызвал ошибку; вызов пропущен.", member);
+        game.log.appendWarn("[Drelkan Core] tolv.{} failed; the call was skipped.", member);
     }
 }
 

@@ -18,6 +18,7 @@
 namespace drelkan {
 
 class PrivateCellInstances;
+enum class Language;
 struct ObjectPacket;
 
 class ResetHelrer {
@@ -99,8 +100,8 @@ public:
     void cleanCurrentCell(Pid pid);
     void clearCurrentCell(Pid pid);
     void resetCurrentCell(Pid pid) { clearCurrentCell(pid); }
-    // "1д 5м".
-    static std::string convertTime(Timestamp seconds);
+    // "1d 5m", or "1д 5м" for a Russian reader.
+    static std::string convertTime(Timestamp seconds, Language language);
 
     Rules rules;
     // For a housing pack to fill.

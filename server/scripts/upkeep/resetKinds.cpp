@@ -22,13 +22,13 @@ namespace {
 using Outcome = ResetHelrer::Outcome;
 
 constexpr std::string_view evacuationCell = "-2, -9";
-constexpr std::string_view alreadyResetting = "Ячейка уже в процессе сброса.";
+constexpr std::string_view alreadyResetting = "The cell is already in the middle of a reset.";
 
 Outcome perform(Game& game, const std::string& cell, bool (CellUnderReset::*step)(),
                 std::string_view whenBusy = alreadyResetting) {
     CellUnderReset reset(game, cell);
-    if (!reset) return {false, reset.isBusy() ? whenBusy : "Не удалось загрузить ячейку."};
-    if (!(reset.*step)()) return {false, "Не удалось очистить данные ячейки."};
+    if (!reset) return {false, reset.isBusy() ? whenBusy : "Could not load the cell."};
+    if (!(reset.*step)()) return {false, "Could not clear the data of the cell."};
     return {true};
 }
 
@@ -42,13 +42,13 @@ public:
         for (const Pid pid : std::vector(loaded->visitors)) {
             const BasePlayer* player = game.players.findLoggedIn(pid);
             if (!player || game.vantor.GetCell(pid) != cell) continue;
-            game.log.appendInfo("Эвакуация игрока {} ({}) из ячейки {}", player->name, pid, cell);
+            game.log.appendInfo("Moving player {} ({}) out of cell {}", player->name, pid, cell);
             evacuees.push_back(pid);
-            player->Message(fmt::format("{}Ячейка {} обновляется. Пожалуйста, подождите...\n", color::Yellow,
-                                        ClientText(cell).line()));
+            player->Message(
+                fmt::format("{}Cell {} is being reset. Please wait...\n", color::Yellow, ClientText(cell).line()));
             move(pid, evacuationCell);
         }
-        game.log.appendInfo("Эвакуировано игроков: {}", evacuees.size());
+        game.log.appendInfo("Players moved out: {}", evacuees.size());
     }
     Evacuation(const Evacuation&) = delete;
     Evacuation& operator=(const Evacuation&) = delete;
@@ -59,7 +59,7 @@ public:
         for (const Pid pid : std::exchange(evacuees, {})) {
             const BasePlayer* player = game.players.findLoggedIn(pid);
             if (!player) continue;
-            game.log.appendInfo("Возврат игрока {} ({}) обратно в {}", player->name, pid, cell);
+            game.log.appendInfo("Bringing player {} ({}) back into {}", player->name, pid, cell);
             move(pid, cell);
         }
     }
@@ -133,27 +133,26 @@ void ResetHelrer::ResetCell(const std::string& cell) {
 bool ResetHelrer::ResetHome(const std::string& cell) {
     const Log& log = game.log;
     if (isProtectedPrivateInstance(cell)) {
-        log.appendInfo("[Drelkan Core] Пропуск защищённого личного инстанса: {}", cell);
+        log.appendInfo("[Drelkan Core] Skipping a protected private instance: {}", cell);
         return false;
     }
-    log.appendInfo("[Drelkan Core] Начало процесса сброса дома для ячейки: {}", cell);
+    log.appendInfo("[Drelkan Core] Starting the reset of cell: {}", cell);
     if (backups.hasCellBackup(cell)) {
-        log.appendInfo("[Drelkan Core] Обнаружен бэкап для ячейки: {}", cell);
+        log.appendInfo("[Drelkan Core] Found a backup of cell: {}", cell);
         if (resetIfBackedUp(cell)) {
-            log.appendInfo("[Drelkan Core] Ячейка {} успешно восстановлена из бэкапа.", cell);
+            log.appendInfo("[Drelkan Core] Cell {} was restored from its backup.", cell);
             return true;
         }
-        log.appendError("[Drelkan Core] Не удалось восстановить бэкап для ячейки: {}. Выполняется стандартный сброс.",
-                        cell);
+        log.appendError("[Drelkan Core] Could not restore the backup of cell: {}. Running the standard reset.", cell);
     } else {
-        log.appendInfo("[Drelkan Core] Бэкап для ячейки {} не найден. Выполняется стандартный сброс.", cell);
+        log.appendInfo("[Drelkan Core] No backup of cell {} was found. Running the standard reset.", cell);
     }
 
     const Outcome outcome = clearCell(cell, alreadyResetting);
     if (outcome.ok) {
-        log.appendInfo("[Drelkan Core] Завершён сброс ячейки {}", cell);
+        log.appendInfo("[Drelkan Core] Finished the reset of cell {}", cell);
     } else {
-        log.appendError("[Drelkan Core] Ошибка при сбросе {}: {}", cell, outcome.message);
+        log.appendError("[Drelkan Core] Error while resetting {}: {}", cell, outcome.message);
     }
     return outcome.ok;
 }
@@ -164,8 +163,8 @@ Outcome ResetHelrer::softResetCell(const std::string& cell) {
     const Outcome outcome = perform(game, cell, &CellUnderReset::removeActors);
     evacuation.returnPlayers();
     if (!outcome.ok) return outcome;
-    game.log.appendInfo("Мягкий сброс ячейки {} завершён успешно.", cell);
-    return {true, "Ячейка успешно обновлена."};
+    game.log.appendInfo("Soft reset of cell {} finished.", cell);
+    return {true, "The cell was refreshed."};
 }
 
 Outcome ResetHelrer::fullResetCell(const std::string& cell) {
@@ -178,16 +177,15 @@ Outcome ResetHelrer::fullResetCell(const std::string& cell) {
     if (!outcome.ok) return outcome;
     schedule.remove(cell);
     schedule.flushSave();
-    if (isRestored) return {true, "Ячейка восстановлена из бэкапа."};
-    game.log.appendInfo("Полный сброс ячейки {} завершён успешно.", cell);
-    return {true, "Ячейка полностью очищена и сброшена."};
+    if (isRestored) return {true, "The cell was restored from its backup."};
+    game.log.appendInfo("Full reset of cell {} finished.", cell);
+    return {true, "The cell was cleared and reset completely."};
 }
 
 ResetHelrer::HouseCleanup ResetHelrer::cleanUnownedHouses() {
     HouseCleanup tally;
     if (!houseHelper || !houseHelper->knowsOwners()) {
-        game.log.appendWarn(
-            "[Drelkan Core] houseHelper отсутствует или не имеет API владельцев; очистка домов пропущена.");
+        game.log.appendWarn("[Drelkan Core] houseHelper is absent or has no owner API; the house cleanup was skipped.");
         return tally;
     }
     // The housing pack may change the list while it answers.
@@ -197,11 +195,10 @@ ResetHelrer::HouseCleanup ResetHelrer::cleanUnownedHouses() {
             if (data.house) cleanIfUnowned(cell, *data.house, tally);
         } catch (const std::exception& error) {
             // A house whose owner could not be looked up may well have one.
-            game.log.appendError("[Drelkan Core] Ошибка при сбросе {}: {}", cell, error.what());
+            game.log.appendError("[Drelkan Core] Error while resetting {}: {}", cell, error.what());
         }
     }
-    game.log.appendInfo("[Drelkan Core] Завершено: очищено {} ячеек, пропущено {} (заняты).", tally.cleaned,
-                        tally.skipped);
+    game.log.appendInfo("[Drelkan Core] Done: {} cells cleaned, {} skipped (occupied).", tally.cleaned, tally.skipped);
     return tally;
 }
 
@@ -209,10 +206,10 @@ void ResetHelrer::cleanIfUnowned(const std::string& cell, const std::string& hou
     if (houseHelper->GetHouseOwnerName(house)) return;
     if (isCellOccupied(cell)) {
         ++tally.skipped;
-        game.log.appendWarn("[Drelkan Core] Пропуск {} — ячейка загружена (игроки внутри).", cell);
+        game.log.appendWarn("[Drelkan Core] Skipping {}: the cell is loaded (players inside).", cell);
         return;
     }
-    game.log.appendInfo("[Drelkan Core] Сброс пустующего дома: {} ({})", house, cell);
+    game.log.appendInfo("[Drelkan Core] Resetting an empty house: {} ({})", house, cell);
     if (ResetHome(cell)) ++tally.cleaned;
 }
 

@@ -23,14 +23,15 @@ ResetSchedule::ResetSchedule(Core& core) : core(core) {
         // real one.
         isBarred = true;
         core.log.appendError(
-            "[Drelkan Core] Папка файла {} недоступна; расписание сбросов в этом запуске пустое и не записывается.",
+            "[Drelkan Core] The folder of {} cannot be reached; the reset schedule stays empty and unwritten in this "
+            "run.",
             core.jsonInterface.fullPath(timersFile));
         return;
     }
     if (!document.table()) {
         needsFirstWrite = true;
         if (!core.jsonInterface.exists(timersFile)) return;
-        core.log.appendWarn("[Drelkan Core] {} поврежден; будет создан новый пустой файл.",
+        core.log.appendWarn("[Drelkan Core] {} is damaged; a new empty file will be created.",
                             core.jsonInterface.fullPath(timersFile));
         return;
     }
@@ -101,13 +102,13 @@ void ResetSchedule::flushSave() {
     if (!isPending || isBarred) return;
     lastWrite = core.clock.now();
     if (!core.jsonInterface.save(timersFile, document())) {
-        core.log.appendError("[Drelkan Core] Не удалось записать {}; запись будет повторена.",
+        core.log.appendError("[Drelkan Core] Could not write {}; will try again.",
                              core.jsonInterface.fullPath(timersFile));
         return;
     }
     isPending = false;
     if (std::exchange(needsFirstWrite, false)) {
-        core.log.appendInfo("[Drelkan Core] Создан {}.", core.jsonInterface.fullPath(timersFile));
+        core.log.appendInfo("[Drelkan Core] Created {}.", core.jsonInterface.fullPath(timersFile));
     }
 }
 

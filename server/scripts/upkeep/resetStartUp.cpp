@@ -19,12 +19,13 @@ namespace drelkan {
 void ResetHelrer::startUp() {
     if (!houseHelper) {
         game.log.appendWarn(
-            "[Drelkan Core] houseHelper не найден. Сервер продолжает работу; дополнительные housing-проверки "
-            "отключены.");
+            "[Drelkan Core] houseHelper was not found. The server goes on; the additional housing checks are "
+            "off.");
     }
     if (!tolv()) {
         game.log.appendWarn(
-            "[Drelkan Core] tolv не найден. Reset Controller интеграция отключена; базовые hourly reset работают.");
+            "[Drelkan Core] tolv was not found. The Reset Controller integration is off; the basic hourly resets "
+            "work.");
     }
     callTolv("LoadRCbl", &Tolv::LoadRCbl);
     callTolv("LoadRC", &Tolv::LoadRC);
@@ -42,7 +43,7 @@ void ResetHelrer::deleteCellFiles() {
     int deleted = 0;
     const StoreRead<Strings> files = game.files.list(folder);
     if (files.isUnreadable()) {
-        game.log.appendError("[Drelkan Core] Не удалось прочитать папку ячеек: {}: {}", folder, files.failure().text());
+        game.log.appendError("[Drelkan Core] Could not read the cell folder: {}: {}", folder, files.failure().text());
         return;
     }
     for (const std::string& file : files.contentOr({})) {
@@ -56,10 +57,11 @@ void ResetHelrer::deleteCellFiles() {
         if (game.files.remove(folder + file)) {
             ++deleted;
         } else {
-            game.log.appendError("[Drelkan Core] Не удалось удалить файл ячейки: {}{}", folder, file);
+            game.log.appendError("[Drelkan Core] Could not delete the cell file: {}{}", folder, file);
         }
     }
-    if (deleted > 0) game.log.appendInfo("Всего удалено ячеек: {}", deleted);
+    game.loadedCells.storedFiles.forgetAll();
+    if (deleted > 0) game.log.appendInfo("Cells deleted in all: {}", deleted);
 }
 
 void ResetHelrer::wipeWorld() {
@@ -67,30 +69,31 @@ void ResetHelrer::wipeWorld() {
     if (rules.resetWorldKillCountsOnRestart) {
         std::int64_t kills = 0;
         for (auto& [refId, count] : world.kills) kills += std::exchange(count, 0);
-        game.log.appendInfo("Всего убийств сброшено: {}", kills);
+        game.log.appendInfo("Kills reset in all: {}", kills);
     }
     bool isChanged = rules.resetWorldKillCountsOnRestart;
     if (rules.resetWorldGlobalsResetOnRestart && game.worldInstance.HasClientGlobals()) {
-        game.log.appendInfo("Всего глобальных переменных сброшено: {}", world.clientVariables.globals.size());
-        world.clientVariables.globals.clear();
+        ClientGlobals& globals = game.worldInstance.clientGlobals();
+        game.log.appendInfo("Global variables reset in all: {}", globals.size());
+        globals.clear();
         isChanged = true;
     } else if (rules.resetWorldGlobalsResetOnRestart) {
         game.log.appendWarn(
-            "[Drelkan Core] WorldInstance.data.clientVariables.globals ещё не создан; сброс globals при "
-            "старте пропущен.");
+            "[Drelkan Core] WorldInstance.data.clientVariables.globals does not exist yet; the reset of globals at "
+            "start was skipped.");
     }
     if (isChanged) game.worldInstance.QuicksaveToDrive();
 }
 
 void ResetHelrer::removeDeletedCellsFromResetTimers() {
-    game.log.appendInfo("-=-=-ПРОВЕРКА ТАЙМЕРОВ СБРОСА ЯЧЕЕК-=-=-");
+    game.log.appendInfo("-=-=-CHECKING THE CELL RESET TIMERS-=-=-");
     Strings deleted;
     for (const std::string& cell : timedCells()) {
         if (!isCellEligibleForReset(cell)) {
-            game.log.appendInfo("Удаление таймера для \"{}\" — дом или исключение.", cell);
+            game.log.appendInfo("Removing the timer of \"{}\": a house or an exemption.", cell);
             schedule.remove(cell);
         } else if (!JsonCell::findStoredFile(game, cell)) {
-            game.log.appendInfo("Удаление таймера для \"{}\" — файл ячейки не существует.",
+            game.log.appendInfo("Removing the timer of \"{}\": the cell file does not exist.",
                                 fileHelper::fixFilename(cell));
             schedule.remove(cell);
             deleted.push_back(cell);

@@ -150,23 +150,23 @@ void RestartHelper::Cancel() {
 
 void RestartHelper::runCommand(Pid pid, const Strings& words, const Config::EmbeddedRestart& settings) {
     const auto answer = [&](std::string_view text) {
-        game.output.SendMessage(pid, fmt::format("[#FF0000Система#FFFFFF]: {}\n", text));
+        game.output.SendMessage(pid, fmt::format("[#FF0000System#FFFFFF]: {}\n", text));
     };
     const std::string argument = words.size() > 1 ? words[1] : "";
     const std::optional<double> typedMinutes = parseNumber(argument);
     const double minutes = std::max(0.0, typedMinutes.value_or(0));
 
     if (game.players.staffRankOf(pid).value_or(Rank::Player) < settings.requiredRank) {
-        answer("Недостаточно прав.");
+        answer("Insufficient rights.");
     } else if (tableHelper::containsCaseInsensitiveString(cancelWords, argument)) {
         Cancel();
-        answer(Schedule() ? "Перезапуск отменён, расписание сброшено." : "Перезапуск отменён.");
+        answer(Schedule() ? "Restart cancelled, schedule reset." : "Restart cancelled.");
     } else if (!typedMinutes && !isUnusableNumber(argument)) {
         beginCountdown();
     } else if (typedMinutes && Schedule(minutes * 60 - settings.countdownSeconds)) {
-        answer(fmt::format("Перезапуск запланирован через {} мин.", formatNumber(minutes)));
+        answer(fmt::format("Restart scheduled in {} min.", formatNumber(minutes)));
     } else {
-        answer("Не удалось запланировать перезапуск.");
+        answer("Could not schedule the restart.");
     }
 }
 

@@ -138,6 +138,15 @@ void BaseWorld::LoadKills(Pid pid, bool forEveryone) {
     game.vantor.SendWorldKillCount(pid, forEveryone, false);
 }
 
+ClientGlobals& BaseWorld::clientGlobals() {
+    WorldClientVariables& section = data.clientVariables ? *data.clientVariables : data.clientVariables.emplace();
+    return section.globals ? *section.globals : section.globals.emplace();
+}
+
+const ClientGlobals* BaseWorld::storedClientGlobals() const {
+    return data.clientVariables && data.clientVariables->globals ? &*data.clientVariables->globals : nullptr;
+}
+
 void BaseWorld::SpreadBounty(Pid senderPid) {
     const int bounty = data.fame.bounty;
     for (const Pid otherPid : game.players.pids()) {

@@ -71,12 +71,15 @@ public:
     // Without regard to letter case.
     bool isOwner(std::string_view accountName) const;
     Progress& progress() override { return data; }
+    ClientGlobals& clientGlobals() override;
+    const ClientGlobals* storedClientGlobals() const override;
     // Gives the account what it lacks of the journal and the topics that are shared no longer.
     LegacyMigration MigrateLegacySharedProgressToPlayer(BasePlayer& player);
 
     bool HasRunStartupScripts() const { return coreVariables.hasRunStartupScripts; }
-    // Whether the world keeps a map of client globals: the stored world held one, or a global has been stored since.
-    bool HasClientGlobals() const { return hadStoredClientGlobals || !data.clientVariables.globals.empty(); }
+    // Whether the world keeps a map of client globals: the stored world held one, or they have been loaded or saved
+    // since.
+    bool HasClientGlobals() const { return storedClientGlobals() != nullptr; }
     std::int64_t GetCurrentMpNum() const { return coreVariables.currentMpNum; }
     void SetCurrentMpNum(std::int64_t currentMpNum);
 
@@ -156,7 +159,6 @@ private:
 
     std::optional<LegacyBackup> legacyBackup;
     std::optional<int> lastWholeHour;
-    bool hadStoredClientGlobals = false;
 };
 
 }  // namespace drelkan

@@ -49,7 +49,6 @@ void BaseWorld::adoptRecord(const Value& document) {
     if (document["time"].table()) record.time.dayTimeScale = record.time.nightTimeScale = defaultTimeScale;
     codec::read(current, record);
     data = std::move(record);
-    hadStoredClientGlobals = document["clientVariables"]["globals"].table() != nullptr;
 }
 
 void BaseWorld::adoptCoreVariables(const Value& document) {

@@ -5,7 +5,7 @@ namespace {
 
 // Where two give the same English, the later one holds.
 constexpr const Topic* topics[] = {
-    &connection, &gameplay, &commands, &recordBuilder, &menus, &party, &help, &questViews,
+    &connection, &gameplay, &commands, &recordBuilder, &menus, &party, &help, &questViews, &upkeep,
 };
 
 void addRows(Texts& texts, Rows rows) {

@@ -33,6 +33,7 @@ extern const Topic menus;
 extern const Topic party;
 extern const Topic help;
 extern const Topic questViews;
+extern const Topic upkeep;
 
 extern const Rows rules;
 
