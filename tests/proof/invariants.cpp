@@ -227,7 +227,10 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
     const bool isObjectList =
         event.name == "OnContainer" || event.name.starts_with("OnObject") || event.name == "OnDoorState";
     const BaseCell* aboutCell = sender && isObjectList ? current.loadedCells.find(event.cell()) : nullptr;
-    isFromAfar = aboutCell && !aboutCell->hasVisitor(sender->pid) &&
+    // With the settings' leave, a container take may come just after its sender left the cell.
+    const bool mayComeLate = event.name == "OnContainer" && current.config.allowOnContainerForUnloadedCells &&
+                             aboutCell && sender->hasJustLeft(event.cell());
+    isFromAfar = aboutCell && !aboutCell->hasVisitor(sender->pid) && !mayComeLate &&
                  answers(event, "GetObjectListOrigin", PacketOrigin::CLIENT_GAMEPLAY);
     senderRank = sender ? sender->data.settings.staffRank : Rank::Player;
     senderSalt = sender ? sender->data.login.passwordSalt : "";

@@ -234,7 +234,8 @@ void Simulation::failReads() {
         throw std::runtime_error(
             fmt::format("a failed {} of \"{}\" changed {}", isListing ? "listing" : "read", piece, what));
     };
-    const bool areAccountsHidden = piece.empty() || piece == "player/";
+    // An account that a listing shows to be absent may be registered even while its files cannot be read.
+    const bool areAccountsHidden = isListing && (piece.empty() || piece == "player/");
     if (areAccountsHidden && game().config.databaseType != "sqlite3" && after.accounts != before.accounts) {
         breach("the accounts");
     }

@@ -119,6 +119,8 @@ ContainerPacket readContainers(Vantor& vantor) {
 }  // namespace
 
 void EventHandler::OnContainer(Pid pid, const std::string& cellDescription) {
+    // Between two ticks too, nobody waits for a question that has lapsed, whatever becomes of this packet.
+    if (BaseCell* cell = game.loadedCells.find(cellDescription)) cell->lapseQuestions(game.clock.now());
     const BasePlayer* sender = openList(game, pid);
     if (!sender) return;
     const std::optional<PacketOrigin> origin = readAllowedOrigin(game, pid);
@@ -133,8 +135,6 @@ void EventHandler::OnContainer(Pid pid, const std::string& cellDescription) {
 
     ContainerPacket packet = readContainers(game.vantor);
     BaseCell* loaded = game.loadedCells.find(cellDescription);
-    // Between two ticks too, nobody waits for a question that has lapsed.
-    if (loaded) loaded->lapseQuestions(game.clock.now());
     const bool isReply = game.vantor.GetObjectListContainerSubAction() == ContainerSubAction::REPLY_TO_REQUEST;
     const bool isAnswer = isReply && loaded && loaded->isAskedAbout(pid, packet);
     if (isReply && !isAnswer) return refuseUnaskedReply(game, *sender, packet);
