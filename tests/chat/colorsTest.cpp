@@ -2,6 +2,7 @@
 
 #include "chat/coreChat.h"
 #include "chat/fixture.h"
+#include "core/pendingQuestions.h"
 #include "logic/game.h"
 
 namespace drelkan {
@@ -95,6 +96,52 @@ TEST_F(NicknameColors, SwitchedOffTheyAreOnlyHandedOutByTheRolePlayChat) {
     says(alice, "/// hi");
     EXPECT_THAT(bob.chat(), ElementsAre(HasSubstr(color::expand("{Pink}Alice"))));
     EXPECT_EQ(storedColor(bob), Value(color::Khaki));
+}
+
+// The colour list and the help box are one box each while they are open: a repeat opens none and tells only the asker.
+TEST_F(NicknameColors, AnOpenChatBoxIsNotShownAgainUntilItIsAnsweredClosedOrLapsed) {
+    startServer();
+    Client alice = join("Alice");
+    Client boris = joinInRussian("Boris");
+    const struct {
+        const char* command;
+        int id;
+        PendingQuestion kind;
+    } asked[] = {{"/chatcolor menu", CoreChat::config.colorMenuId, PendingQuestion::ChatColorList},
+                 {"/?", CoreChat::config.helpMenuId, PendingQuestion::ChatHelp}};
+    for (const auto& [command, id, kind] : asked) {
+        SCOPED_TRACE(command);
+        says(alice, command);
+        EXPECT_THAT(alice.dialogs(), ElementsAre(testing::Field(&ShownDialog::id, id)));
+        forget();
+        for (int repeat = 0; repeat < 3; ++repeat) alice.say(command);
+        EXPECT_THAT(alice.dialogs(), IsEmpty());
+        EXPECT_THAT(alice.chat(), Each(HasSubstr("That window is still open: answer or close it first.")));
+        EXPECT_THAT(alice.chat(), SizeIs(3));
+        EXPECT_THAT(boris.chat(), IsEmpty());
+
+        says(boris, command);
+        says(boris, command);
+        EXPECT_THAT(boris.chat(), ElementsAre(HasSubstr("Это окно ещё открыто")));
+
+        alice.send("OnGUIAction", {id, ""});
+        says(alice, command);
+        EXPECT_THAT(alice.dialogs(), SizeIs(1)) << "answered or closed";
+
+        const int deadline = static_cast<int>(deadlineSecondsOf(kind, game().config));
+        wait((deadline - 1) * 1000);
+        says(alice, command);
+        EXPECT_THAT(alice.dialogs(), IsEmpty());
+        wait(1000);
+        says(alice, command);
+        EXPECT_THAT(alice.dialogs(), SizeIs(1)) << "past its deadline";
+
+        alice.disconnect();
+        logIn(alice);
+        says(alice, command);
+        EXPECT_THAT(alice.dialogs(), SizeIs(1)) << "a new connection";
+        alice.send("OnGUIAction", {id, ""});
+    }
 }
 
 }  // namespace

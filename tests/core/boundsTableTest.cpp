@@ -96,9 +96,7 @@ TEST(StoredCollections, EachHasOneRowThatSaysWhoGrowsIt) {
         SCOPED_TRACE(row.path);
         EXPECT_TRUE(rows.emplace(row.path).second) << "a second row";
         EXPECT_TRUE(stored.contains(std::string(row.path))) << "a row for no collection of a record";
-        if (!row.path.starts_with("CellRecord.") || row.grower == Grower::Server) {
-            EXPECT_EQ(row.bound.has_value(), row.grower == Grower::Client) << "a client's collection needs a bound";
-        }
+        EXPECT_EQ(row.bound.has_value(), row.grower == Grower::Client) << "a client's collection needs a bound";
         EXPECT_FALSE(row.reason.empty());
     }
     for (const std::string& path : stored) {

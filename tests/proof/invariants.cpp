@@ -7,10 +7,12 @@
 
 #include "cell/base.h"
 #include "cell/json.h"
+#include "chat/coreChat.h"
 #include "core/banList.h"
 #include "core/config.h"
 #include "core/controlLine.h"
 #include "core/moduleRegistry.h"
+#include "core/pendingQuestions.h"
 #include "host/exitCode.h"
 #include "host/vantor.h"
 #include "instancing/questIndexStore.h"
@@ -25,6 +27,7 @@
 #include "logic/players.h"
 #include "logic/recordStores.h"
 #include "logic/storage.h"
+#include "party/groupHelper.h"
 #include "player/base.h"
 #include "records/questClaims.h"
 #include "recordstore/base.h"
@@ -200,6 +203,7 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
             if (leaver->hasLoggedIn && address != goneAddress) lastAddresses[toLower(leaver->accountName)] = address;
         }
     }
+    followQuestionAnswers(next);
     // The player who leaves may have been given a rank in the event that is running.
     if (depth++ > 0) return checkRanks(current);
 
@@ -290,6 +294,7 @@ void Invariants::onCall(const HostCall& call) {
     if (isFromAfar) checkHands(call);
     followShare(call);
     if (call.isChat() || call.isDialog()) checkLines(call);
+    if (call.isDialog()) checkQuestionBox(call);
     if (call.isLog()) {
         if (*call.args[0].number() < static_cast<int>(LogLevel::ERROR) || isDiskFailing) return;
         const std::string line = call.message();
@@ -666,7 +671,43 @@ void Invariants::checkAllies(Game& game) const {
     }
 }
 
+// A question ends when its receiver answers or closes its box, leaves, or, for a group's invitation, answers it by a
+// command.
+void Invariants::followQuestionAnswers(const HostEvent& next) {
+    const std::optional<Pid> pid = next.pid();
+    if (!pid) return;
+    if (next.name == "OnPlayerDisconnect") {
+        std::erase_if(questionsShown, [&](const auto& entry) { return entry.first.first == *pid; });
+    } else if (next.name == "OnGUIAction" && next.args.size() > 1 && next.args[1].number()) {
+        questionsShown.erase({*pid, saturate<int>(*next.args[1].number())});
+    } else if (next.name == "OnPlayerSendMessage" && next.args.size() > 1 && next.args[1].text() &&
+               toLower(*next.args[1].text()).starts_with("/group")) {
+        questionsShown.erase({*pid, GroupHelper::invitationGuiId});
+    }
+}
+
+void Invariants::checkQuestionBox(const HostCall& call) {
+    static const std::map<int, PendingQuestion> kinds = {
+        {GroupHelper::invitationGuiId, PendingQuestion::GroupInvitation},
+        {CoreChat::config.colorMenuId, PendingQuestion::ChatColorList},
+        {CoreChat::config.helpMenuId, PendingQuestion::ChatHelp},
+    };
+    const auto kind =
+        call.args.size() > 1 && call.args[1].number() ? kinds.find(saturate<int>(*call.args[1].number())) : kinds.end();
+    if (kind == kinds.end() || !call.to || !game) return;
+    const double deadline = deadlineSecondsOf(kind->second, game->config);
+    for (const Pid reader : *call.to) {
+        const auto [shown, isNew] = questionsShown.try_emplace({reader, kind->first}, now);
+        if (!isNew && static_cast<double>(now - shown->second) < deadline) {
+            breach = breach.value_or(fmt::format("pid {} was shown a second box {} while the first waited {} s", reader,
+                                                 kind->first, now - shown->second));
+        }
+        shown->second = now;
+    }
+}
+
 void Invariants::onStart(Game& game) {
+    questionsShown.clear();
     loadedSince.clear();
     askedForContents.clear();
     echoedRestocks.clear();

@@ -156,6 +156,11 @@ private:
     std::map<std::string, std::map<std::string, Lessons>> lessons;
     // The boxes that each reader has been shown in this event.
     std::map<Pid, int> boxesShown;
+    // The questions that wait for an answer, by receiver and box id, with the time at which each box was shown: no
+    // second box of one goes out until it is answered, its receiver leaves or its deadline passes.
+    std::map<std::pair<Pid, int>, Timestamp> questionsShown;
+    void checkQuestionBox(const HostCall& call);
+    void followQuestionAnswers(const HostEvent& next);
     // An operator may make a cell a private copy while somebody else stands in it: what that visitor did before the
     // change stays, and goes to the file when the cell is let go. By the file key of each loaded cell, the outermost
     // event after which it was first found loaded; and the last event that changed which cells are private copies.

@@ -71,6 +71,8 @@ const std::vector<std::vector<Step>> scenes = {
      {Lead, "x"}, {Lead, "+Kim"}, {Lead, "@@DKN_TRAIN@@QUERY\tsmith"}, {Partner, "/join {lead}"}},
     {{Lead, "@@DKN_TRAIN@@USE\tsmith"}, {Lead, "/invite {partner}"}, {Lead, "/profile delete"}, {Lead, "=0"},
      {Lead, "=secret"}, {Lead, "+{usual}"}, {Lead, "@@DKN_TRAIN@@QUERY\tsmith"}, {Partner, "/join {lead}"}},
+    // The chat's boxes are asked for again before they are answered.
+    {{Lead, "/{color|chatcolor menu|chathelp|?}", 3}, {Lead, "~"}, {Lead, "/{color|chathelp}", 2}, {Lead, "=0"}},
 };
 // clang-format on
 

@@ -5,6 +5,7 @@
 #include "core/customCommandHooks.h"
 #include "core/customEventHooks.h"
 #include "core/dknCore.h"
+#include "core/pendingQuestions.h"
 #include "lib/tableHelper.h"
 #include "logic/game.h"
 #include "logic/players.h"
@@ -41,12 +42,16 @@ CoreChat::CoreChat(Game& game) : game(game), filter(game.players, game.output.un
 void CoreChat::registerHooks() {
     CustomEventHooks& hooks = game.customEventHooks;
     hooks.OnGUIAction.registerHandler([this](EventStatus&, Pid pid, int idGui, const std::string& answer) {
+        if (idGui == config.colorMenuId || idGui == config.helpMenuId) openBoxes.erase({pid, idGui});
         if (idGui == config.colorMenuId) chooseColor(pid, answer);
     });
     hooks.OnPlayerFinishLogin.registerHandler([this](EventStatus&, Pid pid) {
         if (BasePlayer* player = game.players.findLoggedIn(pid)) profileOf(*player).setChannel(Channel::Speak);
     });
-    hooks.OnPlayerDisconnect.registerHandler([this](EventStatus&, Pid pid) { stickyColors.erase(pid); });
+    hooks.OnPlayerDisconnect.registerHandler([this](EventStatus&, Pid pid) {
+        stickyColors.erase(pid);
+        std::erase_if(openBoxes, [pid](const auto& entry) { return entry.first.first == pid; });
+    });
     // The chat sends a line from inside its validator, so that validator joins the chain once the server has started:
     // after every validator that the custom scripts registered while they loaded, any of which may cancel the line.
     hooks.OnServerPostInit.registerHandler([this](EventStatus&) {
@@ -130,12 +135,26 @@ void CoreChat::togglePopups(BasePlayer& player) {
     notify(player.pid, textFor(player.pid, isOn ? "popup_enabled" : "popup_disabled"));
 }
 
+bool CoreChat::openBox(Pid pid, int id) const {
+    const PendingQuestion kind = id == config.colorMenuId ? PendingQuestion::ChatColorList : PendingQuestion::ChatHelp;
+    const Timestamp now = game.clock.now();
+    const Timestamp until = now + static_cast<Timestamp>(deadlineSecondsOf(kind, game.config));
+    const auto [entry, isNew] = openBoxes.try_emplace({pid, id}, until);
+    if (isNew || entry->second <= now) {
+        entry->second = until;
+        return true;
+    }
+    SendPlayerChat(pid, textFor(pid, "box_still_open"));
+    return false;
+}
+
 void CoreChat::showHelp(Pid pid) const {
+    if (!openBox(pid, config.helpMenuId)) return;
     game.output.CustomMessageBox(pid, config.helpMenuId, textFor(pid, "help_title") + textFor(pid, "help_text"), "OK");
 }
 
 void CoreChat::ShowColorMenu(Pid pid) const {
-    if (!game.players.findLoggedIn(pid)) return;
+    if (!game.players.findLoggedIn(pid) || !openBox(pid, config.colorMenuId)) return;
     Strings items;
     for (int index = 1; index <= paletteSize; ++index) {
         items.push_back(fmt::format("{}[{}] ▊ {}", playerColors[index - 1], index, GetColorName(pid, index)));

@@ -6,10 +6,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "chat/chatProfile.h"
 #include "chat/rolePlayFilter.h"
 #include "core/event.h"
+#include "lib/clock.h"
 #include "locales/localization.h"
 
 namespace drelkan {
@@ -80,6 +82,8 @@ private:
     void togglePopups(BasePlayer& player);
     void showHelp(Pid pid) const;
     void chooseColor(Pid pid, std::string_view answer);
+    // False, with a line to the player that says so, while the box of that id is still open for them.
+    bool openBox(Pid pid, int id) const;
 
     // The kinds of message, in coreChatMessages.cpp.
     void send(BasePlayer& sender, Channel channel, std::string_view text);
@@ -101,6 +105,8 @@ private:
     RolePlayFilter filter;
     // The colour in which each player's last message ended, and the next one starts.
     std::map<Pid, std::string_view> stickyColors;
+    // The boxes of the chat that each player has open, with the time at which they count as closed.
+    mutable std::map<std::pair<Pid, int>, Timestamp> openBoxes;
 };
 
 }  // namespace drelkan

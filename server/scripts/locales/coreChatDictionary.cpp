@@ -37,6 +37,8 @@ constexpr KeyedText chatTexts[] = {
     // A footer's bytes come out of the room for the message, so both are short.
     {"cross_rp_footer", "\n(RP chat, limit {limit})", "\n(RP-чат, лимит {limit})"},
     {"cross_ooc_footer", "\n(OOC chat, limit {limit})", "\n(OOC-чат, лимит {limit})"},
+    {"box_still_open", "That window is still open: answer or close it first.",
+     "Это окно ещё открыто: сначала ответьте в нём или закройте его."},
     {"help_title", "{Orange}=== Chat help ===\n\n", "{Orange}=== Справка по чату ===\n\n"},
     {"help_text",
      "{Orange}Channels{White} (your next lines stay on the channel)\n"

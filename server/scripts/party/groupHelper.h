@@ -71,9 +71,11 @@ public:
     bool AreFriendly(std::optional<Pid> first, std::optional<Pid> second);
     bool IsFriendlySummon(Pid pid, const std::string& cellDescription, UniqueIndex uniqueIndex);
 
-private:
+    // The box that asks an invited player, and the one that tells the inviter the answer.
     static constexpr int invitationGuiId = 20560001;
     static constexpr int inviterNoticeGuiId = 20560002;
+
+private:
     static constexpr const char* sweepEntryPoint = "GroupHelper_SummonTick";
 
     struct Outcome {

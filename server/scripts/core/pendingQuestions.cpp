@@ -1,0 +1,31 @@
+#include "core/pendingQuestions.h"
+
+#include "core/config.h"
+
+namespace drelkan {
+
+namespace {
+
+// A box that its player neither answers nor closes is forgotten after this long, so that it can be asked for again.
+constexpr double chatBoxSeconds = 300;
+
+constexpr PendingQuestionRow rows[] = {
+    {PendingQuestion::GroupInvitation, [](const Config& config) { return config.groupSystem.inviteLifetimeSeconds; }, 1,
+     "an invited player is asked about one group at a time, and an inviter's repeat is refused"},
+    {PendingQuestion::ChatColorList, [](const Config&) { return chatBoxSeconds; }, 1,
+     "a repeated /chatcolor menu would stack lists on the asker's screen"},
+    {PendingQuestion::ChatHelp, [](const Config&) { return chatBoxSeconds; }, 1,
+     "a repeated /? would stack help boxes on the asker's screen"},
+};
+
+}  // namespace
+
+std::span<const PendingQuestionRow> pendingQuestionRows() {
+    return rows;
+}
+
+double deadlineSecondsOf(PendingQuestion kind, const Config& config) {
+    return rows[static_cast<int>(kind)].deadlineSeconds(config);
+}
+
+}  // namespace drelkan
