@@ -90,6 +90,29 @@ TEST_F(Visitors, NobodyWhoIsNotLoggedInOrIsRefusedBecomesAVisitor) {
     EXPECT_EQ(logic().GetLoadedCellCount(), 0);
 }
 
+// Each cell that a client holds stays in memory for as long as it does, and what happens in other cells looks through
+// them; a client that named every cell it could think of would hold them all.
+TEST_F(Visitors, AClientHoldsSoManyCellsAtOnceAndAnotherOnlyForOneThatItLetsGo) {
+    setSetting("packetBounds.most cells loaded per player", 2);
+    startServer();
+    Client alice = join("Alice");
+    Client bob = join("Bob");
+    for (const std::string_view cell : {"Hall", "Den", "HALL"}) alice.loadCell(cell);
+    bob.loadCell("Vault");
+    forget();
+    alice.loadCell("Vault");
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                ElementsAre("[Drelkan Core] Refused 1 more from Alice (0): 2 are held, and most cells loaded per "
+                            "player is 2"));
+    drop(alice, "Vault", 1);
+    EXPECT_THAT(bob.entries("SendObjectPlace"), IsEmpty()) << "Alice is no visitor of the vault";
+
+    alice.unloadCell("Den");
+    alice.loadCell("Vault");
+    drop(alice, "Vault", 2);
+    EXPECT_THAT(bob.entries("SendObjectPlace"), SizeIs(1));
+}
+
 TEST_F(Visitors, ANewcomerTakesTheAuthorityOnlyWithAPingBetterByMoreThanTheMargin) {
     setSetting("pingDifferenceRequiredForAuthority", 40);
     startServer();

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "core/packetBounds.h"
+#include "lib/boxed.h"
 #include "records/cellRecord.h"
 #include "records/playerRecord.h"
 #include "records/storeRecord.h"
@@ -22,10 +23,21 @@ namespace {
 
 using namespace testing;
 
+// What may be absent, with the type of what it holds; a member kept on the heap is such an optional too.
 template <typename T>
-constexpr bool isOptional = false;
+struct Optional : std::false_type {};
 template <typename T>
-constexpr bool isOptional<std::optional<T>> = true;
+struct Optional<std::optional<T>> : std::true_type {
+    using type = T;
+};
+template <typename T>
+struct Optional<Boxed<T>> : std::true_type {
+    using type = T;
+};
+template <typename T>
+constexpr bool isOptional = Optional<T>::value;
+template <typename T>
+using OptionalValue = typename Optional<T>::type;
 
 template <typename T>
 constexpr bool isPair = false;
@@ -54,7 +66,7 @@ private:
     template <typename T>
     void value(const std::string& path) {
         if constexpr (isOptional<T>) {
-            value<typename T::value_type>(path);
+            value<OptionalValue<T>>(path);
         } else if constexpr (Collection<T>) {
             paths.insert(path);
             if constexpr (!std::same_as<T, Table>) entries<std::ranges::range_value_t<T>>(path);
@@ -69,7 +81,7 @@ private:
         if constexpr (isPair<E>) {
             entries<std::remove_cvref_t<typename E::second_type>>(path);
         } else if constexpr (isOptional<E>) {
-            entries<typename E::value_type>(path);
+            entries<OptionalValue<E>>(path);
         } else if constexpr (Collection<E> && !std::same_as<E, Table>) {
             entries<std::ranges::range_value_t<E>>(path);
         } else if constexpr (boost::describe::has_describe_members<E>::value) {

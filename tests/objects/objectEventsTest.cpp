@@ -411,6 +411,33 @@ TEST_F(ObjectEvents, ACharactersScriptsKeepNoMoreLocalsThanTheBound) {
     EXPECT_EQ(stored.at("curse").variables.at(VariableType::SHORT).at(1), 5);
 }
 
+// An object's locals are kept in its cell's file and sent to every visitor, so one script keeps no more than a script
+// has. Only indexes that the object does not keep yet count, and a change of script starts the count again.
+TEST_F(ObjectEvents, AnObjectsScriptKeepsNoMoreLocalsThanTheBound) {
+    using enum VariableType;
+    setSetting("packetBounds.most script locals per object", 3);
+    open();
+    const auto report = [&](std::string_view scriptId,
+                            const std::vector<std::tuple<VariableType, int, double>>& values) {
+        forget();
+        tell(alice, "OnClientScriptLocal", {preexisting("lever", 3, locals(scriptId, values))});
+        return logLines(LogLevel::WARN);
+    };
+    EXPECT_THAT(report("Gate", {{SHORT, 0, 1}, {FLOAT, 0, 1}}), IsEmpty());
+    EXPECT_THAT(report("Gate", {{SHORT, 0, 2}, {FLOAT, 0, 2}, {LONG, 9, 2}}), IsEmpty());
+    EXPECT_THAT(report("Gate", {{SHORT, 1, 3}}),
+                ElementsAre("[Drelkan Core] Refused 1 more from Alice (0): 3 are held, and most script locals per "
+                            "object is 3"));
+    EXPECT_THAT(receiversOf("SendClientScriptLocal"), IsEmpty());
+    EXPECT_THAT(report("Bridge", {{SHORT, 1, 4}, {SHORT, 2, 4}, {SHORT, 3, 4}}), SizeIs(1)) << "the clearing";
+    EXPECT_THAT(report("Bridge", {{SHORT, 1, 5}, {SHORT, 2, 5}, {SHORT, 3, 5}, {SHORT, 4, 5}}), SizeIs(1));
+
+    bobReturns();
+    EXPECT_EQ(bob.entries("SendClientScriptLocal").at(0)["AddClientLocalInteger"],
+              json(R"([{"internalIndex":1, "value":4, "type":0}, {"internalIndex":2, "value":4, "type":0},
+                       {"internalIndex":3, "value":4, "type":0}])"));
+}
+
 TEST_F(ObjectEvents, TheSettingsCanOpenACellsScriptsToAllAndKeepACharactersUnsaved) {
     setSetting("enforceScriptAuthority", false);
     setSetting("syncPlayerScriptLocals", false);

@@ -48,6 +48,31 @@ protected:
     Client alice{*this, Pid{}, ""};
 };
 
+// With a bound that a test sets, after the guard has been listed.
+class BoundActors : public ActorsTest {
+protected:
+    void restartWith(std::initializer_list<std::pair<std::string_view, int>> bounds) {
+        for (const auto& [key, most] : bounds) setSetting(fmt::format("packetBounds.{}", key), most);
+        restartServer();
+        logIn(alice);
+        alice.loadCell("Hall");
+        forget();
+    }
+
+    // Instances of one spell, each with so many effects.
+    void cast(SpellbookAction action, int instances, int effects, std::string_view displayName) {
+        forget();
+        alice.send("OnActorSpellsActive", {"Hall"},
+                   aboutGuard({{"GetActorSpellsActiveChangesSize", instances},
+                               {"GetActorSpellsActiveChangesAction", static_cast<int>(action)},
+                               {"GetActorSpellsActiveId", "curse"},
+                               {"GetActorSpellsActiveDisplayName", displayName},
+                               {"GetActorSpellsActiveStackingState", true},
+                               {"GetActorSpellsActiveEffectCount", effects},
+                               {"GetActorSpellsActiveEffectMagnitude", 12}}));
+    }
+};
+
 TEST_F(ActorsTest, TheListIsAskedForUntilOneArrives) {
     alice.loadCell("Cellar");
     EXPECT_THAT(alice.lastPacket("SendActorList").fields,
@@ -224,6 +249,56 @@ TEST_F(ActorsTest, ARefusedPacketIsNeitherStoredNorRelayed) {
 
     EXPECT_EQ(stored("Hall"), json(R"({"refId": "guard"})"));
     EXPECT_THAT(bob.packets("SendActorAI"), IsEmpty());
+}
+
+// Every actor that a packet names is read, looked up and logged, and the server itself sends no longer list.
+TEST_F(BoundActors, EveryActorPacketNamesNoMoreActorsThanAnObjectList) {
+    restartWith({{"most objects per packet", 2}});
+    const auto guards = [](int count) {
+        return json(fmt::format(R"({{
+            "GetActorListSize": {}, "GetActorRefId": "guard", "GetActorRefNum": [7, 8, 9],
+            "GetActorEquipmentItemRefId": "sword", "GetActorEquipmentItemCount": 1,
+            "GetActorSpellsActiveChangesSize": 1, "GetActorSpellsActiveChangesAction": {},
+            "GetActorSpellsActiveId": "curse", "GetActorSpellsActiveEffectCount": 1,
+            "GetActorAIAction": {}, "GetActorDeathState": 1,
+            "GetActorCell": "Den", "GetActorPosX": 1, "GetActorPosY": 2, "GetActorPosZ": 3}})",
+                                count, static_cast<int>(SpellbookAction::ADD), static_cast<int>(AiAction::FOLLOW)));
+    };
+    for (const char* event : actorEvents) {
+        SCOPED_TRACE(event);
+        forget();
+        alice.send(event, {"Hall"}, guards(3));
+        EXPECT_THAT(logLines(LogLevel::WARN), ElementsAre("[Drelkan Core] Alice (0) sent 3 entries in one packet, more "
+                                                          "than most objects per packet (2); discarding"));
+    }
+    EXPECT_THAT(alice.packets("SendActorAI"), IsEmpty());
+
+    alice.send("OnActorDeath", {"Hall"}, guards(2));
+    killServer();
+    EXPECT_EQ(stored("Hall"), json(R"({"refId": "guard", "deathState": 1})"));
+    EXPECT_THAT(listed("Hall", "actorList"), ElementsAre("7-0"));
+}
+
+// What works on an actor is kept in its cell's file, which every change in the cell writes again.
+TEST_F(BoundActors, AnActorKeepsSoManySpellsAndEachSoManyEffects) {
+    restartWith({{"most active spells", 3}, {"most effects per spell", 2}});
+    cast(SpellbookAction::ADD, 2, 1, "first");
+    EXPECT_THAT(logLines(LogLevel::WARN), IsEmpty());
+    cast(SpellbookAction::ADD, 2, 1, "second");
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                ElementsAre("[Drelkan Core] Refused 2 more from Alice (0): 2 are held, and most active spells is 3"));
+    cast(SpellbookAction::ADD, 1, 3, "third");
+    EXPECT_THAT(logLines(LogLevel::WARN), ElementsAre("[Drelkan Core] Alice (0) sent 3 entries in one packet, more "
+                                                      "than most effects per spell (2); discarding"));
+    EXPECT_EQ(activeSpells(), (Strings{"first", "first"}));
+
+    // What a change leaves counts, not what it brings.
+    cast(SpellbookAction::SET, 3, 2, "fourth");
+    cast(SpellbookAction::REMOVE, 1, 2, "");
+    cast(SpellbookAction::ADD, 1, 2, "fifth");
+    EXPECT_THAT(logLines(LogLevel::WARN), IsEmpty());
+    killServer();
+    EXPECT_EQ(activeSpells(), (Strings{"fourth", "fourth", "fifth"}));
 }
 
 }  // namespace

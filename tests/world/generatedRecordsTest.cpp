@@ -233,6 +233,28 @@ TEST_F(GeneratedRecords, RecordsBeyondTheBoundOfAPacketOrOfAnAccountAreRefusedWh
     EXPECT_THAT(*stored("spell")["generatedRecords"].table(), SizeIs(5));
 }
 
+// A created record is sent, effect by effect, to everyone who meets it.
+TEST_F(GeneratedRecords, ARecordWithMoreEffectsThanASpellMayHaveRefusesItsPacket) {
+    stopServer();
+    setSetting("packetBounds.most effects per spell", 2);
+    startServer();
+    logIn(alice);
+    logIn(bob);
+    for (const RecordType type : {RecordType::SPELL, RecordType::POTION, RecordType::ENCHANTMENT}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        forget();
+        make(alice, type, {{"GetRecordName", "Glow"}, {"GetRecordEffectCount", Table::array({2, 3})}}, 2);
+        EXPECT_THAT(logLines(LogLevel::WARN), ElementsAre("[Drelkan Core] Alice (0) sent 3 entries in one packet, "
+                                                          "more than most effects per spell (2); discarding"));
+        EXPECT_THAT(calls("SendRecordDynamic"), IsEmpty());
+    }
+    make(alice, RecordType::SPELL, {{"GetRecordName", "Glow"}, {"GetRecordEffectCount", 2}}, 2);
+    EXPECT_THAT(recordsSentTo(bob), SizeIs(2));
+    killServer();
+    startServer();
+    EXPECT_THAT(*stored("spell")["generatedRecords"].table(), SizeIs(2));
+}
+
 TEST_F(GeneratedRecords, NothingMadeSendsNoEmptyChange) {
     brew(alice, "Tonic", -5);
     make(alice, RecordType::SPELL, {}, 0);

@@ -6,6 +6,7 @@
 #include "cell/base.h"
 #include "core/config.h"
 #include "core/log.h"
+#include "core/packetBounds.h"
 #include "host/vantor.h"
 #include "lib/finite.h"
 #include "logic/game.h"
@@ -130,6 +131,26 @@ void BaseCell::SaveActorEquipment(const ActorPacket& packet) {
         data.packets.equipment.push_back(uniqueIndex);
     }
     quicksaveIfDue(*this, lastActorEquipmentSave, game.config.actorEquipmentSaveInterval, game.clock.now());
+}
+
+bool BaseCell::admitsActorSpells(std::string_view sender, const ActorPacket& packet) const {
+    const PacketBounds bounds(game.config, game.log);
+    for (const auto& [uniqueIndex, received] : packet.actors) {
+        for (const auto& [spellId, instances] : received.spellsActive) {
+            for (const SpellInstance& instance : instances) {
+                if (!bounds.admitsPacket(Bound::EffectsPerSpell, sender, instance.effects.size())) return false;
+            }
+        }
+        const ObjectData* actor = findEntry(uniqueIndex);
+        if (!actor || !actor->refId) continue;
+        // On a copy, so that the count is the one that the change leaves, whatever it replaces or removes.
+        SpellsActive changed = actor->spellsActive ? *actor->spellsActive : SpellsActive{};
+        const std::size_t held = instanceCount(changed);
+        applySpellChanges(changed, received, game.clock.now());
+        const std::size_t now = instanceCount(changed);
+        if (now > held && !bounds.admitsHolding(Bound::ActiveSpells, sender, held, now - held)) return false;
+    }
+    return true;
 }
 
 void BaseCell::SaveActorSpellsActive(const ActorPacket& packet) {

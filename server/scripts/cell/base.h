@@ -121,6 +121,8 @@ public:
     void SaveObjectsSpawned(const ObjectPacket& packet);
     void SaveObjectsDeleted(const ObjectPacket& packet);
     void SaveClientScriptLocals(const ObjectPacket& packet);
+    // Whether no object would come to keep more script locals than its bound, counting those that it keeps already.
+    bool admitsScriptLocals(std::string_view sender, const ObjectPacket& packet) const;
     // Reads the packet from the host, decides what is really taken, and tells the sender and the observers.
     void SaveContainers(Pid pid, const ContainerReceipt& receipt = ContainerReceipt());
     // Stores an item that lies in the cell, leaving out the values that a client assumes anyway.
@@ -132,6 +134,9 @@ public:
     void SaveActorList(const ActorPacket& packet);
     void SaveActorEquipment(const ActorPacket& packet);
     void SaveActorSpellsActive(const ActorPacket& packet);
+    // Whether the actors that the cell holds may take these spells from `sender`: no instance may have more effects
+    // than a spell may, and no actor may come to hold more instances than its bound.
+    bool admitsActorSpells(std::string_view sender, const ActorPacket& packet) const;
     void SaveActorAI(const ActorPacket& packet);
     void SaveActorDeath(const ActorPacket& packet);
     // These two sample what the host knows of the cell's actors.

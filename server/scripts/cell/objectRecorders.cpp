@@ -1,6 +1,7 @@
 // Writes accepted object packets into the cell record. Only placing saves; the rest waits for the cell's next save.
 #include "cell/base.h"
 #include "core/log.h"
+#include "core/packetBounds.h"
 #include "logic/game.h"
 #include "logic/loadedCells.h"
 #include "logic/logicHandler.h"
@@ -195,6 +196,31 @@ void BaseCell::SaveObjectsDeleted(const ObjectPacket& packet) {
             keepDeleted(*this, uniqueIndex, *deleted.refId);
         }
     }
+}
+
+bool BaseCell::admitsScriptLocals(std::string_view sender, const ObjectPacket& packet) const {
+    const PacketBounds bounds(game.config, game.log);
+    for (const auto& [uniqueIndex, received] : packet.objects) {
+        if (!received.refId || !received.variables) continue;
+        const ObjectData* stored = findEntry(uniqueIndex);
+        const std::string scriptId = received.clientScriptId.value_or("");
+        // Another script's locals are cleared before these are kept.
+        const bool isSameScript =
+            scriptId.empty() || !stored || !stored->clientScriptId || ciEqual(*stored->clientScriptId, scriptId);
+        const ScriptVariables* kept = stored && stored->variables && isSameScript ? &*stored->variables : nullptr;
+        std::size_t held = 0;
+        std::size_t added = 0;
+        if (kept) {
+            for (const auto& [type, values] : *kept) held += values.size();
+        }
+        for (const auto& [type, values] : *received.variables) {
+            const auto ofType = kept ? kept->find(type) : ScriptVariables::const_iterator{};
+            const bool hasType = kept && ofType != kept->end();
+            for (const auto& entry : values) added += hasType && ofType->second.contains(entry.first) ? 0 : 1;
+        }
+        if (!bounds.admitsHolding(Bound::ScriptLocalsPerObject, sender, held, added)) return false;
+    }
+    return true;
 }
 
 void BaseCell::SaveClientScriptLocals(const ObjectPacket& packet) {

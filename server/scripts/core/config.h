@@ -238,6 +238,8 @@ struct Config {
         int mostObjectsInCell = 30000;
         int mostContainerStacksPerPacket = 20000;
         int mostContainerStacks = 5000;
+        int mostScriptLocalsPerObject = 1000;
+        int mostCellsLoaded = 200;
     };
 
     struct MfrCompatibility {

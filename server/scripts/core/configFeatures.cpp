@@ -274,6 +274,8 @@ void read(const Setting& table, Config::PacketBounds& bounds) {
     table.prefer("most objects in a cell", bounds.mostObjectsInCell, 1);
     table.prefer("most container stacks per packet", bounds.mostContainerStacksPerPacket, 1);
     table.prefer("most stacks in a container", bounds.mostContainerStacks, 1);
+    table.prefer("most script locals per object", bounds.mostScriptLocalsPerObject, 1);
+    table.prefer("most cells loaded per player", bounds.mostCellsLoaded, 1);
 }
 
 void readQuestIndex(const Setting& file, Config& config) {

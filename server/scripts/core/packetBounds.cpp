@@ -51,6 +51,9 @@ constexpr BoundInfo bounds[] = {
     {Bound::ContainerStacksPerPacket, Packet, "most container stacks per packet",
      &Config::PacketBounds::mostContainerStacksPerPacket},
     {Bound::ContainerStacks, Holder, "most stacks in a container", &Config::PacketBounds::mostContainerStacks},
+    {Bound::ScriptLocalsPerObject, Holder, "most script locals per object",
+     &Config::PacketBounds::mostScriptLocalsPerObject},
+    {Bound::CellsLoaded, Holder, "most cells loaded per player", &Config::PacketBounds::mostCellsLoaded},
 };
 
 const BoundInfo& infoOf(Bound bound) {
@@ -121,7 +124,8 @@ std::span<const StoredCollection> storedCollections() {
         {"LegacySharedProgress.journal", Server, {}, "read from an older file, never added to"},
         {"LegacySharedProgress.topics", Server, {}, "read from an older file, never added to"},
         // The records that players and staff create.
-        {"StoreRecord.generatedRecords", Client, Bound::RecordsPerAccount, "within each creator's own bound"},
+        {"StoreRecord.generatedRecords", Client, Bound::RecordsPerAccount,
+         "within each creator's own bound, and each with no more effects than a spell may have"},
         {"StoreRecord.permanentRecords", Server, {}, "made by staff commands"},
         {"StoreRecord.recordLinks", Server, {}, "one for each generated record, which is bounded"},
         {"StoreRecord.recordLinks.cells", Server, {}, "the cells that hold a generated record's objects"},
@@ -132,6 +136,12 @@ std::span<const StoredCollection> storedCollections() {
         {"CellRecord.lastVisit", Server, {}, "one for each account that visited, and accounts are few"},
         {"CellRecord.objectData", Client, Bound::ObjectsInCell, "objects that a client places or reports"},
         {"CellRecord.objectData.inventory", Client, Bound::ContainerStacks, "any item that a client puts in"},
+        {"CellRecord.objectData.variables", Client, Bound::ScriptLocalsPerObject, "any index that a script names"},
+        {"CellRecord.objectData.equipment", Server, {}, "by the host's equipment slots, which are few"},
+        {"CellRecord.objectData.spellsActive", Client, Bound::ActiveSpells, "any spell that a client says works on it"},
+        {"CellRecord.objectData.spellsActive.effects", Client, Bound::EffectsPerSpell, "as many as a packet lists"},
+        {"CellRecord.objectData.home.route", Server, {}, "the last few doors of an actor's way, the oldest forgotten"},
+        {"CellRecord.objectData.ai.home.route", Server, {}, "the route of the actor's home, copied into its order"},
         {"CellRecord.recordLinks", Client, Bound::ObjectsInCell, "the generated records of the cell's objects"},
         {"CellRecord.packets.delete_", Client, Bound::ObjectsInCell, "each of the cell's objects once"},
         {"CellRecord.packets.place", Client, Bound::ObjectsInCell, "each of the cell's objects once"},

@@ -41,10 +41,11 @@ enum class Bound {
     // A cooldown is kept for every use of a power, and a quick key for any slot number that a client names.
     Cooldowns,
     QuickKeySlots,
-    // What a character carries and what works on it: a client may name any item or spell.
+    // What a character carries and what works on it, or on an actor of a cell: a client may name any item or spell.
     InventoryStacks,
     ActiveSpells,
-    // The effects of one instance of a spell that a packet reports.
+    // The effects of one instance of a spell that a packet reports, or of a spell, potion or enchantment that it
+    // creates.
     EffectsPerSpell,
     // What a cell keeps of what clients report: the objects of its record, and the stacks of each container. A packet
     // names objects and stacks one by one, so it is bounded too.
@@ -52,6 +53,11 @@ enum class Bound {
     ObjectsInCell,
     ContainerStacksPerPacket,
     ContainerStacks,
+    // The local variables that the script of one object in a cell keeps.
+    ScriptLocalsPerObject,
+    // The cells that one client holds loaded at once: each is kept in memory, and is walked by what happens in any
+    // cell, for as long as the client holds it.
+    CellsLoaded,
 };
 
 // Whether a bound holds one packet, which is refused whole past it, or what one holder keeps over time.

@@ -2,6 +2,7 @@
 #include "cell/base.h"
 #include "core/customEventHooks.h"
 #include "core/log.h"
+#include "core/packetBounds.h"
 #include "events/eventHandler.h"
 #include "events/objectLists.h"
 #include "host/vantor.h"
@@ -45,8 +46,16 @@ BaseCell* findCellOrWarn(Game& game, const BasePlayer& sender, const std::string
     return access == CellAccess::Granted ? game.loadedCells.find(cellDescription) : nullptr;
 }
 
-ActorPacket readActors(Game& game, ActorPacketType packetType) {
+// Every actor that a packet names is read, looked up and logged, so a list longer than the server would send is refused
+// whole, as an object list is.
+bool admitsActorListSize(Game& game, const BasePlayer& sender) {
     game.vantor.ReadReceivedActorList();
+    const auto size = static_cast<std::size_t>(std::max(game.vantor.GetActorListSize(), 0));
+    return PacketBounds(game.config, game.log).admitsPacket(Bound::ObjectsPerPacket, sender.chatName(), size);
+}
+
+std::optional<ActorPacket> readActors(Game& game, const BasePlayer& sender, ActorPacketType packetType) {
+    if (!admitsActorListSize(game, sender)) return std::nullopt;
     return game.packetReader.GetActorPacketTables(packetType);
 }
 
@@ -85,9 +94,12 @@ void EventHandler::OnGenericActorEvent(Pid pid, const std::string& cellDescripti
     if (access != CellAccess::Granted) return;
     BaseCell* cell = game.loadedCells.find(cellDescription);
 
-    ActorPacket packet = readActors(game, packetType);
+    std::optional<ActorPacket> read = readActors(game, *sender, packetType);
+    if (!read) return;
+    ActorPacket& packet = *read;
     // Only a list makes the cell keep actors that it did not hold.
     if (packetType == ActorPacketType::ActorList && !cell->admitsObjects(chatName, indexesOf(packet.actors))) return;
+    if (packetType == ActorPacketType::ActorSpellsActive && !cell->admitsActorSpells(chatName, packet)) return;
     event.raise(pid, cellDescription, packet, [&] {
         game.log.info("Saving {} from {} about {}", packetName, chatName, cellDescription);
         cell->SaveActorsByPacketType(packetType, packet);
@@ -100,7 +112,9 @@ void EventHandler::OnActorAI(Pid pid, const std::string& cellDescription) {
     BaseCell* cell = findCellOrWarn(game, *sender, cellDescription, "ActorAI");
     if (!cell) return;
 
-    ActorPacket packet = readActors(game, ActorPacketType::ActorAI);
+    std::optional<ActorPacket> read = readActors(game, *sender, ActorPacketType::ActorAI);
+    if (!read) return;
+    ActorPacket& packet = *read;
     for (const auto& [uniqueIndex, actor] : packet.actors) {
         if (!actor.ai || !actor.ai->targetPid || isWithinReach(game, *cell, *actor.ai->targetPid)) continue;
         game.log.warn("Rejected ActorAI from {} about {}: its target {} is neither in {} nor beside it",
@@ -123,7 +137,9 @@ void EventHandler::OnActorDeath(Pid pid, const std::string& cellDescription) {
     BaseCell* cell = findCellOrWarn(game, *sender, cellDescription, "ActorDeath");
     if (!cell) return;
 
-    ActorPacket packet = readActors(game, ActorPacketType::ActorDeath);
+    std::optional<ActorPacket> read = readActors(game, *sender, ActorPacketType::ActorDeath);
+    if (!read) return;
+    ActorPacket& packet = *read;
     game.customEventHooks.OnActorDeath.raise(pid, cellDescription, packet, [&] {
         game.log.info("Saving ActorDeath from {} about {}", game.logicHandler.GetChatName(pid), cellDescription);
         for (const auto& [uniqueIndex, actor] : packet.actors) {
@@ -138,7 +154,10 @@ void EventHandler::OnActorCellChange(Pid pid, const std::string& cellDescription
     const BasePlayer* sender = kickUnlessLoggedIn(game, pid);
     if (!sender) return;
     // Actors follow a player out of a cell that the player may have unloaded already.
-    if (admitToCell(game, *sender, cellDescription, Hands::Follower, "ActorCellChange") != CellAccess::Granted) return;
+    if (admitToCell(game, *sender, cellDescription, Hands::Follower, "ActorCellChange") != CellAccess::Granted ||
+        !admitsActorListSize(game, *sender)) {
+        return;
+    }
     const TemporaryCell origin(game, cellDescription);
     if (!origin) return;
 

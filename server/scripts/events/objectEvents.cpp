@@ -101,7 +101,10 @@ void saveObjectLocals(Game& game, const BasePlayer& sender, const std::string& c
         return;
     }
 
-    if (!cell->admitsObjects(sender.chatName(), indexesOf(packet.objects))) return;
+    if (!cell->admitsObjects(sender.chatName(), indexesOf(packet.objects)) ||
+        !cell->admitsScriptLocals(sender.chatName(), packet)) {
+        return;
+    }
     game.log.info("Accepted ClientScriptLocal from {} about {}", sender.chatName(), cellDescription);
     cell->SaveClientScriptLocals(packet);
     // From the record, so that everyone gets all the variables and not only those that changed.

@@ -134,6 +134,19 @@ std::size_t recordsHeld(const BaseRecordStore& store, const BasePlayer& creator)
     return links == creator.data.recordLinks.end() ? 0 : links->second.size();
 }
 
+// A spell, potion or enchantment of the game has a few effects, and a created one is kept in its store and sent to
+// everyone who meets it, effect by effect.
+bool admitsEffects(Game& game, const BasePlayer& sender, int records) {
+    const RecordType type = game.vantor.GetRecordType(sender.pid);
+    if (type != RecordType::SPELL && type != RecordType::POTION && type != RecordType::ENCHANTMENT) return true;
+    const PacketBounds bounds(game.config, game.log);
+    for (int index = 0; index < records; ++index) {
+        const auto effects = static_cast<std::size_t>(std::max(game.vantor.GetRecordEffectCount(index), 0));
+        if (!bounds.admitsPacket(Bound::EffectsPerSpell, sender.chatName(), effects)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void EventHandler::OnRecordDynamic(Pid pid) {
@@ -142,7 +155,10 @@ void EventHandler::OnRecordDynamic(Pid pid) {
     game.vantor.ReadReceivedWorldstate();
     const PacketBounds bounds(game.config, game.log);
     const int declared = game.vantor.GetRecordCount(pid);
-    if (!bounds.admitsPacket(Bound::RecordsPerPacket, sender->chatName(), std::max(declared, 0))) return;
+    if (!bounds.admitsPacket(Bound::RecordsPerPacket, sender->chatName(), std::max(declared, 0)) ||
+        !admitsEffects(game, *sender, declared)) {
+        return;
+    }
     RecordPacket packet{.storeType = game.vantor.GetRecordType(pid),
                         .records = game.packetReader.GetRecordDynamicArray(*sender)};
     if (!areNamesAllowed(game, *sender, packet)) return;

@@ -25,12 +25,6 @@ void age(SpellInstance& instance, Timestamp now) {
     std::erase_if(instance.effects, [](const ActiveEffect& effect) { return effect.timeLeft <= 0; });
 }
 
-std::size_t instanceCount(const SpellsActive& spells) {
-    std::size_t count = 0;
-    for (const auto& [spellId, instances] : spells) count += instances.size();
-    return count;
-}
-
 }  // namespace
 
 void BasePlayer::CleanSpellbook() {

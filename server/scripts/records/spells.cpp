@@ -12,4 +12,10 @@ void addSpellInstance(SpellsActive& spells, const std::string& spellId, SpellIns
     }
 }
 
+std::size_t instanceCount(const SpellsActive& spells) {
+    std::size_t count = 0;
+    for (const auto& [spellId, instances] : spells) count += instances.size();
+    return count;
+}
+
 }  // namespace drelkan

@@ -52,5 +52,7 @@ using SpellsActive = std::map<std::string, std::vector<SpellInstance>>;
 
 // A stacking instance joins the others of its spell; any other takes the place of the first.
 void addSpellInstance(SpellsActive& spells, const std::string& spellId, SpellInstance instance, Timestamp now);
+// The instances of every spell together, which is what a bound of active spells counts.
+std::size_t instanceCount(const SpellsActive& spells);
 
 }  // namespace drelkan
