@@ -104,6 +104,21 @@ TEST_F(Owner, OwnershipFollowsTheWorldRecordAlone) {
     EXPECT_EQ(account(alice)["settings"]["staffRank"], 1);
 }
 
+// A refusal names as the owner only the one that the world record names.
+TEST_F(Owner, ARefusalCallsOnlyTheRecordedOwnerTheOwner) {
+    startServer();
+    alice = signedUp("Alice");
+    bob = signedUp("Bob");
+    const Client mod = join("Mod", Rank::Moderator);
+    handOverTo("bob");
+    for (const Client* player : {&alice, &bob}) logIn(*player);
+    logIn(mod);
+    forget();
+    mod.say(fmt::format("/setattr {} Strength 5", alice.pid));
+    mod.say(fmt::format("/setattr {} Strength 5", bob.pid));
+    EXPECT_EQ(mod.chatText(), "You cannot do that to an Admin.\nYou cannot do that to the server owner.\n");
+}
+
 // Until its next login the new owner's account still says what it said before, and a ban would shut the owner out.
 TEST_F(Owner, TheRecordedOwnerIsOutOfReachBeforeItsFirstLogin) {
     startServer();
