@@ -105,6 +105,23 @@ TEST_F(SharedPackets, MapTilesAreAlwaysWrittenAndTilesAndVideosArePassedOnOnlyWh
     }
 }
 
+// Every video that a packet names is logged and played on every screen.
+TEST_F(SharedPackets, AVideoPacketNamesNoMoreVideosThanAnObjectList) {
+    setSetting("shareVideos", true);
+    setSetting("packetBounds.most objects per packet", 2);
+    startServer();
+    const Client alice = join("Alice");
+    const Client bob = join("Bob");
+    forget();
+    alice.send("OnVideoPlay", {"Hall"}, json(R"({"GetObjectListSize": 3, "GetVideoFilename": "intro.bik"})"));
+    EXPECT_THAT(logLines(LogLevel::WARN), ElementsAre("[Drelkan Core] Alice (0) sent 3 entries in one packet, more "
+                                                      "than most objects per packet (2); discarding"));
+    EXPECT_THAT(bob.packets("SendVideoPlay"), IsEmpty());
+
+    alice.send("OnVideoPlay", {"Hall"}, json(R"({"GetObjectListSize": 2, "GetVideoFilename": "intro.bik"})"));
+    EXPECT_THAT(bob.packets("SendVideoPlay"), SizeIs(1));
+}
+
 // The image of a cell is one file that every player gets, so a client may only give those of what it has seen.
 TEST_F(SharedPackets, AMapTileIsStoredOnlyForACellAtOrNextToOneThatItsSenderExplored) {
     setSetting("shareMapExploration", true);

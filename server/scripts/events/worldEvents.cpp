@@ -6,6 +6,7 @@
 #include "core/packetBounds.h"
 #include "events/consoleGuard.h"
 #include "events/eventHandler.h"
+#include "events/receivedList.h"
 #include "host/vantor.h"
 #include "logic/game.h"
 #include "logic/logicHandler.h"
@@ -18,10 +19,12 @@
 namespace drelkan {
 
 void EventHandler::OnVideoPlay(Pid pid) {
-    if (!game.players.findLoggedIn(pid)) return;
+    const BasePlayer* sender = game.players.findLoggedIn(pid);
+    if (!sender) return;
     Vantor& vantor = game.vantor;
     vantor.ReadReceivedObjectList();
-    if (!readAllowedOrigin(game, pid) || !game.config.shareVideos) return;
+    // Every video is logged, and played on every screen.
+    if (!readAllowedOrigin(game, pid) || !game.config.shareVideos || !admitsListSize(game, *sender)) return;
 
     game.log.info("Sharing VideoPlay from {}", game.logicHandler.GetChatName(pid));
     Strings videos;
