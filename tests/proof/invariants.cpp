@@ -9,6 +9,7 @@
 #include "cell/json.h"
 #include "chat/coreChat.h"
 #include "core/banList.h"
+#include "core/clientText.h"
 #include "core/config.h"
 #include "core/controlLine.h"
 #include "core/moduleRegistry.h"
@@ -324,6 +325,13 @@ void Invariants::onCall(const HostCall& call) {
 // Nor one that somebody out of reach last logged in from, unless that account is banned itself. The owner is out of
 // everybody's reach.
 void Invariants::checkClosedAddress(const std::string& address) {
+    // A host may read a text that is no address as a pattern of many, so only one that an operator wrote into the list
+    // goes to it.
+    const bool isWrittenByHand =
+        event.name == "OnServerInit" && (!game || tableHelper::containsValue(game->banList.ipAddresses, address));
+    if (!canonicalAddress(address) && !isWrittenByHand) {
+        breach = breach.value_or(fmt::format("\"{}\", which is no address, was banned", ClientText(address).line()));
+    }
     const Rank issuerRank = event.name == "OnServerInit" ? startUpReach(address) : banIssuerRank;
     const auto online = ranksOnlineAt.find(address);
     if (online != ranksOnlineAt.end() && isBeyondReach(online->second, issuerRank)) {

@@ -45,10 +45,13 @@ void banAddress(const CommandCall& call, const std::string& typed) {
     const AddressClosure closure =
         call.game.logicHandler.addressBans.close({address}, call.issuer.data.settings.staffRank);
     if (!closure.spared.empty()) return call.reply(describeSpared(closure.spared.front()));
+    // Listed by hand, it stays closed when the name ban that closes it now is lifted.
+    const bool wasBanned = call.game.logicHandler.isBannedOtherwise(address);
     banList.ipAddresses.push_back(address);
     banList.ipAddressIssuers[address] = static_cast<int>(call.issuer.data.settings.staffRank);
     banList.SaveBanList();
-    call.reply(address + " is now banned.\n");
+    call.reply(address + (wasBanned ? " was already banned by another ban, and is now on the list as well.\n"
+                                    : " is now banned.\n"));
 }
 
 void unbanAddress(const CommandCall& call, const std::string& typed) {
