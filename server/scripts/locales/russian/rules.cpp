@@ -24,6 +24,9 @@ constexpr Row rows[] = {
     {"[A] was already banned by another ban, and is now on the list as well.\n",
      "[A] уже был заблокирован другой блокировкой и теперь внесён и в список.\n"},
     {"[A] is not an IP address, so it stays open.\n", "[A] — не IP-адрес, поэтому он остаётся открытым.\n"},
+    {"[A] stays open: the server cannot read the accounts now to see whom it shelters. Try again later.\n",
+     "[A] остаётся открытым: сервер сейчас не может прочитать учётные записи и узнать, кого он защищает. Попробуйте "
+     "позже.\n"},
     {"[A] stays open, since [B], who is out of your reach, plays from it.\n",
      "[A] остаётся открытым: с него играет [B], на кого ваши права не распространяются.\n"},
     {"[A] stays open, since [B], who is out of your reach, last logged in from it.\n",
@@ -92,6 +95,8 @@ constexpr Row rows[] = {
     {"You have stopped having [A] as your ally[ws]\n", "[A] больше не является вашим союзником.\n"},
     {"[A] has stopped having you as an ally.\n", "[A] прекратил союз с вами.\n"},
     {"You are not an ally of [A]\n", "[A] не является вашим союзником.\n"},
+    {"[A] is your ally as a member of your group. Leave the group to end it.\n",
+     "[A] — ваш союзник как участник вашей группы. Чтобы разорвать союз, покиньте группу.\n"},
     {"You got up too recently - no recovery this time ([N] s).\n",
      "Вы поднялись совсем недавно — на этот раз восстановиться нельзя ([N] с).\n"},
     {"You recovered with a Restore Health potion.\n", "Вас подняло на ноги зелье восстановления здоровья.\n"},
