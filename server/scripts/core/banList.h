@@ -48,6 +48,7 @@ public:
     bool SaveBanList();
 
 private:
+    void foldNames();
     void canonicaliseAddresses();
 
     Core& core;
