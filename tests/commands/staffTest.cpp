@@ -309,8 +309,11 @@ TEST_F(StaffCommands, ABanOfAnAccountFollowsItToANewAddressAndLiftingABanKeepsWh
                         {"/ips Eve", "Player Eve has used the following IP addresses:\n10.0.0.5, 10.0.0.4\n"},
                         {"/ban ip 10.0.0.6", "10.0.0.6 is now banned.\n"},
                     });
-    // The name ban still holds its addresses.
-    converse(alice, {{"/unban ip 10.0.0.6", "10.0.0.6 is now unbanned.\n"}});
+    // The name ban still holds its addresses, whether the list names them or not.
+    converse(alice, {
+                        {"/unban ip 10.0.0.6", "10.0.0.6 is now unbanned.\n"},
+                        {"/unban ip 10.0.0.4", "10.0.0.4 stays banned by another ban.\n"},
+                    });
     Table list = *readJson("banlist.json").table();
     list.set("ipAddresses", json(R"(["10.0.0.5"])"));
     stopServer();
