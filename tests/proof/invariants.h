@@ -40,8 +40,9 @@ inline constexpr int mostObjectsPerPacket = 12;
 inline constexpr int mostObjectsInCell = 60;
 inline constexpr int mostContainerStacksPerPacket = 16;
 inline constexpr int mostContainerStacks = 10;
-// Short, so that a crowd that answers only now and then lets questions lapse.
+// Short, so that a crowd that answers only now and then lets questions lapse, and asks again once they have.
 inline constexpr int containerRequestSeconds = 5;
+inline constexpr int inviteLifetimeSeconds = 5;
 
 class Invariants {
 public:
