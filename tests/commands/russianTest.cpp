@@ -41,5 +41,27 @@ TEST_F(RussianStaff, NoReplyStaysEnglish) {
     }
 }
 
+// A ban that closes some addresses of an account and leaves others open answers one line for each.
+TEST_F(RussianStaff, EachLineOfABanThatLeavesAnAddressOpenIsTranslated) {
+    startServer();
+    join("Alice", Rank::Owner, {{"GetIP", "10.0.0.1"}}).disconnect();
+    const Client ivan = join("Ivan", Rank::Moderator, {{"GetLanguage", "RU"}});
+    const Client bob = join("Bob", Rank::Player, {{"GetIP", "10.0.0.1"}});
+    bob.disconnect();
+    logIn(bob, {{"GetIP", "10.0.0.9"}});
+    join("Carol", Rank::Player, {{"GetIP", "10.0.0.9"}});
+    forget();
+    ivan.say("/ban name Bob");
+    ivan.say("/ban name Carol");
+    ivan.say("/unban name Bob");
+    EXPECT_THAT(
+        ivan.chat(),
+        ElementsAre("Bob теперь заблокирован.\n", "10.0.0.9 теперь заблокирован.\n",
+                    "10.0.0.1 остаётся открытым: с него последним входил Alice, на кого ваши права не "
+                    "распространяются.\n",
+                    "Все IP-адреса игрока Carol заблокированы.\n", "Bob теперь разблокирован.\n",
+                    "10.0.0.1 теперь разблокирован.\n", "10.0.0.9 остаётся заблокированным другой блокировкой.\n"));
+}
+
 }  // namespace
 }  // namespace drelkan

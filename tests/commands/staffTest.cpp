@@ -268,6 +268,31 @@ TEST_F(StaffCommands, StoredAddressesAreReadInOneFormAndWhatIsNoAddressIsKept) {
     EXPECT_EQ(readJson("banlist.json")["ipAddressIssuers"], json(R"({"10.0.0.9": 2})"));
 }
 
+// A name written by hand with capitals is the ban of that account, for the login and for lifting it alike.
+TEST_F(StaffCommands, ANameInTheBanListIsReadAsItsAccountWhateverItsCase) {
+    startServer();
+    const Client eve = join("Eve", Rank::Player, {{"GetIP", "10.0.0.4"}});
+    eve.disconnect();
+    stopServer();
+    writeJson("banlist.json",
+              json(R"({"playerNames": ["Eve", "EVE"], "ipAddresses": [], "playerNameIssuers": {"EVE": 1}})"));
+    startServer();
+    logIn(eve, {{"GetIP", "10.0.0.5"}});
+    EXPECT_THAT(eve.chatText(), HasSubstr("Eve is banned from this server.\n"));
+    EXPECT_FALSE(eve.isConnected());
+
+    const Client mod = join("Mod", Rank::Moderator);
+    converse(mod, {
+                      {"/banlist names", "The following player names are banned:\neve\n"},
+                      {"/ban name Eve", "Eve was already banned.\n"},
+                      {"/ban ip 10.0.0.7", "10.0.0.7 is now banned.\n"},
+                  });
+    EXPECT_THAT(readJson("banlist.json"), Holds(json(R"({"playerNames": ["eve"], "playerNameIssuers": {"eve": 1}})")));
+    converse(mod, {{"/unban name Eve", "All IP addresses stored for Eve are now unbanned.\n"}});
+    logIn(eve, {{"GetIP", "10.0.0.5"}});
+    EXPECT_TRUE(eve.isConnected());
+}
+
 // A banned account that comes back from a new address has that address closed and stored with it, so that lifting the
 // ban opens it again. Lifting one ban never opens what another ban holds.
 TEST_F(StaffCommands, ABanOfAnAccountFollowsItToANewAddressAndLiftingABanKeepsWhatAnotherHolds) {

@@ -43,6 +43,7 @@ public:
     bool SaveBanList();
 
 private:
+    void foldNames();
     void canonicaliseAddresses();
 
     Core& core;

@@ -124,10 +124,11 @@ void LogicHandler::BanPlayer(Pid requester, const std::string& name) {
         game.output.SendMessage(requester,
                                 "All IP addresses stored for " + ClientText(name).line() + " are now banned.\n");
     } else {
-        std::string reply = ClientText(name).line() + " is now banned.\n";
-        for (const std::string& address : closure.closed) reply += address + " is now banned.\n";
-        for (const SparedAddress& spared : closure.spared) reply += describeSpared(spared);
-        game.output.SendMessage(requester, reply);
+        // Line by line, so that each is translated as the line it is.
+        game.output.SendMessage(requester, ClientText(name).line() + " is now banned.\n");
+        for (const std::string& address : closure.closed)
+            game.output.SendMessage(requester, address + " is now banned.\n");
+        for (const SparedAddress& spared : closure.spared) game.output.SendMessage(requester, describeSpared(spared));
     }
 }
 
@@ -162,10 +163,11 @@ void LogicHandler::unbanAddressesOf(Pid requester, const std::string& name) {
         return game.output.SendMessage(
             requester, "All IP addresses stored for " + ClientText(name).line() + " are now unbanned.\n");
     }
-    std::string reply = ClientText(name).line() + " is now unbanned.\n";
-    for (const std::string& address : lifted) reply += address + " is now unbanned.\n";
-    for (const std::string& address : kept) reply += address + " stays banned by another ban.\n";
-    game.output.SendMessage(requester, reply);
+    // Line by line, so that each is translated as the line it is.
+    game.output.SendMessage(requester, ClientText(name).line() + " is now unbanned.\n");
+    for (const std::string& address : lifted) game.output.SendMessage(requester, address + " is now unbanned.\n");
+    for (const std::string& address : kept)
+        game.output.SendMessage(requester, address + " stays banned by another ban.\n");
 }
 
 bool LogicHandler::isBannedOtherwise(const std::string& address) {

@@ -293,6 +293,7 @@ protected:
     virtual void closeStorage() = 0;
     // Takes over a record that a back end has read, and brings one of an older layout up to date.
     void adopt(PlayerRecord record);
+    void adoptRank();
     void adoptAddresses();
     // What follows a `CreateAccount` that failed.
     void abandonAccountCreation();
