@@ -33,6 +33,8 @@ constexpr Row rows[] = {
      "[A] остаётся открытым: с него последним входил [B], на кого ваши права не распространяются.\n"},
     {"Player [A] does not exist.\n", "Игрок [A] не существует.\n"},
     {"Cell \"[A]\" isn't loaded!\n", "Ячейка «[A]» не загружена!\n"},
+    {"Cell \"[A]\" already holds the most objects that a cell may keep ([N]); nothing was created.\n",
+     "В ячейке «[A]» уже столько объектов, сколько ячейка может хранить ([N]); ничего не создано.\n"},
     {"[N] connected player[s]", "Подключено игроков: [N]"},
     {"[N] loaded cell[s]", "Загружено ячеек: [N]"},
     {"[N] loaded region[s]", "Загружено регионов: [N]"},
