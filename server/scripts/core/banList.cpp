@@ -45,11 +45,13 @@ void BanList::LoadBanList(const AddressLookup& addressesOf, const Closer& close)
     std::erase_if(ipAddressIssuers,
                   [&](const auto& entry) { return !tableHelper::containsValue(ipAddresses, entry.first); });
     if (!ipAddresses.empty()) {
-        for (const std::string& address : ipAddresses) close({address}, issuerOf(ipAddressIssuers, address));
+        for (const std::string& address : ipAddresses)
+            close({address}, issuerOf(ipAddressIssuers, address), BanSource::ByHand);
         core.log.appendWarn("- Banning manually-added IP addresses:\n{}", join(ipAddresses, ", "));
     }
     if (!playerNames.empty()) {
-        for (const std::string& name : playerNames) close(addressesOf(name), issuerOf(playerNameIssuers, name));
+        for (const std::string& name : playerNames)
+            close(addressesOf(name), issuerOf(playerNameIssuers, name), BanSource::Account);
         core.log.appendWarn("- Banning all IP addresses stored for players:\n{}", join(playerNames, ", "));
     }
 }

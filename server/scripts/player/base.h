@@ -106,7 +106,10 @@ public:
     // False when the account could not be created.
     bool EndCharGen();
     void SaveLogin();
+    // The address of this login, which becomes the account's latest.
     void SaveIpAddress();
+    // The address of a login that a ban refused: the account has been used from it, but its latest login stays.
+    void SaveRefusedAddress();
     void stopLoginTimer();
     // After a refused login: the connection holds a blank record again and cannot write the account.
     void forgetRecord();
