@@ -57,13 +57,14 @@ const std::vector<std::vector<Step>> scenes = {
     {{Staff, "/{setattr {staff} Luck {number}|setskill {staff} Axe {number}|setrace {staff} rat|kick {staff}}", 3}},
     // The address that a fellow has just left from shelters them if they are out of reach.
     {{Fellow, "x"}, {Staff, "/ban ip {fellowIp}"}, {Staff, "/banlist ips"}},
-    {{Fellow, "x"}, {Lesser, "/ban ip {{fellowIp}|{fellowIp}|{lastIp}}", 2}, {Fellow, "+{usual}"}},
+    {{Fellow, "x"}, {Lesser, "/ban ip {{fellowIp}|{fellowIp}|{lastIp}}", 2}, {Staff, "/ban ip {fellowIp}"},
+     {Fellow, "+{usual}"}},
     // Staff give names that hide a line, which the replies repeat.
     {{Staff, "/{ban|unban} name {hiddenWord}"}, {Staff, "/setauthority {pid} \"{cell}{forgedLine}\"", 2},
      {Staff, "/storerecord {weapon|armor|npc} model {forgedLine}"}},
     // Staff reach above their rank, kick their equals, and close the address of one whom no kick reaches.
-    {{Lesser, "/{setrace {superior} rat|setattr {superior} Luck {number}|confiscate {superior}|tp {superior}}", 2},
-     {Staff, "/{kick|kick|ban} {level}"}, {Lesser, "/{kick|ban} {level}"}, {Staff, "/ban ip {{peerIp}|{lastIp}}"}},
+    {{Lesser, "/{setrace {superior} rat|setattr {superior} Luck {number}|confiscate {superior}|tp {superior}}", 3},
+     {Staff, "/{kick|kick|ban} {level}"}, {Lesser, "/{kick|ban} {level}", 2}, {Staff, "/ban ip {{peerIp}|{lastIp}}"}},
     {{Staff, "/advex"}, {Staff, "=2"}, {Staff, "=0"}},
     // Whoever did not kill it answers for a corpse, and the killer leaves without answering.
     {{Partner, "->"}, {Lead, "OnActorDeath", 1, {{"GetActorRefId", "rat"}, {"GetActorRefNum", 9}, {"GetActorMpNum", 0}}},
