@@ -31,7 +31,9 @@ void loadBanList(ServerModules& server) {
             const BasePlayer* account = server.logicHandler.GetPlayerByName(accountName);
             return account ? account->data.ipAddresses.value_or(Strings()) : Strings();
         },
-        [&](const Strings& addresses, Rank issuer) { server.logicHandler.addressBans.close(addresses, issuer); });
+        [&](const Strings& addresses, Rank issuer, BanSource source) {
+            server.logicHandler.addressBans.close(addresses, issuer, source);
+        });
 }
 
 void OnServerInit(ServerModules& server) {

@@ -154,6 +154,7 @@ struct ServerModules {
                                       .menuHelper = menuHelper,
                                       .fixCombatGuard = fixCombatGuard,
                                       .resetHelrer = resetHelrer,
+                                      .groupHelper = groupHelper,
                                   }};
     PrivateCellInstances privateCellInstances{game};
     PositionSafetyHelper positionSafetyHelper{game};

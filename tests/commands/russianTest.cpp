@@ -41,5 +41,55 @@ TEST_F(RussianStaff, NoReplyStaysEnglish) {
     }
 }
 
+// Every refusal of a deed on somebody out of the issuer's reach.
+TEST_F(RussianStaff, EveryRefusalOfReachIsRussian) {
+    start();
+    join("Ann", Rank::Admin, {{"GetIP", "10.0.0.2"}});
+    join("Max", Rank::Moderator, {{"GetIP", "10.0.0.3"}});
+    const Client boris = join("Boris", Rank::Moderator, {{"GetLanguage", "RU"}});
+    const Client ivan = join("Ivan", Rank::Admin, {{"GetLanguage", "RU"}});
+    const std::pair<const Client*, std::string_view> refusals[] = {
+        {&boris, "/kick 2"},
+        {&boris, "/kick 3"},
+        {&boris, "/ban 2"},
+        {&boris, "/ban name Max"},
+        {&boris, "/ban ip 10.0.0.2"},
+        {&boris, "/ban ip 10.0.0.3"},
+        {&boris, "/setattr 2 0 50"},
+        {&boris, "/tp 0"},
+        {&ivan, "/setattr 0 0 50"},
+        {&ivan, "/addmoderator 0"},
+        {&ivan, "/removemoderator 2"},
+    };
+    for (const auto& [issuer, line] : refusals) {
+        forget();
+        issuer->say(line);
+        const std::string reply = issuer->chatText();
+        EXPECT_NE(reply.find_first_of("\xD0\xD1"), std::string::npos) << line << ": " << reply;
+    }
+}
+
+// A ban that closes some addresses of an account and leaves others open answers one line for each.
+TEST_F(RussianStaff, EachLineOfABanThatLeavesAnAddressOpenIsTranslated) {
+    startServer();
+    join("Alice", Rank::Owner, {{"GetIP", "10.0.0.1"}}).disconnect();
+    const Client ivan = join("Ivan", Rank::Moderator, {{"GetLanguage", "RU"}});
+    const Client bob = join("Bob", Rank::Player, {{"GetIP", "10.0.0.1"}});
+    bob.disconnect();
+    logIn(bob, {{"GetIP", "10.0.0.9"}});
+    join("Carol", Rank::Player, {{"GetIP", "10.0.0.9"}});
+    forget();
+    ivan.say("/ban name Bob");
+    ivan.say("/ban name Carol");
+    ivan.say("/unban name Bob");
+    EXPECT_THAT(
+        ivan.chat(),
+        ElementsAre("Bob теперь заблокирован.\n", "10.0.0.9 теперь заблокирован.\n",
+                    "10.0.0.1 остаётся открытым: с него последним входил Alice, на кого ваши права не "
+                    "распространяются.\n",
+                    "Все IP-адреса игрока Carol заблокированы.\n", "Bob теперь разблокирован.\n",
+                    "10.0.0.1 теперь разблокирован.\n", "10.0.0.9 остаётся заблокированным другой блокировкой.\n"));
+}
+
 }  // namespace
 }  // namespace drelkan

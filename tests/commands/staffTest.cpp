@@ -1,3 +1,4 @@
+#include "chat/guiHelper.h"
 #include "commands/fixture.h"
 
 namespace drelkan {
@@ -268,6 +269,31 @@ TEST_F(StaffCommands, StoredAddressesAreReadInOneFormAndWhatIsNoAddressIsKept) {
     EXPECT_EQ(readJson("banlist.json")["ipAddressIssuers"], json(R"({"10.0.0.9": 2})"));
 }
 
+// A name written by hand with capitals is the ban of that account, for the login and for lifting it alike.
+TEST_F(StaffCommands, ANameInTheBanListIsReadAsItsAccountWhateverItsCase) {
+    startServer();
+    const Client eve = join("Eve", Rank::Player, {{"GetIP", "10.0.0.4"}});
+    eve.disconnect();
+    stopServer();
+    writeJson("banlist.json",
+              json(R"({"playerNames": ["Eve", "EVE"], "ipAddresses": [], "playerNameIssuers": {"EVE": 1}})"));
+    startServer();
+    logIn(eve, {{"GetIP", "10.0.0.5"}});
+    EXPECT_THAT(eve.chatText(), HasSubstr("Eve is banned from this server.\n"));
+    EXPECT_FALSE(eve.isConnected());
+
+    const Client mod = join("Mod", Rank::Moderator);
+    converse(mod, {
+                      {"/banlist names", "The following player names are banned:\neve\n"},
+                      {"/ban name Eve", "Eve was already banned.\n"},
+                      {"/ban ip 10.0.0.7", "10.0.0.7 is now banned.\n"},
+                  });
+    EXPECT_THAT(readJson("banlist.json"), Holds(json(R"({"playerNames": ["eve"], "playerNameIssuers": {"eve": 1}})")));
+    converse(mod, {{"/unban name Eve", "All IP addresses stored for Eve are now unbanned.\n"}});
+    logIn(eve, {{"GetIP", "10.0.0.5"}});
+    EXPECT_TRUE(eve.isConnected());
+}
+
 // A banned account that comes back from a new address has that address closed and stored with it, so that lifting the
 // ban opens it again. Lifting one ban never opens what another ban holds.
 TEST_F(StaffCommands, ABanOfAnAccountFollowsItToANewAddressAndLiftingABanKeepsWhatAnotherHolds) {
@@ -279,11 +305,15 @@ TEST_F(StaffCommands, ABanOfAnAccountFollowsItToANewAddressAndLiftingABanKeepsWh
     EXPECT_THAT(calls("BanAddress"), ElementsAre(Values{"10.0.0.4"}, Values{"10.0.0.5"}));
     forget();
     converse(alice, {
-                        {"/ips Eve", "Player Eve has used the following IP addresses:\n10.0.0.4, 10.0.0.5\n"},
+                        // A refused login is no login, so the latest login stays last.
+                        {"/ips Eve", "Player Eve has used the following IP addresses:\n10.0.0.5, 10.0.0.4\n"},
                         {"/ban ip 10.0.0.6", "10.0.0.6 is now banned.\n"},
                     });
-    // The name ban still holds its addresses.
-    converse(alice, {{"/unban ip 10.0.0.6", "10.0.0.6 is now unbanned.\n"}});
+    // The name ban still holds its addresses, whether the list names them or not.
+    converse(alice, {
+                        {"/unban ip 10.0.0.6", "10.0.0.6 is now unbanned.\n"},
+                        {"/unban ip 10.0.0.4", "10.0.0.4 stays banned by another ban.\n"},
+                    });
     Table list = *readJson("banlist.json").table();
     list.set("ipAddresses", json(R"(["10.0.0.5"])"));
     stopServer();
@@ -295,9 +325,90 @@ TEST_F(StaffCommands, ABanOfAnAccountFollowsItToANewAddressAndLiftingABanKeepsWh
     converse(owner, {{"/unban ip 10.0.0.5", "10.0.0.5 is off the list, but stays banned by another ban.\n"}});
     EXPECT_THAT(calls("UnbanAddress"), IsEmpty());
     converse(owner, {{"/unban name Eve", "All IP addresses stored for Eve are now unbanned.\n"}});
-    EXPECT_THAT(calls("UnbanAddress"), ElementsAre(Values{"10.0.0.4"}, Values{"10.0.0.5"}));
+    EXPECT_THAT(calls("UnbanAddress"), ElementsAre(Values{"10.0.0.5"}, Values{"10.0.0.4"}));
     logIn(eve, {{"GetIP", "10.0.0.5"}});
     EXPECT_TRUE(eve.isConnected());
+}
+
+// An address that a name ban closes already can still be listed by hand, so that it stays closed when the name ban is
+// lifted, and the issuer is told just that.
+TEST_F(StaffCommands, ABanByHandOfWhatANameBanClosesSaysSo) {
+    start();
+    join("Eve", Rank::Player, {{"GetIP", "10.0.0.4"}});
+    join("Zed", Rank::Player, {{"GetIP", "*"}});
+    const Client ivan = join("Ivan", Rank::Moderator, {{"GetIP", "10.0.0.30"}, {"GetLanguage", "RU"}});
+    converse(alice,
+             {
+                 {"/ban name Eve", "All IP addresses stored for Eve are now banned.\n"},
+                 {"/ban ip 10.0.0.4", "10.0.0.4 was already banned by another ban, and is now on the list as well.\n"},
+                 {"/unban name Eve", "Eve is now unbanned.\n10.0.0.4 stays banned by another ban.\n"},
+             });
+    EXPECT_EQ(readJson("banlist.json")["ipAddresses"], json(R"(["10.0.0.4"])"));
+
+    // In Russian too.
+    ivan.say("/ban name Eve");
+    ivan.say("/unban ip 10.0.0.4");
+    ivan.say("/ban ip 10.0.0.4");
+    EXPECT_THAT(ivan.chatText(),
+                HasSubstr("10.0.0.4 уже был заблокирован другой блокировкой и теперь внесён и в список."));
+    ivan.say("/ban name Zed");
+    EXPECT_THAT(ivan.chatText(), HasSubstr("* — не IP-адрес, поэтому он остаётся открытым."));
+}
+
+// A login that a ban refused is no login. Once the ban is lifted, the address that the moderator really played from
+// last is still theirs, and the server's own ban of another banned login leaves it open.
+TEST_F(StaffCommands, ARefusedLoginTakesNoShelterFromTheLatestLogin) {
+    start();
+    const Client kim = join("Kim", Rank::Moderator, {{"GetIP", "10.0.0.7"}});
+    const Client eve = join("Eve", Rank::Player, {{"GetIP", "10.0.0.9"}});
+    converse(alice, {{"/ban name Eve", "All IP addresses stored for Eve are now banned.\n"},
+                     {"/ban name Kim", "All IP addresses stored for Kim are now banned.\n"}});
+    logIn(kim, {{"GetIP", "10.0.0.8"}});
+    EXPECT_FALSE(kim.isConnected());
+    converse(alice, {{"/unban name Kim", "All IP addresses stored for Kim are now unbanned.\n"},
+                     {"/ips Kim", "Player Kim has used the following IP addresses:\n10.0.0.8, 10.0.0.7\n"}});
+    // Read again from the accounts, as after any restart.
+    restartServer();
+    forget();
+    logIn(eve, {{"GetIP", "10.0.0.7"}});
+    logIn(eve, {{"GetIP", "10.0.0.8"}});
+    EXPECT_FALSE(eve.isConnected());
+    EXPECT_THAT(calls("BanAddress"), ElementsAre(Values{"10.0.0.8"}));
+    logIn(kim, {{"GetIP", "10.0.0.7"}});
+    EXPECT_TRUE(kim.isConnected());
+}
+
+// A host might read a text that is no address, such as "*", as a pattern of every address. What it reports for a
+// connection therefore never goes back to it in a ban, though the banned connection still ends. What an operator wrote
+// into the list by hand is theirs, and goes as written.
+TEST_F(StaffCommands, WhatIsNoAddressIsClosedOnlyWhenTheOperatorListedIt) {
+    start();
+    const Client eve = join("Eve", Rank::Player, {{"GetIP", "*"}});
+    join("Ann").disconnect();
+    forget();
+    converse(alice, {{"/ban name Eve", "Eve is now banned.\n* is not an IP address, so it stays open.\n"}});
+    EXPECT_FALSE(eve.isConnected());
+    logIn(eve, {{"GetIP", "10.0.0.*"}});
+    EXPECT_FALSE(eve.isConnected());
+    // The one who answers the registration dialog for an account that exists is banned by address.
+    const Client impostor = connect("Ann", {{"GetIP", "10.0.*"}});
+    impostor.send("OnGUIAction", {static_cast<int>(GuiHelper::REGISTER), "guess"});
+    EXPECT_FALSE(impostor.isConnected());
+    EXPECT_THAT(calls("BanAddress"), IsEmpty());
+    EXPECT_EQ(readJson("banlist.json")["ipAddresses"], json("[]"));
+
+    Table list = *readJson("banlist.json").table();
+    list.set("ipAddresses", json(R"(["10.1.*"])"));
+    stopServer();
+    writeJson("banlist.json", list);
+    forget();
+    startServer();
+    EXPECT_THAT(calls("BanAddress"), ElementsAre(Values{"10.1.*"}));
+    const Client owner{*this, alice.pid, "Alice"};
+    logIn(owner);
+    forget();
+    converse(owner, {{"/unban name Eve", "All IP addresses stored for Eve are now unbanned.\n"}});
+    EXPECT_THAT(calls("UnbanAddress"), IsEmpty());
 }
 
 TEST_F(StaffCommands, ABanDisconnectsTheAccountAndEveryoneAtAClosedAddress) {

@@ -129,5 +129,30 @@ TEST_F(WorldCommands, WhatIsPlacedOrSpawnedGoesWithACellReset) {
     EXPECT_THAT(readText("cell/Hall.json"), Not(HasSubstr("iron dagger")));
 }
 
+// Each object is rewritten with every change in its cell, so staff fill a cell no further than clients may.
+TEST_F(WorldCommands, StaffCreateNoMoreThanACellMayKeep) {
+    setSetting("packetBounds.most objects in a cell", 2);
+    start();
+    const Client dasha = join("Dasha", Rank::Admin, {{"GetLanguage", "RU"}});
+    enter(bob, "Hall");
+    converse(alice, {{"/placeat 1 iron dagger"}, {"/spawnat 1 rat"}});
+    bob.forget();
+    converse(alice,
+             {
+                 {"/placeat 1 iron dagger",
+                  "Cell \"Hall\" already holds the most objects that a cell may keep (2); nothing was created.\n"},
+                 {"/spawnat 1 rat",
+                  "Cell \"Hall\" already holds the most objects that a cell may keep (2); nothing was created.\n"},
+             });
+    converse(dasha, {{"/placeat 1 gold",
+                      "В ячейке «Hall» уже столько объектов, сколько ячейка может хранить (2); ничего не создано.\n"}});
+    EXPECT_THAT(bob.packets("SendObjectPlace"), IsEmpty());
+    EXPECT_THAT(bob.packets("SendObjectSpawn"), IsEmpty());
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                Contains("[Drelkan Core] Refused 1 more from Alice (0): 2 are held, and most objects in a cell is 2"));
+    restartServer();
+    EXPECT_EQ(cellFile("Hall")["objectData"].table()->size(), 2);
+}
+
 }  // namespace
 }  // namespace drelkan

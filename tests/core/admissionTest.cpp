@@ -79,7 +79,9 @@ TEST_F(BanFile, ABannedNameBansEveryAddressOfItsAccountAndASaveLosesNothing) {
         [](const std::string& name) {
             return name == "007" ? Strings{"a", "b"} : Strings{};
         },
-        [&](const Strings& addresses, Rank) { closed.insert(closed.end(), addresses.begin(), addresses.end()); });
+        [&](const Strings& addresses, Rank, BanSource) {
+            closed.insert(closed.end(), addresses.begin(), addresses.end());
+        });
 
     EXPECT_THAT(closed, ElementsAre("a", "b"));
     EXPECT_THAT(logLines(LogLevel::WARN), ElementsAre("- Banning all IP addresses stored for players:\n007, nobody"));

@@ -64,8 +64,13 @@ TEST_F(FailedReads, AccountsThatCannotBeLookedUpAreNeitherLoggedInNorRegistered)
 
 TEST_F(FailedReads, AnAddressStaysOpenWhileTheAccountsCannotBeReadAndIsCheckedOnceTheyCan) {
     prepare();
+    const Client ivan = join("Ivan", Rank::Moderator, {{"GetLanguage", "RU"}});
     files.failLists("player");
     EXPECT_THAT(reply(mod, "/ban ip " + owner), HasSubstr(owner + " stays open: the server cannot read the accounts"));
+    EXPECT_EQ(reply(ivan, "/ban ip " + owner),
+              owner +
+                  " остаётся открытым: сервер сейчас не может прочитать учётные записи и узнать, кого он "
+                  "защищает. Попробуйте позже.\n");
     EXPECT_THAT(calls("BanAddress"), IsEmpty());
 
     // The failed listing was not kept as an empty list of staff.

@@ -155,6 +155,16 @@ TEST_F(Containers, AQuestionThatLapsesGoesToAnotherVisitorAndALapsingOneIsAskedN
     EXPECT_TRUE(isAsked(bob));
     reportEmptyCell(bob, "Cellar");
     EXPECT_EQ(game().loadedCells.find("Cellar")->HasFullContainerData(), true);
+
+    // A clock set back an hour after the question was put leaves its deadline an hour ahead: it still waits no longer
+    // than a question put now.
+    const Client dora = join("Dora");
+    enter(dora, "Crypt");
+    game().loadedCells.find("Crypt")->containersAsked.at(dora.pid).deadline = now() + 3600;
+    enter(bob, "Crypt");
+    forget();
+    wait(31'000);
+    EXPECT_TRUE(isAsked(bob));
 }
 
 // Whole contents come only as the answer that the server asked for, or after a restock that it echoed.

@@ -111,9 +111,10 @@ TEST_F(ObjectEvents, APacketNamesSoManyObjectsAndACellKeepsSoMany) {
     setSetting("packetBounds.most objects per packet", 3);
     setSetting("packetBounds.most objects in a cell", 5);
     open();
-    const auto refusalsOf = [&](const Client& sender, std::string event, const Table& packet) {
+    const auto refusalsOf = [&](const Client& sender, std::string event, const Table& packet,
+                                std::string_view cell = "Hall") {
         forget();
-        sender.send(std::move(event), {"Hall"}, packet);
+        sender.send(std::move(event), {cell}, packet);
         return logLines(LogLevel::WARN);
     };
     const Table urn = created("urn", 9, {{"DoesObjectHaveContainer", true}});
@@ -149,6 +150,12 @@ TEST_F(ObjectEvents, APacketNamesSoManyObjectsAndACellKeepsSoMany) {
 
     tell(bob, "OnObjectDelete", {created("cup", 1)});
     EXPECT_THAT(refusalsOf(bob, "OnObjectState", twoLamps), IsEmpty());
+    // An actor that walks in from the cellar is one more object for the hall.
+    carol.send("OnActorList", {"Cellar"}, actors({rat(30)}));
+    EXPECT_THAT(
+        refusalsOf(carol, "OnActorCellChange", actors({with(rat(30), {{"GetActorCell", "Hall"}})}), "Cellar"),
+        ElementsAre("[Drelkan Core] Refused 1 more from Carol (2): 5 are held, and most objects in a cell is 5"));
+    EXPECT_THAT(calls("SendActorCellChange"), IsEmpty());
     bobReturns();
     EXPECT_EQ(cellFile("Hall")["objectData"].table()->size(), 5);
 }

@@ -169,6 +169,22 @@ TEST_F(Groups, WhoeverWasRemovedWhileAwayLosesOnlyTheGroupsAllies) {
     EXPECT_TRUE(account(bob)["customVariables"]["drelkanGroup"]["id"].isNil());
 }
 
+// The group keeps its members allies, so one member cannot end that alliance alone: the group would quietly make it
+// again at its next change. Leaving the group ends it, and an alliance with somebody outside the group ends as before.
+TEST_F(Groups, AMemberStaysAnAllyForAsLongAsBothAreInTheGroup) {
+    startWithWolves();
+    EXPECT_EQ(reply(bob, "/leave 0"), "Alice (0) is your ally as a member of your group. Leave the group to end it.\n");
+    EXPECT_TRUE(allied(bob, alice));
+    EXPECT_THAT(alice.chat(), IsEmpty());
+
+    carol.say("/invite 1");
+    bob.say("/join 2");
+    EXPECT_EQ(reply(bob, "/leave 2"), "You have stopped having Carol (2) as your ally \n");
+    bob.say("/group leave");
+    EXPECT_FALSE(allied(bob, alice));
+    EXPECT_EQ(reply(bob, "/leave 0"), "You are not an ally of Alice (0)\n");
+}
+
 TEST_F(Groups, TheSpellingOfALoginDoesNotMatter) {
     startWithWolves();
     restartServer();

@@ -9,6 +9,7 @@
 #include "cell/json.h"
 #include "chat/coreChat.h"
 #include "core/banList.h"
+#include "core/clientText.h"
 #include "core/config.h"
 #include "core/controlLine.h"
 #include "core/moduleRegistry.h"
@@ -295,6 +296,7 @@ void Invariants::onCall(const HostCall& call) {
     followShare(call);
     if (call.isChat() || call.isDialog()) checkLines(call);
     if (call.isDialog()) checkQuestionBox(call);
+    if (call.isChat()) checkStillWaiting(call);
     if (call.isLog()) {
         if (*call.args[0].number() < static_cast<int>(LogLevel::ERROR) || isDiskFailing) return;
         const std::string line = call.message();
@@ -324,6 +326,13 @@ void Invariants::onCall(const HostCall& call) {
 // Nor one that somebody out of reach last logged in from, unless that account is banned itself. The owner is out of
 // everybody's reach.
 void Invariants::checkClosedAddress(const std::string& address) {
+    // A host may read a text that is no address as a pattern of many, so only one that an operator wrote into the list
+    // goes to it.
+    const bool isWrittenByHand =
+        event.name == "OnServerInit" && (!game || tableHelper::containsValue(game->banList.ipAddresses, address));
+    if (!canonicalAddress(address) && !isWrittenByHand) {
+        breach = breach.value_or(fmt::format("\"{}\", which is no address, was banned", ClientText(address).line()));
+    }
     const Rank issuerRank = event.name == "OnServerInit" ? startUpReach(address) : banIssuerRank;
     const auto online = ranksOnlineAt.find(address);
     if (online != ranksOnlineAt.end() && isBeyondReach(online->second, issuerRank)) {
@@ -679,6 +688,7 @@ void Invariants::followQuestionAnswers(const HostEvent& next) {
     if (!pid) return;
     if (next.name == "OnPlayerDisconnect") {
         std::erase_if(questionsShown, [&](const auto& entry) { return entry.first.first == *pid; });
+        std::erase_if(boxesLastShown, [&](const auto& entry) { return entry.first.first == *pid; });
     } else if (next.name == "OnGUIAction" && next.args.size() > 1 && next.args[1].number()) {
         questionsShown.erase({*pid, saturate<int>(*next.args[1].number())});
     } else if (next.name == "OnPlayerSendMessage" && next.args.size() > 1 && next.args[1].text() &&
@@ -698,6 +708,11 @@ void Invariants::checkQuestionBox(const HostCall& call) {
     if (kind == kinds.end() || !call.to || !game) return;
     const double deadline = deadlineSecondsOf(kind->second, game->config);
     for (const Pid reader : *call.to) {
+        boxesLastShown[{reader, kind->first}] = now;
+        const BasePlayer* invited = game->players.findLoggedIn(reader);
+        if (kind->second == PendingQuestion::GroupInvitation && invited) {
+            invitationsLastShown[toLower(invited->accountName)] = now;
+        }
         const auto [shown, isNew] = questionsShown.try_emplace({reader, kind->first}, now);
         if (!isNew && static_cast<double>(now - shown->second) < deadline) {
             breach = breach.value_or(fmt::format("pid {} was shown a second box {} while the first waited {} s", reader,
@@ -707,8 +722,52 @@ void Invariants::checkQuestionBox(const HostCall& call) {
     }
 }
 
+// A sender who is told that its question still waits, or that another's does, waits on a box shown within the
+// question's deadline.
+void Invariants::checkStillWaiting(const HostCall& call) {
+    if (!game || !call.to || event.name != "OnPlayerSendMessage") return;
+    const std::string line = call.message();
+    const auto says = [&](std::initializer_list<std::string_view> texts) {
+        return std::ranges::any_of(texts, [&](std::string_view text) { return contains(line, text); });
+    };
+    const auto isWithin = [&](const std::optional<Timestamp>& shown, PendingQuestion kind) {
+        return shown && static_cast<double>(now - *shown) <= deadlineSecondsOf(kind, game->config);
+    };
+    const auto lastShown = [](const auto& book, const auto& key) {
+        const auto found = book.find(key);
+        return found == book.end() ? std::optional<Timestamp>() : found->second;
+    };
+    if (says({"That window is still open", "Это окно ещё открыто"})) {
+        for (const Pid reader : *call.to) {
+            const bool waits = isWithin(lastShown(boxesLastShown, std::pair(reader, CoreChat::config.colorMenuId)),
+                                        PendingQuestion::ChatColorList) ||
+                               isWithin(lastShown(boxesLastShown, std::pair(reader, CoreChat::config.helpMenuId)),
+                                        PendingQuestion::ChatHelp);
+            if (!waits) breach = breach.value_or(fmt::format("pid {} was told that a box was still open", reader));
+        }
+    }
+    const std::string typed = event.args.size() > 1 ? event.args[1].toString() : "";
+    constexpr std::string_view invite = "/group invite ";
+    if (says({"has not answered your invitation yet", "already has a pending invitation from another group",
+              "ещё не ответил на ваше приглашение", "уже есть активное приглашение от другой группы"}) &&
+        toLower(typed).starts_with(invite)) {
+        const std::string name = trim(std::string_view(typed).substr(invite.size()));
+        for (const BasePlayer* invited : game->players.allLoggedIn()) {
+            if (!ciEqual(invited->name, name) && !ciEqual(invited->accountName, name)) continue;
+            if (!isWithin(lastShown(invitationsLastShown, toLower(invited->accountName)),
+                          PendingQuestion::GroupInvitation)) {
+                breach = breach.value_or(fmt::format("\"{}\" was refused, but the last invitation of {} has lapsed",
+                                                     typed, invited->accountName));
+            }
+            break;
+        }
+    }
+}
+
 void Invariants::onStart(Game& game) {
     questionsShown.clear();
+    boxesLastShown.clear();
+    invitationsLastShown.clear();
     loadedSince.clear();
     askedForContents.clear();
     echoedRestocks.clear();
@@ -876,6 +935,16 @@ void Invariants::checkHoldings(Game& current) const {
         const bool grew = before == share.cellObjects.end() || held > before->second;
         require(!grew || held <= mostObjectsInCell, "one {} took {} to {} objects", event.name, cell->description,
                 held);
+        // Each tick lets every question past its deadline go, and puts none off beyond its length: the clock may
+        // have been set back.
+        const Timestamp length =
+            static_cast<Timestamp>(deadlineSecondsOf(PendingQuestion::CellContainers, current.config));
+        for (const auto& [pid, asked] :
+             event.name == "UpdateTime" ? cell->containersAsked : decltype(cell->containersAsked)()) {
+            require(current.clock.now() < asked.deadline && asked.deadline <= current.clock.now() + length,
+                    "after a tick at {}, the containers of {} are held by the question put to {}, which lapses at {}",
+                    current.clock.now(), cell->description, pid, asked.deadline);
+        }
         // A take from a cell whose containers are not yet known waits only for questions still within their time.
         const bool isTakeHere = event.name == "OnContainer" && event.pid() && cell->hasVisitor(*event.pid()) &&
                                 fileHelper::fileKey(cell->description) == fileHelper::fileKey(event.cell());

@@ -40,8 +40,9 @@ inline constexpr int mostObjectsPerPacket = 12;
 inline constexpr int mostObjectsInCell = 60;
 inline constexpr int mostContainerStacksPerPacket = 16;
 inline constexpr int mostContainerStacks = 10;
-// Short, so that a crowd that answers only now and then lets questions lapse.
+// Short, so that a crowd that answers only now and then lets questions lapse, and asks again once they have.
 inline constexpr int containerRequestSeconds = 5;
+inline constexpr int inviteLifetimeSeconds = 5;
 
 class Invariants {
 public:
@@ -159,7 +160,13 @@ private:
     // The questions that wait for an answer, by receiver and box id, with the time at which each box was shown: no
     // second box of one goes out until it is answered, its receiver leaves or its deadline passes.
     std::map<std::pair<Pid, int>, Timestamp> questionsShown;
+    // When each reader was last shown each box, however it was answered since, and by lower-case account name the last
+    // invitation to a group, which outlives its receiver's connection: a sender told that a question still waits is
+    // told so only within its deadline.
+    std::map<std::pair<Pid, int>, Timestamp> boxesLastShown;
+    std::map<std::string, Timestamp> invitationsLastShown;
     void checkQuestionBox(const HostCall& call);
+    void checkStillWaiting(const HostCall& call);
     void followQuestionAnswers(const HostEvent& next);
     // An operator may make a cell a private copy while somebody else stands in it: what that visitor did before the
     // change stays, and goes to the file when the cell is let go. By the file key of each loaded cell, the outermost

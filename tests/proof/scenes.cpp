@@ -34,6 +34,9 @@ const std::vector<std::vector<Step>> scenes = {
      {Lead, "OnActorDeath"}, {Lead, "OnPlayerJournal"}, {Lead, "OnPlayerLevel"}, {Partner, "OnActorAI"},
      {Lead, "OnPlayerDeath"}, {Partner, "@@DKN_REVIVE@@{TOUCH|ALLY_POTION}\t{leadName}\t{item}"},
      {Lead, "/group {state|state|leave|disband|kick {partnerName}|leader {partnerName}}"}},
+    // An invitation that nobody answers is asked again, before its deadline or after.
+    {{Lead, "/group create {text}"}, {Lead, "/group invite {partnerName}"}, {Lead, "~", 3},
+     {Lead, "/group invite {partnerName}"}},
     {{Lead, "OnPlayerInventory", 1, {{"GetInventoryChangesAction", 1}, {"GetInventoryItemRefId", "p_restore_health_s"}}},
      {Lead, "OnPlayerDeath"}, {Lead, "~"}, {Lead, "@@DKN_REVIVE@@SELF_POTION\t{p_restore_health_s|{item}}"}},
     {{Lead, "/invite {partner}"}, {Partner, "/join {lead}"}, {Lead, "OnObjectHit"}, {Partner, "/leave {{lead}|{pid}}"}},

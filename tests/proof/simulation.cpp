@@ -64,6 +64,7 @@ Simulation::Simulation(std::uint64_t seed)
     sandbox.setSetting("packetBounds.most container stacks per packet", mostContainerStacksPerPacket);
     sandbox.setSetting("packetBounds.most stacks in a container", mostContainerStacks);
     sandbox.setSetting("containerRequestSeconds", containerRequestSeconds);
+    sandbox.setSetting("groupSystem.invite lifetime seconds", inviteLifetimeSeconds);
     for (const char* bound : {"most topics", "most journal entries", "most books", "most spells in a spellbook",
                               "most client globals", "most explored cells", "most factions"}) {
         sandbox.setSetting(fmt::format("packetBounds.{}", bound), mostProgressEntries);

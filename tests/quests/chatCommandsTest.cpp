@@ -325,6 +325,11 @@ TEST_F(QuestCommands, NoStaffMemberMovesTheQuestsOfAHigherRank) {
     expectNotices(admin, {{"/quest rewardresolve ring 1 skip", "No pending reward transaction"},
                           {"/quest start ring 1", "Test quest started"}});
     EXPECT_TRUE(storedState(admin, "ring").isNil());
+
+    // In Russian too.
+    const Client ivan = join("Ivan", Rank::Moderator, {{"GetLanguage", "RU"}});
+    ivan.say("/quest start ring 0");
+    EXPECT_THAT(ivan.chatText(), HasSubstr("Этот игрок вне вашей власти"));
 }
 
 }  // namespace

@@ -74,6 +74,28 @@ TEST_F(Owner, EveryLoginPutsRankAndConsoleRight) {
     EXPECT_EQ(bob.chatText(), "aLICE is already an Admin.\nServer owner: Alice\n[Admin] Bob (1): hi\n");
 }
 
+// Only 3 is the owner's rank. A higher number written by hand would put the account above the owner.
+TEST_F(Owner, ARankAboveTheOwnersCountsAsAnAdminsAndOneBelowZeroAsAPlayers) {
+    startServer();
+    alice = signedUp("Alice");
+    bob = signedUp("Bob");
+    const Client carol = signedUp("Carol");
+    returnWith(bob, {{"staffRank", 7}});
+    returnWith(carol, {{"staffRank", -1}});
+    EXPECT_EQ(account(bob)["settings"]["staffRank"], 2);
+    EXPECT_EQ(account(carol)["settings"]["staffRank"], 0);
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                Contains(HasSubstr("The account Bob has staffRank 7, which is no rank; 2 is used instead")));
+    forget();
+    alice.say(fmt::format("/setattr {} Strength 3", bob.pid));
+    bob.say(fmt::format("/setattr {} Strength 3", alice.pid));
+    bob.say(fmt::format("/addadmin {}", carol.pid));
+    EXPECT_EQ(alice.chatText(), "Bob's Strength is now 3\n");
+    EXPECT_EQ(bob.chatText(),
+              "Bob's Strength is now 3\nYou cannot do that to the server owner.\n"
+              "Unknown command. Use /help for the command list.\n");
+}
+
 // The operator hands ownership over by naming the new owner in the world record while the server is stopped.
 TEST_F(Owner, OwnershipFollowsTheWorldRecordAlone) {
     startServer();
@@ -102,6 +124,21 @@ TEST_F(Owner, OwnershipFollowsTheWorldRecordAlone) {
     EXPECT_THAT(alice.chatText(), EndsWith("Unknown command. Use /help for the command list.\n"));
     bob.say("/removeadmin 0");
     EXPECT_EQ(account(alice)["settings"]["staffRank"], 1);
+}
+
+// A refusal names as the owner only the one that the world record names.
+TEST_F(Owner, ARefusalCallsOnlyTheRecordedOwnerTheOwner) {
+    startServer();
+    alice = signedUp("Alice");
+    bob = signedUp("Bob");
+    const Client mod = join("Mod", Rank::Moderator);
+    handOverTo("bob");
+    for (const Client* player : {&alice, &bob}) logIn(*player);
+    logIn(mod);
+    forget();
+    mod.say(fmt::format("/setattr {} Strength 5", alice.pid));
+    mod.say(fmt::format("/setattr {} Strength 5", bob.pid));
+    EXPECT_EQ(mod.chatText(), "You cannot do that to an Admin.\nYou cannot do that to the server owner.\n");
 }
 
 // Until its next login the new owner's account still says what it said before, and a ban would shut the owner out.

@@ -1,7 +1,10 @@
 #include <boost/describe/enum_to_string.hpp>
 #include <boost/mp11/algorithm.hpp>
 
+#include <functional>
+
 #include "core/pendingQuestions.h"
+#include "host/enumerations.h"
 #include "logic/game.h"
 #include "support/gameTest.h"
 
@@ -11,11 +14,38 @@ namespace {
 
 class PendingQuestions : public GameTest {
 protected:
-    // Who asks, who is asked, and the line that asks.
+    // How one kind of question is put, and what its receiver is shown of it.
     struct Scene {
-        Client sender, receiver;
-        std::string line;
+        Client receiver;
+        std::function<void()> ask;
+        std::function<std::size_t(const Client&)> shown;
+        // Asks again twice while the question waits, and checks what the one who asked is told.
+        std::function<void()> repeat;
+        // Whom the question goes to once its deadline has passed, and what puts it there.
+        Client askedAfterDeadline;
+        std::function<void()> askAfterDeadline;
     };
+
+    static std::size_t boxes(const Client& player) { return player.dialogs().size(); }
+    static std::size_t containerRequests(const Client& player) {
+        return static_cast<std::size_t>(std::ranges::count_if(player.packets("SendContainer"), [](const auto& packet) {
+            return packet.fields["SetObjectListAction"] == static_cast<int>(ContainerAction::REQUEST);
+        }));
+    }
+
+    // A player who asks with a line of chat.
+    Scene askedBySaying(Client sender, Client receiver, std::string line) {
+        const auto say = [sender, line] { sender.say(line); };
+        const auto repeat = [sender, receiver, say] {
+            say();
+            say();
+            EXPECT_THAT(sender.chat(), SizeIs(2)) << "each repeat is told to its sender";
+            if (receiver.pid != sender.pid) {
+                EXPECT_THAT(receiver.chat(), IsEmpty());
+            }
+        };
+        return {receiver, say, boxes, repeat, receiver, say};
+    }
 
     Scene sceneOf(PendingQuestion kind) {
         switch (kind) {
@@ -23,24 +53,37 @@ protected:
                 Client alice = join("Alice");
                 Client carol = join("Carol");
                 alice.say("/group create Wolves");
-                return {alice, carol, "/group invite Carol"};
+                return askedBySaying(alice, carol, "/group invite Carol");
             }
             case PendingQuestion::ChatColorList: {
                 Client bea = join("Bea");
-                return {bea, bea, "/chatcolor menu"};
+                return askedBySaying(bea, bea, "/chatcolor menu");
             }
             case PendingQuestion::ChatHelp: {
                 Client dora = join("Dora");
-                return {dora, dora, "/?"};
+                return askedBySaying(dora, dora, "/?");
+            }
+            case PendingQuestion::CellContainers: {
+                // The server asks the first visitor of a cell whose containers it does not know; the next visitor is
+                // asked only once that question has lapsed.
+                Client gus = join("Gus");
+                Client hana = join("Hana");
+                const auto repeat = [gus, hana] {
+                    enter(hana, "Crypt");
+                    hana.unloadCell("Crypt");
+                    enter(hana, "Crypt");
+                    EXPECT_EQ(containerRequests(hana), 0) << "a second visitor while the first is asked";
+                };
+                return {gus, [gus] { enter(gus, "Crypt"); }, containerRequests, repeat, hana, [] {}};
             }
         }
         ADD_FAILURE() << "no way to ask this question yet: add one here";
-        return {join("Eve"), join("Finn"), ""};
+        return askedBySaying(join("Eve"), join("Finn"), "");
     }
 };
 
 // Walks every kind of question that waits for a player: each has a row, waits no longer than its deadline, and
-// shows its receiver one box however often its sender asks.
+// shows its receiver one box however often it is asked.
 TEST_F(PendingQuestions, EachKindHasADeadlineAndOneBoxPerSenderAndReceiver) {
     std::vector<PendingQuestion> kinds;
     boost::mp11::mp_for_each<boost::describe::describe_enumerators<PendingQuestion>>(
@@ -58,24 +101,19 @@ TEST_F(PendingQuestions, EachKindHasADeadlineAndOneBoxPerSenderAndReceiver) {
         const double deadline = deadlineSecondsOf(kind, game().config);
         ASSERT_GT(deadline, 0);
         ASSERT_LT(deadline, 3600) << "a question that holds its receiver for an hour";
-        auto [sender, receiver, line] = sceneOf(kind);
+        const Scene scene = sceneOf(kind);
         forget();
-        sender.say(line);
-        EXPECT_THAT(receiver.dialogs(), SizeIs(1));
+        scene.ask();
+        EXPECT_EQ(scene.shown(scene.receiver), 1);
 
         forget();
-        sender.say(line);
-        sender.say(line);
-        EXPECT_THAT(receiver.dialogs(), IsEmpty()) << "a repeat while the question waits";
-        EXPECT_THAT(sender.chat(), SizeIs(2)) << "each repeat is told to its sender";
-        if (receiver.pid != sender.pid) {
-            EXPECT_THAT(receiver.chat(), IsEmpty());
-        }
+        scene.repeat();
+        EXPECT_EQ(scene.shown(scene.receiver), 0) << "a repeat while the question waits";
 
+        forget();
         wait(static_cast<int>(deadline * 1000) + 1000);
-        forget();
-        sender.say(line);
-        EXPECT_THAT(receiver.dialogs(), SizeIs(1)) << "asked again once the deadline has passed";
+        scene.askAfterDeadline();
+        EXPECT_EQ(scene.shown(scene.askedAfterDeadline), 1) << "asked again once the deadline has passed";
     }
 }
 

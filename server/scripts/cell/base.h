@@ -167,8 +167,8 @@ public:
     // Who was asked about the whole cell, while the answer is outstanding.
     std::optional<Pid> containerRequestPid;
     // What each player was asked to report, while the answer is outstanding: an answer names nothing else. One
-    // question is pending for each player, whatever it was asked since, and it lapses at its deadline, which is
-    // `containerRequestSeconds` after it was first put.
+    // question is pending for each player, whatever it was asked since, and it lapses at its deadline, which its row of
+    // the pending questions gives from when it was first put.
     struct ContainersAsked {
         bool isWholeCell = false;
         std::set<UniqueIndex> containers;

@@ -7,6 +7,7 @@
 
 #include "core/config.h"
 #include "core/log.h"
+#include "core/pendingQuestions.h"
 #include "host/vantor.h"
 #include "lib/clock.h"
 #include "logic/game.h"
@@ -132,7 +133,10 @@ void BaseCell::RequestContainers(Pid pid, Indexes requestUniqueIndexes) {
     const auto [question, isNew] = containersAsked.try_emplace(pid);
     ContainersAsked& asked = question->second;
     // A later question does not put the first one off.
-    if (isNew) asked.deadline = game.clock.now() + game.config.containerRequestSeconds;
+    if (isNew) {
+        asked.deadline =
+            game.clock.now() + static_cast<Timestamp>(deadlineSecondsOf(PendingQuestion::CellContainers, game.config));
+    }
     // A question about a few containers leaves the one about the whole cell to whom it was put.
     if (requestUniqueIndexes.empty()) {
         containerRequestPid = pid;

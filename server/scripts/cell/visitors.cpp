@@ -2,6 +2,7 @@
 #include "cell/base.h"
 #include "core/config.h"
 #include "core/log.h"
+#include "core/pendingQuestions.h"
 #include "host/vantor.h"
 #include "lib/tableHelper.h"
 #include "logic/game.h"
@@ -122,8 +123,12 @@ std::optional<Pid> BaseCell::whomToAsk(std::optional<Pid> except) const {
 }
 
 void BaseCell::lapseQuestions(Timestamp now) {
+    // A clock set back would put every deadline off by as much.
+    const Timestamp latest =
+        now + static_cast<Timestamp>(deadlineSecondsOf(PendingQuestion::CellContainers, game.config));
     std::vector<Pid> lapsed;
-    for (const auto& [pid, asked] : containersAsked) {
+    for (auto& [pid, asked] : containersAsked) {
+        asked.deadline = std::min(asked.deadline, latest);
         if (asked.deadline <= now) lapsed.push_back(pid);
     }
     for (const Pid pid : lapsed) {
@@ -138,7 +143,8 @@ void BaseCell::lapseQuestions(Timestamp now) {
 
         const std::optional<Pid> next = whomToAsk(pid);
         game.log.warn("{} did not report the containers of {} within {} seconds; {}",
-                      game.logicHandler.GetChatName(pid), description, game.config.containerRequestSeconds,
+                      game.logicHandler.GetChatName(pid), description,
+                      formatNumber(deadlineSecondsOf(PendingQuestion::CellContainers, game.config)),
                       next ? "asking " + game.logicHandler.GetChatName(*next) : "nobody else can be asked");
         std::vector<UniqueIndex> others;
         for (const UniqueIndex container : question.containers) {

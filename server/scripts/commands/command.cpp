@@ -87,10 +87,10 @@ bool isOutOfReach(const BasePlayer& issuer, const BasePlayer& target, Reach reac
 }
 
 std::string refusalOf(const BasePlayer& target, const Target& rule) {
-    const Rank rank = target.reachRank();
-    const std::string_view refusal = rank == Rank::Owner   ? rule.ofOwner
-                                     : rank == Rank::Admin ? rule.ofAdmin
-                                                           : rule.ofModerator;
+    // Rank 3 given by hand, or kept after a hand-over, is not the server owner, whom the world record alone names.
+    const std::string_view refusal = target.IsServerOwner()              ? rule.ofOwner
+                                     : target.reachRank() >= Rank::Admin ? rule.ofAdmin
+                                                                         : rule.ofModerator;
     return fmt::format(fmt::runtime(refusal), target.name);
 }
 

@@ -18,6 +18,7 @@ namespace drelkan {
 class AnimHelper;
 class BasePlayer;
 class FixCombatGuard;
+class GroupHelper;
 class GuiHelper;
 class MenuHelper;
 class ResetHelrer;
@@ -34,6 +35,7 @@ struct CommandModules {
     MenuHelper& menuHelper;
     FixCombatGuard& fixCombatGuard;
     const ResetHelrer& resetHelrer;
+    GroupHelper& groupHelper;
 };
 
 // One typed line. Its words count from 1, the command word being the first.

@@ -33,7 +33,7 @@ void startLoop(Game& game, ObjectLoop loop) {
 
 void createAt(const CommandCall& call, const BasePlayer& target, Creation creation) {
     call.game.logicHandler.CreateObjectAtPlayer(target.pid, dataTableBuilder::BuildObjectData(call.textFrom(3).bytes()),
-                                                creation);
+                                                creation, call.issuer.pid);
 }
 
 std::optional<AiAction> readAction(std::string_view word) {

@@ -10,6 +10,7 @@
 #include "lib/tableHelper.h"
 #include "logic/game.h"
 #include "logic/loadedCells.h"
+#include "party/groupHelper.h"
 #include "player/base.h"
 
 namespace drelkan::deeds {
@@ -106,6 +107,10 @@ void leaveTeam(const CommandCall& call) {
     if (!target) return;
     BasePlayer& issuer = call.issuer;
     if (!isAlly(issuer, *target)) return call.reply("You are not an ally of " + target->chatName() + "\n");
+    // Otherwise the group would make them allies again at its next change, without a word to either.
+    if (call.modules.groupHelper.HoldsAlliance(issuer.pid, target->pid)) {
+        return call.reply(target->chatName() + " is your ally as a member of your group. Leave the group to end it.\n");
+    }
     target->Message(issuer.chatName() + " has stopped having you as an ally.\n");
     std::erase(issuer.data.alliedPlayers, target->accountName);
     std::erase(target->data.alliedPlayers, issuer.accountName);

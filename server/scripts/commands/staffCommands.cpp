@@ -45,10 +45,13 @@ void banAddress(const CommandCall& call, const std::string& typed) {
     const AddressClosure closure =
         call.game.logicHandler.addressBans.close({address}, call.issuer.data.settings.staffRank);
     if (!closure.spared.empty()) return call.reply(describeSpared(closure.spared.front()));
+    // Listed by hand, it stays closed when the name ban that closes it now is lifted.
+    const bool wasBanned = call.game.logicHandler.isBannedOtherwise(address);
     banList.ipAddresses.push_back(address);
     banList.ipAddressIssuers[address] = static_cast<int>(call.issuer.data.settings.staffRank);
     banList.SaveBanList();
-    call.reply(address + " is now banned.\n");
+    call.reply(address + (wasBanned ? " was already banned by another ban, and is now on the list as well.\n"
+                                    : " is now banned.\n"));
 }
 
 void unbanAddress(const CommandCall& call, const std::string& typed) {
@@ -59,11 +62,13 @@ void unbanAddress(const CommandCall& call, const std::string& typed) {
         return call.reply(std::string(notAnAddress));
     }
     const std::string address = canonical.value_or(typed);
-    if (std::erase(banList.ipAddresses, address) == 0) return call.reply(address + " is not banned.\n");
+    const bool wasListed = std::erase(banList.ipAddresses, address) > 0;
+    // A name ban that leads to the address still holds it.
+    const bool byNameBan = call.game.logicHandler.isBannedOtherwise(address);
+    if (!wasListed) return call.reply(address + (byNameBan ? " stays banned by another ban.\n" : " is not banned.\n"));
     banList.ipAddressIssuers.erase(address);
     banList.SaveBanList();
-    // A name ban that leads to the address still holds it.
-    if (call.game.logicHandler.isBannedOtherwise(address)) {
+    if (byNameBan) {
         call.reply(address + " is off the list, but stays banned by another ban.\n");
     } else {
         call.reply(address + " is now unbanned.\n");

@@ -7,6 +7,7 @@
 #include "host/vantor.h"
 #include "lib/addresses.h"
 #include "lib/codec.h"
+#include "lib/fileHelper.h"
 #include "lib/tableHelper.h"
 
 namespace drelkan {
@@ -36,6 +37,7 @@ void BanList::LoadBanList(const AddressLookup& addressesOf, const Closer& close)
     });
     if (!isLoaded) return;
 
+    foldNames();
     canonicaliseAddresses();
     // An older writer may have lifted a ban and kept its rank, which must not pass to a later ban of the same entry.
     std::erase_if(playerNameIssuers,
@@ -43,13 +45,32 @@ void BanList::LoadBanList(const AddressLookup& addressesOf, const Closer& close)
     std::erase_if(ipAddressIssuers,
                   [&](const auto& entry) { return !tableHelper::containsValue(ipAddresses, entry.first); });
     if (!ipAddresses.empty()) {
-        for (const std::string& address : ipAddresses) close({address}, issuerOf(ipAddressIssuers, address));
+        for (const std::string& address : ipAddresses)
+            close({address}, issuerOf(ipAddressIssuers, address), BanSource::ByHand);
         core.log.appendWarn("- Banning manually-added IP addresses:\n{}", join(ipAddresses, ", "));
     }
     if (!playerNames.empty()) {
-        for (const std::string& name : playerNames) close(addressesOf(name), issuerOf(playerNameIssuers, name));
+        for (const std::string& name : playerNames)
+            close(addressesOf(name), issuerOf(playerNameIssuers, name), BanSource::Account);
         core.log.appendWarn("- Banning all IP addresses stored for players:\n{}", join(playerNames, ", "));
     }
+}
+
+// A ban names an account by its key, the lower-case file name. A name written otherwise, by hand, is read as that key,
+// or the login would pass it by while the start closed its addresses, and `/unban name` would not find it.
+void BanList::foldNames() {
+    Strings names;
+    std::map<std::string, int> issuers;
+    for (const std::string& entry : playerNames) {
+        const std::string key = fileHelper::fileKey(entry);
+        tableHelper::insertValueIfMissing(names, key);
+        if (const auto issuer = playerNameIssuers.find(entry); issuer != playerNameIssuers.end()) {
+            int& kept = issuers.try_emplace(key, issuer->second).first->second;
+            kept = std::max(kept, issuer->second);
+        }
+    }
+    playerNames = std::move(names);
+    playerNameIssuers = std::move(issuers);
 }
 
 // Addresses are compared in one form. An entry that is no address is kept as it stands, since stored data is never

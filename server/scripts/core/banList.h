@@ -24,6 +24,11 @@ struct Bans {
     Table unknown;
 };
 
+// Where a text to close comes from. What an operator wrote into `ipAddresses` goes to the host as it stands, since it
+// is theirs to write. Anything else that is no address, such as what a confused host reported for a connection, is
+// never closed: the host might read a pattern like "*" as one and shut out everybody.
+enum class BanSource { Account, ByHand };
+
 // The rank recorded for that entry of a list.
 Rank issuerOf(const std::map<std::string, int>& issuers, const std::string& entry);
 
@@ -32,7 +37,7 @@ public:
     // The addresses that an account has been used from; none for a name without an account.
     using AddressLookup = std::function<Strings(const std::string& accountName)>;
     // Decides which of the addresses close, and closes them.
-    using Closer = std::function<void(const Strings& addresses, Rank issuer)>;
+    using Closer = std::function<void(const Strings& addresses, Rank issuer, BanSource source)>;
 
     explicit BanList(Core& core);
 
@@ -43,6 +48,7 @@ public:
     bool SaveBanList();
 
 private:
+    void foldNames();
     void canonicaliseAddresses();
 
     Core& core;

@@ -16,6 +16,10 @@ constexpr PendingQuestionRow rows[] = {
      "a repeated /chatcolor menu would stack lists on the asker's screen"},
     {PendingQuestion::ChatHelp, [](const Config&) { return chatBoxSeconds; }, 1,
      "a repeated /? would stack help boxes on the asker's screen"},
+    {PendingQuestion::CellContainers,
+     [](const Config& config) { return static_cast<double>(config.containerRequestSeconds); }, 1,
+     "nobody may take from a cell's containers until the visitor asked reports them; later containers join the "
+     "question that waits, and do not put its deadline off"},
 };
 
 }  // namespace

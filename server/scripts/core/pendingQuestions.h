@@ -13,8 +13,10 @@ namespace drelkan {
 struct Config;
 
 // A group's invitation, in a box to the invited player; the chat's list of nickname colours and its help box, which a
-// player asks for themselves. Defined with its member list, so that a test walks every kind and finds its row.
-BOOST_DEFINE_ENUM_CLASS(PendingQuestion, GroupInvitation, ChatColorList, ChatHelp)
+// player asks for themselves; and the server's request to a visitor to report what a cell's containers hold, on which
+// every take from those containers waits. Defined with its member list, so that a test walks every kind and finds its
+// row.
+BOOST_DEFINE_ENUM_CLASS(PendingQuestion, GroupInvitation, ChatColorList, ChatHelp, CellContainers)
 
 struct PendingQuestionRow {
     PendingQuestion kind;

@@ -97,7 +97,7 @@ Answer answerLogin(Game& game, const Features& features, BasePlayer& player, con
     }
     if (tableHelper::containsValue(game.banList.playerNames, toLower(player.accountName))) {
         // Stored with the account, so that its ban leads to the address at the next start and its lifting opens it.
-        player.SaveIpAddress();
+        player.SaveRefusedAddress();
         player.quicksaveNow();
         player.forgetRecord();
         game.localization.Message(pid, "core", "account_banned", {{"name", player.accountName}});

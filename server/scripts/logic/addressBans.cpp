@@ -5,8 +5,10 @@
 #include <algorithm>
 
 #include "core/banList.h"
+#include "core/clientText.h"
 #include "core/log.h"
 #include "host/vantor.h"
+#include "lib/addresses.h"
 #include "lib/tableHelper.h"
 #include "logic/game.h"
 #include "logic/players.h"
@@ -85,14 +87,22 @@ std::optional<SparedAddress> AddressBans::shelterAt(const std::string& address, 
     return std::nullopt;
 }
 
-AddressClosure AddressBans::close(const Strings& addresses, Rank issuer) {
+AddressClosure AddressBans::close(const Strings& addresses, Rank issuer, BanSource source) {
     AddressClosure closure;
     const auto isSpared = [&](const std::string& address) {
         return std::ranges::any_of(closure.spared,
                                    [&](const SparedAddress& spared) { return spared.address == address; });
     };
     for (const std::string& address : addresses) {
-        if (address.empty() || tableHelper::containsValue(closure.closed, address) || isSpared(address)) continue;
+        if (address.empty() || tableHelper::containsValue(closure.closed, address) || isSpared(address) ||
+            tableHelper::containsValue(closure.passedOver, address)) {
+            continue;
+        }
+        if (source != BanSource::ByHand && !canonicalAddress(address)) {
+            game.log.warn("Not banning \"{}\", which is not an IP address", address);
+            closure.passedOver.push_back(address);
+            continue;
+        }
         if (std::optional<SparedAddress> spared = shelterAt(address, issuer)) {
             game.log.warn("Not banning {}, which shelters {}, out of the reach of the ban", address,
                           spared->accountName);
@@ -127,6 +137,10 @@ std::string describeSpared(const SparedAddress& spared) {
     }
     return fmt::format("{} stays open, since {}, who is out of your reach, last logged in from it.\n", spared.address,
                        spared.accountName);
+}
+
+std::string describePassedOver(const std::string& text) {
+    return fmt::format("{} is not an IP address, so it stays open.\n", ClientText(text));
 }
 
 }  // namespace drelkan

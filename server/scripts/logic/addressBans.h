@@ -1,6 +1,7 @@
 // Which addresses a ban closes. Every ban of an address passes `AddressBans::close`, and nothing else asks the host to
 // ban one. An address stays open while it shelters somebody out of the issuer's reach: a player connected from it now,
-// or an account whose latest login came from it. Whoever is still connected from a closed address is disconnected.
+// or an account whose latest login came from it. A text that is no address is closed only when an operator wrote it
+// into the list by hand. Whoever is still connected from a closed address is disconnected.
 #pragma once
 
 #include <map>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/banList.h"
 #include "lib/utils.h"
 #include "records/rank.h"
 
@@ -28,6 +30,8 @@ struct SparedAddress {
 struct AddressClosure {
     Strings closed;
     std::vector<SparedAddress> spared;
+    // Texts that are no address, which stay open.
+    Strings passedOver;
 };
 
 // The server's own bans (of a refused login, of the list read at start) reach no further than a plain player, so
@@ -39,7 +43,7 @@ public:
     explicit AddressBans(Game& game) : game(game) {}
 
     // Closes each address that shelters nobody out of the issuer's reach, once, in the order given, and says which.
-    AddressClosure close(const Strings& addresses, Rank issuer);
+    AddressClosure close(const Strings& addresses, Rank issuer, BanSource source = BanSource::Account);
     // Of one who leaves: the rank and the address of the login that has just ended.
     void noteDeparture(const BasePlayer& player);
 
@@ -62,5 +66,7 @@ private:
 
 // What the issuer of a ban reads about an address that was left open.
 std::string describeSpared(const SparedAddress& spared);
+// And about a text that was not closed because it is no address.
+std::string describePassedOver(const std::string& text);
 
 }  // namespace drelkan

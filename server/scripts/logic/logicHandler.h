@@ -104,11 +104,15 @@ public:
 
     // Objects that the server makes, deletes and commands.
 
+    // What the server creates counts against the objects that a cell may keep, as what clients place does: a list that
+    // would take the cell beyond the bound is refused whole, with a WARN, and `requester`, when given, is told why.
     std::vector<UniqueIndex> CreateObjects(const std::string& cellDescription, std::span<const ObjectToCreate> objects,
-                                           Creation creation);
+                                           Creation creation, std::optional<Pid> requester = std::nullopt);
     std::optional<UniqueIndex> CreateObjectAtLocation(const std::string& cellDescription, const Location& location,
-                                                      const Item& object, Creation creation);
-    std::optional<UniqueIndex> CreateObjectAtPlayer(Pid pid, const Item& object, Creation creation);
+                                                      const Item& object, Creation creation,
+                                                      std::optional<Pid> requester = std::nullopt);
+    std::optional<UniqueIndex> CreateObjectAtPlayer(Pid pid, const Item& object, Creation creation,
+                                                    std::optional<Pid> requester = std::nullopt);
     void DeleteObjectForPlayer(Pid pid, const std::string& cellDescription, UniqueIndex uniqueIndex);
     void DeleteObjectForEveryone(const std::string& cellDescription, UniqueIndex uniqueIndex);
     void ActivateObjectForPlayer(Pid pid, const std::string& cellDescription, UniqueIndex uniqueIndex);

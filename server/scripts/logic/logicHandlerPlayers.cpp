@@ -11,6 +11,7 @@
 #include "core/log.h"
 #include "core/output.h"
 #include "host/vantor.h"
+#include "lib/addresses.h"
 #include "lib/fileHelper.h"
 #include "lib/tableHelper.h"
 #include "locales/localization.h"
@@ -120,14 +121,18 @@ void LogicHandler::BanPlayer(Pid requester, const std::string& name) {
     const Strings addresses = account->data.ipAddresses.value_or(Strings());
     if (account->IsLoggedIn()) account->Kick();
     const AddressClosure closure = addressBans.close(addresses, issuerRank);
-    if (closure.spared.empty()) {
+    if (closure.spared.empty() && closure.passedOver.empty()) {
         game.output.SendMessage(requester,
                                 "All IP addresses stored for " + ClientText(name).line() + " are now banned.\n");
     } else {
-        std::string reply = ClientText(name).line() + " is now banned.\n";
-        for (const std::string& address : closure.closed) reply += address + " is now banned.\n";
-        for (const SparedAddress& spared : closure.spared) reply += describeSpared(spared);
-        game.output.SendMessage(requester, reply);
+        // Line by line, so that each is translated as the line it is.
+        game.output.SendMessage(requester, ClientText(name).line() + " is now banned.\n");
+        for (const std::string& address : closure.closed)
+            game.output.SendMessage(requester, address + " is now banned.\n");
+        for (const SparedAddress& spared : closure.spared) game.output.SendMessage(requester, describeSpared(spared));
+        for (const std::string& text : closure.passedOver) {
+            game.output.SendMessage(requester, describePassedOver(text));
+        }
     }
 }
 
@@ -151,6 +156,8 @@ void LogicHandler::unbanAddressesOf(Pid requester, const std::string& name) {
     Strings lifted;
     Strings kept;
     for (const std::string& address : addresses) {
+        // A name ban never closes what is no address, and the host might read it as a pattern of many.
+        if (!canonicalAddress(address)) continue;
         if (isBannedOtherwise(address)) {
             kept.push_back(address);
             continue;
@@ -162,10 +169,11 @@ void LogicHandler::unbanAddressesOf(Pid requester, const std::string& name) {
         return game.output.SendMessage(
             requester, "All IP addresses stored for " + ClientText(name).line() + " are now unbanned.\n");
     }
-    std::string reply = ClientText(name).line() + " is now unbanned.\n";
-    for (const std::string& address : lifted) reply += address + " is now unbanned.\n";
-    for (const std::string& address : kept) reply += address + " stays banned by another ban.\n";
-    game.output.SendMessage(requester, reply);
+    // Line by line, so that each is translated as the line it is.
+    game.output.SendMessage(requester, ClientText(name).line() + " is now unbanned.\n");
+    for (const std::string& address : lifted) game.output.SendMessage(requester, address + " is now unbanned.\n");
+    for (const std::string& address : kept)
+        game.output.SendMessage(requester, address + " stays banned by another ban.\n");
 }
 
 bool LogicHandler::isBannedOtherwise(const std::string& address) {

@@ -1,8 +1,13 @@
 // The objects that the server itself makes, deletes, activates and commands.
+#include <fmt/format.h>
+
 #include <map>
 
 #include "cell/base.h"
+#include "core/clientText.h"
 #include "core/log.h"
+#include "core/output.h"
+#include "core/packetBounds.h"
 #include "host/vantor.h"
 #include "lib/tableHelper.h"
 #include "logic/dataTableBuilder.h"
@@ -31,6 +36,20 @@ bool mayCreate(Game& game, const ObjectToCreate& order) {
         return false;
     }
     return true;
+}
+
+// Every change in a cell rewrites its file, whoever made what it holds.
+bool hasRoomFor(Game& game, const BaseCell& cell, std::size_t adding, std::optional<Pid> requester) {
+    const PacketBounds bounds(game.config, game.log);
+    const std::string asker = requester ? game.logicHandler.GetChatName(*requester) : "the server";
+    if (bounds.admitsHolding(Bound::ObjectsInCell, asker, cell.data.objectData.size(), adding)) return true;
+    if (requester) {
+        game.output.SendMessage(*requester,
+                                fmt::format("Cell \"{}\" already holds the most objects that a cell may keep ({}); "
+                                            "nothing was created.\n",
+                                            ClientText(cell.description).line(), bounds.most(Bound::ObjectsInCell)));
+    }
+    return false;
 }
 
 UniqueIndex takeNextUniqueIndex(Game& game) {
@@ -121,16 +140,21 @@ void sendConsoleCommand(Game& game, Pid pid, const std::string& command, bool fo
 }  // namespace
 
 std::vector<UniqueIndex> LogicHandler::CreateObjects(const std::string& cellDescription,
-                                                     std::span<const ObjectToCreate> objects, Creation creation) {
+                                                     std::span<const ObjectToCreate> objects, Creation creation,
+                                                     std::optional<Pid> requester) {
     const bool staysLoaded = IsCellLoaded(cellDescription);
     const TemporaryCell cell(game, cellDescription);
     if (!cell) return {};
 
-    std::vector<UniqueIndex> created;
+    std::vector<const ObjectToCreate*> orders;
     for (const ObjectToCreate& order : objects) {
-        if (!mayCreate(game, order)) continue;
+        if (mayCreate(game, order)) orders.push_back(&order);
+    }
+    if (!orders.empty() && !hasRoomFor(game, *cell, orders.size(), requester)) return {};
+    std::vector<UniqueIndex> created;
+    for (const ObjectToCreate* order : orders) {
         created.push_back(takeNextUniqueIndex(game));
-        recordCreation(*cell, created.back(), order, creation);
+        recordCreation(*cell, created.back(), *order, creation);
     }
     announceCreation(game, *cell, created, creation);
     if (staysLoaded) cell->Save();
@@ -139,13 +163,14 @@ std::vector<UniqueIndex> LogicHandler::CreateObjects(const std::string& cellDesc
 
 std::optional<UniqueIndex> LogicHandler::CreateObjectAtLocation(const std::string& cellDescription,
                                                                 const Location& location, const Item& object,
-                                                                Creation creation) {
+                                                                Creation creation, std::optional<Pid> requester) {
     const ObjectToCreate order{object, location};
-    const std::vector<UniqueIndex> created = CreateObjects(cellDescription, {&order, 1}, creation);
+    const std::vector<UniqueIndex> created = CreateObjects(cellDescription, {&order, 1}, creation, requester);
     return created.empty() ? std::nullopt : std::optional(created.front());
 }
 
-std::optional<UniqueIndex> LogicHandler::CreateObjectAtPlayer(Pid pid, const Item& object, Creation creation) {
+std::optional<UniqueIndex> LogicHandler::CreateObjectAtPlayer(Pid pid, const Item& object, Creation creation,
+                                                              std::optional<Pid> requester) {
     Vantor& vantor = game.vantor;
     Location location;
     location.posX = vantor.GetPosX(pid);
@@ -154,7 +179,7 @@ std::optional<UniqueIndex> LogicHandler::CreateObjectAtPlayer(Pid pid, const Ite
     location.rotX = vantor.GetRotX(pid);
     location.rotY = 0;
     location.rotZ = vantor.GetRotZ(pid);
-    return CreateObjectAtLocation(vantor.GetCell(pid), location, object, creation);
+    return CreateObjectAtLocation(vantor.GetCell(pid), location, object, creation, requester);
 }
 
 void LogicHandler::DeleteObjectForPlayer(Pid pid, const std::string& cellDescription, UniqueIndex uniqueIndex) {

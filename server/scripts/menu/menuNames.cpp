@@ -56,7 +56,8 @@ void addGlobalFunctions(NameTable<MenuNames::Function>& functions, Game& game) {
     functions.add("logicHandler.CreateObjectAtPlayer", [&game](BasePlayer& chooser, Arguments arguments) {
         const Creation creation = textAt(arguments, 2) == "spawn" ? Creation::Spawn : Creation::Place;
         const Item object = dataTableBuilder::BuildObjectData(textAt(arguments, 1));
-        return game.logicHandler.CreateObjectAtPlayer(pidAt(game, chooser, arguments, 0), object, creation).has_value();
+        return game.logicHandler.CreateObjectAtPlayer(pidAt(game, chooser, arguments, 0), object, creation, chooser.pid)
+            .has_value();
     });
     // A line in the name of another player acts on that player as much as any command would.
     functions.add("OnPlayerSendMessage", [&game](BasePlayer& chooser, Arguments arguments) {

@@ -122,6 +122,10 @@ bool GroupHelper::ArePlayersInSameGroup(Pid first, Pid second) {
     return other && other->groupId() == group->id && group->members.contains(other->accountName);
 }
 
+bool GroupHelper::HoldsAlliance(Pid first, Pid second) {
+    return settings.nativeAllies && ArePlayersInSameGroup(first, second);
+}
+
 bool GroupHelper::IsLeader(Pid pid) {
     const Group* group = GetPlayerGroup(pid);
     return group && group->isLedBy(game.players.find(pid)->accountName);

@@ -39,6 +39,8 @@ public:
     // Good until the group ends.
     const Group* GetPlayerGroup(Pid pid);
     bool ArePlayersInSameGroup(Pid first, Pid second);
+    // Whether the two are allies because they share a group, which makes them allies again at its next change.
+    bool HoldsAlliance(Pid first, Pid second);
     bool IsLeader(Pid pid);
     // Those online, the player included, in order of pid.
     std::vector<Pid> GetGroupMembers(Pid pid, bool sameCellOnly = false);

@@ -70,7 +70,19 @@ void BasePlayer::adopt(PlayerRecord record) {
     if (data.login.passwordHash.empty()) ConvertPlaintextPassword();
     if (!data.login.passwordHash.empty()) data.login.password.reset();
     if (const auto oldBounty = std::exchange(data.stats.bounty, std::nullopt)) data.fame.bounty = *oldBounty;
+    adoptRank();
     adoptAddresses();
+}
+
+// A rank is 0 to 3. One written above 3 by hand would put the account out of everyone's reach, the owner's included,
+// so it counts as an administrator's, which is what the rank tests make of it: only 3 itself is the owner's rank.
+void BasePlayer::adoptRank() {
+    Rank& rank = data.settings.staffRank;
+    const Rank read = rank > Rank::Owner ? Rank::Admin : std::max(rank, Rank::Player);
+    if (read == rank) return;
+    game.log.warn("The account {} has staffRank {}, which is no rank; {} is used instead", accountName,
+                  static_cast<int>(rank), static_cast<int>(read));
+    rank = read;
 }
 
 // Addresses are compared in one form, so an older or hand-made spelling is read as that form. What is no address

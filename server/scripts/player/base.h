@@ -106,7 +106,10 @@ public:
     // False when the account could not be created.
     bool EndCharGen();
     void SaveLogin();
+    // The address of this login, which becomes the account's latest.
     void SaveIpAddress();
+    // The address of a login that a ban refused: the account has been used from it, but its latest login stays.
+    void SaveRefusedAddress();
     void stopLoginTimer();
     // After a refused login: the connection holds a blank record again and cannot write the account.
     void forgetRecord();
@@ -293,6 +296,7 @@ protected:
     virtual void closeStorage() = 0;
     // Takes over a record that a back end has read, and brings one of an older layout up to date.
     void adopt(PlayerRecord record);
+    void adoptRank();
     void adoptAddresses();
     // What follows a `CreateAccount` that failed.
     void abandonAccountCreation();

@@ -159,6 +159,16 @@ void BasePlayer::SaveIpAddress() {
     addresses.push_back(address);
 }
 
+// A refused login is no login: were its address to come last, it would take the shelter of the address that the
+// account really played from last, and an unbanned moderator could be shut out of it by the next automatic ban.
+void BasePlayer::SaveRefusedAddress() {
+    const std::string address = this->address();
+    if (address == goneAddress) return;
+    Strings& addresses = data.ipAddresses ? *data.ipAddresses : data.ipAddresses.emplace();
+    if (tableHelper::containsValue(addresses, address)) return;
+    addresses.insert(addresses.empty() ? addresses.end() : std::prev(addresses.end()), address);
+}
+
 std::optional<std::string> BasePlayer::instancedSpawnCell() const {
     const Config& config = game.config;
     if (!config.useInstancedSpawn || !config.instancedSpawn) return std::nullopt;
