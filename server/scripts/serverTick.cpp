@@ -1,6 +1,7 @@
 #include "serverTick.h"
 
 #include "cell/base.h"
+#include "commands/confiscation.h"
 #include "lib/clock.h"
 #include "serverModules.h"
 
@@ -22,6 +23,7 @@ void ServerTick::UpdateTime() {
     pollSettings();
     sweepStrayActors();
     lapseContainerQuestions();
+    lapseConfiscations(server.game);
     retryFailedWrites();
     server.worldInstance->advanceClock();
     server.vantor.RestartTimer(updateTimerId, tickMilliseconds);

@@ -137,6 +137,27 @@ TEST_F(Staff, APickThatNamesNoItemTakesNothingAndFreesTheTarget) {
     EXPECT_FALSE(hasFile("player/Bob.json"));
 }
 
+TEST_F(Staff, AListThatIsNotPickedFromInTimeFreesTheTargetAndALatePickTakesNothing) {
+    storeAccount("Bob", R"({"inventory": [{"refId": "bread", "count": 1}]})");
+    startServer();
+    Client admin = join("Admin", Rank::Admin);
+    Client bob = returning("Bob");
+    admin.say("/confiscate 1");
+    EXPECT_THAT(bob.lastDialog().label, StartsWith("You are immobilized"));
+
+    wait(game().config.confiscationSeconds * 1000 - 2000);
+    EXPECT_THAT(bob.lastDialog().label, StartsWith("You are immobilized")) << "freed before the deadline";
+    wait(3000);
+    EXPECT_EQ(bob.lastDialog().label, "You are free to move again");
+    EXPECT_THAT(account(bob)["customVariables"], Not(Holds(json(R"({"isConfiscationTarget": true})"))));
+    forget();
+
+    pick(admin, 0);
+    EXPECT_THAT(admin.chat(), IsEmpty());
+    EXPECT_THAT(bob.packets("SendInventoryChanges"), IsEmpty());
+    EXPECT_THAT(account(bob)["inventory"], Holds(json(R"([{"refId": "bread", "count": 1}])")));
+}
+
 TEST_F(Staff, LeavingDoesNotEscapeAConfiscationUntilTheStaffMemberLeavesToo) {
     startServer();
     Client admin = join("Admin", Rank::Admin);

@@ -76,6 +76,12 @@ protected:
                 };
                 return {gus, [gus] { enter(gus, "Crypt"); }, containerRequests, repeat, hana, [] {}};
             }
+            case PendingQuestion::Confiscation: {
+                // The target cannot move until the staff member picks, so the list lapses, and frees them.
+                Client ivo = join("Ivo", Rank::Moderator);
+                Client jan = join("Jan");
+                return askedBySaying(ivo, ivo, fmt::format("/confiscate {}", jan.pid));
+            }
         }
         ADD_FAILURE() << "no way to ask this question yet: add one here";
         return askedBySaying(join("Eve"), join("Finn"), "");

@@ -3,6 +3,8 @@
 #include "chat/guiHelper.h"
 #include "commands/deeds.h"
 #include "core/config.h"
+#include "core/log.h"
+#include "core/pendingQuestions.h"
 #include "logic/game.h"
 #include "logic/logicHandler.h"
 #include "logic/players.h"
@@ -30,6 +32,16 @@ void releaseConfiscationTarget(Game& game, BasePlayer& staffMember) {
     staffMember.confiscationTargetName.reset();
 }
 
+void lapseConfiscations(Game& game) {
+    const Timestamp now = game.clock.now();
+    for (BasePlayer* staffMember : game.players.all()) {
+        if (!staffMember->confiscationTargetName || now < staffMember->confiscationDeadline) continue;
+        game.log.warn("{} picked nothing from the confiscation list of {} in time; freeing them",
+                      staffMember->chatName(), *staffMember->confiscationTargetName);
+        releaseConfiscationTarget(game, *staffMember);
+    }
+}
+
 void deeds::confiscate(const CommandCall& call, BasePlayer& target) {
     if (&target == &call.issuer) return call.reply("You can't confiscate from yourself!\n");
     if (isBeingConfiscatedFrom(call.game, target)) {
@@ -37,6 +49,8 @@ void deeds::confiscate(const CommandCall& call, BasePlayer& target) {
     }
     releaseConfiscationTarget(call.game, call.issuer);
     call.issuer.confiscationTargetName = target.accountName;
+    call.issuer.confiscationDeadline = call.game.clock.now() + static_cast<Timestamp>(deadlineSecondsOf(
+                                                                   PendingQuestion::Confiscation, call.game.config));
     // Immobilising toggles the client's menus, so it must not happen twice.
     if (!target.data.customVariables["isConfiscationTarget"].isSet()) target.SetConfiscationState(true);
     call.modules.guiHelper.ShowInventoryList(call.game.config.customMenuIds.confiscate, call.issuer.pid, target.pid);

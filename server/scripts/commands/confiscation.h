@@ -9,5 +9,7 @@ struct Game;
 
 // Frees whoever this staff member is confiscating from, even while they are away.
 void releaseConfiscationTarget(Game& game, BasePlayer& staffMember);
+// Frees the target of every confiscation whose staff member has not picked within its deadline.
+void lapseConfiscations(Game& game);
 
 }  // namespace drelkan

@@ -374,6 +374,8 @@ struct Config {
     double actorCellChangeSaveInterval = 5;
     // The seconds that a visitor has to report the containers it was asked about (cell/base.h).
     int containerRequestSeconds = 30;
+    // The seconds that a staff member has to pick an item from a confiscation list, while its target is immobilised.
+    int confiscationSeconds = 120;
     bool rememberActorHomes = false;
     double actorHomeReturnInterval = 1;
     double actorHomeReturnDelay = 0;

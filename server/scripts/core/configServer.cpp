@@ -139,6 +139,7 @@ void readCellsAndActors(const Setting& file, Config& config) {
     file.prefer(DRELKAN_KEY(config, actorEquipmentSaveInterval));
     file.prefer(DRELKAN_KEY(config, actorCellChangeSaveInterval));
     file.prefer(DRELKAN_KEY(config, containerRequestSeconds), 1);
+    file.prefer(DRELKAN_KEY(config, confiscationSeconds), 1);
     file.onUnlessFalse(DRELKAN_KEY(config, rememberActorHomes));
     if (config.rememberActorHomes) {
         file.require(DRELKAN_KEY(config, actorHomeReturnInterval));

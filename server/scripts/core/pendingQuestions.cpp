@@ -20,6 +20,10 @@ constexpr PendingQuestionRow rows[] = {
      [](const Config& config) { return static_cast<double>(config.containerRequestSeconds); }, 1,
      "nobody may take from a cell's containers until the visitor asked reports them; later containers join the "
      "question that waits, and do not put its deadline off"},
+    {PendingQuestion::Confiscation,
+     [](const Config& config) { return static_cast<double>(config.confiscationSeconds); }, 1,
+     "the target cannot move until the staff member picks; one target per staff member and one staff member per "
+     "target"},
 };
 
 }  // namespace

@@ -276,6 +276,8 @@ public:
     std::map<UniqueIndex, int> stateSpam;
     // The account that this staff member is confiscating from.
     std::optional<std::string> confiscationTargetName;
+    // When the target is freed if this staff member has not picked by then.
+    Timestamp confiscationDeadline = 0;
     // What the latest object packets that named this character said of it: who activated or hit it, the sound it
     // made, its script locals. Each kind of packet writes its own fields again; none of this is saved.
     PacketObject asTarget;
