@@ -548,7 +548,8 @@ bool Invariants::judgesCopies() const {
 void Invariants::followLoadedCells(const Game& current) {
     std::map<std::string, std::int64_t> stillLoaded;
     for (const BaseCell* cell : current.loadedCells.all()) {
-        const std::string key = fileHelper::fileKey(cell->description + ".json");
+        // Named as its file is, which drops what no file name can hold, such as blanks at the end.
+        const std::string key = fileHelper::fileKey(fileHelper::fixFilename(cell->description) + ".json");
         const auto known = loadedSince.find(key);
         stillLoaded.emplace(key, known != loadedSince.end() ? known->second : eventsSeen);
     }

@@ -1,12 +1,14 @@
 // What takes several steps in the right order, which chance alone would rarely find. Hostile words and kicks strike
 // here as anywhere.
+#include "player/base.h"
 #include "simulation.h"
 
 namespace drelkan::simulation {
 namespace {
 
-// A fellow is a second member of staff, or a player where none is on.
-enum Role { Lead, Partner, Staff, Fellow };
+// A fellow is a second member of staff, or a player where none is on. A lesser one is staff below the owner, or the
+// lead where none is on.
+enum Role { Lead, Partner, Staff, Fellow, Lesser };
 
 // A step is one of these:
 //   "OnPlayerDeath"   a packet, with the answers that are given
@@ -58,6 +60,14 @@ const std::vector<std::vector<Step>> scenes = {
     {{Staff, "/{setattr {staff} Luck {number}|setskill {staff} Axe {number}|setrace {staff} rat|kick {staff}}", 3}},
     // The address that a fellow has just left from shelters them if they are out of reach.
     {{Fellow, "x"}, {Staff, "/ban ip {fellowIp}"}, {Staff, "/banlist ips"}},
+    {{Fellow, "x"}, {Lesser, "/ban ip {{fellowIp}|{fellowIp}|{lastIp}}", 2}, {Staff, "/ban ip {fellowIp}"},
+     {Fellow, "+{usual}"}},
+    // Staff give names that hide a line, which the replies repeat.
+    {{Staff, "/{ban|unban} name {hiddenWord}"}, {Staff, "/setauthority {pid} \"{cell}{forgedLine}\"", 2},
+     {Staff, "/storerecord {weapon|armor|npc} model {forgedLine}"}},
+    // Staff reach above their rank, kick their equals, and close the address of one whom no kick reaches.
+    {{Lesser, "/{setrace {superior} rat|setattr {superior} Luck {number}|confiscate {superior}|tp {superior}}", 3},
+     {Staff, "/{kick|kick|ban} {level}"}, {Lesser, "/{kick|ban} {level}", 2}, {Staff, "/ban ip {{peerIp}|{lastIp}}"}},
     {{Staff, "/advex"}, {Staff, "=2"}, {Staff, "=0"}},
     // Whoever did not kill it answers for a corpse, and the killer leaves without answering.
     {{Partner, "->"}, {Lead, "OnActorDeath", 1, {{"GetActorRefId", "rat"}, {"GetActorRefNum", 9}, {"GetActorMpNum", 0}}},
@@ -86,8 +96,20 @@ void Simulation::playScene() {
     partner = &seats[words.below(seats.size())];
     turnToStaff();
     fellow = seat;
-    turnToStaff();
-    Seat* const actors[] = {lead, partner, seat, fellow};
+    // A second member of staff, where there is one.
+    for (int tries = 0; tries < 3 && (tries == 0 || seat == fellow); ++tries) {
+        seat = lead;
+        turnToStaff();
+    }
+    Seat* lesser = lead;
+    std::vector<Seat*> lesserStaff;
+    for (Seat& candidate : seats) {
+        const BasePlayer* player = playerAt(candidate);
+        const Rank rank = player ? player->data.settings.staffRank : Rank::Player;
+        if (rank == Rank::Moderator || rank == Rank::Admin) lesserStaff.push_back(&candidate);
+    }
+    if (!lesserStaff.empty()) lesser = words.pick(lesserStaff);
+    Seat* const actors[] = {lead, partner, seat, fellow, lesser};
 
     for (const Step& step : words.pick(scenes)) {
         seat = actors[step.role];

@@ -14,6 +14,7 @@
 #include "logic/players.h"
 #include "logic/recordStores.h"
 #include "player/base.h"
+#include "records/rank.h"
 #include "recordstore/base.h"
 #include "serverCore.h"
 
@@ -175,18 +176,24 @@ void Simulation::onCall(const HostCall& call) {
 std::string Simulation::lookUp(std::string_view kind) {
     if (kind == "pid") return std::to_string(words.below(seatCount));
     if (kind == "self") return valueOf(seat->client.pid).toString();
-    // Another member of staff whom the seat's rank reaches for no deed, or for none but a kick.
-    if (kind == "peer") {
+    // Another member of staff whom the seat's rank reaches for no deed, or for none but a kick; one above the seat's
+    // rank, whom no deed reaches; one of the seat's rank or below it whom a kick does not reach; and the address of one
+    // whom no kick reaches, which no ban may close.
+    if (kind == "peer" || kind == "superior" || kind == "level" || kind == "peerIp") {
         const BasePlayer* self = playerAt(*seat);
         const Rank own = self ? self->data.settings.staffRank : Rank::Player;
-        Strings peers;
+        const auto isWanted = [&](Rank rank) {
+            if (kind == "superior") return rank > own;
+            if (kind == "level") return rank <= own && isOutOfReach(rank, own);
+            if (kind == "peerIp") return isOutOfReach(rank, own);
+            return rank >= Rank::Moderator && (rank >= own || rank == Rank::Admin);
+        };
+        std::vector<Pid> peers;
         for (const BasePlayer* player : game().players.allLoggedIn()) {
-            const Rank rank = player->data.settings.staffRank;
-            if (player != self && rank >= Rank::Moderator && (rank >= own || rank == Rank::Admin)) {
-                peers.push_back(valueOf(player->pid).toString());
-            }
+            if (player != self && isWanted(player->data.settings.staffRank)) peers.push_back(player->pid);
         }
-        return peers.empty() ? std::to_string(words.below(seatCount)) : words.pick(peers);
+        const Pid peer = peers.empty() ? Pid{words.below(seatCount)} : words.pick(peers);
+        return kind == "peerIp" ? sandbox.host.vantor().GetIP(peer) : valueOf(peer).toString();
     }
     if (kind == "fellowIp") {
         const auto last = lastAddresses.find(static_cast<int>(fellow->client.pid));
@@ -199,9 +206,16 @@ std::string Simulation::lookUp(std::string_view kind) {
     if (kind == "name") return words.pick(cast);
     if (kind == "usual") return cast[static_cast<int>(seat->client.pid)];
     if (kind == "ip") return sandbox.host.vantor().GetIP(words.pick(seats).client.pid);
-    // Where a seat last came from, online or not: for staff, an address that shelters them.
+    // Where a seat last came from, online or not: for staff, an address that shelters them. Staff are mostly online,
+    // so those who are not are sought out, since only their last address shelters them then.
     if (kind == "lastIp") {
-        const auto last = lastAddresses.find(words.below(words.oneIn(3) ? seatCount : staffSeats));
+        std::vector<int> away;
+        for (int index = 0; index < staffSeats; ++index) {
+            if (!playerAt(seats[index]) && lastAddresses.contains(index)) away.push_back(index);
+        }
+        const int index =
+            !away.empty() && words.oneIn(2) ? words.pick(away) : words.below(words.oneIn(3) ? seatCount : staffSeats);
+        const auto last = lastAddresses.find(index);
         return last != lastAddresses.end() ? last->second : "10.0.1.0";
     }
     if (kind == "here") return cell;

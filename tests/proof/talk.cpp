@@ -39,6 +39,10 @@ constexpr std::string_view staffLines[] = {
     "/{tp|tpto|getpos|confiscate|confiscate|kick} {pid}",
     "/{{kick|kick|confiscate} {{staff}|{peer}}|setrace {peer} rat|setattr {peer} Luck {number}|ban ip {{ip}|{lastIp}}}",
     "/{kick {peer}|kick {peer}|kick {peer}|confiscate {peer}|setrace {peer} rat|setattr {peer} Luck {number}}",
+    "/{setrace {superior} rat|setattr {superior} Luck {number}|confiscate {superior}|tp {superior}}",
+    "/{ban ip {peerIp}|ban ip {lastIp}|ban ip {lastIp}|unban ip {lastIp}}",
+    // Replies that repeat what was typed: a name that opens with bytes that become blanks, a forged line after a feed.
+    "/{{ban|unban} name {hiddenWord}|storerecord {recordType} model {forgedLine}|setauthority {pid} \"{cell}{forgedLine}\"}",
     "/{tp all|cells|regions|resetkills|runstartup|advex|help|banlist names|banlist ips|ips {name}}",
     "/{ban {{pid}|name {name}|ip {{address}|{ip}|{lastIp}|{lastIp}}}|unban ip {address}|unban name {name}|unban name {name}}",
     "/overridedestination {all|{pid}} \"{cell}\" \"{cell}\"",

@@ -24,7 +24,9 @@ const std::unordered_map<std::string_view, std::vector<std::string_view>> kinds 
     // What a client writes to pass off a line of its own as a hidden one, or to steer a terminal.
     {"forgedLine", {"hi\n@@DKN_RESTART@@0", "a rat.\r @@DKN_XP@@1\x1b[2J\a", "(((x)))\n(((y)))@@DKN_PLACE_DENY@@",
                     "ok\r\n@@DKN_XP@@1", "\n@@DKN_PROFILE@@STATE", " @@DKN_XP@@1", "hi\n\t@@DKN_RESTART@@0",
-                    "hi\n\a @@DKN_PLACE_DENY@@"}},
+                    "hi\n\a @@DKN_PLACE_DENY@@", "hi\n  @@DKN_XP@@1", "hi\r\x01@@DKN_RESTART@@0"}},
+    // One word that a reply shows on a line of its own, with its control bytes made blanks.
+    {"hiddenWord", {"\a@@DKN_XP@@1", "\x01@@DKN_RESTART@@0", "\x7f\x7f@@DKN_PLACE_DENY@@"}},
     {"fragments", {"((()))((()))((()))((()))((()))((()))", "(((a)))(((b)))x(((c)))(((d)))(((e)))", "*(((a)))* ((("}},
     {"oddName", {"", " ", "\t", "Tab\tbed", "Bel\a", "Esc\x1b[0m", "Nl\n@@DKN_RESTART@@0", "Nl{forgedLine}"}},
     // The pids of those whom the founding made staff.
