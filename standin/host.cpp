@@ -338,6 +338,10 @@ void StandInHost::wait(std::int64_t milliseconds) {
     });
 }
 
+void StandInHost::shiftWallClock(std::int64_t milliseconds) {
+    state->timers.shiftWallClock(milliseconds);
+}
+
 std::int64_t StandInHost::nextMpNum() {
     const std::int64_t mpNum = ++state->mpNum;
     send({"OnMpNumIncrement", {mpNum}});

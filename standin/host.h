@@ -55,6 +55,9 @@ public:
     // Replies to the last dialog with an id other than -1 that the player was shown.
     void answer(Pid pid, const Value& reply);
     void wait(std::int64_t milliseconds);
+    // Sets the wall clock forward or, for a negative shift, back, and fires nothing: timers and the time since the
+    // server started go on as they were.
+    void shiftWallClock(std::int64_t milliseconds);
     // Numbers an object that a client has made, and tells the server.
     std::int64_t nextMpNum();
     void stop();

@@ -107,6 +107,10 @@ void Sandbox::wait(double milliseconds) {
     host.wait(saturate<std::int64_t>(milliseconds));
 }
 
+void Sandbox::shiftWallClock(double milliseconds) {
+    host.shiftWallClock(saturate<std::int64_t>(milliseconds));
+}
+
 void Sandbox::loadDice(const std::vector<int>& rolls) {
     dice->loaded.assign(rolls.begin(), rolls.end());
 }

@@ -59,6 +59,8 @@ public:
 
     void send(std::string event, Values args = {}, Table packet = {});
     void wait(double milliseconds);
+    // As an operator who sets the machine's time, forward or back: see `StandInHost::shiftWallClock`.
+    void shiftWallClock(double milliseconds);
     Timestamp now() const { return host.clock().now(); }
     // The dice show these next.
     void loadDice(const std::vector<int>& rolls);

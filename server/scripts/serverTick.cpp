@@ -42,9 +42,8 @@ void ServerTick::sweepStrayActors() {
 }
 
 void ServerTick::lapseContainerQuestions() {
-    const Timestamp now = server.environment.clock.now();
     for (BaseCell* cell : server.loadedCells.all()) {
-        if (!cell->containersAsked.empty()) cell->lapseQuestions(now);
+        if (!cell->containersAsked.empty()) cell->lapseQuestions();
     }
 }
 

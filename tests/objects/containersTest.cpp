@@ -156,14 +156,14 @@ TEST_F(Containers, AQuestionThatLapsesGoesToAnotherVisitorAndALapsingOneIsAskedN
     reportEmptyCell(bob, "Cellar");
     EXPECT_EQ(game().loadedCells.find("Cellar")->HasFullContainerData(), true);
 
-    // A clock set back an hour after the question was put leaves its deadline an hour ahead: it still waits no longer
-    // than a question put now.
+    // A wall clock set back an hour while the question waits does not put its deadline off.
     const Client dora = join("Dora");
     enter(dora, "Crypt");
-    game().loadedCells.find("Crypt")->containersAsked.at(dora.pid).deadline = now() + 3600;
+    wait(10'000);
+    shiftWallClock(-3'600'000);
     enter(bob, "Crypt");
     forget();
-    wait(31'000);
+    wait(21'000);
     EXPECT_TRUE(isAsked(bob));
 }
 

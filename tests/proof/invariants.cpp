@@ -937,21 +937,21 @@ void Invariants::checkHoldings(Game& current) const {
                 held);
         // Each tick lets every question past its deadline go, and puts none off beyond its length: the clock may
         // have been set back.
-        const Timestamp length =
-            static_cast<Timestamp>(deadlineSecondsOf(PendingQuestion::CellContainers, current.config));
+        const double length = deadlineSecondsOf(PendingQuestion::CellContainers, current.config);
         for (const auto& [pid, asked] :
              event.name == "UpdateTime" ? cell->containersAsked : decltype(cell->containersAsked)()) {
-            require(current.clock.now() < asked.deadline && asked.deadline <= current.clock.now() + length,
-                    "after a tick at {}, the containers of {} are held by the question put to {}, which lapses at {}",
-                    current.clock.now(), cell->description, pid, asked.deadline);
+            const double left = asked.deadline.secondsLeft(current);
+            require(left > 0 && left <= length,
+                    "after a tick at {}, the containers of {} are held by the question put to {}, which lapses in {} s",
+                    current.clock.now(), cell->description, pid, left);
         }
         // A take from a cell whose containers are not yet known waits only for questions still within their time.
         const bool isTakeHere = event.name == "OnContainer" && event.pid() && cell->hasVisitor(*event.pid()) &&
                                 fileHelper::fileKey(cell->description) == fileHelper::fileKey(event.cell());
         for (const auto& [pid, asked] : isTakeHere ? cell->containersAsked : decltype(cell->containersAsked)()) {
-            require(pid == *event.pid() || current.clock.now() < asked.deadline,
-                    "a Container from {} waited on the question put to {} about {}, which lapsed at {}", *event.pid(),
-                    pid, cell->description, asked.deadline);
+            require(pid == *event.pid() || asked.deadline.secondsLeft(current) > 0,
+                    "a Container from {} waited on the question put to {} about {}, which had lapsed", *event.pid(),
+                    pid, cell->description);
         }
     }
     forEachContainer(current, [&](const BaseCell& cell, UniqueIndex container, std::size_t stacks) {

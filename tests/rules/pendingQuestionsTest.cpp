@@ -86,6 +86,28 @@ protected:
         ADD_FAILURE() << "no way to ask this question yet: add one here";
         return askedBySaying(join("Eve"), join("Finn"), "");
     }
+
+    // Puts every kind of question, sets the wall clock back an hour halfway to its deadline, and expects it to wait on
+    // until `waitsAfterSetBack` of its deadline has passed since then.
+    void setTheClockBackOnEveryKind(double waitsAfterSetBack) {
+        startServer();
+        for (const PendingQuestionRow& row : pendingQuestionRows()) {
+            SCOPED_TRACE(boost::describe::enum_to_string(row.kind, "?"));
+            const double deadline = row.deadlineSeconds(game().config);
+            const Scene scene = sceneOf(row.kind);
+            scene.ask();
+            wait(deadline * 500);
+            shiftWallClock(-3'600'000);
+            forget();
+            scene.repeat();
+            EXPECT_EQ(scene.shown(scene.receiver), 0) << "the question still waits";
+
+            forget();
+            wait(deadline * 1000 * waitsAfterSetBack + 1000);
+            scene.askAfterDeadline();
+            EXPECT_EQ(scene.shown(scene.askedAfterDeadline), 1) << "asked again once the deadline has passed";
+        }
+    }
 };
 
 // Walks every kind of question that waits for a player: each has a row, waits no longer than its deadline, and
@@ -121,6 +143,19 @@ TEST_F(PendingQuestions, EachKindHasADeadlineAndOneBoxPerSenderAndReceiver) {
         scene.askAfterDeadline();
         EXPECT_EQ(scene.shown(scene.askedAfterDeadline), 1) << "asked again once the deadline has passed";
     }
+}
+
+// An operator who sets the wall clock back an hour keeps nobody waiting for that hour: a question lapses at its
+// deadline, which the host's time since the server started measures.
+TEST_F(PendingQuestions, AWallClockSetBackPutsNoDeadlineOff) {
+    setTheClockBackOnEveryKind(0.5);
+}
+
+// A host that cannot tell the time since the server started leaves only the wall clock: a question then waits at most
+// one length from the moment the clock went back.
+TEST_F(PendingQuestions, WithoutTheHostsTimeAClockSetBackPutsADeadlineOffByOneLengthAtMost) {
+    host.withhold("GetMillisecondsSinceServerStart");
+    setTheClockBackOnEveryKind(1);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/questionDeadline.h"
 #include "records/cellPackets.h"
 #include "records/cellRecord.h"
 
@@ -110,7 +111,7 @@ public:
     bool forgetQuestion(Pid pid, const ContainerPacket& packet);
     // Puts every question whose deadline has passed to another visitor, or gives it up as when nobody is left to ask:
     // the cell waits for the next visitor, and a corpse opens.
-    void lapseQuestions(Timestamp now);
+    void lapseQuestions();
     // Whether this visitor is still asked about this cell's containers.
     bool isWorthAsking(Pid pid) const;
 
@@ -177,7 +178,7 @@ public:
     struct ContainersAsked {
         bool isWholeCell = false;
         std::set<UniqueIndex> containers;
-        Timestamp deadline = 0;
+        QuestionDeadline deadline;
     };
     std::map<Pid, ContainersAsked> containersAsked;
     // The visitors who let a question about this cell lapse: they are not asked about it again while they stay.

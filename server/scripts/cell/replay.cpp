@@ -134,8 +134,7 @@ void BaseCell::RequestContainers(Pid pid, Indexes requestUniqueIndexes) {
     ContainersAsked& asked = question->second;
     // A later question does not put the first one off.
     if (isNew) {
-        asked.deadline =
-            game.clock.now() + static_cast<Timestamp>(deadlineSecondsOf(PendingQuestion::CellContainers, game.config));
+        asked.deadline = QuestionDeadline(PendingQuestion::CellContainers, game);
     }
     // A question about a few containers leaves the one about the whole cell to whom it was put.
     if (requestUniqueIndexes.empty()) {

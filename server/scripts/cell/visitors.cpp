@@ -122,19 +122,15 @@ std::optional<Pid> BaseCell::whomToAsk(std::optional<Pid> except) const {
     return std::nullopt;
 }
 
-void BaseCell::lapseQuestions(Timestamp now) {
-    // A clock set back would put every deadline off by as much.
-    const Timestamp latest =
-        now + static_cast<Timestamp>(deadlineSecondsOf(PendingQuestion::CellContainers, game.config));
+void BaseCell::lapseQuestions() {
     std::vector<Pid> lapsed;
     for (auto& [pid, asked] : containersAsked) {
-        asked.deadline = std::min(asked.deadline, latest);
-        if (asked.deadline <= now) lapsed.push_back(pid);
+        if (asked.deadline.hasPassed(game)) lapsed.push_back(pid);
     }
     for (const Pid pid : lapsed) {
         const auto found = containersAsked.find(pid);
         // Asking again may have put the question to one whose own had lapsed too.
-        if (found == containersAsked.end() || found->second.deadline > now) continue;
+        if (found == containersAsked.end() || !found->second.deadline.hasPassed(game)) continue;
         const ContainersAsked question = std::move(found->second);
         containersAsked.erase(found);
         if (containerRequestPid == pid) containerRequestPid.reset();

@@ -137,11 +137,9 @@ void CoreChat::togglePopups(BasePlayer& player) {
 
 bool CoreChat::openBox(Pid pid, int id) const {
     const PendingQuestion kind = id == config.colorMenuId ? PendingQuestion::ChatColorList : PendingQuestion::ChatHelp;
-    const Timestamp now = game.clock.now();
-    const Timestamp until = now + static_cast<Timestamp>(deadlineSecondsOf(kind, game.config));
-    const auto [entry, isNew] = openBoxes.try_emplace({pid, id}, until);
-    if (isNew || entry->second <= now) {
-        entry->second = until;
+    const auto [entry, isNew] = openBoxes.try_emplace({pid, id});
+    if (isNew || entry->second.hasPassed(game)) {
+        entry->second = QuestionDeadline(kind, game);
         return true;
     }
     SendPlayerChat(pid, textFor(pid, "box_still_open"));

@@ -11,6 +11,7 @@
 #include "chat/chatProfile.h"
 #include "chat/rolePlayFilter.h"
 #include "core/event.h"
+#include "core/questionDeadline.h"
 #include "lib/clock.h"
 #include "locales/localization.h"
 
@@ -105,8 +106,8 @@ private:
     RolePlayFilter filter;
     // The colour in which each player's last message ended, and the next one starts.
     std::map<Pid, std::string_view> stickyColors;
-    // The boxes of the chat that each player has open, with the time at which they count as closed.
-    mutable std::map<std::pair<Pid, int>, Timestamp> openBoxes;
+    // The boxes of the chat that each player has open, with the deadline after which they count as closed.
+    mutable std::map<std::pair<Pid, int>, QuestionDeadline> openBoxes;
 };
 
 }  // namespace drelkan

@@ -1,6 +1,10 @@
 #include "core/pendingQuestions.h"
 
+#include <algorithm>
+
 #include "core/config.h"
+#include "core/core.h"
+#include "core/serverClock.h"
 
 namespace drelkan {
 
@@ -34,6 +38,17 @@ std::span<const PendingQuestionRow> pendingQuestionRows() {
 
 double deadlineSecondsOf(PendingQuestion kind, const Config& config) {
     return rows[static_cast<int>(kind)].deadlineSeconds(config);
+}
+
+QuestionDeadline::QuestionDeadline(PendingQuestion kind, const Core& core)
+    : length(std::max(0.0, deadlineSecondsOf(kind, core.config))) {
+    at = serverSeconds(core) + length;
+}
+
+double QuestionDeadline::secondsLeft(const Core& core) const {
+    const double now = serverSeconds(core);
+    at = std::min(at, now + length);
+    return at - now;
 }
 
 }  // namespace drelkan

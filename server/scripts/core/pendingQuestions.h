@@ -1,12 +1,14 @@
 // Every kind of question that waits for a player's answer, with how long it waits and how many of it may wait at once.
 // A question that could wait for ever, or that a sender could ask again and again, holds its receiver or buries them in
-// boxes; so each kind has a row here, and the features read their deadline from it.
+// boxes; so each kind has a row here, and the features keep their deadline as a `QuestionDeadline` of their row.
 #pragma once
 
 #include <boost/describe/enum.hpp>
 
 #include <span>
 #include <string_view>
+
+#include "core/questionDeadline.h"
 
 namespace drelkan {
 

@@ -120,7 +120,7 @@ ContainerPacket readContainers(Vantor& vantor) {
 
 void EventHandler::OnContainer(Pid pid, const std::string& cellDescription) {
     // Between two ticks too, nobody waits for a question that has lapsed, whatever becomes of this packet.
-    if (BaseCell* cell = game.loadedCells.find(cellDescription)) cell->lapseQuestions(game.clock.now());
+    if (BaseCell* cell = game.loadedCells.find(cellDescription)) cell->lapseQuestions();
     const BasePlayer* sender = openList(game, pid);
     if (!sender) return;
     const std::optional<PacketOrigin> origin = readAllowedOrigin(game, pid);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/config.h"
+#include "core/questionDeadline.h"
 #include "host/ids.h"
 #include "party/groupRegistry.h"
 #include "party/membership.h"
@@ -91,7 +92,7 @@ private:
         std::string groupName;
         std::string inviterAccount;
         std::string inviterName;
-        double expiresAt = 0;
+        QuestionDeadline deadline;
     };
 
     // The quest and its index count only for the kind "quest".

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/pendingQuestions.h"
 #include "logic/game.h"
 #include "logic/players.h"
 #include "party/groupHelper.h"
@@ -49,7 +50,8 @@ BasePlayer* GroupHelper::findByTypedName(std::string_view typedName) const {
 const GroupHelper::Invitation* GroupHelper::pendingInvitation(const BasePlayer& player) {
     const auto entry = invitations.find(player.accountName);
     if (entry == invitations.end()) return nullptr;
-    if (static_cast<double>(game.clock.now()) <= entry->second.expiresAt) return &entry->second;
+    // An invitation stands through the moment of its deadline.
+    if (entry->second.deadline.secondsLeft(game) >= 0) return &entry->second;
     invitations.erase(entry);
     return nullptr;
 }
@@ -124,11 +126,10 @@ GroupHelper::Outcome GroupHelper::invitePlayer(BasePlayer& player, std::string_v
                                 .groupName = group->name,
                                 .inviterAccount = player.accountName,
                                 .inviterName = player.name,
-                                .expiresAt = static_cast<double>(game.clock.now()) + settings.inviteLifetimeSeconds};
+                                .deadline = QuestionDeadline(PendingQuestion::GroupInvitation, game)};
     // Whoever left without answering may never come back to find the invitation expired.
     std::erase_if(invitations, [&](const auto& entry) {
-        return static_cast<double>(game.clock.now()) > entry.second.expiresAt &&
-               !game.players.findLoggedIn(entry.first);
+        return entry.second.deadline.secondsLeft(game) < 0 && !game.players.findLoggedIn(entry.first);
     });
     invitations[target->accountName] = invitation;
     SendState(target->pid);

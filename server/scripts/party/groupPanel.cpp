@@ -36,8 +36,7 @@ void GroupHelper::notify(const BasePlayer& player, const Outcome& outcome) const
 
 void GroupHelper::showInvitation(const BasePlayer& player, const Invitation& invitation) const {
     if (!settings.invitePopups) return;
-    const auto seconds =
-        saturate<std::int64_t>(std::max(0.0, invitation.expiresAt - static_cast<double>(game.clock.now())));
+    const auto seconds = saturate<std::int64_t>(std::max(0.0, invitation.deadline.secondsLeft(game)));
     const bool inEnglish = game.localization.GetLanguage(player.pid) == Language::EN;
     const char* label = inEnglish ? "{} invites you to group '{}'.\nAccept invitation?\nExpires in: {} sec."
                                   : "{} приглашает вас в группу «{}».\nПринять приглашение?\nСрок: {} сек.";

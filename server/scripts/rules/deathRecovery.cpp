@@ -7,13 +7,13 @@
 #include "core/customEventHooks.h"
 #include "core/entryPoints.h"
 #include "core/log.h"
+#include "core/serverClock.h"
 #include "logic/game.h"
 #include "logic/players.h"
 #include "party/groupHelper.h"
 #include "player/base.h"
 #include "player/placement.h"
 #include "rules/controlRequests.h"
-#include "rules/serverClock.h"
 
 namespace drelkan {
 

@@ -1,11 +1,11 @@
 #include "rules/fixCombatGuard.h"
 
 #include "core/customEventHooks.h"
+#include "core/serverClock.h"
 #include "logic/game.h"
 #include "logic/players.h"
 #include "player/base.h"
 #include "records/cellPackets.h"
-#include "rules/serverClock.h"
 
 namespace drelkan {
 
