@@ -33,9 +33,8 @@ void releaseConfiscationTarget(Game& game, BasePlayer& staffMember) {
 }
 
 void lapseConfiscations(Game& game) {
-    const Timestamp now = game.clock.now();
     for (BasePlayer* staffMember : game.players.all()) {
-        if (!staffMember->confiscationTargetName || now < staffMember->confiscationDeadline) continue;
+        if (!staffMember->confiscationTargetName || !staffMember->confiscationDeadline.hasPassed(game)) continue;
         game.log.warn("{} picked nothing from the confiscation list of {} in time; freeing them",
                       staffMember->chatName(), *staffMember->confiscationTargetName);
         releaseConfiscationTarget(game, *staffMember);
@@ -49,8 +48,7 @@ void deeds::confiscate(const CommandCall& call, BasePlayer& target) {
     }
     releaseConfiscationTarget(call.game, call.issuer);
     call.issuer.confiscationTargetName = target.accountName;
-    call.issuer.confiscationDeadline = call.game.clock.now() + static_cast<Timestamp>(deadlineSecondsOf(
-                                                                   PendingQuestion::Confiscation, call.game.config));
+    call.issuer.confiscationDeadline = QuestionDeadline(PendingQuestion::Confiscation, call.game);
     // Immobilising toggles the client's menus, so it must not happen twice.
     if (!target.data.customVariables["isConfiscationTarget"].isSet()) target.SetConfiscationState(true);
     call.modules.guiHelper.ShowInventoryList(call.game.config.customMenuIds.confiscate, call.issuer.pid, target.pid);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "core/questionDeadline.h"
 #include "core/roster.h"
 #include "logic/stateHelper.h"
 #include "records/cellPackets.h"
@@ -277,7 +278,7 @@ public:
     // The account that this staff member is confiscating from.
     std::optional<std::string> confiscationTargetName;
     // When the target is freed if this staff member has not picked by then.
-    Timestamp confiscationDeadline = 0;
+    QuestionDeadline confiscationDeadline;
     // What the latest object packets that named this character said of it: who activated or hit it, the sound it
     // made, its script locals. Each kind of packet writes its own fields again; none of this is saved.
     PacketObject asTarget;
