@@ -193,6 +193,14 @@ std::optional<std::string> forgedControl(std::string_view text) {
 
 void Invariants::beforeEvent(Game& current, const HostEvent& next, const WatchedFiles& files) {
     if (depth == 0) releasedMarks.clear();
+    // The tick frees the target of a confiscation list that was not picked from in time.
+    if (next.name == "UpdateTime") {
+        for (const BasePlayer* staffMember : current.players.all()) {
+            if (staffMember->confiscationTargetName && staffMember->confiscationDeadline.hasPassed(current)) {
+                releasedMarks.push_back(*staffMember->confiscationTargetName);
+            }
+        }
+    }
     // The event that a kick interrupts goes on, and may still store what the leaver was asked for.
     if (next.name == "OnPlayerDisconnect" && next.pid()) {
         leavers.push_back(*next.pid());
