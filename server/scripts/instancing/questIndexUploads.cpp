@@ -17,6 +17,9 @@ namespace {
 enum class Stage { Handshake = 1, Chunk, End };
 
 constexpr std::size_t keyLength = 16;
+// An entry is an item's record id, which the game keeps short. Each is held for every upload in flight and, once
+// trusted, in the index file and the memory of every check.
+constexpr std::size_t longestEntry = 256;
 
 }  // namespace
 
@@ -98,7 +101,14 @@ void QuestIndexStore::receiveChunk(const BasePlayer& sender, const Keys& keys) {
             pending.reset();
             return;
         }
-        pending->entries.push_back(toLower(game.vantor.GetQuestIndexChunkEntry(sender.pid, position)));
+        std::string entry = game.vantor.GetQuestIndexChunkEntry(sender.pid, position);
+        if (entry.size() > longestEntry) {
+            game.log.warn("[Drelkan Core] {} sent an entry of {} bytes, longer than a record id ({}); discarding",
+                          sender.chatName(), entry.size(), longestEntry);
+            pending.reset();
+            return;
+        }
+        pending->entries.push_back(toLower(entry));
     }
 }
 
