@@ -14,6 +14,7 @@
 #include "core/controlLine.h"
 #include "core/moduleRegistry.h"
 #include "core/pendingQuestions.h"
+#include "core/serverClock.h"
 #include "host/exitCode.h"
 #include "host/vantor.h"
 #include "instancing/questIndexStore.h"
@@ -244,6 +245,7 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
     senderRank = sender ? sender->data.settings.staffRank : Rank::Player;
     senderSalt = sender ? sender->data.login.passwordSalt : "";
     now = current.clock.now();
+    elapsed = serverSeconds(current);
     boxesShown.clear();
     bannedNames = current.banList.playerNames;
     bannedAddresses = current.banList.ipAddresses;
@@ -716,17 +718,17 @@ void Invariants::checkQuestionBox(const HostCall& call) {
     if (kind == kinds.end() || !call.to || !game) return;
     const double deadline = deadlineSecondsOf(kind->second, game->config);
     for (const Pid reader : *call.to) {
-        boxesLastShown[{reader, kind->first}] = now;
+        boxesLastShown[{reader, kind->first}] = elapsed;
         const BasePlayer* invited = game->players.findLoggedIn(reader);
         if (kind->second == PendingQuestion::GroupInvitation && invited) {
-            invitationsLastShown[toLower(invited->accountName)] = now;
+            invitationsLastShown[toLower(invited->accountName)] = elapsed;
         }
-        const auto [shown, isNew] = questionsShown.try_emplace({reader, kind->first}, now);
-        if (!isNew && static_cast<double>(now - shown->second) < deadline) {
+        const auto [shown, isNew] = questionsShown.try_emplace({reader, kind->first}, elapsed);
+        if (!isNew && elapsed - shown->second < deadline) {
             breach = breach.value_or(fmt::format("pid {} was shown a second box {} while the first waited {} s", reader,
-                                                 kind->first, now - shown->second));
+                                                 kind->first, elapsed - shown->second));
         }
-        shown->second = now;
+        shown->second = elapsed;
     }
 }
 
@@ -738,12 +740,12 @@ void Invariants::checkStillWaiting(const HostCall& call) {
     const auto says = [&](std::initializer_list<std::string_view> texts) {
         return std::ranges::any_of(texts, [&](std::string_view text) { return contains(line, text); });
     };
-    const auto isWithin = [&](const std::optional<Timestamp>& shown, PendingQuestion kind) {
-        return shown && static_cast<double>(now - *shown) <= deadlineSecondsOf(kind, game->config);
+    const auto isWithin = [&](const std::optional<double>& shown, PendingQuestion kind) {
+        return shown && elapsed - *shown <= deadlineSecondsOf(kind, game->config);
     };
     const auto lastShown = [](const auto& book, const auto& key) {
         const auto found = book.find(key);
-        return found == book.end() ? std::optional<Timestamp>() : found->second;
+        return found == book.end() ? std::optional<double>() : found->second;
     };
     if (says({"That window is still open", "Это окно ещё открыто"})) {
         for (const Pid reader : *call.to) {

@@ -103,6 +103,8 @@ private:
     // Tells the sender's account from a deleted one of the same name.
     std::string senderSalt;
     Timestamp now = 0;
+    // The host's time since the server started, on which the server's questions lapse: the wall clock may go back.
+    double elapsed = 0;
     struct ObjectList {
         std::optional<Pid> pid;
         std::string cell;
@@ -157,14 +159,14 @@ private:
     std::map<std::string, std::map<std::string, Lessons>> lessons;
     // The boxes that each reader has been shown in this event.
     std::map<Pid, int> boxesShown;
-    // The questions that wait for an answer, by receiver and box id, with the time at which each box was shown: no
-    // second box of one goes out until it is answered, its receiver leaves or its deadline passes.
-    std::map<std::pair<Pid, int>, Timestamp> questionsShown;
+    // The questions that wait for an answer, by receiver and box id, with the elapsed time at which each box was shown:
+    // no second box of one goes out until it is answered, its receiver leaves or its deadline passes.
+    std::map<std::pair<Pid, int>, double> questionsShown;
     // When each reader was last shown each box, however it was answered since, and by lower-case account name the last
     // invitation to a group, which outlives its receiver's connection: a sender told that a question still waits is
     // told so only within its deadline.
-    std::map<std::pair<Pid, int>, Timestamp> boxesLastShown;
-    std::map<std::string, Timestamp> invitationsLastShown;
+    std::map<std::pair<Pid, int>, double> boxesLastShown;
+    std::map<std::string, double> invitationsLastShown;
     void checkQuestionBox(const HostCall& call);
     void checkStillWaiting(const HostCall& call);
     void followQuestionAnswers(const HostEvent& next);
