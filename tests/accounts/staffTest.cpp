@@ -149,6 +149,7 @@ TEST_F(Staff, AListThatIsNotPickedFromInTimeFreesTheTargetAndALatePickTakesNothi
     EXPECT_THAT(bob.lastDialog().label, StartsWith("You are immobilized")) << "freed before the deadline";
     wait(3000);
     EXPECT_EQ(bob.lastDialog().label, "You are free to move again");
+    EXPECT_THAT(admin.chat(), Contains("Bob is free to move again: nothing was picked in time.\n"));
     EXPECT_THAT(account(bob)["customVariables"], Not(Holds(json(R"({"isConfiscationTarget": true})"))));
     forget();
 

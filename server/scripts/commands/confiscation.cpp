@@ -4,6 +4,7 @@
 #include "commands/deeds.h"
 #include "core/config.h"
 #include "core/log.h"
+#include "core/output.h"
 #include "core/pendingQuestions.h"
 #include "logic/game.h"
 #include "logic/logicHandler.h"
@@ -35,9 +36,11 @@ void releaseConfiscationTarget(Game& game, BasePlayer& staffMember) {
 void lapseConfiscations(Game& game) {
     for (BasePlayer* staffMember : game.players.all()) {
         if (!staffMember->confiscationTargetName || !staffMember->confiscationDeadline.hasPassed(game)) continue;
+        const std::string targetName = *staffMember->confiscationTargetName;
         game.log.warn("{} picked nothing from the confiscation list of {} in time; freeing them",
-                      staffMember->chatName(), *staffMember->confiscationTargetName);
+                      staffMember->chatName(), targetName);
         releaseConfiscationTarget(game, *staffMember);
+        game.output.SendMessage(staffMember->pid, targetName + " is free to move again: nothing was picked in time.\n");
     }
 }
 

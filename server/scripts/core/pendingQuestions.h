@@ -15,10 +15,9 @@ namespace drelkan {
 struct Config;
 
 // A group's invitation, in a box to the invited player; the chat's list of nickname colours and its help box, which a
-// player asks for themselves; and the server's request to a visitor to report what a cell's containers hold, on which
+// player asks for themselves; the server's request to a visitor to report what a cell's containers hold, on which
 // every take from those containers waits; and a staff member's confiscation list, on which its target waits, unable
-// to move. Defined with its member list, so that a test walks every kind and finds its
-// row.
+// to move. Defined with its member list, so that a test walks every kind and finds its row.
 BOOST_DEFINE_ENUM_CLASS(PendingQuestion, GroupInvitation, ChatColorList, ChatHelp, CellContainers, Confiscation)
 
 struct PendingQuestionRow {

@@ -21,6 +21,8 @@ constexpr Row rows[] = {
     {"[A] is off the list, but stays banned by another ban.\n",
      "[A] убран из списка, но остаётся заблокированным другой блокировкой.\n"},
     {"[A] stays banned by another ban.\n", "[A] остаётся заблокированным другой блокировкой.\n"},
+    {"[A] is free to move again: nothing was picked in time.\n",
+     "[A] снова может двигаться: ничего не было выбрано вовремя.\n"},
     {"[A] was already banned by another ban, and is now on the list as well.\n",
      "[A] уже был заблокирован другой блокировкой и теперь внесён и в список.\n"},
     {"[A] is not an IP address, so it stays open.\n", "[A] — не IP-адрес, поэтому он остаётся открытым.\n"},
