@@ -1,6 +1,7 @@
 #include "core/banList.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "core/core.h"
 #include "core/log.h"
@@ -56,41 +57,41 @@ void BanList::LoadBanList(const AddressLookup& addressesOf, const Closer& close)
     }
 }
 
-// A ban names an account by its key, the lower-case file name. A name written otherwise, by hand, is read as that key,
-// or the login would pass it by while the start closed its addresses, and `/unban name` would not find it.
-void BanList::foldNames() {
-    Strings names;
-    std::map<std::string, int> issuers;
-    for (const std::string& entry : playerNames) {
-        const std::string key = fileHelper::fileKey(entry);
-        tableHelper::insertValueIfMissing(names, key);
-        if (const auto issuer = playerNameIssuers.find(entry); issuer != playerNameIssuers.end()) {
-            int& kept = issuers.try_emplace(key, issuer->second).first->second;
+namespace {
+
+// Reads each entry of a list in one form, merging entries that become one; of their bans, the higher rank stands.
+void fold(Strings& entries, std::map<std::string, int>& issuers,
+          const std::function<std::string(const std::string&)>& formOf) {
+    Strings folded;
+    std::map<std::string, int> foldedIssuers;
+    for (const std::string& entry : entries) {
+        const std::string form = formOf(entry);
+        tableHelper::insertValueIfMissing(folded, form);
+        if (const auto issuer = issuers.find(entry); issuer != issuers.end()) {
+            int& kept = foldedIssuers.try_emplace(form, issuer->second).first->second;
             kept = std::max(kept, issuer->second);
         }
     }
-    playerNames = std::move(names);
-    playerNameIssuers = std::move(issuers);
+    entries = std::move(folded);
+    issuers = std::move(foldedIssuers);
+}
+
+}  // namespace
+
+// A ban names an account by its key, the lower-case file name. A name written otherwise, by hand, is read as that key,
+// or the login would pass it by while the start closed its addresses, and `/unban name` would not find it.
+void BanList::foldNames() {
+    fold(playerNames, playerNameIssuers, [](const std::string& name) { return fileHelper::fileKey(name); });
 }
 
 // Addresses are compared in one form. An entry that is no address is kept as it stands, since stored data is never
 // dropped, and only matches a connection whose host gives that very text.
 void BanList::canonicaliseAddresses() {
-    Strings addresses;
-    std::map<std::string, int> issuers;
-    for (const std::string& entry : ipAddresses) {
+    fold(ipAddresses, ipAddressIssuers, [&](const std::string& entry) {
         const std::optional<std::string> canonical = canonicalAddress(entry);
         if (!canonical) core.log.warn("{} lists \"{}\", which is not an IP address", file.name(), entry);
-        const std::string address = canonical.value_or(entry);
-        tableHelper::insertValueIfMissing(addresses, address);
-        // Two spellings of one address: the higher rank of their bans stands.
-        if (const auto issuer = ipAddressIssuers.find(entry); issuer != ipAddressIssuers.end()) {
-            int& kept = issuers.try_emplace(address, issuer->second).first->second;
-            kept = std::max(kept, issuer->second);
-        }
-    }
-    ipAddresses = std::move(addresses);
-    ipAddressIssuers = std::move(issuers);
+        return canonical.value_or(entry);
+    });
 }
 
 bool BanList::SaveBanList() {
