@@ -20,6 +20,11 @@ constexpr int format_as(Pid pid) {
 
 enum class TimerId : int {};
 
+// A getter that answers the description of a cell, or the name of a region, says so by its result type, so that the
+// list of host functions tells which fields of a packet name a cell or a region (see host/getters.h).
+using CellName = std::string;
+using RegionName = std::string;
+
 // The identity of an object or actor: `refNum` counts those of the content files, `mpNum` those made at run time.
 struct UniqueIndex {
     std::int64_t refNum = 0;
