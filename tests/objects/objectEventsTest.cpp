@@ -168,7 +168,8 @@ TEST_F(ObjectEvents, AnObjectThatIsCarriedOverTheBorderIsRememberedWhereItLastWa
     for (const int posX : {8100, 8200}) {
         alice.send("OnObjectMove", {"0, 0"}, objects({created("cup", 1, {{"GetObjectPosX", posX}})}));
     }
-    EXPECT_THAT(bob.packets("SendObjectMove"), SizeIs(2));
+    // The move out of the cell is refused as a place there is, so the others saw only what the file keeps.
+    EXPECT_THAT(bob.entries("SendObjectMove"), ElementsAre(Holds(json(R"({"SetObjectPosition": [8100, 0, 0]})"))));
 
     bobReturns();
     bob.loadCell("0, 0");
@@ -377,6 +378,26 @@ TEST_F(ObjectEvents, ScriptLocalsAreMergedUntilTheScriptChanges) {
     const Table replayed = bob.entries("SendClientScriptLocal").at(0);
     EXPECT_EQ(replayed["AddClientLocalInteger"], json(R"([{"internalIndex":0, "value":7, "type":1}])"));
     EXPECT_FALSE(replayed.contains("AddClientLocalFloat"));
+}
+
+// A float local that is no number reaches neither a file nor a client, and the variable keeps what it held.
+TEST_F(ObjectEvents, AScriptLocalThatIsNoNumberKeepsWhatItHeld) {
+    using enum VariableType;
+    open();
+    const auto report = [&](double value) {
+        const Table values = locals("Gate", {{FLOAT, 0, value}, {SHORT, 1, 2}});
+        tell(alice, "OnClientScriptLocal", {preexisting("lever", 3, values), target(alice, values)});
+    };
+    report(1.5);
+    for (const double value : {NAN, INFINITY}) {
+        forget();
+        report(value);
+        EXPECT_THAT(carol.entries("SendClientScriptLocal"),
+                    ElementsAre(Holds(json(R"({"AddClientLocalFloat":[{"internalIndex":0, "value":1.5}]})"))));
+    }
+    bobReturns();
+    EXPECT_THAT(stored("3-0")["variables"], Holds(json(R"({"2": {"0": 1.5}})")));
+    EXPECT_THAT(account(alice)["clientVariables"]["locals"]["gate"]["variables"], Holds(json(R"({"2": {"0": 1.5}})")));
 }
 
 TEST_F(ObjectEvents, APlayerSpeaksForItsOwnScriptsAndOnlyTheAuthorityForACells) {

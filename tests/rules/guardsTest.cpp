@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "cell/base.h"
 #include "core/config.h"
 #include "fixture.h"
@@ -155,6 +157,46 @@ TEST_F(Guards, AnActorTurnsOnlyOnAPlayerOfItsCellOrOfOneBesideIt) {
         }
         stopServer();
     }
+}
+
+// The others get an AI package as it came, so one whose destination is no number reaches nobody.
+TEST_F(Guards, AnActorIsSentNowhereThatIsNoNumber) {
+    open();
+    for (const double x : {double{NAN}, double{INFINITY}, 12.5}) {
+        forget();
+        alice.send("OnActorAI", {"Hall"},
+                   actors({{{"GetActorRefNum", 7},
+                            {"GetActorAIAction", static_cast<int>(AiAction::TRAVEL)},
+                            {"GetActorAICoordinateX", x}}}));
+        EXPECT_EQ(bob.packets("SendActorAI").empty(), !std::isfinite(x));
+    }
+}
+
+// A hit from the hall that names Bob in the cellar, as hitter or as target, would keep him from /fix for as long as
+// one came every ten seconds. It is refused whole, and marks nobody.
+TEST_F(Guards, AHitMarksOnlyPlayersOfItsCellOrOfOneBesideIt) {
+    openWithFix();
+    enter(bob, "Cellar");
+    bob.unloadCell("Hall");
+    Table byBob = chair;
+    byBob.set("DoesObjectHavePlayerHitting", true);
+    byBob.set("GetObjectHittingPid", valueOf(bob.pid));
+    const Table onBob{{"IsObjectPlayer", true},
+                      {"GetObjectPid", valueOf(bob.pid)},
+                      {"DoesObjectHavePlayerHitting", true},
+                      {"GetObjectHittingPid", valueOf(alice.pid)}};
+    for (const Table& blow : {byBob, onBob}) {
+        forget();
+        alice.send("OnObjectHit", {"Hall"}, objects({blow}));
+        EXPECT_THAT(logLines(LogLevel::WARN), ElementsAre(StartsWith("Rejected ObjectHit from Alice (0) about Hall")));
+        EXPECT_TRUE(mayFix(bob));
+        EXPECT_TRUE(mayFix(alice));
+    }
+
+    enter(bob, "Hall");
+    alice.send("OnObjectHit", {"Hall"}, objects({onBob}));
+    EXPECT_FALSE(mayFix(bob));
+    EXPECT_FALSE(mayFix(alice));
 }
 
 TEST_F(Guards, PlayersMoveOnlyWhatAPlayerDropped) {

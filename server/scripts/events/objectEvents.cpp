@@ -13,6 +13,7 @@
 #include "logic/game.h"
 #include "logic/loadedCells.h"
 #include "logic/logicHandler.h"
+#include "logic/namedFields.h"
 #include "logic/packetReader.h"
 #include "player/base.h"
 
@@ -80,8 +81,9 @@ void claimQuestItems(Game& game, QuestItemPhasing& phasing, Pid pid, const std::
 }
 
 void saveCharacterLocals(Game& game, BasePlayer& sender, const ObjectPacket& packet) {
+    constexpr NameRule characters = ruleOf("GetObjectPid", "ClientScriptLocal");
     for (const auto& [pid, target] : packet.players) {
-        if (pid != sender.pid) {
+        if (!mayName(game, characters, sender, nullptr, pid)) {
             game.log.warn("Rejected ClientScriptLocal from {} about another player's scripts", sender.chatName());
         } else if (const PacketObject& locals = target->asTarget; locals.clientScriptId && locals.variables) {
             game.log.info("Saving script locals of {} to the profile of {}", *locals.clientScriptId, sender.chatName());
@@ -130,6 +132,73 @@ void acceptConsoleCommand(Game& game, BasePlayer& sender, const std::string& cel
         wasRequested ? "at the server's request" : "unilaterally from the client");
 }
 
+// The players that a packet names besides its sender: those it shows, hits or has heard, and whoever it says activated,
+// hit or summoned something. A summoner that the sender may not name is dropped, and the creature is only spawned;
+// any other such name refuses the packet whole.
+bool namesOnlyWhomItMay(const Game& game, const BasePlayer& sender, const BaseCell& cell, ObjectPacketType packetType,
+                        std::string_view packetName, ObjectPacket& packet) {
+    constexpr NameRule shown = ruleOf("GetObjectPid");
+    constexpr NameRule activators = ruleOf("GetObjectActivatingPid");
+    constexpr NameRule hitters = ruleOf("GetObjectHittingPid");
+    constexpr NameRule summoners = ruleOf("GetObjectSummonerPid");
+    const auto refuse = [&](std::string_view role, Pid named) {
+        game.log.warn("Rejected {} from {} about {}: it names {} as {}, whom it may not name", packetName,
+                      sender.chatName(), cell.description, game.logicHandler.GetChatName(named), role);
+        return false;
+    };
+    const auto admits = [&](const PacketObject& entry) {
+        if (packetType == ObjectPacketType::ObjectActivate && entry.activatingPid &&
+            !mayName(game, activators, sender, &cell, *entry.activatingPid)) {
+            return refuse("the activator", *entry.activatingPid);
+        }
+        if (packetType == ObjectPacketType::ObjectHit && entry.hittingPid &&
+            !mayName(game, hitters, sender, &cell, *entry.hittingPid)) {
+            return refuse("the hitter", *entry.hittingPid);
+        }
+        return true;
+    };
+
+    for (const auto& [pid, target] : packet.players) {
+        if (!mayName(game, shown, sender, &cell, pid)) {
+            game.log.warn("Rejected {} from {} about {}: its target {} is neither in {} nor beside it", packetName,
+                          sender.chatName(), cell.description, game.logicHandler.GetChatName(pid), cell.description);
+            return false;
+        }
+        if (!admits(target->asTarget)) return false;
+    }
+    for (auto& [uniqueIndex, object] : packet.objects) {
+        if (!admits(object)) return false;
+        if (!object.summon || !object.summon->summoner.pid ||
+            mayName(game, summoners, sender, &cell, *object.summon->summoner.pid)) {
+            continue;
+        }
+        game.log.warn(
+            "Dropped the player summoner {} of {} from the ObjectSpawn of {} about {}: only a player's own "
+            "client names it as summoner",
+            game.logicHandler.GetChatName(*object.summon->summoner.pid), uniqueIndex, sender.chatName(),
+            cell.description);
+        object.summon.reset();
+    }
+    return true;
+}
+
+// An object that the cell keeps by its place lies inside the cell's square, or a replay would discard it. A move out of
+// it is refused as a place there is: neither stored nor sent on, so that the file and the clients agree.
+void dropStrayMoves(const Game& game, const BaseCell& cell, ObjectPacket& packet) {
+    const PacketLists& lists = cell.data.packets;
+    for (auto next = packet.objects.begin(); next != packet.objects.end();) {
+        const auto& [uniqueIndex, moved] = *next;
+        const std::optional<Location>& to = moved.location;
+        const bool isKeptByPlace = lists.place.contains(uniqueIndex) || lists.spawn.contains(uniqueIndex);
+        if (!isKeptByPlace || (to && to->posX && to->posY && cell.ContainsPosition(*to->posX, *to->posY))) {
+            ++next;
+            continue;
+        }
+        game.log.appendInfo("- Rejected the move of {} out of {}", labelOf(moved), cell.description);
+        next = packet.objects.erase(next);
+    }
+}
+
 // A dialogue happens face to face. A choice about a cell that its sender does not have loaded is forged, and would
 // otherwise bring that cell into being, file and all.
 bool isOutOfEarshot(const Game& game, Pid pid, const std::string& cellDescription, ObjectPacketType packetType) {
@@ -170,8 +239,13 @@ void EventHandler::OnGenericObjectEvent(Pid pid, const std::string& cellDescript
     if (packet.objects.empty() && packet.players.empty()) return;
 
     const TemporaryCell cell(game, cellDescription);
-    if (!cell || (isRecorded(packetType) && !cell->admitsObjects(sender->chatName(), indexesOf(packet.objects)))) {
+    if (!cell || (isRecorded(packetType) && !cell->admitsObjects(sender->chatName(), indexesOf(packet.objects))) ||
+        !namesOnlyWhomItMay(game, *sender, *cell, packetType, packetNameOf(event), packet)) {
         return;
+    }
+    if (packetType == ObjectPacketType::ObjectMove) {
+        dropStrayMoves(game, *cell, packet);
+        if (packet.objects.empty()) return;
     }
     event.raise(pid, cellDescription, packet, [&] {
         game.log.info("Accepted {} from {} about {} for {}", packetNameOf(event), sender->chatName(), cellDescription,
