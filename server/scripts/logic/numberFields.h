@@ -21,86 +21,106 @@ enum class NonNumber {
     RefusesPacket,
 };
 
+namespace why {
+inline constexpr std::string_view keptInRecord = "the sender's own record keeps what it held";
+inline constexpr std::string_view readAsZero = "read as 0; a modifier is a whole number, which NaN gives as 0";
+inline constexpr std::string_view readAsOne = "read as 1, and an infinity as the largest scale";
+inline constexpr std::string_view playerPlace =
+    "read as 0 where it is stored or sent on: a cell change, a teleport to the player, an object made at the "
+    "player; elsewhere only compared, where NaN fails, or sent back to the sender alone";
+inline constexpr std::string_view fullCharge = "read as -1, a full charge";
+inline constexpr std::string_view noCharge = "read as absent, which is a full charge";
+inline constexpr std::string_view actorPlace =
+    "a place that is not complete is not taken, and the actor keeps the one it had";
+inline constexpr std::string_view keptInCell = "the cell keeps what the actor had";
+inline constexpr std::string_view actorEffect =
+    "read as 0: the cell keeps it, and the host passes the packet on itself";
+inline constexpr std::string_view relayedAsItCame = "the server relays the packet as it came";
+inline constexpr std::string_view objectPlace =
+    "a place, move or turn to nowhere is left out, and the object keeps its place";
+inline constexpr std::string_view scale = "a scale that is no number is above every maximum";
+inline constexpr std::string_view local = "the variable keeps what it held, in the cell and in the account";
+inline constexpr std::string_view mark = "the Mark stays where it was";
+}  // namespace why
+
 struct NumberField {
     std::string_view getter;
     NonNumber nonNumber;
     std::string_view why;
 };
 
-// clang-format off
 inline constexpr NumberField numberFields[] = {
-    {"GetHealthBase", NonNumber::KeepsStored, "the sender's own record keeps what it held"},
-    {"GetHealthCurrent", NonNumber::KeepsStored, "the sender's own record keeps what it held"},
-    {"GetMagickaBase", NonNumber::KeepsStored, "the sender's own record keeps what it held"},
-    {"GetMagickaCurrent", NonNumber::KeepsStored, "the sender's own record keeps what it held"},
-    {"GetFatigueBase", NonNumber::KeepsStored, "the sender's own record keeps what it held"},
-    {"GetFatigueCurrent", NonNumber::KeepsStored, "the sender's own record keeps what it held"},
-    {"GetExperience", NonNumber::KeepsStored, "the sender's own record keeps what it held"},
-    {"GetXpAttributeProgress", NonNumber::KeepsStored, "the sender's own record keeps what it held"},
-    {"GetPreviousCellPosX", NonNumber::KeepsStored, "the sender's own record keeps what it held"},
-    {"GetPreviousCellPosY", NonNumber::KeepsStored, "the sender's own record keeps what it held"},
-    {"GetPreviousCellPosZ", NonNumber::KeepsStored, "the sender's own record keeps what it held"},
-    {"GetAttributeDamage", NonNumber::Fallback, "read as 0; a modifier is a whole number, which NaN gives as 0"},
-    {"GetAttributeModifier", NonNumber::Fallback, "read as 0; a modifier is a whole number, which NaN gives as 0"},
-    {"GetSkillDamage", NonNumber::Fallback, "read as 0; a modifier is a whole number, which NaN gives as 0"},
-    {"GetSkillProgress", NonNumber::Fallback, "read as 0; a modifier is a whole number, which NaN gives as 0"},
-    {"GetSkillModifier", NonNumber::Fallback, "read as 0; a modifier is a whole number, which NaN gives as 0"},
-    {"GetCooldownStartHour", NonNumber::Fallback, "read as 0; a modifier is a whole number, which NaN gives as 0"},
-    {"GetScale", NonNumber::Fallback, "read as 1, and an infinity as the largest scale"},
-    {"GetPosX", NonNumber::Fallback, "read as 0 where it is stored or sent on (a cell change, a teleport to the player, an object made at the player); elsewhere only compared, and a comparison with NaN fails"},
-    {"GetPosY", NonNumber::Fallback, "read as 0 where it is stored or sent on (a cell change, a teleport to the player, an object made at the player); elsewhere only compared, and a comparison with NaN fails"},
-    {"GetPosZ", NonNumber::Fallback, "read as 0 where it is stored or sent on (a cell change, a teleport to the player, an object made at the player); elsewhere only compared, and a comparison with NaN fails"},
-    {"GetRotX", NonNumber::Fallback, "read as 0 where it is stored or sent on (a cell change, a teleport to the player, an object made at the player); elsewhere only compared, and a comparison with NaN fails"},
-    {"GetRotZ", NonNumber::Fallback, "read as 0 where it is stored or sent on (a cell change, a teleport to the player, an object made at the player); elsewhere only compared, and a comparison with NaN fails"},
-    {"GetEquipmentItemEnchantmentCharge", NonNumber::Fallback, "read as -1, a full charge"},
-    {"GetInventoryItemEnchantmentCharge", NonNumber::Fallback, "read as -1, a full charge"},
-    {"GetActorEquipmentItemEnchantmentCharge", NonNumber::Fallback, "read as -1, a full charge"},
-    {"GetObjectEnchantmentCharge", NonNumber::Fallback, "read as -1, a full charge"},
-    {"GetContainerItemEnchantmentCharge", NonNumber::Fallback, "read as absent, which is a full charge"},
-    {"GetActorPosX", NonNumber::DropsEntry, "a place that is not complete is not taken, and the actor keeps the one it had"},
-    {"GetActorPosY", NonNumber::DropsEntry, "a place that is not complete is not taken, and the actor keeps the one it had"},
-    {"GetActorPosZ", NonNumber::DropsEntry, "a place that is not complete is not taken, and the actor keeps the one it had"},
-    {"GetActorRotX", NonNumber::DropsEntry, "a place that is not complete is not taken, and the actor keeps the one it had"},
-    {"GetActorRotY", NonNumber::DropsEntry, "a place that is not complete is not taken, and the actor keeps the one it had"},
-    {"GetActorRotZ", NonNumber::DropsEntry, "a place that is not complete is not taken, and the actor keeps the one it had"},
-    {"GetActorHealthBase", NonNumber::KeepsStored, "the cell keeps what the actor had"},
-    {"GetActorHealthCurrent", NonNumber::KeepsStored, "the cell keeps what the actor had"},
-    {"GetActorHealthModified", NonNumber::KeepsStored, "the cell keeps what the actor had"},
-    {"GetActorMagickaBase", NonNumber::KeepsStored, "the cell keeps what the actor had"},
-    {"GetActorMagickaCurrent", NonNumber::KeepsStored, "the cell keeps what the actor had"},
-    {"GetActorMagickaModified", NonNumber::KeepsStored, "the cell keeps what the actor had"},
-    {"GetActorFatigueBase", NonNumber::KeepsStored, "the cell keeps what the actor had"},
-    {"GetActorFatigueCurrent", NonNumber::KeepsStored, "the cell keeps what the actor had"},
-    {"GetActorFatigueModified", NonNumber::KeepsStored, "the cell keeps what the actor had"},
-    {"GetActorSpellsActiveEffectMagnitude", NonNumber::Fallback, "read as 0: the cell keeps them, and the host passes the packet on itself"},
-    {"GetActorSpellsActiveEffectDuration", NonNumber::Fallback, "read as 0: the cell keeps them, and the host passes the packet on itself"},
-    {"GetActorSpellsActiveEffectTimeLeft", NonNumber::Fallback, "read as 0: the cell keeps them, and the host passes the packet on itself"},
-    {"GetActorAICoordinateX", NonNumber::RefusesPacket, "the server relays the AI packet as it came"},
-    {"GetActorAICoordinateY", NonNumber::RefusesPacket, "the server relays the AI packet as it came"},
-    {"GetActorAICoordinateZ", NonNumber::RefusesPacket, "the server relays the AI packet as it came"},
-    {"GetObjectPosX", NonNumber::DropsEntry, "a place, move or turn to nowhere is left out, and the object keeps its place"},
-    {"GetObjectPosY", NonNumber::DropsEntry, "a place, move or turn to nowhere is left out, and the object keeps its place"},
-    {"GetObjectPosZ", NonNumber::DropsEntry, "a place, move or turn to nowhere is left out, and the object keeps its place"},
-    {"GetObjectRotX", NonNumber::DropsEntry, "a place, move or turn to nowhere is left out, and the object keeps its place"},
-    {"GetObjectRotY", NonNumber::DropsEntry, "a place, move or turn to nowhere is left out, and the object keeps its place"},
-    {"GetObjectRotZ", NonNumber::DropsEntry, "a place, move or turn to nowhere is left out, and the object keeps its place"},
-    {"GetObjectScale", NonNumber::RefusesPacket, "a scale that is no number is above every maximum"},
-    {"GetObjectLastGoldRestockHour", NonNumber::Fallback, "read as 0"},
-    {"GetObjectHitDamage", NonNumber::Fallback, "read as 0"},
-    {"GetObjectSummonDuration", NonNumber::Fallback, "read as 0"},
-    {"GetRecordWeight", NonNumber::Fallback, "read as 0"},
-    {"GetWeatherTransitionFactor", NonNumber::Fallback, "read as 0"},
-    {"GetClientLocalFloatValue", NonNumber::LeftOut, "the variable keeps what it held, in the cell and in the account"},
-    {"GetSpellsActiveEffectMagnitude", NonNumber::RefusesPacket, "the server relays the packet as it came"},
-    {"GetSpellsActiveEffectDuration", NonNumber::RefusesPacket, "the server relays the packet as it came"},
-    {"GetSpellsActiveEffectTimeLeft", NonNumber::RefusesPacket, "the server relays the packet as it came"},
-    {"GetMarkPosX", NonNumber::KeepsStored, "the Mark stays where it was"},
-    {"GetMarkPosY", NonNumber::KeepsStored, "the Mark stays where it was"},
-    {"GetMarkPosZ", NonNumber::KeepsStored, "the Mark stays where it was"},
-    {"GetMarkRotX", NonNumber::KeepsStored, "the Mark stays where it was"},
-    {"GetMarkRotZ", NonNumber::KeepsStored, "the Mark stays where it was"},
-    {"GetClientGlobalFloatValue", NonNumber::RefusesPacket, "the server relays the packet as it came"},
+    {"GetHealthBase", NonNumber::KeepsStored, why::keptInRecord},
+    {"GetHealthCurrent", NonNumber::KeepsStored, why::keptInRecord},
+    {"GetMagickaBase", NonNumber::KeepsStored, why::keptInRecord},
+    {"GetMagickaCurrent", NonNumber::KeepsStored, why::keptInRecord},
+    {"GetFatigueBase", NonNumber::KeepsStored, why::keptInRecord},
+    {"GetFatigueCurrent", NonNumber::KeepsStored, why::keptInRecord},
+    {"GetExperience", NonNumber::KeepsStored, why::keptInRecord},
+    {"GetXpAttributeProgress", NonNumber::KeepsStored, why::keptInRecord},
+    {"GetPreviousCellPosX", NonNumber::KeepsStored, why::keptInRecord},
+    {"GetPreviousCellPosY", NonNumber::KeepsStored, why::keptInRecord},
+    {"GetPreviousCellPosZ", NonNumber::KeepsStored, why::keptInRecord},
+    {"GetAttributeDamage", NonNumber::Fallback, why::readAsZero},
+    {"GetAttributeModifier", NonNumber::Fallback, why::readAsZero},
+    {"GetSkillDamage", NonNumber::Fallback, why::readAsZero},
+    {"GetSkillProgress", NonNumber::Fallback, why::readAsZero},
+    {"GetSkillModifier", NonNumber::Fallback, why::readAsZero},
+    {"GetCooldownStartHour", NonNumber::Fallback, why::readAsZero},
+    {"GetObjectLastGoldRestockHour", NonNumber::Fallback, why::readAsZero},
+    {"GetObjectHitDamage", NonNumber::Fallback, why::readAsZero},
+    {"GetObjectSummonDuration", NonNumber::Fallback, why::readAsZero},
+    {"GetRecordWeight", NonNumber::Fallback, why::readAsZero},
+    {"GetWeatherTransitionFactor", NonNumber::Fallback, why::readAsZero},
+    {"GetScale", NonNumber::Fallback, why::readAsOne},
+    {"GetPosX", NonNumber::Fallback, why::playerPlace},
+    {"GetPosY", NonNumber::Fallback, why::playerPlace},
+    {"GetPosZ", NonNumber::Fallback, why::playerPlace},
+    {"GetRotX", NonNumber::Fallback, why::playerPlace},
+    {"GetRotZ", NonNumber::Fallback, why::playerPlace},
+    {"GetEquipmentItemEnchantmentCharge", NonNumber::Fallback, why::fullCharge},
+    {"GetInventoryItemEnchantmentCharge", NonNumber::Fallback, why::fullCharge},
+    {"GetActorEquipmentItemEnchantmentCharge", NonNumber::Fallback, why::fullCharge},
+    {"GetObjectEnchantmentCharge", NonNumber::Fallback, why::fullCharge},
+    {"GetContainerItemEnchantmentCharge", NonNumber::Fallback, why::noCharge},
+    {"GetActorPosX", NonNumber::DropsEntry, why::actorPlace},
+    {"GetActorPosY", NonNumber::DropsEntry, why::actorPlace},
+    {"GetActorPosZ", NonNumber::DropsEntry, why::actorPlace},
+    {"GetActorRotX", NonNumber::DropsEntry, why::actorPlace},
+    {"GetActorRotY", NonNumber::DropsEntry, why::actorPlace},
+    {"GetActorRotZ", NonNumber::DropsEntry, why::actorPlace},
+    {"GetActorHealthBase", NonNumber::KeepsStored, why::keptInCell},
+    {"GetActorHealthCurrent", NonNumber::KeepsStored, why::keptInCell},
+    {"GetActorHealthModified", NonNumber::KeepsStored, why::keptInCell},
+    {"GetActorMagickaBase", NonNumber::KeepsStored, why::keptInCell},
+    {"GetActorMagickaCurrent", NonNumber::KeepsStored, why::keptInCell},
+    {"GetActorMagickaModified", NonNumber::KeepsStored, why::keptInCell},
+    {"GetActorFatigueBase", NonNumber::KeepsStored, why::keptInCell},
+    {"GetActorFatigueCurrent", NonNumber::KeepsStored, why::keptInCell},
+    {"GetActorFatigueModified", NonNumber::KeepsStored, why::keptInCell},
+    {"GetActorSpellsActiveEffectMagnitude", NonNumber::Fallback, why::actorEffect},
+    {"GetActorSpellsActiveEffectDuration", NonNumber::Fallback, why::actorEffect},
+    {"GetActorSpellsActiveEffectTimeLeft", NonNumber::Fallback, why::actorEffect},
+    {"GetActorAICoordinateX", NonNumber::RefusesPacket, why::relayedAsItCame},
+    {"GetActorAICoordinateY", NonNumber::RefusesPacket, why::relayedAsItCame},
+    {"GetActorAICoordinateZ", NonNumber::RefusesPacket, why::relayedAsItCame},
+    {"GetSpellsActiveEffectMagnitude", NonNumber::RefusesPacket, why::relayedAsItCame},
+    {"GetSpellsActiveEffectDuration", NonNumber::RefusesPacket, why::relayedAsItCame},
+    {"GetSpellsActiveEffectTimeLeft", NonNumber::RefusesPacket, why::relayedAsItCame},
+    {"GetClientGlobalFloatValue", NonNumber::RefusesPacket, why::relayedAsItCame},
+    {"GetObjectPosX", NonNumber::DropsEntry, why::objectPlace},
+    {"GetObjectPosY", NonNumber::DropsEntry, why::objectPlace},
+    {"GetObjectPosZ", NonNumber::DropsEntry, why::objectPlace},
+    {"GetObjectRotX", NonNumber::DropsEntry, why::objectPlace},
+    {"GetObjectRotY", NonNumber::DropsEntry, why::objectPlace},
+    {"GetObjectRotZ", NonNumber::DropsEntry, why::objectPlace},
+    {"GetObjectScale", NonNumber::RefusesPacket, why::scale},
+    {"GetClientLocalFloatValue", NonNumber::LeftOut, why::local},
+    {"GetMarkPosX", NonNumber::KeepsStored, why::mark},
+    {"GetMarkPosY", NonNumber::KeepsStored, why::mark},
+    {"GetMarkPosZ", NonNumber::KeepsStored, why::mark},
+    {"GetMarkRotX", NonNumber::KeepsStored, why::mark},
+    {"GetMarkRotZ", NonNumber::KeepsStored, why::mark},
 };
-// clang-format on
 
 }  // namespace drelkan
