@@ -177,6 +177,19 @@ TEST_F(Experience, AKillCountsOnlyForAKillerWhomItsSenderCouldSee) {
     EXPECT_THAT(awards(bob), IsEmpty());
 }
 
+// Alice's wolf went with her to the cellar. Carol, in the hall, names it as the killer of a rat there: that kill is
+// not Alice's, and pays Bob in the hall nothing when her own kill comes.
+TEST_F(Experience, ASummonsKillCountsOnlyWhereItsOwnerCouldHaveSeenIt) {
+    startWithWolves();
+    summon(alice, 7);
+    enter(alice, "Cellar");
+    alice.unloadCell("Hall");
+    reportDeath({{"GetActorKillerMpNum", 7}, {"GetActorKillerName", "Wolf"}});
+    signal(alice);
+    EXPECT_THAT(awards(bob), IsEmpty());
+    EXPECT_THAT(awards(alice), IsEmpty());
+}
+
 // Carol, who is in no group, names Alice as the summoner of her wolf: it is only a wolf, and Alice's group may hurt it.
 TEST_F(Experience, OnlyItsOwnClientNamesAPlayerAsSummoner) {
     startWithWolves();
