@@ -87,7 +87,7 @@ inline constexpr NamedField namedFields[] = {
      "the region's weather runs on its authority's client; from anyone else it is refused"},
     {"GetObjectListOrigin", "", NameRule::SendersWord,
      "the sender's own word: it widens nothing; cell changes need the cell loaded, console origin needs the console "
-     "right"},
+     "right (logic/cellGate.h says what reaches further)"},
 };
 // clang-format on
 
