@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "cell/base.h"
 #include "core/customEventHooks.h"
 #include "logic/game.h"
 #include "logic/loadedCells.h"
@@ -323,6 +324,49 @@ TEST_F(ObjectEvents, ApprovalsGoBackToTheSenderAndSoundsToTheOthersUnlessRefused
         EXPECT_THAT(logLines(), Not(Contains(each.log.back())));
     }
     EXPECT_EQ(record()["objectData"], Table());
+}
+
+// An activation picks an item up. Of two players who reach for one dropped dagger before its delete comes, only the
+// first is answered, and a second delete finds it gone; a hold that no delete ends lapses.
+TEST_F(ObjectEvents, OneDroppedItemGoesToOnePlayer) {
+    open();
+    tell(alice, "OnObjectPlace", {created("dagger", 1), created("cup", 2)});
+    const auto reachFor = [&](const Client& player, const Table& item) {
+        forget();
+        tell(player, "OnObjectActivate", {with(item, {{"DoesObjectHavePlayerActivating", true}})});
+        return receiversOf("SendObjectActivate");
+    };
+    const auto take = [&](const Client& player, const Table& item) {
+        forget();
+        tell(player, "OnObjectDelete", {item});
+        return receiversOf("SendObjectDelete");
+    };
+
+    const Table dagger = created("dagger", 1);
+    EXPECT_EQ(reachFor(alice, dagger), Strings{"Alice"});
+    EXPECT_THAT(reachFor(bob, dagger), IsEmpty());
+    EXPECT_THAT(logLines(), Contains("- Rejected attempt at activating dagger 0-1 because it is being picked up by "
+                                     "another player"));
+    EXPECT_EQ(reachFor(alice, dagger), Strings{"Alice"});
+    EXPECT_EQ(take(alice, dagger), everyone);
+    EXPECT_THAT(take(bob, dagger), IsEmpty());
+    EXPECT_THAT(reachFor(bob, dagger), IsEmpty());
+    const Table statue = preexisting("statue", 5);
+    EXPECT_EQ(take(bob, statue), everyone);
+    EXPECT_THAT(take(alice, statue), IsEmpty());
+    EXPECT_THAT(logLines(),
+                Contains("- Rejected attempt at deleting statue 5-0 because it is a preexisting object that "
+                         "is already tracked as being deleted"));
+
+    const Table cup = created("cup", 2);
+    EXPECT_EQ(reachFor(bob, cup), Strings{"Bob"});
+    wait(BaseCell::PickupHeld::seconds * 1000 - 500);
+    EXPECT_THAT(reachFor(alice, cup), IsEmpty());
+    wait(500);
+    EXPECT_EQ(reachFor(alice, cup), Strings{"Alice"});
+    EXPECT_EQ(take(alice, cup), everyone);
+    EXPECT_TRUE(stored("0-1").isNil());
+    EXPECT_TRUE(stored("0-2").isNil());
 }
 
 TEST_F(ObjectEvents, AValidatorsCorrectionIsWhatIsStoredAndRelayed) {
