@@ -334,7 +334,9 @@ TEST_F(ObjectEvents, OneDroppedItemGoesToOnePlayer) {
     tell(alice, "OnObjectPlace", {created("dagger", 1), created("cup", 2)});
     const auto reachFor = [&](const Client& player, const Table& item) {
         forget();
-        tell(player, "OnObjectActivate", {with(item, {{"DoesObjectHavePlayerActivating", true}})});
+        tell(player, "OnObjectActivate",
+             {with(item, {{"DoesObjectHavePlayerActivating", true},
+                          {"GetObjectActivatingPid", static_cast<int>(player.pid)}})});
         return receiversOf("SendObjectActivate");
     };
     const auto take = [&](const Client& player, const Table& item) {
