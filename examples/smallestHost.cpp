@@ -4,6 +4,7 @@
 // server logs, and exits with the code that the server asked for (0 when it asked for none). docs/embedding.md quotes
 // it.
 
+// snippet: names
 #include <openssl/sha.h>
 
 #include <algorithm>
@@ -17,7 +18,6 @@
 #include <random>
 #include <vector>
 
-// snippet: names
 #include "host/vantor.h"
 #include "lib/clock.h"
 #include "lib/files.h"

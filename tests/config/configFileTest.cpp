@@ -471,6 +471,7 @@ TEST(ConfigFile, TheSettingsThatTheServerCannotStartWithoutAreMarkedRequired) {
     Strings unmarked;
     Strings overmarked;
     int required = 0;
+    std::string onlyTheRequired = text;
     for (const auto& [key, value] : parseToml({"config.toml", text})) {
         const std::string name = key.toString();
         const auto defines = [&](const std::string& line) {
@@ -488,10 +489,13 @@ TEST(ConfigFile, TheSettingsThatTheServerCannotStartWithoutAreMarkedRequired) {
         required += isRequired;
         if (isRequired && !isMarked) unmarked.push_back(name);
         if (isMarked && !isRequired) overmarked.push_back(name);
+        if (!isRequired) onlyTheRequired = withSetting(onlyTheRequired, name, absent);
     }
     EXPECT_THAT(unmarked, IsEmpty());
     EXPECT_THAT(overmarked, IsEmpty());
     EXPECT_GT(required, 40);
+    // And those alone are enough, whatever the others are left to.
+    EXPECT_NO_THROW(parse(onlyTheRequired));
 }
 
 TEST(ConfigFile, EveryFailingCheckGivesItsReason) {
