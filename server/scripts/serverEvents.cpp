@@ -117,7 +117,10 @@ void addLoggedCallbacks(ServerModules& server) {
         server.entryPoints.add(callback.name, [&](Pid pid) {
             logCall(server, callback.name, pid);
             // A disconnection is the host's news, and is handled whatever the client sent before.
-            if (callback.target == &EventHandler::OnPlayerDisconnect) return std::invoke(callback.target, handler, pid);
+            if (callback.target == &EventHandler::OnPlayerDisconnect) {
+                const BoundedHost::Reading news(server.vantor, std::nullopt);
+                return std::invoke(callback.target, handler, pid);
+            }
             readBounded(server, pid, [&] { std::invoke(callback.target, handler, pid); });
         });
     }

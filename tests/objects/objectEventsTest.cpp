@@ -178,8 +178,8 @@ TEST_F(ObjectEvents, APacketWithATextPastItsBoundIsRefusedWhole) {
     const Case cases[] = {
         {"OnObjectPlace", objects({created("cup", 1), created("longcup12", 2)}),
          "sent 9 bytes in GetObjectRefId, more than most bytes of a record id (8); discarding the packet"},
-        {"OnObjectSpawn", objects({created("cup", 3, {{"GetObjectSummonSpellId", "summon123"}})}),
-         "sent 9 bytes in GetObjectSummonSpellId, more than most bytes of a record id (8); discarding the packet"},
+        {"OnObjectPlace", objects({created("cup", 3, {{"GetObjectSoul", "dremora12"}})}),
+         "sent 9 bytes in GetObjectSoul, more than most bytes of a record id (8); discarding the packet"},
         {"OnActorSpellsActive",
          actors({Table{{"GetActorRefId", "rat"}, {"GetActorRefNum", 23}, {"GetActorMpNum", 0}}},
                 spell("fire", "Flames")),
@@ -223,12 +223,14 @@ TEST_F(ObjectEvents, AChangeThatWouldTakeACellFilePastItsBudgetIsUndoneWhole) {
         ElementsAre(AllOf(StartsWith("[Drelkan Core] Refused a change that would make cell/Hall.json "),
                           EndsWith("more than most bytes of a cell file (4000); it is kept as it was stored"))));
     EXPECT_LE(readText("cell/Hall.json").size(), budget);
-    // What the server holds is what the file holds, so the next change does not bring the refused one back, and
-    // neither half of the refused packet is kept.
-    alice.send("OnObjectDelete", {"Hall"}, objects({created("cup", 1), created("cup", 1001)}));
+    // What the server holds is what the file holds, so that the next change does not bring the refused one back.
+    EXPECT_TRUE(record()["objectData"]["0-" + std::to_string(refused)].isNil());
+    tell(bob, "OnObjectDelete", {created("cup", 1), created("cup", 1001)});
+    alice.send("OnObjectPlace", {"Hall"}, objects({created("cup", 1)}));
     bobReturns();
     const Value objectData = cellFile("Hall")["objectData"];
-    EXPECT_TRUE(objectData["0-1"].isNil());
+    EXPECT_FALSE(objectData["0-1"].isNil());
+    EXPECT_TRUE(objectData["0-1001"].isNil());
     EXPECT_FALSE(objectData["0-" + std::to_string(refused - 1)].isNil());
     for (const int lost : {refused, 1000 + refused}) EXPECT_TRUE(objectData["0-" + std::to_string(lost)].isNil());
 }

@@ -34,9 +34,12 @@ public:
 
     // While one lives, the texts of `sender`'s packet are bounded: those of getters that name the sender, and those of
     // the received lists, which name nobody. The texts of other players are theirs, and were read with their packets.
+    // Without a sender, nothing is bounded while it lives: for what the host reports of its own accord.
     class Reading {
     public:
-        Reading(BoundedHost& host, Pid sender) : host(host), previous(host.sender) { host.sender = sender; }
+        Reading(BoundedHost& host, std::optional<Pid> sender) : host(host), previous(host.sender) {
+            host.sender = sender;
+        }
         Reading(const Reading&) = delete;
         Reading& operator=(const Reading&) = delete;
         ~Reading() { host.sender = previous; }

@@ -60,9 +60,9 @@ public:
     // Performs a waiting write and writes nothing after it, until the next `load` or `create`.
     void close();
 
-    // Bounds what the file may hold. A write that would take it past `budget` is refused: the file stays as it was,
-    // and the record is read back from it through `restore`, so that the change that passed the budget is undone
-    // whole, and is not made again by the next write.
+    // Bounds what the file may hold, in its compact form. A write that would take it past `budget` is refused: the
+    // file stays as it was, and the record is read back from it through `restore`, so that the change that passed the
+    // budget is undone whole and no later write makes it. What changed since the last write is undone with it.
     void bound(Bound budget, Decoder restore);
 
 private:
@@ -73,7 +73,7 @@ private:
     bool write(JsonLayout layout, KeyOrder keyOrder, OnFailure onFailure = OnFailure::Keep);
     bool read(const Decoder& decode);
     // Whether the text may be written; otherwise it warns and restores the record.
-    bool fitsBudget(const std::string& text);
+    bool fitsBudget(const std::string& text, JsonLayout layout);
 
     Core& core;
     std::string fileName;
