@@ -243,9 +243,9 @@ struct Config {
         int mostRecordIdBytes = 256;
         int mostNameBytes = 256;
         int mostFilePathBytes = 512;
-        int mostLineBytes = 4000;
+        int mostLineBytes = 8192;
         int mostLongTextBytes = 65536;
-        int mostCellFileBytes = 8'000'000;
+        int mostCellFileBytes = 5'000'000;
         int mostAccountFileBytes = 4'000'000;
         int mostWorldFileBytes = 4'000'000;
         int mostRecordStoreBytes = 16'000'000;
