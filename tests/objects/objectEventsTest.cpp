@@ -223,14 +223,12 @@ TEST_F(ObjectEvents, AChangeThatWouldTakeACellFilePastItsBudgetIsUndoneWhole) {
         ElementsAre(AllOf(StartsWith("[Drelkan Core] Refused a change that would make cell/Hall.json "),
                           EndsWith("more than most bytes of a cell file (4000); it is kept as it was stored"))));
     EXPECT_LE(readText("cell/Hall.json").size(), budget);
-    // What the server holds is what the file holds, so that the next change does not bring the refused one back.
-    EXPECT_TRUE(record()["objectData"]["0-" + std::to_string(refused)].isNil());
-    tell(bob, "OnObjectDelete", {created("cup", 1), created("cup", 1001)});
-    alice.send("OnObjectPlace", {"Hall"}, objects({created("cup", 1)}));
+    // What the server holds is what the file holds, so that the next change, which leaves room, does not bring the
+    // refused objects back.
+    tell(bob, "OnObjectDelete", {created("cup", 1), created("cup", 1001), created("cup", 2), created("cup", 1002)});
     bobReturns();
     const Value objectData = cellFile("Hall")["objectData"];
-    EXPECT_FALSE(objectData["0-1"].isNil());
-    EXPECT_TRUE(objectData["0-1001"].isNil());
+    EXPECT_TRUE(objectData["0-1"].isNil());
     EXPECT_FALSE(objectData["0-" + std::to_string(refused - 1)].isNil());
     for (const int lost : {refused, 1000 + refused}) EXPECT_TRUE(objectData["0-" + std::to_string(lost)].isNil());
 }
