@@ -1,6 +1,6 @@
 // What another player pays after the worst that one client can do within every bound: Eve sends the longest texts
 // that she may and fills what she can, in the cell where Bob plays and in the world that every player shares. Each
-// benchmark runs once before her (0) and once after (1).
+// benchmark runs once before her (0), in the largest honest case, and once after (1).
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
@@ -10,10 +10,10 @@
 #include "cell/base.h"
 #include "logic/game.h"
 #include "logic/loadedCells.h"
-#include "quietServer.h"
 #include "ratio.h"
 #include "serverCore.h"
 #include "standin/play.h"
+#include "standin/sandbox.h"
 
 namespace drelkan {
 namespace {
@@ -46,9 +46,15 @@ Table furniture(std::int64_t firstMpNum, std::int64_t count, bool isLongest) {
 
 constexpr std::int64_t houseObjects = 3000;
 
-class SharedWorld : public QuietServer {
+// The world of a long game whose players share their journal and topics, and a furnished house in it.
+class SharedWorld : public Sandbox {
 public:
     SharedWorld() {
+        files.waitsForDisk = false;
+        setRecording(false);
+        setSetting("shareJournal", true);
+        setSetting("shareTopics", true);
+        startServer();
         signUp(bob);
         signUp(eve);
         enter(bob, "House");
@@ -60,6 +66,18 @@ public:
         std::vector<Table> kinds;
         for (int kind = 0; kind < 700; ++kind) kinds.push_back({{"GetKillRefId", fmt::format("creature_{}", kind)}});
         bob.send("OnWorldKillCount", {}, kills(kinds));
+        std::vector<Table> journal;
+        std::vector<Table> topics;
+        for (int entry = 0; entry < 4000; ++entry) {
+            journal.push_back({{"GetJournalItemType", 0},
+                               {"GetJournalItemQuest", fmt::format("ms_fargothring_{}", entry / 10)},
+                               {"GetJournalItemIndex", entry % 10 * 10},
+                               {"GetJournalItemActorRefId", "fargoth"}});
+        }
+        for (int topic = 0; topic < 2000; ++topic)
+            topics.push_back({{"GetTopicId", fmt::format("little secret {}", topic)}});
+        bob.send("OnPlayerJournal", {}, listOf("GetJournalChangesSize", journal));
+        bob.send("OnPlayerTopic", {}, listOf("GetTopicChangesSize", topics));
     }
 
     static Table kills(std::vector<Table> kinds) {
