@@ -69,7 +69,8 @@ void OnServerPostInit(ServerModules& server) {
 void shutDown(ServerModules& server, const Value& errorState) {
     server.customEventHooks.OnServerExit.triggerHandlers({}, errorState);
     server.epilogue.writeAll();
-    server.backlog.retryAtExit();
+    // A run that lost changes did not end well, whatever it was asked to end with.
+    if (!server.backlog.retryAtExit()) server.vantor.StopServer(exitCode::unusableData);
 }
 
 void OnServerExit(ServerModules& server, const Value& errorState) {

@@ -69,7 +69,8 @@ bool Definitions::LoadAll() {
         if (load(id)) {
             ++loaded;
             unloaded.erase(id);
-        } else if (!entries.contains(id) && core.jsonInterface.exists(pathOf(id))) {
+        } else if (!entries.contains(id)) {
+            // Missing or unreadable, it stays listed with its summary, and loads once its file is back.
             Table& summary = unloaded[id] = element.table() ? *element.table() : Table();
             summary.set("id", id);
         }
