@@ -173,6 +173,25 @@ TEST_F(QuestTest, AFileThatFailsToLoadStaysListedAndLoadsOnceMended) {
     EXPECT_THAT(questLines(mod, "QUEST"), ElementsAre(StartsWith("QUEST|bb|"), StartsWith("QUEST|ring|")));
 }
 
+// An emptied file is no new draft: taken for one, its summary in the index would become an untitled draft of version 1.
+TEST_F(QuestTest, AnEmptiedFileStaysListedWithItsSummaryAndIsNotWrittenOver) {
+    startServer();
+    stopServer();
+    addQuest("ring");
+    const Table summary = json(R"({"id": "ring", "name": "The Lost Ring", "status": "published", "version": 16})");
+    for (const char* emptied : {"{}", "[]"}) {
+        SCOPED_TRACE(emptied);
+        writeText("custom/quests/ring.json", emptied);
+        writeJson("custom/quests/index.json", Table{{"quests", Table::array({summary})}});
+        startServer();
+        EXPECT_EQ(system().definitions.find("ring"), nullptr);
+        EXPECT_THAT(logLines(LogLevel::ERROR), Contains("[Drelkan Core] Failed to load quest ring: it is empty"));
+        EXPECT_THAT(questFile("index")["quests"], Holds(Table::array({summary})));
+        stopServer();
+        EXPECT_EQ(readText("custom/quests/ring.json"), emptied);
+    }
+}
+
 // An index that lost its list, or that the disk cannot read, is damaged, not empty: taken for empty, its next save
 // would drop every quest.
 TEST_F(QuestTest, AnIndexWithoutItsListStopsTheStartAndIsNotWrittenOver) {

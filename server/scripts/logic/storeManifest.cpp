@@ -44,7 +44,12 @@ const StoredFile files[] = {
     {"cell/*.json", Under::Either, true, cellMembers},
     {"cell/backup/*.json", Under::Either, true, cellMembers},
     {"banlist.json", Under::Either, true, {{"playerNames", Shape::List}, {"ipAddresses", Shape::List}}},
-    {"world/legacySharedProgress.json", Under::Either, true, {{"journal", Shape::List}, {"topics", Shape::List}}},
+    // A copy of what every account inherits once; each account keeps its own.
+    {"world/legacySharedProgress.json",
+     Under::Either,
+     true,
+     {{"journal", Shape::Object}, {"topics", Shape::List}},
+     false},
     {"custom/groupHelper.json",
      Under::Either,
      true,
@@ -53,8 +58,9 @@ const StoredFile files[] = {
     // An older index keyed its list "1", "2"; the index itself tells the rest.
     {"custom/quests/index.json", Under::Either, true, {{"quests", Shape::Object}}},
     // A quest that the index lists and whose file is missing stays listed, and loads once the file is back.
-    // Its file's name is its id, and every other member has a default.
-    {"custom/quests/*.json", Under::Either, true, {}},
+    // Its file's name is its id, and every other member has a default. One that cannot be read, empty ones included,
+    // is not loaded and stays listed with its summary, so that it loads once mended.
+    {"custom/quests/*.json", Under::Either, true, {}, false},
     {"custom/questIndex.json",
      Under::Either,
      true,
@@ -154,7 +160,7 @@ public:
         if (!isSetUp()) return std::nullopt;
 
         for (const StoredFile& file : files) {
-            if (!applies(file.under, isSqlite, checksFileRecords)) continue;
+            if (!file.stopsTheStart || !applies(file.under, isSqlite, checksFileRecords)) continue;
             if (auto fault = check(file)) return fault;
         }
         if (auto fault = checkRecordStores()) return fault;
@@ -173,7 +179,9 @@ private:
         for (const char* world : {"world/world.json", "world/coreVariables.json"}) {
             if (core.jsonInterface.exists(world)) return true;
         }
-        return !filesOf(core, "player/*.json").empty() && !filesOf(core, "cell/*.json").empty();
+        // Under SQLite the accounts were in the database that is not there.
+        const bool hasAccounts = isSqlite || !filesOf(core, "player/*.json").empty();
+        return hasAccounts && !filesOf(core, "cell/*.json").empty();
     }
 
     std::optional<std::string> check(const StoredFile& file) {

@@ -33,6 +33,9 @@ struct StoredFile {
     // Whether a folder that was set up may lack it, or, for a pattern, every file of it.
     bool mayBeMissing;
     std::vector<StoredMember> members;
+    // False for a store that the server goes on without when it is damaged, as it holds nothing that would be handed
+    // out again.
+    bool stopsTheStart = true;
 };
 
 struct StoredTable {

@@ -85,6 +85,9 @@ bool Definitions::load(const std::string& id) {
     try {
         const StoreRead<Value> document = core.jsonInterface.load(pathOf(id));
         if (!document.hasContent() || !document->table()) throw JsonError("not a table");
+        // Every save writes the quest whole: an empty one lost it, and taken for a new draft it would replace the
+        // summary in the index.
+        if (document->table()->empty()) throw JsonError("it is empty");
         Quest quest = decodeQuest(*document, core.clock.now());
         // The id names the file at the next save, and a copied file still holds that of its original.
         quest.id = id;
