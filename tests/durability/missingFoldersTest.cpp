@@ -137,7 +137,12 @@ TEST_F(GameTest, AFeatureWhoseFolderIsAwayRunsOnItsDefaultsAndWritesNothing) {
     std::filesystem::rename(dataPath("custom.away"), dataPath("custom"));
     logIn(alice);
     alice.say("/group leave");
+    forget();
     alice.say("/group create Owls");
+    // Nothing of this run will be written, so nothing promises that it will be.
+    EXPECT_THAT(alice.chatText(),
+                AllOf(HasSubstr("This change holds only until the server stops: it cannot be saved.\n"),
+                      Not(HasSubstr("could not be saved yet"))));
     wait(20'000);
     enter(alice, "Tower");
     uploadQuestItem(alice, "ring");

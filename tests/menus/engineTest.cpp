@@ -125,9 +125,10 @@ TEST_F(MenuEngine, ItemEffectsChangeTheRecordAndTheClient) {
 TEST_F(MenuEngine, AGeneratedItemGivenOrTakenBringsItsRecordsAndItsLink) {
     const std::string dagger = "$drelk_weapon_1";
     stopServer();
-    writeText("recordstore/weapon.json", R"({"generatedRecords": {"$drelk_weapon_1":
-                                             {"baseId": "dagger", "enchantmentId": "$drelk_enchantment_1"}}})");
-    writeText("recordstore/enchantment.json", R"({"generatedRecords": {"$drelk_enchantment_1": {"subtype": 1}},
+    writeText("recordstore/weapon.json", R"({"general": {"currentGeneratedNum": 1}, "permanentRecords": {},
+        "generatedRecords": {"$drelk_weapon_1": {"baseId": "dagger", "enchantmentId": "$drelk_enchantment_1"}}})");
+    writeText("recordstore/enchantment.json", R"({"general": {"currentGeneratedNum": 1}, "permanentRecords": {},
+        "generatedRecords": {"$drelk_enchantment_1": {"subtype": 1}},
         "recordLinks": {"$drelk_enchantment_1": {"records": {"weapon": ["$drelk_weapon_1"]}}}})");
     startServer();
     logIn(alice);

@@ -311,7 +311,11 @@ TEST_F(Containers, WhoeverPlacesOneIsAskedWhatIsInIt) {
 
 TEST_F(Containers, AGeneratedRecordStaysLinkedWhileAnyStackOrObjectUsesIt) {
     const std::string id = "$drelk_weapon_1";
-    writeJson("recordstore/weapon.json", Table{{"generatedRecords", Table{{id, Table{{"baseId", "sword"}}}}}});
+    startServer();
+    stopServer();
+    writeJson("recordstore/weapon.json", Table{{"general", Table{{"currentGeneratedNum", 1}}},
+                                               {"permanentRecords", Table()},
+                                               {"generatedRecords", Table{{id, Table{{"baseId", "sword"}}}}}});
     open();
     const auto users = [&] { return record()["recordLinks"]["weapon"][id]; };
     const auto linkedCells = [&] { return readJson("recordstore/weapon.json")["recordLinks"][id]["cells"]; };

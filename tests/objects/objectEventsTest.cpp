@@ -51,9 +51,14 @@ TEST_F(ObjectEvents, EachChangeIsRelayedStoredAndShownAgainAfterARestart) {
         EXPECT_EQ(receiversOf("Send" + each.packet), each.receivers);
         EXPECT_THAT(alice.entries("Send" + each.packet), ElementsAre(Holds(json(each.shown))));
     }
-    EXPECT_EQ(files.writes("cell/"), 0);
-
-    bobReturns();
+    // Each change was in the file when its call returned, so a host that dies at once loses none of them.
+    EXPECT_EQ(files.writes("cell/"), std::size(cases));
+    killServer();
+    startServer();
+    wait(2000);
+    logIn(bob);
+    forget();
+    enter(bob, "Hall");
     refNum = 0;
     for (const Case& each : cases) {
         SCOPED_TRACE(each.packet);
@@ -85,6 +90,28 @@ TEST_F(ObjectEvents, DroppedItemsAreSavedAtOnceWithOnlyWhatIsSpecialAboutThem) {
     EXPECT_THAT(bob.entries("SendObjectPlace"), ElementsAre(Holds(json(R"({"SetObjectRefId":"dagger",
         "SetObjectCount":5, "SetObjectPosition":[9, 0, 0], "SetObjectRotation":[0, 0, 1.5]})"))));
     EXPECT_THAT(bob.packets("SendObjectDelete"), IsEmpty());
+}
+
+// A pickup that waited for the cell's next save would leave the item on the floor after a crash, beside the copy in
+// the taker's inventory, for the next visitor to take again.
+TEST_F(ObjectEvents, APickupIsInTheCellsFileWhenItsCallReturns) {
+    setSetting("objectGrabPermissions.enabled", false);
+    open();
+    tell(alice, "OnObjectPlace", {created("dagger", 1)});
+    tell(alice, "OnObjectSpawn", {created("imp", 2)});
+    tell(alice, "OnObjectDelete", {created("dagger", 1), preexisting("ring", 7)});
+    killServer();
+
+    startServer();
+    const Value hall = cellFile("Hall");
+    EXPECT_TRUE(hall["objectData"]["0-1"].isNil());
+    EXPECT_EQ(hall["objectData"]["0-2"]["refId"], "imp");
+    EXPECT_EQ(hall["packets"]["delete"], Value(Table::array({"7-0"})));
+    logIn(bob);
+    forget();
+    enter(bob, "Hall");
+    EXPECT_THAT(bob.entries("SendObjectPlace"), IsEmpty());
+    EXPECT_THAT(bob.entries("SendObjectDelete"), ElementsAre(Holds({{"SetObjectRefNum", 7}})));
 }
 
 TEST_F(ObjectEvents, ObjectsKeepTheOrderOfTheirArrivalThroughManyDeletions) {

@@ -1,3 +1,4 @@
+#include "host/exitCode.h"
 #include <limits>
 
 #include "support/gameTest.h"
@@ -282,10 +283,20 @@ TEST_F(GeneratedRecords, AbsurdNumbersReachNoFile) {
     for (const auto& [position, stack] : *inventory.table()) EXPECT_EQ(stack["count"], 2147483647);
 }
 
-TEST_F(GeneratedRecords, AStoreWithoutItsCounterOverwritesNothingAndKeepsWhatItDoesNotKnow) {
+// Taken for new, a store without its counter would hand out $made_potion_1 again, the id of a record that a cell may
+// still name.
+TEST_F(GeneratedRecords, AStoreWithoutItsCounterStopsTheStartAndOnceMendedKeepsWhatItDoesNotKnow) {
     killServer();
-    writeText("recordstore/potion.json", R"({"generatedRecords": {"$made_potion_1": {"name": "Old", "hue": 3}},
-                                             "brewery": "north"})");
+    const std::string records = R"("generatedRecords": {"$made_potion_1": {"name": "Old", "hue": 3}}, "brewery": "north")";
+    for (const std::string& damaged : {std::string("{}"), std::string("[]"), "{" + records + "}",
+                                       R"({"general": {"currentGeneratedNum": 1.5}, )" + records + "}"}) {
+        SCOPED_TRACE(damaged);
+        writeText("recordstore/potion.json", damaged);
+        EXPECT_THAT([&] { startServer(); }, ThrowsMessage<UnusableData>(HasSubstr("recordstore/potion.json")));
+        EXPECT_EQ(readText("recordstore/potion.json"), damaged);
+    }
+    writeText("recordstore/potion.json",
+              R"({"general": {"currentGeneratedNum": 1}, "permanentRecords": {}, )" + records + "}");
     startServer();
     logIn(alice);
     brew(alice, "New");

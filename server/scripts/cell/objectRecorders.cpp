@@ -1,4 +1,5 @@
-// Writes accepted object packets into the cell record. Only placing saves; the rest waits for the cell's next save.
+// Writes accepted object packets into the cell record. The caller saves the cell; a deletion saves the homes that it
+// reaches as well.
 #include "cell/base.h"
 #include "core/log.h"
 #include "core/packetBounds.h"
@@ -189,6 +190,7 @@ void BaseCell::SaveObjectsDeleted(const ObjectPacket& packet) {
             if (!home) return;
             DeleteObjectData(uniqueIndex);
             keepDeleted(*home, uniqueIndex, *deleted.refId);
+            home->QuicksaveToDrive();
         } else if (data.packets.place.contains(uniqueIndex) || data.packets.spawn.contains(uniqueIndex)) {
             DeleteObjectData(uniqueIndex);
             unlinkIfGenerated(*deleted.refId, uniqueIndex);

@@ -109,6 +109,7 @@ void saveObjectLocals(Game& game, const BasePlayer& sender, const std::string& c
     }
     game.log.info("Accepted ClientScriptLocal from {} about {}", sender.chatName(), cellDescription);
     cell->SaveClientScriptLocals(packet);
+    cell->QuicksaveToDrive();
     // From the record, so that everyone gets all the variables and not only those that changed.
     cell->LoadObjectsByPacketType(ObjectPacketType::ClientScriptLocal, sender.pid, indexesOf(packet.objects), true);
 }
@@ -251,6 +252,9 @@ void EventHandler::OnGenericObjectEvent(Pid pid, const std::string& cellDescript
         game.log.info("Accepted {} from {} about {} for {}", packetNameOf(event), sender->chatName(), cellDescription,
                       describeTargets(game.logicHandler, packet));
         cell->SaveObjectsByPacketType(packetType, packet);
+        // What the cell keeps is in its file before the call returns: a pickup that waited for the cell's next save
+        // would lie there again after a crash, beside the copy in the taker's inventory.
+        if (isRecorded(packetType)) cell->QuicksaveToDrive();
         cell->LoadObjectsByPacketType(packetType, pid, packet, true);
     });
 }
