@@ -1,8 +1,12 @@
 // The counts, the origins of packets, and what every client is told of the settings.
 #include "logic/logicHandler.h"
 
+#include <algorithm>
+#include <array>
+
 #include "core/config.h"
 #include "host/vantor.h"
+#include "lib/tableHelper.h"
 #include "logic/clientVariableScopes.h"
 #include "logic/game.h"
 #include "logic/loadedCells.h"
@@ -31,6 +35,19 @@ bool LogicHandler::IsPacketFromConsole(PacketOrigin origin) {
 
 bool LogicHandler::IsPacketFromClientScript(PacketOrigin origin) {
     return origin == PacketOrigin::CLIENT_SCRIPT_LOCAL || origin == PacketOrigin::CLIENT_SCRIPT_GLOBAL;
+}
+
+bool LogicHandler::IsOriginVouchedFor(Pid pid, PacketOrigin origin) const {
+    if (IsPacketFromConsole(origin)) return IsPlayerAllowedConsole(pid);
+    if (!IsPacketFromClientScript(origin)) return false;
+    const std::string scriptId = game.vantor.GetObjectListClientScript();
+    const Config& config = game.config;
+    return !scriptId.empty() &&
+           std::ranges::any_of(std::array{&config.synchronizedClientScriptIds, &config.worldStartupScripts,
+                                          &config.playerStartupScripts},
+                               [&](const Strings* scriptIds) {
+                                   return tableHelper::containsCaseInsensitiveString(*scriptIds, scriptId);
+                               });
 }
 
 void LogicHandler::SendClientScriptDisables(Pid pid, bool forEveryone) {
