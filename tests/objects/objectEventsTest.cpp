@@ -327,10 +327,12 @@ TEST_F(ObjectEvents, ApprovalsGoBackToTheSenderAndSoundsToTheOthersUnlessRefused
 }
 
 // An activation picks an item up. Of two players who reach for one dropped dagger before its delete comes, only the
-// first is answered, and a second delete finds it gone; a hold that no delete ends lapses.
+// first is answered, and a second delete finds it gone; a hold that no delete ends lapses. Only what the cell's record
+// shows to be an item is held: a chest that staff placed is used by one player after another at once.
 TEST_F(ObjectEvents, OneDroppedItemGoesToOnePlayer) {
     open();
-    tell(alice, "OnObjectPlace", {created("dagger", 1), created("cup", 2)});
+    tell(alice, "OnObjectPlace",
+         {created("dagger", 1, {{"IsObjectDroppedByPlayer", true}}), created("cup", 2, {{"GetObjectCount", 3}})});
     const auto reachFor = [&](const Client& player, const Table& item) {
         forget();
         tell(player, "OnObjectActivate", {with(item, {{"DoesObjectHavePlayerActivating", true}})});
@@ -367,6 +369,13 @@ TEST_F(ObjectEvents, OneDroppedItemGoesToOnePlayer) {
     EXPECT_EQ(take(alice, cup), everyone);
     EXPECT_TRUE(stored("0-1").isNil());
     EXPECT_TRUE(stored("0-2").isNil());
+
+    const Client dora = join("Dora", Rank::Admin);
+    enter(dora, "Hall");
+    dora.say(fmt::format("/placeat {} chest", dora.pid));
+    const Table chest = created(
+        "chest", static_cast<int>(*dora.lastPacket("SendObjectPlace").entries.at(0)["SetObjectMpNum"].number()));
+    for (const Client* player : {&alice, &bob, &alice}) EXPECT_EQ(reachFor(*player, chest), Strings{player->name});
 }
 
 TEST_F(ObjectEvents, AValidatorsCorrectionIsWhatIsStoredAndRelayed) {

@@ -127,6 +127,18 @@ void echoActivation(Game& game, const ObjectPacket& packet) {
     game.vantor.SendObjectActivate(false, false);
 }
 
+// What the cell's record shows to be a single placed item, which its activation picks up: a player dropped it, or it
+// has what only an item has. A chest, a chair or whatever else staff or a script placed is only used, and no delete
+// follows its activation, so holding it would keep every other player from it for nothing.
+bool isPlacedItem(const BaseCell& cell, UniqueIndex uniqueIndex) {
+    const ObjectData* object = cell.findEntry(uniqueIndex);
+    if (uniqueIndex.mpNum == 0 || !object || object->inventory || !cell.data.packets.place.contains(uniqueIndex)) {
+        return false;
+    }
+    return object->droppedByPlayer == true || object->count || object->charge || object->enchantmentCharge ||
+           object->soul || object->poisonId || object->goldValue;
+}
+
 // Until its delete comes, a placed item is held for the player whose activation was echoed.
 void holdPickups(Game& game, Pid pid, const std::string& cellDescription, const ObjectPacket& packet) {
     BaseCell* cell = game.loadedCells.find(cellDescription);
@@ -135,7 +147,7 @@ void holdPickups(Game& game, Pid pid, const std::string& cellDescription, const 
     std::erase_if(cell->pickupsHeld, [now](const auto& held) { return held.second.until <= now; });
     const double until = now + BaseCell::PickupHeld::seconds;
     for (const auto& [uniqueIndex, object] : packet.objects) {
-        if (uniqueIndex.mpNum != 0 && cell->data.packets.place.contains(uniqueIndex)) {
+        if (isPlacedItem(*cell, uniqueIndex)) {
             cell->pickupsHeld[uniqueIndex] = {pid, until};
         }
     }
