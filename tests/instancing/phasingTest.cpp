@@ -235,6 +235,7 @@ TEST_F(Phasing, OnlyAScriptThatTheServerKnowsOrAConsoleStocksAQuestItemForEveryC
              {CLIENT_SCRIPT_GLOBAL, "Curse", false},
              {CLIENT_SCRIPT_LOCAL, "chestward", true},
              {CLIENT_SCRIPT_GLOBAL, "Welcome", true},
+             {SERVER_SCRIPT, "Welcome", true},
              {CLIENT_CONSOLE, "", true},
          }) {
         SCOPED_TRACE(fmt::format("{} {}", static_cast<int>(origin), script));

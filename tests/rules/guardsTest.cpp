@@ -182,7 +182,7 @@ TEST_F(Guards, PlayersMoveOnlyWhatAPlayerDropped) {
 
 // A client names the origin and the script of its list itself, so neither frees a grab on its word. A console that
 // the sender may use does, and a script that the server knows: one whose locals the clients report, such as a lift's,
-// or one that the server starts itself.
+// or one that the server starts itself, which alone the server runs.
 TEST_F(Guards, OnlyAConsoleOrAScriptThatTheServerKnowsMovesWhatNoPlayerDropped) {
     using enum PacketOrigin;
     setSetting("synchronizedClientScriptIds", Table::array({"LiftWorks"}));
@@ -203,6 +203,7 @@ TEST_F(Guards, OnlyAConsoleOrAScriptThatTheServerKnowsMovesWhatNoPlayerDropped) 
              {CLIENT_SCRIPT_GLOBAL, "Curse", false},
              {CLIENT_SCRIPT_LOCAL, "liftworks", true},
              {CLIENT_SCRIPT_GLOBAL, "OpeningScene", true},
+             {SERVER_SCRIPT, "openingscene", true},
          }) {
         SCOPED_TRACE(fmt::format("{} {}", static_cast<int>(origin), script));
         for (const char* event : {"OnObjectMove", "OnObjectRotate"}) {

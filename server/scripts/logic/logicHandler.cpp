@@ -1,9 +1,6 @@
 // The counts, the origins of packets, and what every client is told of the settings.
 #include "logic/logicHandler.h"
 
-#include <algorithm>
-#include <array>
-
 #include "core/config.h"
 #include "host/vantor.h"
 #include "lib/tableHelper.h"
@@ -39,15 +36,17 @@ bool LogicHandler::IsPacketFromClientScript(PacketOrigin origin) {
 
 bool LogicHandler::IsOriginVouchedFor(Pid pid, PacketOrigin origin) const {
     if (IsPacketFromConsole(origin)) return IsPlayerAllowedConsole(pid);
-    if (!IsPacketFromClientScript(origin)) return false;
+    const bool isFromServerScript = origin == PacketOrigin::SERVER_SCRIPT;
+    if (!isFromServerScript && !IsPacketFromClientScript(origin)) return false;
+
     const std::string scriptId = game.vantor.GetObjectListClientScript();
     const Config& config = game.config;
-    return !scriptId.empty() &&
-           std::ranges::any_of(std::array{&config.synchronizedClientScriptIds, &config.worldStartupScripts,
-                                          &config.playerStartupScripts},
-                               [&](const Strings* scriptIds) {
-                                   return tableHelper::containsCaseInsensitiveString(*scriptIds, scriptId);
-                               });
+    const auto names = [&](const Strings& scriptIds) {
+        return tableHelper::containsCaseInsensitiveString(scriptIds, scriptId);
+    };
+    // What the server runs is what it starts itself.
+    return !scriptId.empty() && (names(config.worldStartupScripts) || names(config.playerStartupScripts) ||
+                                 (!isFromServerScript && names(config.synchronizedClientScriptIds)));
 }
 
 void LogicHandler::SendClientScriptDisables(Pid pid, bool forEveryone) {
