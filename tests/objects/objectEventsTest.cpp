@@ -370,12 +370,27 @@ TEST_F(ObjectEvents, OneDroppedItemGoesToOnePlayer) {
     EXPECT_TRUE(stored("0-1").isNil());
     EXPECT_TRUE(stored("0-2").isNil());
 
+    // What staff place is known by the record that the server made of it, or else not held.
     const Client dora = join("Dora", Rank::Admin);
     enter(dora, "Hall");
-    dora.say(fmt::format("/placeat {} chest", dora.pid));
-    const Table chest = created(
-        "chest", static_cast<int>(*dora.lastPacket("SendObjectPlace").entries.at(0)["SetObjectMpNum"].number()));
-    for (const Client* player : {&alice, &bob, &alice}) EXPECT_EQ(reachFor(*player, chest), Strings{player->name});
+    for (const char* line : {"/storerecord weapon baseId iron dagger", "/createrecord weapon",
+                             "/storerecord container baseId chest", "/createrecord container"}) {
+        dora.say(line);
+    }
+    const auto placed = [&](const std::string& refId) {
+        dora.say(fmt::format("/placeat {} {}", dora.pid, refId));
+        const Value mpNum = dora.lastPacket("SendObjectPlace").entries.at(0)["SetObjectMpNum"];
+        return created(refId, static_cast<int>(*mpNum.number()));
+    };
+    const Table chest = placed("chest");
+    const Table madeChest = placed("$drelk_container_1");
+    const Table madeDagger = placed("$drelk_weapon_1");
+    for (const Client* player : {&alice, &bob, &alice}) {
+        EXPECT_EQ(reachFor(*player, chest), Strings{player->name});
+        EXPECT_EQ(reachFor(*player, madeChest), Strings{player->name});
+    }
+    EXPECT_EQ(reachFor(bob, madeDagger), Strings{"Bob"});
+    EXPECT_THAT(reachFor(alice, madeDagger), IsEmpty());
 }
 
 TEST_F(ObjectEvents, AValidatorsCorrectionIsWhatIsStoredAndRelayed) {
