@@ -428,10 +428,12 @@ TEST_F(ObjectEvents, ApprovalsGoBackToTheSenderAndSoundsToTheOthersUnlessRefused
 }
 
 // An activation picks an item up. Of two players who reach for one dropped dagger before its delete comes, only the
-// first is answered, and a second delete finds it gone; a hold that no delete ends lapses.
+// first is answered, and a second delete finds it gone; a hold that no delete ends lapses. Only what the cell's record
+// shows to be an item is held: a chest that staff placed is used by one player after another at once.
 TEST_F(ObjectEvents, OneDroppedItemGoesToOnePlayer) {
     open();
-    tell(alice, "OnObjectPlace", {created("dagger", 1), created("cup", 2)});
+    tell(alice, "OnObjectPlace",
+         {created("dagger", 1, {{"IsObjectDroppedByPlayer", true}}), created("cup", 2, {{"GetObjectCount", 3}})});
     const auto reachFor = [&](const Client& player, const Table& item) {
         forget();
         tell(player, "OnObjectActivate",
@@ -470,6 +472,28 @@ TEST_F(ObjectEvents, OneDroppedItemGoesToOnePlayer) {
     EXPECT_EQ(take(alice, cup), everyone);
     EXPECT_TRUE(stored("0-1").isNil());
     EXPECT_TRUE(stored("0-2").isNil());
+
+    // What staff place is known by the record that the server made of it, or else not held.
+    const Client dora = join("Dora", Rank::Admin);
+    enter(dora, "Hall");
+    for (const char* line : {"/storerecord weapon baseId iron dagger", "/createrecord weapon",
+                             "/storerecord container baseId chest", "/createrecord container"}) {
+        dora.say(line);
+    }
+    const auto placed = [&](const std::string& refId) {
+        dora.say(fmt::format("/placeat {} {}", dora.pid, refId));
+        const Value mpNum = dora.lastPacket("SendObjectPlace").entries.at(0)["SetObjectMpNum"];
+        return created(refId, static_cast<int>(*mpNum.number()));
+    };
+    const Table chest = placed("chest");
+    const Table madeChest = placed("$drelk_container_1");
+    const Table madeDagger = placed("$drelk_weapon_1");
+    for (const Client* player : {&alice, &bob, &alice}) {
+        EXPECT_EQ(reachFor(*player, chest), Strings{player->name});
+        EXPECT_EQ(reachFor(*player, madeChest), Strings{player->name});
+    }
+    EXPECT_EQ(reachFor(bob, madeDagger), Strings{"Bob"});
+    EXPECT_THAT(reachFor(alice, madeDagger), IsEmpty());
 }
 
 TEST_F(ObjectEvents, AValidatorsCorrectionIsWhatIsStoredAndRelayed) {

@@ -62,6 +62,9 @@ struct ContainerChange {
     PacketOrigin origin = vantor.GetObjectListOrigin();
     ContainerAction action = vantor.GetObjectListAction();
     ContainerSubAction subAction = vantor.GetObjectListContainerSubAction();
+    // A console that the sender may use and a script that the server knows stock a container as the game's content
+    // does. Whatever else a client puts in is what a player puts in by hand, however it says that it came.
+    bool isStocked = game.logicHandler.IsOriginVouchedFor(sender, origin);
     // In the order in which the packet first names them. Each index holds its inventory, so none may move.
     std::deque<Contents> changed;
     std::map<UniqueIndex, std::size_t> positions;
@@ -108,7 +111,7 @@ void ContainerChange::applyEntry(int index) {
         if (action == ContainerAction::REMOVE) {
             const std::int64_t requested = notNegative(vantor.GetContainerItemActionCount(index, itemIndex));
             vantor.SetContainerItemActionCountByIndex(index, itemIndex, take(contents, item, requested));
-        } else if (action == ContainerAction::ADD && origin == PacketOrigin::CLIENT_GAMEPLAY) {
+        } else if (action == ContainerAction::ADD && !isStocked) {
             drop(contents, item);
         } else {
             stock(contents, item);
