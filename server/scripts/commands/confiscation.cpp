@@ -15,12 +15,6 @@
 
 namespace drelkan {
 
-bool isBeingConfiscatedFrom(const Game& game, const BasePlayer& target) {
-    return std::ranges::any_of(game.players.all(), [&](const BasePlayer* staffMember) {
-        return staffMember->confiscationTargetName && ciEqual(*staffMember->confiscationTargetName, target.accountName);
-    });
-}
-
 BoxContent confiscationList(const BasePlayer& target) {
     BoxContent content{.subject = toLower(target.accountName)};
     for (const Item& item : target.data.inventory) content.lines.push_back(codec::encode(item));
@@ -43,6 +37,10 @@ void releaseConfiscationTarget(Game& game, BasePlayer& staffMember) {
     game.shownBoxes.closeAll(staffMember.pid, BoxKind::Confiscation);
 }
 
+void releaseEveryConfiscationTarget(Game& game) {
+    for (BasePlayer* staffMember : game.players.all()) releaseConfiscationTarget(game, *staffMember);
+}
+
 void lapseConfiscations(Game& game) {
     for (BasePlayer* staffMember : game.players.all()) {
         if (!staffMember->confiscationTargetName || !staffMember->confiscationDeadline.hasPassed(game)) continue;
@@ -56,7 +54,7 @@ void lapseConfiscations(Game& game) {
 
 void deeds::confiscate(const CommandCall& call, BasePlayer& target) {
     if (&target == &call.issuer) return call.reply("You can't confiscate from yourself!\n");
-    if (isBeingConfiscatedFrom(call.game, target)) {
+    if (call.game.players.confiscatorOf(target.accountName)) {
         return call.reply("Someone is already confiscating from that player\n");
     }
     releaseConfiscationTarget(call.game, call.issuer);

@@ -9,8 +9,6 @@ class GuiHelper;
 struct BoxContent;
 struct Game;
 
-// Whether a live list of some staff member holds this player. The stored flag will not do: it outlives a restart.
-bool isBeingConfiscatedFrom(const Game& game, const BasePlayer& target);
 // What the confiscation list of this target shows now: one key per stack, the whole entry.
 BoxContent confiscationList(const BasePlayer& target);
 // Shows the staff member the target's inventory, and remembers what each line stood for.
@@ -19,6 +17,9 @@ void showConfiscationList(Game& game, const GuiHelper& guiHelper, const BasePlay
 
 // Frees whoever this staff member is confiscating from, even while they are away.
 void releaseConfiscationTarget(Game& game, BasePlayer& staffMember);
+// Frees the target of every open list. A list does not outlive the server, and its target would otherwise be frozen at
+// every later login with nobody to free it.
+void releaseEveryConfiscationTarget(Game& game);
 // Frees the target of every confiscation whose staff member has not picked within its deadline.
 void lapseConfiscations(Game& game);
 

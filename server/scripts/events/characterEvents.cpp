@@ -1,6 +1,5 @@
 // The packets in which a client reports on its own character. One from anybody who is not logged in is ignored.
 #include "cell/base.h"
-#include "commands/confiscation.h"
 #include "core/config.h"
 #include "core/customEventHooks.h"
 #include "core/log.h"
@@ -101,7 +100,8 @@ void EventHandler::OnPlayerEquipment(Pid pid) {
 void EventHandler::OnPlayerInventory(Pid pid) {
     // A staff member's confiscation list names the stacks as they were listed. While it is open, the target's client
     // changes nothing of them: it gets the stored inventory back.
-    if (BasePlayer* player = game.players.findLoggedIn(pid); player && isBeingConfiscatedFrom(game, *player)) {
+    if (BasePlayer* player = game.players.findLoggedIn(pid);
+        player && game.players.confiscatorOf(player->accountName)) {
         game.log.warn("{} reported an inventory change while a confiscation list holds it; sending the stored one back",
                       player->chatName());
         return player->LoadInventory();
