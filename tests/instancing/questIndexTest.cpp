@@ -130,7 +130,10 @@ TEST_F(QuestIndex, OnlyAClientThatWasAskedMayUpload) {
     honest.sendFrom(stranger);
 
     EXPECT_FALSE(index().IsTrusted());
-    EXPECT_THAT(logLines(LogLevel::ERROR), Contains(HasSubstr("Native QuestIndex API is unavailable")));
+    // A host that does without the request is told once, as a warning.
+    join("Bob");
+    EXPECT_THAT(logLines(LogLevel::WARN), Contains(HasSubstr("Native QuestIndex API is unavailable")).Times(1));
+    EXPECT_THAT(logLines(LogLevel::ERROR), Not(Contains(HasSubstr("Native QuestIndex API"))));
 }
 
 TEST_F(QuestIndex, AQuorumCountsAccountsThatSentTheSameList) {
