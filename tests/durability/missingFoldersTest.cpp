@@ -169,8 +169,9 @@ TEST_F(GameTest, NoCellBackupMakesAFolderInThePlaceOfTheCellsOne) {
     startServer();
     const Client admin = join("Admin", Rank::Admin);
     enter(admin, "Hall");
+    admin.say("/savecell");
     std::filesystem::rename(dataPath("cell"), dataPath("cell.away"));
-    admin.send("OnGUIAction", {44332203, "0"});
+    admin.choose("Save");
     EXPECT_THAT(admin.chatText(), HasSubstr("Could not save the backup of Hall."));
     EXPECT_FALSE(std::filesystem::exists(dataPath("cell")));
 }

@@ -127,6 +127,14 @@ void EventHandler::OnPlayerEquipment(Pid pid) {
 }
 
 void EventHandler::OnPlayerInventory(Pid pid) {
+    // A staff member's confiscation list names the stacks as they were listed. While it is open, the target's client
+    // changes nothing of them: it gets the stored inventory back.
+    if (BasePlayer* player = game.players.findLoggedIn(pid);
+        player && game.players.confiscatorOf(player->accountName)) {
+        game.log.warn("{} reported an inventory change while a confiscation list holds it; sending the stored one back",
+                      player->chatName());
+        return player->LoadInventory();
+    }
     OnGenericPlayerEvent(game, pid, game.customEventHooks.OnPlayerInventory, &BasePlayer::SaveInventory);
 }
 

@@ -21,6 +21,8 @@
 
 namespace drelkan {
 
+struct BoxContent;
+
 class BasePlayer;
 class GroupMapHelper;
 struct ActorPacket;
@@ -161,6 +163,8 @@ private:
     void notify(const BasePlayer& player, const Outcome& outcome) const;
     void broadcast(const Group& group);
     void showInvitation(const BasePlayer& player, const Invitation& invitation) const;
+    // What the invitation's box asks about.
+    static BoxContent invitationBox(const Invitation& invitation);
     void tellInviter(const Invitation& invitation, const BasePlayer& invited, bool accepted) const;
     std::vector<Strings> memberRecords(const Group& group, const std::string& viewersCell) const;
     std::vector<Strings> rosterRecords(const BasePlayer& viewer, const Group* group, const std::string& viewersCell);
