@@ -227,8 +227,8 @@ TEST_F(Staff, ATeleportAndAPositionAreToldInRussian) {
                             "Bob (1) находится в Hall, координаты [1.5 0 0]\n"));
 }
 
-// Boris's list for Cara shows the dagger first. What her own client reports waits until the list is answered; what
-// changes her inventory otherwise, as a quest that takes an item does, leaves the list naming what is no longer there.
+// Boris's list for Cara shows the dagger first. When her client then reports the dagger dropped, the first line no
+// longer stands for it: the pick takes nothing and the list comes again. It does not take the longsword in its place.
 TEST_F(Staff, APickTakesTheStackThatTheListShowedOrNothingAndTheListComesAgain) {
     storeAccount("Cara", R"({"inventory": [{"refId": "iron_dagger", "count": 1},
                                            {"refId": "steel_longsword", "count": 1}]})");
@@ -243,11 +243,14 @@ TEST_F(Staff, APickTakesTheStackThatTheListShowedOrNothingAndTheListComesAgain) 
         "OnPlayerInventory", {},
         listOf("GetInventoryChangesSize", {{{"GetInventoryItemRefId", "iron_dagger"}, {"GetInventoryItemCount", 1}}},
                {{"GetInventoryChangesAction", static_cast<int>(InventoryAction::REMOVE)}}));
-    EXPECT_THAT(cara.packets("SendInventoryChanges"), SizeIs(1)) << "the stored inventory, sent back";
-    EXPECT_THAT(account(cara)["inventory"], Holds(json(R"([{"refId": "iron_dagger"}, {"refId": "steel_longsword"}])")));
-    pick(boris, 0);
-    EXPECT_EQ(boris.chatText(), "You've confiscated iron_dagger from Cara\n");
     EXPECT_THAT(account(cara)["inventory"], Holds(json(R"([{"refId": "steel_longsword"}])")));
+    pick(boris, 0);
+    EXPECT_EQ(boris.chatText(), "Invalid item index\n");
+    EXPECT_EQ(boris.lastDialog().detail, "1: steel_longsword (count: 1)");
+    EXPECT_THAT(account(cara)["inventory"], Holds(json(R"([{"refId": "steel_longsword"}])")));
+    pick(boris, 0);
+    EXPECT_EQ(boris.chat().back(), "You've confiscated steel_longsword from Cara\n");
+    EXPECT_THAT(account(cara)["inventory"], Holds(json("[]")));
 
     cara.disconnect();
     storeAccount("Cara", R"({"inventory": [{"refId": "iron_dagger", "count": 1},

@@ -127,14 +127,8 @@ void EventHandler::OnPlayerEquipment(Pid pid) {
 }
 
 void EventHandler::OnPlayerInventory(Pid pid) {
-    // A staff member's confiscation list names the stacks as they were listed. While it is open, the target's client
-    // changes nothing of them: it gets the stored inventory back.
-    if (BasePlayer* player = game.players.findLoggedIn(pid);
-        player && game.players.confiscatorOf(player->accountName)) {
-        game.log.warn("{} reported an inventory change while a confiscation list holds it; sending the stored one back",
-                      player->chatName());
-        return player->LoadInventory();
-    }
+    // A confiscation target's own changes are taken as any other: the list checks each pick against what it showed.
+    // Holding them back would not hold back a drop, which leaves through the cell, so the item would then be twice.
     OnGenericPlayerEvent(game, pid, game.customEventHooks.OnPlayerInventory, &BasePlayer::SaveInventory);
 }
 
