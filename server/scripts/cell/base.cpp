@@ -120,11 +120,7 @@ void BaseCell::DeleteObjectData(UniqueIndex uniqueIndex) {
     const auto entry = data.objectData.extract(uniqueIndex);
     if (!entry) return;
 
-    if (const Boxed<Summon>& summon = entry.mapped().summon; summon && summon->summoner.playerName) {
-        if (BasePlayer* summoner = game.players.findLoggedIn(*summon->summoner.playerName)) {
-            summoner->summons.erase(uniqueIndex);
-        }
-    }
+    if (entry.mapped().summon) game.players.forgetSummon(uniqueIndex);
     for (PacketList* list : data.packets.all()) list->erase(uniqueIndex);
     takeFromCustomLists(data.packets.unknown, uniqueIndex);
 }

@@ -270,7 +270,8 @@ public:
     // The files of the cells that the client left lately, with the clock's milliseconds when it left each, the latest
     // last: what followed the character out of one, or what its hands did there, is reported after the door.
     std::deque<std::pair<std::string, std::int64_t>> cellsLeft;
-    // The record id of each creature that this player has summoned.
+    // The record id of each creature that this player has summoned, changed only through `Players`, which finds the
+    // summoner of each.
     std::map<UniqueIndex, std::string> summons;
     std::unordered_set<std::string> generatedRecordsReceived;
     // From the client's id of an enchantment that it has just made to the server's.
