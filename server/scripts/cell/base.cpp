@@ -119,6 +119,7 @@ ObjectData& BaseCell::InitializeObjectData(UniqueIndex uniqueIndex, const std::s
 void BaseCell::DeleteObjectData(UniqueIndex uniqueIndex) {
     const auto entry = data.objectData.extract(uniqueIndex);
     if (!entry) return;
+    pickupsHeld.erase(uniqueIndex);
 
     if (entry.mapped().summon) game.players.forgetSummon(uniqueIndex);
     for (PacketList* list : data.packets.all()) list->erase(uniqueIndex);

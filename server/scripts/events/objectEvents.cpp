@@ -192,7 +192,8 @@ void EventHandler::OnClientScriptLocal(Pid pid, const std::string& cellDescripti
         const PacketObject* own = game.config.syncPlayerScriptLocals ? characterLocals(game, *sender, packet) : nullptr;
         std::optional<TemporaryCell> cell;
         if (!packet.objects.empty()) {
-            const CellAccess access = admitToCell(game, *sender, cellDescription, handsOf(origin), "ClientScriptLocal");
+            const Hands hands = handsOfLocals(game.config, origin, packet);
+            const CellAccess access = admitToCell(game, *sender, cellDescription, hands, "ClientScriptLocal");
             if (access == CellAccess::Unloaded) {
                 game.log.warn("Invalid ClientScriptLocal from {} for unloaded {}", sender->chatName(), cellDescription);
             }
