@@ -163,11 +163,12 @@ void EventHandler::OnPlayerLevel(Pid pid) {
         player->LoadLevel();
         return;
     }
+    bool isSaved = false;
     const EventStatus status =
-        game.customEventHooks.OnPlayerLevel.raise(pid, packet, [&] { player->SaveLevel(packet); });
+        game.customEventHooks.OnPlayerLevel.raise(pid, packet, [&] { isSaved = player->SaveLevel(packet); });
 
     if (!player->IsLoggedIn()) return;
-    if (status.validDefaultHandler) {
+    if (status.validDefaultHandler && isSaved) {
         if (hadSignals) features.groupHelper.RebuildOutgoingXpKeysIfNeeded(pid);
         game.vantor.SendLevel(pid);
         if (hadSignals) features.groupHelper.ProcessPendingXp(pid);

@@ -69,8 +69,6 @@ void GroupHelper::registerHooks() {
         [this](EventStatus& status, Pid pid, const std::string& cell, const ActorPacket& packet) {
             if (status.validDefaultHandler) RecordKillEvents(pid, cell, packet);
         });
-    hooks.OnObjectSpawn.registerHandler(
-        [this](EventStatus&, Pid, const std::string&, const ObjectPacket& packet) { noteSummons(packet); });
     hooks.OnObjectHit.registerValidator(
         [this](EventStatus& status, Pid pid, const std::string& cell, const ObjectPacket& packet) {
             if (refuseFriendlyHit(pid, cell, packet)) status.validDefaultHandler = false;
