@@ -95,7 +95,8 @@ struct ServerModules {
               customCommandHooks,
               entryPoints,
               dknCore,
-              modules};
+              modules,
+              vantor};
 
     // The foundation.
     Log log{vantor};

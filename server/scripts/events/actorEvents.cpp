@@ -100,6 +100,7 @@ void EventHandler::OnGenericActorEvent(Pid pid, const std::string& cellDescripti
     // Only a list makes the cell keep actors that it did not hold.
     if (packetType == ActorPacketType::ActorList && !cell->admitsObjects(chatName, indexesOf(packet.actors))) return;
     if (packetType == ActorPacketType::ActorSpellsActive && !cell->admitsActorSpells(chatName, packet)) return;
+    if (packetType != ActorPacketType::ActorList && !cell->admitsPacketBytes(chatName)) return;
     event.raise(pid, cellDescription, packet, [&] {
         game.log.info("Saving {} from {} about {}", packetName, chatName, cellDescription);
         cell->SaveActorsByPacketType(packetType, packet);
@@ -140,6 +141,7 @@ void EventHandler::OnActorDeath(Pid pid, const std::string& cellDescription) {
     std::optional<ActorPacket> read = readActors(game, *sender, ActorPacketType::ActorDeath);
     if (!read) return;
     ActorPacket& packet = *read;
+    if (!cell->admitsPacketBytes(sender->chatName())) return;
     game.customEventHooks.OnActorDeath.raise(pid, cellDescription, packet, [&] {
         game.log.info("Saving ActorDeath from {} about {}", game.logicHandler.GetChatName(pid), cellDescription);
         for (const auto& [uniqueIndex, actor] : packet.actors) {

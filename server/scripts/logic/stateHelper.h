@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/packetBounds.h"
 #include "host/ids.h"
@@ -28,6 +29,9 @@ public:
     virtual const ClientGlobals* storedClientGlobals() const = 0;
     // Compact, and once however often an event asks for it.
     virtual void QuicksaveToDrive() = 0;
+    // Whether the packet being read, by `sender`, may change what is stored: false, with a warning, when the change
+    // could take the stored record past its budget (core/fileBudget.h).
+    virtual bool admitsPacketBytes(std::string_view sender) = 0;
 
     void LoadJournal(Pid pid);
     void LoadFactionRanks(Pid pid);
@@ -67,7 +71,7 @@ protected:
     explicit StateHelper(Game& game) : game(game) {}
 
     // Whether this holder may keep `adding` more of what the bound counts, from the player of `pid`; logged if not.
-    bool admitsMore(Bound bound, Pid pid, std::size_t held, std::size_t adding) const;
+    bool admitsMore(Bound bound, Pid pid, std::size_t held, std::size_t adding);
     // Stores a faction packet's values unless it would take the list beyond its bound.
     template <typename T>
     bool saveFactions(Pid pid, std::map<std::string, T>& stored, T (Vantor::*getValue)(Pid, int));

@@ -22,7 +22,9 @@ namespace {
 
 constexpr int bountyPerJailDay = 100;
 
-std::string causeOfDeath(const Game& game, Pid pid) {
+}  // namespace
+
+std::string BasePlayer::causeOfDeath() const {
     if (game.vantor.DoesPlayerHavePlayerKiller(pid)) {
         const Pid killer = game.vantor.GetPlayerKillerPid(pid);
         if (killer != pid) return "was killed by player " + game.logicHandler.GetChatName(killer);
@@ -31,6 +33,8 @@ std::string causeOfDeath(const Game& game, Pid pid) {
     }
     return "committed suicide";
 }
+
+namespace {
 
 ResurrectType chooseResurrectType(const Config& config, Chance& chance) {
     if (config.respawnAtImperialShrine && (!config.respawnAtTribunalTemple || chance.between(0, 1) == 1)) {
@@ -73,11 +77,11 @@ void applyJailPenalty(const Game& game, Pid pid) {
 
 }  // namespace
 
-void BasePlayer::ProcessDeath() {
+void BasePlayer::ProcessDeath(const std::string& cause) {
     stopResurrectTimer();
     data.spellsActive.clear();
     const double delay = std::max(game.config.deathTime, game.recoveryWindow.Begin(*this));
-    game.output.SendMessage(pid, fmt::format("{} {}.\n", chatName(), causeOfDeath(game, pid)), true);
+    game.output.SendMessage(pid, fmt::format("{} {}.\n", chatName(), cause), true);
 
     if (!game.config.playersRespawn) {
         Message("You have died permanently.");
