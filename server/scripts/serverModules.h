@@ -25,6 +25,7 @@
 #include "core/jsonInterface.h"
 #include "core/log.h"
 #include "core/moduleRegistry.h"
+#include "core/shownBoxes.h"
 #include "customScripts.h"
 #include "events/eventHandler.h"
 #include "host/vantor.h"
@@ -91,6 +92,7 @@ struct ServerModules {
               jsonInterface,
               localization,
               output,
+              shownBoxes,
               customEventHooks,
               customCommandHooks,
               entryPoints,
@@ -111,6 +113,7 @@ struct ServerModules {
     LoadStep dictionaries{[this] { localization.loadStandardDictionaries(); }};
     Translator output{core, players};
     CustomEventHooks customEventHooks{registrations};
+    ShownBoxes shownBoxes{customEventHooks};
     CustomCommandHooks customCommandHooks{customEventHooks, players};
     DknCore dknCore{core};
     ClientDataFiles clientDataFiles{core};

@@ -10,7 +10,9 @@
 #include "lib/time.h"
 #include "locales/localization.h"
 #include "logic/game.h"
+#include "logic/loadedCells.h"
 #include "logic/logicHandler.h"
+#include "logic/namedFields.h"
 #include "logic/ports.h"
 #include "player/base.h"
 #include "player/placement.h"
@@ -24,10 +26,15 @@ constexpr int bountyPerJailDay = 100;
 
 }  // namespace
 
+// Everyone reads it, so the killer is only named when the dead could have seen them.
 std::string BasePlayer::causeOfDeath() const {
+    const BasePlayer& dead = *this;
     if (game.vantor.DoesPlayerHavePlayerKiller(pid)) {
         const Pid killer = game.vantor.GetPlayerKillerPid(pid);
-        if (killer != pid) return "was killed by player " + game.logicHandler.GetChatName(killer);
+        const BaseCell* cell = game.loadedCells.find(game.vantor.GetCell(pid));
+        if (killer != pid && mayName(game, ruleOf("GetPlayerKillerPid"), dead, cell, killer)) {
+            return "was killed by player " + game.logicHandler.GetChatName(killer);
+        }
     } else if (const std::string killer = game.vantor.GetPlayerKillerName(pid); !killer.empty()) {
         return "was killed by " + ClientText(killer).line();
     }
