@@ -68,7 +68,7 @@ public:
     virtual void closeStorage() = 0;
     // Whether the packet being read, by `sender`, may change what is stored: false, with a warning, when the change
     // could take the stored record past its budget (core/fileBudget.h).
-    virtual bool admitsPacketBytes(std::string_view sender) = 0;
+    virtual bool admitsPacketBytes(std::string_view sender) const = 0;
     bool Save() { return SaveToDrive(); }
     bool Load() { return LoadFromDrive(); }
 

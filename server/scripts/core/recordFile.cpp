@@ -102,7 +102,7 @@ void RecordFile::bound(Bound bound) {
     budget.emplace(core, bound, fileName, [this] { return isOpen() ? compactSize() : 0; });
 }
 
-bool RecordFile::admitsPacket(std::string_view sender) {
+bool RecordFile::admitsPacket(std::string_view sender) const {
     return !budget || budget->admitsPacket(sender);
 }
 

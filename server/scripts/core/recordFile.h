@@ -66,7 +66,7 @@ public:
     // (core/fileBudget.h), from the size of the file's last write or read.
     void bound(Bound budget);
     // Whether the packet being read, by `sender`, may change the record; true for a file without a budget.
-    bool admitsPacket(std::string_view sender);
+    bool admitsPacket(std::string_view sender) const;
 
 private:
     enum class State { Closed, Open, Unreadable };
@@ -82,7 +82,7 @@ private:
     std::string fileName;
     Encoder encode;
     Finder finder;
-    std::optional<FileBudget> budget;
+    mutable std::optional<FileBudget> budget;
     State state = State::Closed;
 };
 

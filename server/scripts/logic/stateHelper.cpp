@@ -146,7 +146,7 @@ void StateHelper::LoadMap(Pid pid) {
     if (hasTiles) vantor.SendWorldMap(pid, false, false);
 }
 
-bool StateHelper::admitsMore(Bound bound, Pid pid, std::size_t held, std::size_t adding) {
+bool StateHelper::admitsMore(Bound bound, Pid pid, std::size_t held, std::size_t adding) const {
     if (adding == 0) return true;
     const BasePlayer* sender = game.players.find(pid);
     const std::string chatName = sender ? sender->chatName() : std::string("?");

@@ -31,7 +31,7 @@ public:
     virtual void QuicksaveToDrive() = 0;
     // Whether the packet being read, by `sender`, may change what is stored: false, with a warning, when the change
     // could take the stored record past its budget (core/fileBudget.h).
-    virtual bool admitsPacketBytes(std::string_view sender) = 0;
+    virtual bool admitsPacketBytes(std::string_view sender) const = 0;
 
     void LoadJournal(Pid pid);
     void LoadFactionRanks(Pid pid);
@@ -71,7 +71,7 @@ protected:
     explicit StateHelper(Game& game) : game(game) {}
 
     // Whether this holder may keep `adding` more of what the bound counts, from the player of `pid`; logged if not.
-    bool admitsMore(Bound bound, Pid pid, std::size_t held, std::size_t adding);
+    bool admitsMore(Bound bound, Pid pid, std::size_t held, std::size_t adding) const;
     // Stores a faction packet's values unless it would take the list beyond its bound.
     template <typename T>
     bool saveFactions(Pid pid, std::map<std::string, T>& stored, T (Vantor::*getValue)(Pid, int));

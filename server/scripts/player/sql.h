@@ -19,7 +19,7 @@ public:
     void QuicksaveToDrive() override;
     bool quicksaveNow() override;
     bool probeAccount() override;
-    bool admitsPacketBytes(std::string_view sender) override { return budget.admitsPacket(sender); }
+    bool admitsPacketBytes(std::string_view sender) const override { return budget.admitsPacket(sender); }
 
     std::optional<DbPid> GetDatabaseId() const;
 
@@ -32,7 +32,7 @@ private:
     Backlog& backlog;
     std::optional<DbPid> dbPid;
     // As the JSON storage bounds the account's file, the compact form that its rows hold.
-    FileBudget budget;
+    mutable FileBudget budget;
     DatabaseRecord rows;
 };
 

@@ -20,7 +20,7 @@ public:
     bool SaveToDrive() override;
     void QuicksaveToDrive() override;
     void QuicksaveCoreVariablesToDrive() override;
-    bool admitsPacketBytes(std::string_view sender) override { return budget.admitsPacket(sender); }
+    bool admitsPacketBytes(std::string_view sender) const override { return budget.admitsPacket(sender); }
 
 private:
     void saveCoreVariables();
@@ -30,7 +30,7 @@ private:
     Backlog& backlog;
     DatabaseRecord coreRow;
     // As the JSON storage bounds the world's file, the compact form that its row holds.
-    FileBudget budget;
+    mutable FileBudget budget;
     DatabaseRecord rows;
 };
 
