@@ -48,9 +48,11 @@ protected:
 
     // Answers the denial's fields, or nothing when the others saw the grab.
     std::string grab(const Client& player, const std::vector<Table>& entries, const char* event = "OnObjectMove",
-                     PacketOrigin origin = PacketOrigin::CLIENT_GAMEPLAY) {
+                     PacketOrigin origin = PacketOrigin::CLIENT_GAMEPLAY, std::string_view script = "") {
         forget();
-        player.send(event, {"Hall"}, objects(entries, {{"GetObjectListOrigin", static_cast<int>(origin)}}));
+        player.send(event, {"Hall"},
+                    objects(entries, {{"GetObjectListOrigin", static_cast<int>(origin)},
+                                      {"GetObjectListClientScript", script}}));
         const Strings denials = player.hiddenLines("@@DKN_PLACE_DENY@@");
         EXPECT_NE(denials.empty(), callOrder({"SendObjectMove", "SendObjectRotate"}).empty());
         return denials.empty() ? "" : denials[0].substr(denials[0].rfind('@') + 1);
@@ -207,7 +209,6 @@ TEST_F(Guards, PlayersMoveOnlyWhatAPlayerDropped) {
     EXPECT_EQ(grab(bob, {cup}), "");
     EXPECT_NE(grab(bob, {cup, chair}), "");
     EXPECT_NE(grab(bob, {crate}, "OnObjectRotate"), "");
-    EXPECT_EQ(grab(bob, {chair}, "OnObjectMove", PacketOrigin::CLIENT_SCRIPT_LOCAL), "");
 
     record(alice).settings.staffRank = Rank::Moderator;
     EXPECT_EQ(grab(alice, {chair}), "");
@@ -219,6 +220,39 @@ TEST_F(Guards, PlayersMoveOnlyWhatAPlayerDropped) {
     settings = {};
     game().loadedCells.find("Hall")->data.packets.place.erase({0, 1});
     EXPECT_NE(grab(bob, {cup}), "");
+}
+
+// A client names the origin and the script of its list itself, so neither frees a grab on its word. A console that
+// the sender may use does, and a script that the server knows: one whose locals the clients report, such as a lift's,
+// or one that the server starts itself, which alone the server runs.
+TEST_F(Guards, OnlyAConsoleOrAScriptThatTheServerKnowsMovesWhatNoPlayerDropped) {
+    using enum PacketOrigin;
+    setSetting("synchronizedClientScriptIds", Table::array({"LiftWorks"}));
+    setSetting("worldStartupScripts", Table::array({"OpeningScene"}));
+    setSetting("allowConsole", false);
+    open();
+    live(alice).SetConsoleAllowed(true);
+    struct Case {
+        PacketOrigin origin;
+        const char* script;
+        bool isAllowed;
+    };
+    for (const auto& [origin, script, isAllowed] : {
+             Case{CLIENT_GAMEPLAY, "LiftWorks", false},
+             {CLIENT_DIALOGUE, "", false},
+             {SERVER_SCRIPT, "LiftWorks", false},
+             {CLIENT_SCRIPT_LOCAL, "", false},
+             {CLIENT_SCRIPT_GLOBAL, "Curse", false},
+             {CLIENT_SCRIPT_LOCAL, "liftworks", true},
+             {CLIENT_SCRIPT_GLOBAL, "OpeningScene", true},
+             {SERVER_SCRIPT, "openingscene", true},
+         }) {
+        SCOPED_TRACE(fmt::format("{} {}", static_cast<int>(origin), script));
+        for (const char* event : {"OnObjectMove", "OnObjectRotate"}) {
+            EXPECT_EQ(grab(bob, {chair}, event, origin, script).empty(), isAllowed);
+        }
+    }
+    EXPECT_EQ(grab(alice, {chair}, "OnObjectMove", CLIENT_CONSOLE), "");
 }
 
 TEST_F(Guards, OnlyTheFirstOfABurstOfDenialsIsExplained) {
