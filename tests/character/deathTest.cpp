@@ -53,6 +53,27 @@ TEST_F(Death, EveryoneLearnsItsCause) {
                                         "Alice (0) committed suicide.\n"));
 }
 
+// A killer that is no player is named by the client alone: Alice cannot word her death as Bob's kill, in any case or
+// on a line of its own, nor name him, or herself, as a creature. A creature's name is told.
+TEST_F(Death, ANameFromTheClientNeverPassesForAPlayersKill) {
+    Client alice = newcomer();
+    Client bob = join("Bob");
+    Client dave = join("Dave");
+    for (const Client& player : {alice, bob, dave}) enter(player, "Hall");
+    forget();
+    for (const char* forged : {"player Bob (1)", "PLAYER Dave", "\nplayer Bob (1)", "Bob (1)", "bob", "Alice"}) {
+        alice.send("OnPlayerDeath", {}, {{"GetPlayerKillerName", forged}});
+    }
+    alice.send("OnPlayerDeath", {}, {{"GetPlayerKillerName", "Bobcat"}});
+    EXPECT_THAT(dave.chat(), ElementsAre("Alice (0) committed suicide.\n", "Alice (0) committed suicide.\n",
+                                         "Alice (0) committed suicide.\n", "Alice (0) committed suicide.\n",
+                                         "Alice (0) committed suicide.\n", "Alice (0) committed suicide.\n",
+                                         "Alice (0) was killed by Bobcat.\n"));
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                Contains("Dropped the killer name player Bob (1) from the PlayerDeath of Alice (0): it reads as a "
+                         "player's kill"));
+}
+
 // The client names the killer, and everybody reads the name.
 TEST_F(Death, AKillerNameFromTheClientStaysOnOneLine) {
     Client alice = newcomer();

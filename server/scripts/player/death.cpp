@@ -1,4 +1,5 @@
 // A character's death, its return to life, and the end of its summons.
+#include <algorithm>
 #include <cmath>
 
 #include "cell/base.h"
@@ -13,6 +14,7 @@
 #include "logic/loadedCells.h"
 #include "logic/logicHandler.h"
 #include "logic/namedFields.h"
+#include "logic/players.h"
 #include "logic/ports.h"
 #include "player/base.h"
 #include "player/placement.h"
@@ -23,6 +25,18 @@ namespace drelkan {
 namespace {
 
 constexpr int bountyPerJailDay = 100;
+
+// A killer that is no player is named by the client alone, so a name that a player's kill would show, with or without
+// its "player ", or a player's own name, would pin the death on that player.
+bool readsAsAPlayersKill(const Game& game, std::string_view killer) {
+    constexpr std::string_view playerWord = "player ";
+    if (killer.size() >= playerWord.size() && ciEqual(killer.substr(0, playerWord.size()), playerWord)) return true;
+    return std::ranges::any_of(game.players.allLoggedIn(), [&](const BasePlayer* player) {
+        const std::string_view name = player->name;
+        return killer.size() >= name.size() && ciEqual(killer.substr(0, name.size()), name) &&
+               (killer.size() == name.size() || killer.substr(name.size()).starts_with(" ("));
+    });
+}
 
 }  // namespace
 
@@ -35,8 +49,10 @@ std::string BasePlayer::causeOfDeath() const {
         if (killer != pid && mayName(game, ruleOf("GetPlayerKillerPid"), dead, cell, killer)) {
             return "was killed by player " + game.logicHandler.GetChatName(killer);
         }
-    } else if (const std::string killer = game.vantor.GetPlayerKillerName(pid); !killer.empty()) {
-        return "was killed by " + ClientText(killer).line();
+    } else if (const std::string killer = ClientText(game.vantor.GetPlayerKillerName(pid)).line(); !killer.empty()) {
+        if (!readsAsAPlayersKill(game, trim(killer))) return "was killed by " + killer;
+        game.log.warn("Dropped the killer name {} from the PlayerDeath of {}: it reads as a player's kill", killer,
+                      dead.chatName());
     }
     return "committed suicide";
 }
