@@ -682,6 +682,31 @@ TEST_F(ObjectEvents, AnObjectsScriptKeepsNoMoreLocalsThanTheBound) {
                        {"internalIndex":3, "value":4, "type":0}])"));
 }
 
+// The character's locals go to the account and the object's to the cell: a packet that one of them refuses changes
+// neither, and nothing is logged as saved.
+TEST_F(ObjectEvents, ACharactersAndAnObjectsLocalsAreKeptTogetherOrNotAtAll) {
+    using enum VariableType;
+    setSetting("packetBounds.most client script locals", 1);
+    setSetting("packetBounds.most script locals per object", 1);
+    open();
+    const Table one = locals("Curse", {{SHORT, 0, 1}});
+    const Table two = locals("Curse", {{SHORT, 0, 1}, {SHORT, 1, 1}});
+    for (const auto& [character, object, bound] :
+         {std::tuple{one, two, "most script locals per object"}, std::tuple{two, one, "most client script locals"}}) {
+        SCOPED_TRACE(bound);
+        forget();
+        tell(alice, "OnClientScriptLocal", {target(alice, character), preexisting("lever", 3, object)});
+        EXPECT_THAT(logLines(LogLevel::WARN), ElementsAre(EndsWith(fmt::format("0 are held, and {} is 1", bound))));
+        EXPECT_THAT(logLines(), Not(Contains(HasSubstr("Saving script locals"))));
+        EXPECT_THAT(receiversOf("SendClientScriptLocal"), IsEmpty());
+        EXPECT_THAT(live(alice).data.clientVariables.locals, IsEmpty());
+        EXPECT_TRUE(stored("3-0").isNil());
+    }
+    tell(alice, "OnClientScriptLocal", {target(alice, one), preexisting("lever", 3, one)});
+    EXPECT_EQ(receiversOf("SendClientScriptLocal"), everyone);
+    EXPECT_EQ(account(alice)["clientVariables"]["locals"]["curse"]["scriptId"], "Curse");
+}
+
 TEST_F(ObjectEvents, TheSettingsCanOpenACellsScriptsToAllAndKeepACharactersUnsaved) {
     setSetting("enforceScriptAuthority", false);
     setSetting("syncPlayerScriptLocals", false);

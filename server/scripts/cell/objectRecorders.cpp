@@ -111,7 +111,7 @@ void recordSummon(Game& game, ObjectData& stored, const PacketObject& spawned) {
     Agent& summoner = stored.summon->summoner;
     if (const std::optional<Pid> pid = std::exchange(summoner.pid, std::nullopt)) {
         game.log.appendInfo("- summoned by player {}", game.logicHandler.GetChatName(*pid));
-        if (BasePlayer* player = game.players.find(*pid)) player->summons[spawned.uniqueIndex] = *spawned.refId;
+        game.players.keepSummon(*pid, spawned.uniqueIndex, *spawned.refId);
     } else {
         game.log.appendInfo("- summoned by actor {}, refId: {}", summoner.uniqueIndex.value_or(UniqueIndex{}),
                             summoner.refId.value_or(""));

@@ -132,6 +132,8 @@ void EventHandler::OnPlayerEquipment(Pid pid) {
 }
 
 void EventHandler::OnPlayerInventory(Pid pid) {
+    // A confiscation target's own changes are taken as any other: the list checks each pick against what it showed.
+    // Holding them back would not hold back a drop, which leaves through the cell, so the item would then be twice.
     OnGenericPlayerEvent(game, pid, game.customEventHooks.OnPlayerInventory, &BasePlayer::SaveInventory);
 }
 
@@ -166,11 +168,12 @@ void EventHandler::OnPlayerLevel(Pid pid) {
         player->LoadLevel();
         return;
     }
+    bool isSaved = false;
     const EventStatus status =
-        game.customEventHooks.OnPlayerLevel.raise(pid, packet, [&] { player->SaveLevel(packet); });
+        game.customEventHooks.OnPlayerLevel.raise(pid, packet, [&] { isSaved = player->SaveLevel(packet); });
 
     if (!player->IsLoggedIn()) return;
-    if (status.validDefaultHandler) {
+    if (status.validDefaultHandler && isSaved) {
         if (hadSignals) features.groupHelper.RebuildOutgoingXpKeysIfNeeded(pid);
         game.vantor.SendLevel(pid);
         if (hadSignals) features.groupHelper.ProcessPendingXp(pid);

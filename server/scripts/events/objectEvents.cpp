@@ -1,5 +1,7 @@
 // The packets that arrive as a list of objects: changes to objects, script locals and console commands. Containers
 // arrive in a list of their own (containerEvents.cpp).
+#include <optional>
+
 #include "cell/base.h"
 #include "core/config.h"
 #include "core/customEventHooks.h"
@@ -80,38 +82,30 @@ void claimQuestItems(Game& game, QuestItemPhasing& phasing, Pid pid, const std::
     game.customEventHooks.OnObjectDelete.triggerHandlers({false, false}, pid, cellDescription, sorted.claimed);
 }
 
-void saveCharacterLocals(Game& game, BasePlayer& sender, const ObjectPacket& packet) {
+// The locals of the sender's own character that the packet holds, if any. Nobody reports another's.
+const PacketObject* characterLocals(Game& game, const BasePlayer& sender, const ObjectPacket& packet) {
     constexpr NameRule characters = ruleOf("GetObjectPid", "ClientScriptLocal");
+    const PacketObject* own = nullptr;
     for (const auto& [pid, target] : packet.players) {
         if (!mayName(game, characters, sender, nullptr, pid)) {
             game.log.warn("Rejected ClientScriptLocal from {} about another player's scripts", sender.chatName());
-        } else if (const PacketObject& locals = target->asTarget; locals.clientScriptId && locals.variables) {
-            game.log.info("Saving script locals of {} to the profile of {}", *locals.clientScriptId, sender.chatName());
-            sender.SaveClientScriptLocal(*locals.clientScriptId, *locals.variables);
+        } else if (const PacketObject& locals = target->asTarget;
+                   locals.clientScriptId && !locals.clientScriptId->empty() && locals.variables) {
+            own = &locals;
         }
     }
+    return own;
 }
 
-void saveObjectLocals(Game& game, const BasePlayer& sender, const std::string& cellDescription, PacketOrigin origin,
-                      const ObjectPacket& packet) {
-    const TemporaryCell cell(game, cellDescription);
-    if (!cell) return;
-    if (game.config.enforceScriptAuthority && cell->GetAuthority() != sender.pid &&
-        !LogicHandler::IsPacketFromConsole(origin)) {
-        game.log.info("Ignored ClientScriptLocal from {} about {} because they are not the authority there",
-                      sender.chatName(), cellDescription);
-        return;
+// Whether the cell takes the objects' locals from this sender at all, bounds aside.
+bool takesObjectLocals(Game& game, const BasePlayer& sender, const BaseCell& cell, PacketOrigin origin) {
+    if (!game.config.enforceScriptAuthority || cell.GetAuthority() == sender.pid ||
+        LogicHandler::IsPacketFromConsole(origin)) {
+        return true;
     }
-
-    if (!cell->admitsObjects(sender.chatName(), indexesOf(packet.objects)) ||
-        !cell->admitsScriptLocals(sender.chatName(), packet)) {
-        return;
-    }
-    game.log.info("Accepted ClientScriptLocal from {} about {}", sender.chatName(), cellDescription);
-    cell->SaveClientScriptLocals(packet);
-    cell->QuicksaveToDrive();
-    // From the record, so that everyone gets all the variables and not only those that changed.
-    cell->LoadObjectsByPacketType(ObjectPacketType::ClientScriptLocal, sender.pid, indexesOf(packet.objects), true);
+    game.log.info("Ignored ClientScriptLocal from {} about {} because they are not the authority there",
+                  sender.chatName(), cell.description);
+    return false;
 }
 
 void acceptConsoleCommand(Game& game, BasePlayer& sender, const std::string& cellDescription,
@@ -269,15 +263,45 @@ void EventHandler::OnClientScriptLocal(Pid pid, const std::string& cellDescripti
     const ObjectEvent& event = game.customEventHooks.OnClientScriptLocal;
     EventStatus status = event.triggerValidators(pid, cellDescription, packet);
 
-    if (status.validDefaultHandler && game.config.syncPlayerScriptLocals) saveCharacterLocals(game, *sender, packet);
-    if (status.validDefaultHandler && !packet.objects.empty()) {
-        const Hands hands = handsOfLocals(game.config, origin, packet);
-        const CellAccess access = admitToCell(game, *sender, cellDescription, hands, "ClientScriptLocal");
-        if (access == CellAccess::Unloaded) {
-            game.log.warn("Invalid ClientScriptLocal from {} for unloaded {}", sender->chatName(), cellDescription);
+    if (status.validDefaultHandler) {
+        // The character's half and the objects' half go to two holders, the account and the cell. Both are measured
+        // against their bounds before either keeps anything, so that a packet refused at one changes neither.
+        const PacketObject* own = game.config.syncPlayerScriptLocals ? characterLocals(game, *sender, packet) : nullptr;
+        std::optional<TemporaryCell> cell;
+        if (!packet.objects.empty()) {
+            const Hands hands = handsOfLocals(game.config, origin, packet);
+            const CellAccess access = admitToCell(game, *sender, cellDescription, hands, "ClientScriptLocal");
+            if (access == CellAccess::Unloaded) {
+                game.log.warn("Invalid ClientScriptLocal from {} for unloaded {}", sender->chatName(), cellDescription);
+            }
+            // As before any bound is asked: the character's half stands on its own then.
+            if (access != CellAccess::Granted) {
+                if (own) {
+                    game.log.info("Saving script locals of {} to the profile of {}", *own->clientScriptId,
+                                  sender->chatName());
+                    sender->SaveClientScriptLocal(*own->clientScriptId, *own->variables);
+                }
+                return;
+            }
+            cell.emplace(game, cellDescription);
+            if (!*cell || !takesObjectLocals(game, *sender, **cell, origin)) cell.reset();
         }
-        if (access != CellAccess::Granted) return;
-        saveObjectLocals(game, *sender, cellDescription, origin, packet);
+        const bool fits = (!own || sender->admitsClientScriptLocal(*own->clientScriptId, *own->variables)) &&
+                          (!cell || ((*cell)->admitsObjects(sender->chatName(), indexesOf(packet.objects)) &&
+                                     (*cell)->admitsScriptLocals(sender->chatName(), packet)));
+        if (!fits) return;
+        if (own) {
+            game.log.info("Saving script locals of {} to the profile of {}", *own->clientScriptId, sender->chatName());
+            sender->SaveClientScriptLocal(*own->clientScriptId, *own->variables);
+        }
+        if (cell) {
+            game.log.info("Accepted ClientScriptLocal from {} about {}", sender->chatName(), cellDescription);
+            (*cell)->SaveClientScriptLocals(packet);
+            (*cell)->QuicksaveToDrive();
+            // From the record, so that everyone gets all the variables and not only those that changed.
+            (*cell)->LoadObjectsByPacketType(ObjectPacketType::ClientScriptLocal, sender->pid,
+                                             indexesOf(packet.objects), true);
+        }
     }
     event.triggerHandlers(status, pid, cellDescription, packet);
 }

@@ -219,16 +219,17 @@ void BasePlayer::LoadLevel() {
     vantor.SendLevel(pid);
 }
 
-void BasePlayer::SaveLevel(const LevelPacket& packet) {
-    if (RejectRecoveryProgressPacket()) return;
+bool BasePlayer::SaveLevel(const LevelPacket& packet) {
+    if (RejectRecoveryProgressPacket() || !admitsRewardKeys(packet.stats.xpRewardKeys)) return false;
     xpLoginGuardUntil = 0;
 
     LevelStats& stats = data.stats;
-    const LevelStats before = std::exchange(stats, packet.stats);
+    stats = packet.stats;
     stats.experience = std::max(0.0, stats.experience);
     stats.skillPoints = std::max(0.0, stats.skillPoints);
     // Every change of experience is in the file before the call returns, as a reward that was paid out is.
     PersistXpProgress(true);
+    return true;
 }
 
 void BasePlayer::PersistXpProgress(bool force) {
