@@ -21,6 +21,7 @@ Client GameTest::join(std::string name, Rank rank, const Table& answers) {
         if (rank != Rank::Owner) {
             const std::unique_ptr<BasePlayer> owner = game().storage.makePlayer(offlinePid, absentOwner);
             owner->data.login.name = absentOwner;
+            owner->data.login.passwordHash = "never used";
             if (!owner->HasAccount() && !owner->CreateAccount()) throw BadStep(absentOwner + " could not be made");
         }
         world.data.customVariables.set(HelperDrelka::ownerKey, rank == Rank::Owner ? name : absentOwner);
