@@ -1,3 +1,4 @@
+#include "core/configFile.h"
 #include "database/database.h"
 #include "host/exitCode.h"
 #include "logic/game.h"
@@ -48,7 +49,7 @@ TEST_F(Sqlite, AccountsAreRowsOfTheNamedTablesAndAnUnknownDriverStopsTheStart) {
     stopServer();
     setSetting("databaseType", "papyrus");
     EXPECT_THAT([&] { startServer(); },
-                ThrowsMessage<UnusableData>(HasSubstr(R"(databaseType = "papyrus" must be "json" or "sqlite3")")));
+                ThrowsMessage<ConfigError>(HasSubstr(R"(setting config.databaseType must be "json" or "sqlite3")")));
 }
 
 TEST_F(Sqlite, AFailedSaveChangesNothingLogsNoSecretAndIsMadeGoodByTheNext) {
@@ -88,8 +89,10 @@ TEST_F(Sqlite, ARecordThatCannotBeReadStopsTheServerAndIsNotWritten) {
     startServer();
     const Client alice = join("Alice");
     alice.disconnect();
-    const Table journal{{"owner", 1}, {"section", "journal"}};
-    database().Execute("UPDATE record_sections SET json = '[{' WHERE owner = 1 AND section = 'journal'");
+    const auto owner = static_cast<std::int64_t>(*database().findAccount("Alice"));
+    const Table journal{{"owner", owner}, {"section", "journal"}};
+    database().Execute(
+        fmt::format("UPDATE record_sections SET json = '[{{' WHERE owner = {} AND section = 'journal'", owner));
 
     logIn(alice);
     EXPECT_EQ(host.exitCode(), 2);
@@ -158,8 +161,9 @@ TEST_F(Sqlite, TablesOfTheOlderLayoutGainTheirColumnsAndKeepTheirRows) {
         // Its world, as the first start of a database writes it.
         old.Execute("CREATE TABLE world_general (currentMpNum INTEGER)");
         old.InsertRow("world_general", {{"currentMpNum", 5}});
-        old.Execute("CREATE TABLE record_sections (owner INTEGER NOT NULL, section TEXT NOT NULL, json TEXT NOT NULL, "
-                    "PRIMARY KEY(owner, section))");
+        old.Execute(
+            "CREATE TABLE record_sections (owner INTEGER NOT NULL, section TEXT NOT NULL, json TEXT NOT NULL, "
+            "PRIMARY KEY(owner, section))");
         old.InsertRow("record_sections",
                       {{"owner", 0}, {"section", "customVariables"}, {"json", R"({"drelkanServerOwner": ""})"}});
     }
