@@ -120,7 +120,7 @@ TEST_F(Stats, BaseFatigueIsDerivedAgainAtLogin) {
     EXPECT_THAT(logLines(LogLevel::WARN), Contains("Repairing base fatigue for Alice from 500 to 160"));
 }
 
-TEST_F(Stats, ExperienceIsWrittenEveryFiveSecondsButALevelAtOnce) {
+TEST_F(Stats, EveryChangeOfExperienceIsWrittenAtOnce) {
     Client alice = newcomer();
     const auto storedAfter = [&](double milliseconds, Table report) {
         wait(milliseconds);
@@ -128,7 +128,7 @@ TEST_F(Stats, ExperienceIsWrittenEveryFiveSecondsButALevelAtOnce) {
         return account(alice)["stats"]["experience"];
     };
     EXPECT_EQ(storedAfter(0, {{"GetExperience", 10}}), 10);
-    EXPECT_EQ(storedAfter(4000, {{"GetExperience", 20}}), 10);
+    EXPECT_EQ(storedAfter(4000, {{"GetExperience", 20}}), 20);
     EXPECT_EQ(storedAfter(1000, {{"GetExperience", 30}}), 30);
     EXPECT_EQ(storedAfter(0, {{"GetExperience", 40}, {"GetSkillPoints", 1}}), 40);
     EXPECT_EQ(storedAfter(0, {{"GetExperience", -5}, {"GetLevel", 2}}), 0);

@@ -235,8 +235,6 @@ TEST(ConfigFile, ReadersWithAFallbackGetAUsableValueFromAnything) {
         {"syncPlayerScriptLocals", "no"},
         {"deathTime", -3},
         {"profileLoginGuardSeconds", "3"},
-        {"actorEquipmentSaveInterval", "1"},
-        {"actorCellChangeSaveInterval", "1"},
         {"localChatRadius", "100"},
         {"positionSafety.autosaveSeconds", 0},
         {"positionSafety.loginGuardDelaysMs", Table::array({0, -5, "soon", "250", 99.9})},
@@ -260,8 +258,6 @@ TEST(ConfigFile, ReadersWithAFallbackGetAUsableValueFromAnything) {
     EXPECT_TRUE(config.syncPlayerScriptLocals);
     EXPECT_EQ(config.deathTime, 0);
     EXPECT_EQ(config.profileLoginGuardSeconds, 10);
-    EXPECT_EQ(config.actorEquipmentSaveInterval, 5);
-    EXPECT_EQ(config.actorCellChangeSaveInterval, 5);
     EXPECT_EQ(config.localChatRadius, 5000);
     EXPECT_EQ(config.positionSafety.autosaveSeconds, 1);
     EXPECT_THAT(config.positionSafety.loginGuardDelaysMs, ElementsAre(250, 99));

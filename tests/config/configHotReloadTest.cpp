@@ -197,6 +197,28 @@ TEST_F(LiveSettings, TheReloadNamesWhatChangedAndWhatWaitsForTheNextStart) {
     EXPECT_EQ(readText("other/world/world.json"), "{}");
 }
 
+// Read as the files, a misspelt word would have a folder that moved to the database count on from the day of the move.
+TEST_F(LiveSettings, AStorageThatIsNoneOfItsWordsIsRefusedByTheReloadAsByTheStart) {
+    startServer();
+    const std::string working = settingsText();
+    for (const char* word : {"SQLite3", "sqlite", ""}) {
+        SCOPED_TRACE(word);
+        setSettingsText(working);
+        setSetting("databaseType", word);
+        setSetting("loginTime", 30);
+        letItPoll();
+        EXPECT_THAT(logLines(LogLevel::ERROR),
+                    ElementsAre("[Drelkan Core] RAW config reload rejected; previous working config remains active: "
+                                R"(setting config.databaseType must be "json" or "sqlite3")"));
+        EXPECT_THAT(logLines(), Not(Contains(HasSubstr("changed:"))));
+        EXPECT_EQ(config().databaseType, "json");
+        EXPECT_EQ(config().loginTime, 60);
+    }
+    stopServer();
+    EXPECT_THAT([&] { startServer(); },
+                ThrowsMessage<ConfigError>(EndsWith(R"(setting config.databaseType must be "json" or "sqlite3")")));
+}
+
 TEST_F(LiveSettings, TheReloadNamesOnlyRealSettingsAsChangedAndWarnsOfTheRest) {
     startServer();
     const std::string working = settingsText();

@@ -3,6 +3,7 @@
 
 #include <csignal>
 
+#include "host/exitCode.h"
 #include "instancing/questIndexStore.h"
 #include "logic/game.h"
 #include "logic/logicHandler.h"
@@ -282,6 +283,8 @@ TEST_F(FailedWrites, AnExitNamesInOneLineAllThatIsLostAndPromisesNoLaterTry) {
     EXPECT_THAT(logLines(LogLevel::ERROR),
                 Contains(AllOf(HasSubstr("could not be saved"), HasSubstr("player/Alice.json"),
                                HasSubstr("custom/cellResetTimers.json"), HasSubstr("custom/questIndex.json"))));
+    // A run that lost changes did not end well, though it was only asked to stop.
+    EXPECT_EQ(host.exitCode(), exitCode::unusableData);
 }
 
 TEST_F(FailedWrites, AnExitWhoseSyncsFailCountsAsLostOnlyWhatNoWriteHasStored) {
@@ -296,6 +299,7 @@ TEST_F(FailedWrites, AnExitWhoseSyncsFailCountsAsLostOnlyWhatNoWriteHasStored) {
                                Not(HasSubstr("player/Alice.json")))));
     EXPECT_THAT(logLines(LogLevel::WARN), Contains(HasSubstr("player/Alice.json are stored but could not be synced")));
     EXPECT_THAT(stored("player/Alice.json"), HasSubstr(word));
+    EXPECT_EQ(host.exitCode(), exitCode::unusableData);
 }
 
 TEST_F(FailedWrites, AChangeThatIsKeptButNotSavedIsNeverReportedAsSaved) {

@@ -243,6 +243,8 @@ TEST_F(SetUpDatabase, EveryTableThatIsGoneOrWithoutWhatItAlwaysHoldsStopsTheStar
     faults.emplace_back("DELETE FROM world_general", "world_general");
     faults.emplace_back("DELETE FROM player_settings", "player_settings");
     faults.emplace_back("DELETE FROM record_sections WHERE section = 'customVariables'", "record_sections");
+    faults.emplace_back("DELETE FROM player_login WHERE name = 'Absent Owner'",
+                        "player_login has no row for Absent Owner");
 
     for (const auto& [statement, named] : faults) {
         SCOPED_TRACE(statement);
@@ -274,13 +276,15 @@ TEST_F(Stores, AStoreThatDisagreesWithTheOthersStopsTheStart) {
         {"an owner that is no text",
          [&] { setWorld([](Table& world) { world.subtable("customVariables").set("drelkanServerOwner", 5); }); },
          "customVariables.drelkanServerOwner"},
+        // Whoever registered that name next would own the server.
+        {"the owner's account gone", [&] { removeFile("player/" + absentOwner + ".json"); },
+         "player/Absent Owner.json: the account of the owner that world/world.json names is missing"},
         {"a move to the database that would copy an empty account",
          [&] {
              writeText("player/Mira.json", "{}");
              setSetting("databaseType", "sqlite3");
          },
          "player/Mira.json: it is empty"},
-        {"a misspelt storage", [&] { setSetting("databaseType", "SQLite3"); }, R"(must be "json" or "sqlite3")"},
         {"files again after the move",
          [&] {
              setSetting("databaseType", "sqlite3");

@@ -1,4 +1,6 @@
+#include "logic/game.h"
 #include "party/fixture.h"
+#include "world/base.h"
 
 namespace drelkan {
 namespace {
@@ -118,6 +120,8 @@ TEST_F(Markers, AForgottenAccountLeavesNothingToTheNextHolderOfItsName) {
     alice.disconnect();
     removeFile("player/Alice.json");
     groups().forgetAccount("alice");
+    // As staff do when they remove the owner's account: the world names no owner then.
+    game().worldInstance.data.customVariables.set(BaseWorld::ownerKey, "");
 
     restartServer();
     logIn(bob);

@@ -38,7 +38,7 @@ constexpr Setting settings[] = {
     {"questIndexRequireQuorum questIndexVerifyOnLogin positionSafety.enabled objectGrabPermissions.enabled "
      "actorLootRepair.requireEquipmentMatch privateCellInstances.caiusHouse.enabled serverQuests.moderatorsCanPublish",
      "{true|false}"},
-    {"deathTime deathPenaltyJailDays actorHomeReturnInterval actorHomeReturnDelay actorEquipmentSaveInterval "
+    {"deathTime deathPenaltyJailDays actorHomeReturnInterval actorHomeReturnDelay "
      "fixmeInterval profileLoginGuardSeconds",
      "{0|1|5}"},
     {"friendlyFireMode", "\"{group|enabled|disabled}\""},

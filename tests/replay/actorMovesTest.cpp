@@ -349,21 +349,17 @@ TEST_F(ActorMovesTest, AStaleMoveFromHomeNeverMovesTheMarker) {
     EXPECT_THAT(stored("Cellar"), Holds(json(R"({"refId": "guard", "location": {"posX": 77}})")));
 }
 
-TEST_F(ActorMovesTest, ABorderAlwaysSavesTheDestinationAndADoorAtMostOncePerInterval) {
+TEST_F(ActorMovesTest, EveryMoveIsInTheFilesOfBothCellsWhenItsCallReturns) {
     start({"Hall", "0, 0", "1, 0"});
-    const auto writesOfDestination = [&](std::string_view from, std::string_view to) {
+    const std::pair<std::string_view, std::string_view> walks[] = {
+        {"Hall", "0, 0"}, {"0, 0", "1, 0"}, {"1, 0", "Hall"}, {"Hall", "0, 0"}, {"0, 0", "Hall"}};
+    for (const auto& [from, to] : walks) {
+        SCOPED_TRACE(fmt::format("{} to {}", from, to));
         files.forget();
         walk(from, to);
         EXPECT_EQ(files.writes(fmt::format("cell/{}.json", from)), 1);
-        return files.writes(fmt::format("cell/{}.json", to));
-    };
-    EXPECT_EQ(writesOfDestination("Hall", "0, 0"), 1);
-    EXPECT_EQ(writesOfDestination("0, 0", "1, 0"), 1);
-    EXPECT_EQ(writesOfDestination("1, 0", "Hall"), 1);
-    wait(4000);
-    EXPECT_EQ(writesOfDestination("Hall", "0, 0"), 0);
-    wait(1000);
-    EXPECT_EQ(writesOfDestination("0, 0", "Hall"), 1);
+        EXPECT_EQ(files.writes(fmt::format("cell/{}.json", to)), 1);
+    }
 
     // A power cut right after a walk across a border finds the guard on its far side.
     walk("Hall", "0, 0");
@@ -372,6 +368,16 @@ TEST_F(ActorMovesTest, ABorderAlwaysSavesTheDestinationAndADoorAtMostOncePerInte
     startServer();
     EXPECT_EQ(cellFile("1, 0")["objectData"]["7-0"]["refId"], "guard");
     EXPECT_TRUE(cellFile("0, 0")["objectData"]["7-0"].isNil());
+
+    // And one right after it came back through the door, a moment after its last time, finds it at home.
+    alice = visitorOf("Ann", {"Hall", "1, 0"});
+    walk("1, 0", "Hall");
+    walk("Hall", "1, 0");
+    walk("1, 0", "Hall");
+    killServer();
+    startServer();
+    EXPECT_EQ(cellFile("Hall")["objectData"]["7-0"]["refId"], "guard");
+    EXPECT_TRUE(cellFile("1, 0")["objectData"]["7-0"].isNil());
 }
 
 TEST_F(ActorMovesTest, TheWatchdogSendsAStrayHomeOnceByTheWayItCame) {

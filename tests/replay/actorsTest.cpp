@@ -120,15 +120,12 @@ TEST_F(ActorsTest, OnlyAVisitorsUnloadTellsWhereTheActorsStand) {
     EXPECT_NE(stored("Hall")["location"]["posX"], 999);
 }
 
-TEST_F(ActorsTest, ABurstOfEquipmentIsWrittenOncePerIntervalAndNothingIsLost) {
+TEST_F(ActorsTest, EveryChangeOfEquipmentIsInTheCellsFileWhenItsCallReturns) {
     const auto storedWeapon = [&] { return stored("Hall")["equipment"]["16"]["refId"]; };
-    wield("sword");
-    wait(2000);
-    wield("bow");
-    EXPECT_EQ(storedWeapon(), "sword");
-    wait(3000);
-    wield("axe");
-    EXPECT_EQ(storedWeapon(), "axe");
+    for (const char* weapon : {"sword", "bow", "axe"}) {
+        wield(weapon);
+        EXPECT_EQ(storedWeapon(), weapon);
+    }
 
     wield("club");
     restartServer();

@@ -1,4 +1,5 @@
 #include "core/config.h"
+#include "core/configFile.h"
 #include "database/database.h"
 #include "host/exitCode.h"
 #include "lib/codec.h"
@@ -50,7 +51,7 @@ TEST_F(Sqlite, AccountsAreRowsOfTheNamedTablesAndAnUnknownDriverStopsTheStart) {
     stopServer();
     setSetting("databaseType", "papyrus");
     EXPECT_THAT([&] { startServer(); },
-                ThrowsMessage<UnusableData>(HasSubstr(R"(databaseType = "papyrus" must be "json" or "sqlite3")")));
+                ThrowsMessage<ConfigError>(HasSubstr(R"(setting config.databaseType must be "json" or "sqlite3")")));
 }
 
 TEST_F(Sqlite, AFailedSaveChangesNothingLogsNoSecretAndIsMadeGoodByTheNext) {
@@ -90,8 +91,10 @@ TEST_F(Sqlite, ARecordThatCannotBeReadStopsTheServerAndIsNotWritten) {
     startServer();
     const Client alice = join("Alice");
     alice.disconnect();
-    const Table journal{{"owner", 1}, {"section", "journal"}};
-    database().Execute("UPDATE record_sections SET json = '[{' WHERE owner = 1 AND section = 'journal'");
+    const auto owner = static_cast<std::int64_t>(*database().findAccount("Alice"));
+    const Table journal{{"owner", owner}, {"section", "journal"}};
+    database().Execute(
+        fmt::format("UPDATE record_sections SET json = '[{{' WHERE owner = {} AND section = 'journal'", owner));
 
     logIn(alice);
     EXPECT_EQ(host.exitCode(), 2);

@@ -5,6 +5,7 @@
 
 #include "logic/game.h"
 #include "logic/players.h"
+#include "logic/storage.h"
 #include "player/base.h"
 #include "rules/helperDrelka.h"
 #include "serverCore.h"
@@ -16,7 +17,14 @@ Client GameTest::join(std::string name, Rank rank, const Table& answers) {
     BaseWorld& world = game().worldInstance;
     // The world, and not the rank, says who the owner is.
     if (rank == Rank::Owner || !world.ownerName()) {
-        world.data.customVariables.set(HelperDrelka::ownerKey, rank == Rank::Owner ? name : "Absent Owner");
+        // An owner who never joins still has an account, as every owner that the world names does.
+        if (rank != Rank::Owner) {
+            const std::unique_ptr<BasePlayer> owner = game().storage.makePlayer(offlinePid, absentOwner);
+            owner->data.login.name = absentOwner;
+            owner->data.login.passwordHash = "never used";
+            if (!owner->HasAccount() && !owner->CreateAccount()) throw BadStep(absentOwner + " could not be made");
+        }
+        world.data.customVariables.set(HelperDrelka::ownerKey, rank == Rank::Owner ? name : absentOwner);
         world.QuicksaveToDrive();
     }
 

@@ -24,6 +24,7 @@ protected:
     // A new account, registered and through character creation. Its inbox is empty. So that it has just this rank, a
     // world without an owner first gets one who never joins; to make the first account the owner, use `signUp`.
     Client join(std::string name, Rank rank = Rank::Player, const Table& answers = {});
+    static inline const std::string absentOwner = "Absent Owner";
     Client joinInRussian(std::string name) { return join(std::move(name), Rank::Player, {{"GetLanguage", "RU"}}); }
     Client joinWithPing(std::string name, int ping) {
         return join(std::move(name), Rank::Player, {{"GetAvgPing", ping}});

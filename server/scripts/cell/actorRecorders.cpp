@@ -16,13 +16,6 @@
 namespace drelkan {
 namespace {
 
-// For changes that come in bursts. Those that are passed over reach the file with the cell's next save.
-void quicksaveIfDue(BaseCell& cell, std::optional<Timestamp>& lastSave, double interval, Timestamp now) {
-    if (lastSave && static_cast<double>(now - *lastSave) < interval) return;
-    cell.QuicksaveToDrive();
-    lastSave = now;
-}
-
 UniqueIndex readUniqueIndex(Vantor& vantor, int index) {
     return {vantor.GetActorRefNum(index), vantor.GetActorMpNum(index)};
 }
@@ -130,7 +123,8 @@ void BaseCell::SaveActorEquipment(const ActorPacket& packet) {
         actor->equipment = received.equipment;
         data.packets.equipment.push_back(uniqueIndex);
     }
-    quicksaveIfDue(*this, lastActorEquipmentSave, game.config.actorEquipmentSaveInterval, game.clock.now());
+    // Once per packet: a burst of packets within one call is written once.
+    QuicksaveToDrive();
 }
 
 bool BaseCell::admitsActorSpells(std::string_view sender, const ActorPacket& packet) const {
@@ -208,22 +202,20 @@ void BaseCell::SaveActorCellChanges(Pid pid) {
     game.log.info("Saving ActorCellChange from {} about {}", game.logicHandler.GetChatName(pid), description);
 
     ActorMoves moves(game, *this, pid);
-    std::vector<BaseCell*> acrossBorders;
+    std::vector<BaseCell*> destinations;
     const int size = vantor.GetActorListSize();
     for (int index = 0; index < size; ++index) {
         BaseCell* destination =
             moves.apply(readUniqueIndex(vantor, index), vantor.GetActorCell(index), readLocation(vantor, index));
         if (!destination) continue;
-        if (isInteriorTransition(*this, *destination)) {
-            quicksaveIfDue(*destination, destination->lastActorCellChangeSave, game.config.actorCellChangeSaveInterval,
-                           game.clock.now());
-        } else if (!moves.heldCells().isHeld(*destination) &&
-                   std::ranges::find(acrossBorders, destination) == acrossBorders.end()) {
-            acrossBorders.push_back(destination);
+        if (!moves.heldCells().isHeld(*destination) &&
+            std::ranges::find(destinations, destination) == destinations.end()) {
+            destinations.push_back(destination);
         }
     }
-    // This record no longer holds the actors that crossed a border, so the records that do are written first.
-    for (BaseCell* destination : acrossBorders) destination->QuicksaveToDrive();
+    // This record no longer holds the actors that left, through a door or across a border, so the records that do are
+    // written too, each once, before the call returns: else a crash would lose the actor from both.
+    for (BaseCell* destination : destinations) destination->QuicksaveToDrive();
     QuicksaveToDrive();
 }
 

@@ -218,9 +218,6 @@ public:
     int gridX = 0;
     int gridY = 0;
 
-    std::optional<Timestamp> lastActorEquipmentSave;
-    std::optional<Timestamp> lastActorCellChangeSave;
-
 protected:
     BaseCell(Game& game, std::string cellDescription);
 

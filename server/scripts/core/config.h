@@ -381,8 +381,6 @@ struct Config {
     // Cells, actors and authority.
 
     Strings cellPacketTypes;
-    double actorEquipmentSaveInterval = 5;
-    double actorCellChangeSaveInterval = 5;
     // The seconds that a visitor has to report the containers it was asked about (cell/base.h).
     int containerRequestSeconds = 30;
     // The seconds that a staff member has to pick an item from a confiscation list, while its target is immobilised.

@@ -51,6 +51,11 @@ void readServerAndStorage(const Setting& file, Config& config) {
     file.allow(DRELKAN_KEY(config, dataPath));
     file.require(DRELKAN_KEY(config, gameMode));
     file.prefer(DRELKAN_KEY(config, databaseType));
+    // Any other word taken for the files would bring back, on a folder that moved to the database, the counter of the
+    // day of the move; a reload that took it would run on with a storage that is not the one in use.
+    if (config.databaseType != "json" && config.databaseType != "sqlite3") {
+        file["databaseType"].reject(R"("json" or "sqlite3")");
+    }
     file.prefer(DRELKAN_KEY(config, databasePath));
     if (config.databaseType == "sqlite3") file.require(DRELKAN_KEY(config, databasePath));
     file.allow(DRELKAN_KEY(config, playerKeyOrder));
@@ -136,8 +141,6 @@ void readDeathAndLimits(const Setting& file, Config& config) {
 
 void readCellsAndActors(const Setting& file, Config& config) {
     file.allow(DRELKAN_KEY(config, cellPacketTypes));
-    file.prefer(DRELKAN_KEY(config, actorEquipmentSaveInterval));
-    file.prefer(DRELKAN_KEY(config, actorCellChangeSaveInterval));
     file.prefer(DRELKAN_KEY(config, containerRequestSeconds), 1);
     file.prefer(DRELKAN_KEY(config, confiscationSeconds), 1);
     file.onUnlessFalse(DRELKAN_KEY(config, rememberActorHomes));

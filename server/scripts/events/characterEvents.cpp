@@ -43,7 +43,12 @@ void OnGenericPlayerEvent(Game& game, Pid pid, const Event<Pid, Packet&>& event,
     if constexpr (requires { player->RejectStaleProfilePacket(packet); }) {
         if (player->RejectStaleProfilePacket(packet)) return;
     }
-    event.raise(pid, packet, [&] { std::invoke(save, *player, packet); });
+    // Once per packet, and in the file before the call returns: a spell that was paid for, or an item that was worn,
+    // is not lost to a crash.
+    event.raise(pid, packet, [&] {
+        std::invoke(save, *player, packet);
+        player->QuicksaveToDrive();
+    });
 }
 
 // Several spellings lead to one cell file, and a client may choose one that the list does not name.
@@ -192,9 +197,15 @@ void EventHandler::OnPlayerMiscellaneous(Pid pid) {
     if (!player) return;
     const MiscellaneousChange change = game.vantor.GetMiscellaneousChangeType(pid);
     if (change == MiscellaneousChange::MARK_LOCATION) {
-        game.customEventHooks.OnPlayerMarkLocation.raise(pid, [&] { player->SaveMarkLocation(); });
+        game.customEventHooks.OnPlayerMarkLocation.raise(pid, [&] {
+            player->SaveMarkLocation();
+            player->QuicksaveToDrive();
+        });
     } else if (change == MiscellaneousChange::SELECTED_SPELL) {
-        game.customEventHooks.OnPlayerSelectedSpell.raise(pid, [&] { player->SaveSelectedSpell(); });
+        game.customEventHooks.OnPlayerSelectedSpell.raise(pid, [&] {
+            player->SaveSelectedSpell();
+            player->QuicksaveToDrive();
+        });
     }
 }
 

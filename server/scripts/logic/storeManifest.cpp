@@ -7,6 +7,7 @@
 #include "core/config.h"
 #include "core/core.h"
 #include "core/jsonInterface.h"
+#include "core/recordFile.h"
 #include "database/database.h"
 #include "host/enumerations.h"
 #include "lib/json.h"
@@ -216,16 +217,23 @@ private:
         return std::nullopt;
     }
 
-    // The world names its owner once an account is made; an empty name is one that staff cleared by hand.
+    // The world names its owner once an account is made; an empty name is one that staff cleared by hand. The account
+    // of the owner that it names is there too: without it, whoever registered that name next would own the server.
     std::optional<std::string> checkOwner() {
-        const Strings accounts = filesOf(core, "player/*.json");
-        if (accounts.empty()) return std::nullopt;
+        // A folder of accounts that is away is refused where it is needed.
+        if (!core.jsonInterface.isFolder("player")) return std::nullopt;
         const StoreRead<Value> world = core.jsonInterface.load("world/world.json");
         if (!world.hasContent()) return std::nullopt;
         const Value& owner = (*world)["customVariables"][BaseWorld::ownerKey];
         if (!owner.text()) {
+            if (filesOf(core, "player/*.json").empty()) return std::nullopt;
             return fmt::format("world/world.json: its customVariables.{} is not a text, though accounts are there",
                                BaseWorld::ownerKey);
+        }
+        const std::string& name = *owner.text();
+        if (name.empty()) return std::nullopt;
+        if (RecordFile::findIgnoringCase(core, "player/" + name + ".json").isAbsent()) {
+            return fmt::format("player/{}.json: the account of the owner that world/world.json names is missing", name);
         }
         return std::nullopt;
     }
@@ -284,8 +292,6 @@ std::optional<std::string> findDamagedTable(Database& database) {
     }
     if (rows("SELECT 1 FROM world_general").empty()) return "the table world_general has no row";
 
-    const bool hasAccounts = !rows("SELECT 1 FROM player_login LIMIT 1").empty();
-    if (!hasAccounts) return std::nullopt;
     const std::vector<Table> variables =
         rows("SELECT json FROM record_sections WHERE owner = 0 AND section = 'customVariables'");
     Value owner;
@@ -296,9 +302,16 @@ std::optional<std::string> findDamagedTable(Database& database) {
         }
     }
     if (!owner.text()) {
+        if (rows("SELECT 1 FROM player_login LIMIT 1").empty()) return std::nullopt;
         return fmt::format(
             "the table record_sections holds no {} of the world that is a text, though accounts are there",
             BaseWorld::ownerKey);
+    }
+    const std::string& name = *owner.text();
+    if (!name.empty() &&
+        rows(fmt::format("SELECT 1 FROM player_login WHERE name = '{}' COLLATE NOCASE", Database::Escape(name)))
+            .empty()) {
+        return fmt::format("the table player_login has no row for {}, the owner that the world names", name);
     }
     return std::nullopt;
 }

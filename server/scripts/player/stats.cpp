@@ -224,10 +224,11 @@ bool BasePlayer::SaveLevel(const LevelPacket& packet) {
     xpLoginGuardUntil = 0;
 
     LevelStats& stats = data.stats;
-    const LevelStats before = std::exchange(stats, packet.stats);
+    stats = packet.stats;
     stats.experience = std::max(0.0, stats.experience);
     stats.skillPoints = std::max(0.0, stats.skillPoints);
-    PersistXpProgress(stats.level != before.level || stats.skillPoints != before.skillPoints);
+    // Every change of experience is in the file before the call returns, as a reward that was paid out is.
+    PersistXpProgress(true);
     return true;
 }
 
