@@ -93,10 +93,14 @@ private:
     void dropDesertedCells();
     void uploadQuestIndex();
     void intrude();
+    void grabDropped();
 
     // packets.cpp
     void sendAnyPacket();
     void scrambleForLoot();
+    void speakForAnother();
+    void moveDropped();
+    void sendNoNumbers();
     // One packet with a long list, or a cell whose name can be no file.
     void flood();
     // `given` overrules what the packet would hold.
@@ -111,6 +115,7 @@ private:
     void followDialogs() { answerDialogs(words.below(12)); }
     void answerDialogs(int most);
     void forgeAnswer();
+    void answerLate();
     void editInStudio();
     void writeQuest();
     void playQuest();
