@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# tools/breaks.sh [-s FIRST-LAST] [-e EVENTS] [-p PRESET] [-k] [PATCH...]
+# tools/breaks.sh [-s FIRST-LAST] [-e EVENTS] [-p PRESET] [-j RUNS] [-k] [PATCH...]
 #
 # Breaks one rule at a time on purpose and tells whether the simulation catches it. Each patch (by default every one in
 # tests/proof/breaks) is applied in turn to one scratch copy of this tree, which is built with the preset ("test" by
 # default) and run on each seed. Prints a line per patch: its name, the seeds that caught it, and what the first catch
-# said. With -k the unbroken tree is run first, which must pass the same seeds. The scratch copy stays in
+# said. With -k the unbroken tree is run first, which must pass the same seeds. Seeds run RUNS at a time (3), and the
+# build takes CMAKE_BUILD_PARALLEL_LEVEL jobs. The scratch copy stays in
 # $DRELKAN_BREAKS_DIR (/tmp/drelkan-breaks), so that a second run builds only what the patches change.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,12 +13,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seeds=6100-6103
 events=3000
 preset=test
+runs=3
 unbroken=false
-while getopts "s:e:p:k" option; do
+while getopts "s:e:p:j:k" option; do
     case $option in
         s) seeds=$OPTARG ;;
         e) events=$OPTARG ;;
         p) preset=$OPTARG ;;
+        j) runs=$OPTARG ;;
         k) unbroken=true ;;
         *) sed -n '2,9p' "$0" >&2; exit 2 ;;
     esac
@@ -25,7 +28,10 @@ done
 shift $((OPTIND - 1))
 patches=()
 for patch in "$@"; do patches+=("$(realpath "$patch")"); done
-if [ ${#patches[@]} -eq 0 ]; then patches=("$root"/tests/proof/breaks/*.patch); fi
+if [ ${#patches[@]} -eq 0 ]; then
+    shopt -s nullglob
+    patches=("$root"/tests/proof/breaks/*.patch)
+fi
 first=${seeds%-*}
 last=${seeds#*-}
 
@@ -56,11 +62,14 @@ trial() {
         return
     fi
     for ((seed = first; seed <= last; seed++)); do
+        while (($(jobs -rp | wc -l) >= runs)); do wait -n || true; done
+        (cd "$tree" && DRELKAN_SEED=$seed DRELKAN_SEEDS=1 DRELKAN_EVENTS=$events \
+            "build-$preset/proof-tests" --gtest_filter='Simulation.*') >"$logs/$name.$seed" 2>&1 &
+    done
+    wait || true
+    for ((seed = first; seed <= last; seed++)); do
         local log=$logs/$name.$seed
-        if (cd "$tree" && DRELKAN_SEED=$seed DRELKAN_SEEDS=1 DRELKAN_EVENTS=$events \
-            "build-$preset/proof-tests" --gtest_filter='Simulation.*') >"$log" 2>&1; then
-            continue
-        fi
+        grep -q '^\[  PASSED  \]' "$log" && continue
         caught+=("$seed")
         if [ -z "$said" ]; then
             said=$(grep -m1 -A1 'After [0-9]* events' "$log" | tr '\n' ' ' | cut -c1-160 || true)

@@ -10,15 +10,15 @@
 namespace drelkan::simulation {
 namespace {
 
-// In English and in Russian: the title of the box of backups, and what the replies say before and after the item taken
-// or the cell whose backup was saved or deleted.
+// In English and in Russian: the title of the box of backups, what the replies say before and after the item taken, and
+// before the cell whose backup they tell of.
 struct Phrase {
     std::string_view before;
     std::string_view after;
 };
 constexpr std::string_view backupBoxTitles[] = {"Cell backup control: ", "Управление бэкапом ячейки: "};
 constexpr Phrase confiscations[] = {{"You've confiscated ", " from "}, {"Вы изъяли ", " у "}};
-constexpr Phrase backupReplies[] = {{"The backup of ", " was "}, {"Бэкап для ", " успешно "}};
+constexpr std::string_view backupReplies[] = {"The backup of ", "Бэкап для "};
 
 }  // namespace
 
@@ -68,9 +68,8 @@ void Invariants::checkAnswer(const HostCall& call) {
         if (contains(*answeredLine, fmt::format(": {} (", item))) continue;
         breach = breach.value_or(fmt::format("pid {} took \"{}\" by picking \"{}\"", reader, item, *answeredLine));
     }
-    for (const auto& [before, after] : backupReplies) {
-        if (!answeredCell || !contains(line, before) ||
-            contains(line, fmt::format("{}{}{}", before, *answeredCell, after))) {
+    for (const std::string_view before : backupReplies) {
+        if (!answeredCell || !contains(line, before) || contains(line, fmt::format("{}{} ", before, *answeredCell))) {
             continue;
         }
         breach = breach.value_or(fmt::format("pid {} answered the backup box of \"{}\" and was told: {}", reader,

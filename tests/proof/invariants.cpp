@@ -807,6 +807,7 @@ void Invariants::onStart(Game& game) {
     fallen.clear();
     regionAuthorities.clear();
     settingsSent.clear();
+    placedItems.clear();
     activated.clear();
     deletedItems.clear();
     confiscationsShown.clear();

@@ -297,7 +297,9 @@ private:
     Listed listing;
     bool isListCopied = false;
     std::vector<Listed> listed;
-    // By cell and mpNum, the placed items whose activation went out, to whom and when, and those whose delete did.
+    // By cell and mpNum: the items that the server has sent as placed, those whose activation went out, to whom and
+    // when, and those whose delete did.
+    std::set<std::pair<std::string, std::int64_t>> placedItems;
     std::map<std::pair<std::string, std::int64_t>, std::pair<Pid, double>> activated;
     std::set<std::pair<std::string, std::int64_t>> deletedItems;
     std::set<std::pair<std::string, std::int64_t>> deletedThisEvent;

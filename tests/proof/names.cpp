@@ -33,11 +33,29 @@ std::optional<Pid> pidAt(const HostEvent& event, const char* getter, int index) 
     return pidIn(answerTo(event, getter, {index}));
 }
 
-// Whether any number under the value is no number.
-bool holdsNonFinite(const Value& value) {
-    if (const std::optional<double> number = value.number()) return !std::isfinite(*number);
-    const Table* table = value.table();
-    return table && std::ranges::any_of(*table, [](const Table::Entry& entry) { return holdsNonFinite(entry.value); });
+// Whether a float variable of the packet, a client script's local or global, is no number.
+bool holdsNonFiniteFloat(const HostEvent& event) {
+    const auto isFloat = [&](const char* getter, std::initializer_list<int> indexes) {
+        return wholeAnswer(event, getter, indexes) == static_cast<int>(VariableType::FLOAT);
+    };
+    const auto isNonFinite = [&](const char* getter, std::initializer_list<int> indexes) {
+        const std::optional<double> number = answerTo(event, getter, indexes).number();
+        return number && !std::isfinite(*number);
+    };
+    for (int index = 0; index < wholeAnswer(event, "GetClientGlobalsSize"); ++index) {
+        if (isFloat("GetClientGlobalVariableType", {index}) && isNonFinite("GetClientGlobalFloatValue", {index})) {
+            return true;
+        }
+    }
+    for (int index = 0; index < wholeAnswer(event, "GetObjectListSize"); ++index) {
+        for (int local = 0; local < wholeAnswer(event, "GetClientLocalsSize", {index}); ++local) {
+            if (isFloat("GetClientLocalVariableType", {index, local}) &&
+                isNonFinite("GetClientLocalFloatValue", {index, local})) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool isNear(const std::string& loaded, const std::string& named) {
@@ -164,11 +182,13 @@ void Invariants::checkNamedCall(const HostCall& call) {
     }
     followListedObjects(call);
     // A list that the server copies from the packet holds what the client wrote into it.
-    if (call.name == "CopyReceivedObjectListToStore") isListCopied = true;
+    if (call.name == "CopyReceivedObjectListToStore" || call.name == "CopyReceivedWorldstateToStore") {
+        isListCopied = true;
+    }
     if (call.name == "ClearObjectList") isListCopied = false;
-    if (isListCopied && call.name.starts_with("Send") && holdsNonFinite(event.packet["GetClientLocalFloatValue"])) {
+    if (isListCopied && call.name.starts_with("Send") && holdsNonFiniteFloat(event)) {
         breach = breach.value_or(
-            fmt::format("{} relayed a local of pid {} that is no number", call.name, event.pid().value_or(Pid{-1})));
+            fmt::format("{} relayed a variable of pid {} that is no number", call.name, event.pid().value_or(Pid{-1})));
     }
     if (call.name == "SetGameSettingValue" && !call.args.empty()) {
         if (const std::optional<Pid> pid = pidIn(call.args[0])) settingsSent.insert(*pid);
@@ -275,13 +295,19 @@ void Invariants::checkRelayedObjects(std::string_view relay) {
                                                  entry.position->first, entry.position->second));
         }
     }
-    if (relay == "SendObjectPlace" && event.name == "OnObjectPlace") {
-        for (const Listed& entry : listed) deletedItems.erase({cellKey(Value(cell)), entry.uniqueIndex.mpNum});
+    // What the server sends as placed is a placed item, from then on; placed again, it may be taken again.
+    if (relay == "SendObjectPlace") {
+        for (const Listed& entry : listed) {
+            const std::pair item{cellKey(Value(cell)), entry.uniqueIndex.mpNum};
+            if (entry.uniqueIndex.mpNum == 0 || entry.uniqueIndex.refNum != 0) continue;
+            placedItems.insert(item);
+            if (event.name == "OnObjectPlace") deletedItems.erase(item);
+        }
     }
     if (relay == "SendObjectActivate" && event.name == "OnObjectActivate" && event.pid()) {
         for (int index = 0; index < wholeAnswer(event, "GetObjectListSize"); ++index) {
             const std::int64_t mpNum = wholeAnswer(event, "GetObjectMpNum", {index});
-            if (mpNum == 0 || wholeAnswer(event, "GetObjectRefNum", {index}) != 0) continue;
+            if (!placedItems.contains({cellKey(event.args[1]), mpNum})) continue;
             const auto [taken, isFirst] = activated.try_emplace({cellKey(event.args[1]), mpNum}, *event.pid(), elapsed);
             if (!isFirst && taken->second.first != *event.pid() && elapsed - taken->second.second < pickupSeconds) {
                 breach =
@@ -294,8 +320,8 @@ void Invariants::checkRelayedObjects(std::string_view relay) {
     }
     if (relay == "SendObjectDelete" && event.name == "OnObjectDelete") {
         for (const Listed& entry : listed) {
-            if (entry.uniqueIndex.mpNum == 0 || entry.uniqueIndex.refNum != 0 || entry.refId == questItem) continue;
             const std::pair item{cellKey(Value(cell)), entry.uniqueIndex.mpNum};
+            if (entry.uniqueIndex.refNum != 0 || entry.refId == questItem || !placedItems.contains(item)) continue;
             activated.erase(item);
             if (!deletedItems.insert(item).second && !deletedThisEvent.contains(item)) {
                 breach = breach.value_or(
