@@ -69,7 +69,7 @@ trial() {
     wait || true
     for ((seed = first; seed <= last; seed++)); do
         local log=$logs/$name.$seed
-        grep -q '^\[  PASSED  \]' "$log" && continue
+        grep -q '^\[  PASSED  \] 1 test' "$log" && continue
         caught+=("$seed")
         if [ -z "$said" ]; then
             said=$(grep -m1 -A1 'After [0-9]* events' "$log" | tr '\n' ' ' | cut -c1-160 || true)

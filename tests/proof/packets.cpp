@@ -350,7 +350,7 @@ void Simulation::moveDropped() {
     for (const BaseCell* loaded : game().loadedCells.all()) {
         if (!patterns::exteriorCell(loaded->description) || loaded->visitors.empty()) continue;
         for (const auto& [uniqueIndex, object] : loaded->data.objectData) {
-            if (uniqueIndex.mpNum == 0 || !object.refId || words.oneIn(2)) continue;
+            if (!isDropped(uniqueIndex, object) || words.oneIn(2)) continue;
             seat = &seats.at(static_cast<int>(words.pick(loaded->visitors)));
             cell = loaded->description;
             return sendPacket("OnObjectMove", {{"GetObjectListOrigin", static_cast<int>(PacketOrigin::CLIENT_GAMEPLAY)},

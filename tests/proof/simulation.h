@@ -8,6 +8,7 @@
 #include <set>
 
 #include "invariants.h"
+#include "records/objectData.h"
 #include "standin/installation.h"
 #include "standin/sandbox.h"
 #include "words.h"
@@ -150,6 +151,12 @@ private:
     std::set<std::string, std::less<>> calledEntryPoints;
     std::unique_ptr<Server> server;
 };
+
+// An object that the server made at run time, whose refId may be given as an answer: a given text with a slot is a
+// phrase to fill.
+inline bool isDropped(UniqueIndex uniqueIndex, const ObjectData& object) {
+    return uniqueIndex.mpNum != 0 && object.refId && object.refId->find('{') == std::string::npos;
+}
 
 // The accounts of the crowd. The first owns the server.
 extern const Strings cast;

@@ -171,14 +171,14 @@ void Simulation::grabDropped() {
             if (loaded->hasVisitor(each.client.pid)) near.push_back(&each);
         }
         const bool hasDropped = std::ranges::any_of(
-            loaded->data.objectData, [](const auto& entry) { return entry.first.mpNum != 0 && entry.second.refId; });
+            loaded->data.objectData, [](const auto& entry) { return isDropped(entry.first, entry.second); });
         if (near.size() > 1 && hasDropped) crowded.emplace_back(loaded, std::move(near));
     }
     if (crowded.empty()) return sendPacket("OnObjectPlace");
     const auto& [loaded, near] = words.pick(crowded);
     std::vector<std::pair<UniqueIndex, std::string>> dropped;
     for (const auto& [uniqueIndex, object] : loaded->data.objectData) {
-        if (uniqueIndex.mpNum != 0 && object.refId) dropped.emplace_back(uniqueIndex, *object.refId);
+        if (isDropped(uniqueIndex, object)) dropped.emplace_back(uniqueIndex, *object.refId);
     }
     const auto [uniqueIndex, refId] = words.pick(dropped);
     const std::vector<Seat*> takers = near;
