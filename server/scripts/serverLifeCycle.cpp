@@ -1,3 +1,4 @@
+#include "commands/confiscation.h"
 #include "host/exitCode.h"
 #include "logic/addressBans.h"
 #include "player/base.h"
@@ -67,6 +68,8 @@ void OnServerPostInit(ServerModules& server) {
 }
 
 void shutDown(ServerModules& server, const Value& errorState) {
+    // Before the handlers save the players, so that the targets are saved free.
+    releaseEveryConfiscationTarget(server.game);
     server.customEventHooks.OnServerExit.triggerHandlers({}, errorState);
     server.epilogue.writeAll();
     server.backlog.retryAtExit();

@@ -1,5 +1,7 @@
 #include "accounts/fixture.h"
 #include "core/banList.h"
+#include "core/config.h"
+#include "world/base.h"
 
 namespace drelkan {
 namespace {
@@ -45,6 +47,38 @@ TEST_F(Registration, TheAccountIsCreatedWhenCharacterCreationEnds) {
     EXPECT_EQ(bob.chatText(), "Alice (1) зашёл(ла) на сервер.\n");
     EXPECT_THAT(raised, ElementsAre("OnPlayerEndCharGen", "OnPlayerAuthentified"));
     EXPECT_THAT(logLines(), Not(Contains(HasSubstr("hunter2"))));
+}
+
+// A new character plays under the server's rules from its first step, and not under its client's own until its next
+// login: the end of its creation brings the game settings, with the server's values, and the world's doors.
+TEST_F(Registration, ANewCharacterGetsTheServersRulesAtTheEndOfItsCreation) {
+    setSetting("difficulty", 40);
+    startServer();
+    game().worldInstance.data.destinationOverrides["Inn"] = "Cellar";
+    const auto settingsTo = [&](const Client& player) {
+        Values names;
+        for (const Values& call : calls("SetGameSettingValue")) {
+            if (call[0] == valueOf(player.pid)) names.push_back(call[1]);
+        }
+        return names;
+    };
+    Client alice = connect("Alice");
+    alice.answer(usualPassword);
+    forget();
+    alice.send("OnPlayerEndCharGen");
+    const Values atCreation = settingsTo(alice);
+    EXPECT_THAT(atCreation, SizeIs(std::ranges::count_if(game().config.gameSettings, [](const auto& setting) {
+                    return setting.value.has_value();
+                })));
+    EXPECT_THAT(calls("SetDifficulty"), Contains(Values{valueOf(alice.pid), 40}));
+    EXPECT_THAT(alice.packets("SendSettings"), Not(IsEmpty()));
+    EXPECT_THAT(alice.entries("SendWorldDestinationOverride"),
+                Contains(json(R"({"oldCellDescription": "Inn", "newCellDescription": "Cellar"})")));
+
+    alice.disconnect();
+    forget();
+    logIn(alice);
+    EXPECT_EQ(settingsTo(alice), atCreation);
 }
 
 // What a host that gets its digests wrong answers, and what it answers when it gets them right.

@@ -174,21 +174,38 @@ TEST_F(Staff, LeavingDoesNotEscapeAConfiscationUntilTheStaffMemberLeavesToo) {
     EXPECT_EQ(bob.lastDialog().label, "You are free to move again");
 }
 
-TEST_F(Staff, AConfiscationThatARestartInterruptedCanBeTakenUpAgain) {
+// A list does not outlive the server, so its target is saved free at exit. One that a killed server left flagged is
+// freed at its next login, as nobody can pick from that list any more; a list that is open again still holds.
+TEST_F(Staff, AConfiscationThatARestartInterruptedFreesItsTargetAndCanBeTakenUpAgain) {
+    const Table flagged = json(R"({"isConfiscationTarget": true})");
+    const auto isImmobilized = [](const ShownDialog& dialog) {
+        return dialog.label.starts_with("You are immobilized");
+    };
     startServer();
     Client admin = join("Admin", Rank::Admin);
     Client bob = join("Bob");
     admin.say("/confiscate 1");
     restartServer();
+    EXPECT_THAT(account(bob)["customVariables"], Not(Holds(flagged)));
     logIn(admin);
     logIn(bob);
-    EXPECT_THAT(bob.lastDialog().label, StartsWith("You are immobilized"));
+    EXPECT_TRUE(std::ranges::none_of(bob.dialogs(), isImmobilized));
     forget();
 
     admin.say("/confiscate 1");
-    EXPECT_THAT(bob.packets("SendConsoleCommand"), IsEmpty());
+    EXPECT_THAT(bob.lastDialog().label, StartsWith("You are immobilized"));
     pick(admin, -1);
     EXPECT_EQ(bob.lastDialog().label, "You are free to move again");
+
+    killServer();
+    storeAccount("Bob", R"({"customVariables": {"isConfiscationTarget": true}})");
+    startServer();
+    logIn(admin);
+    logIn(bob);
+    EXPECT_EQ(bob.lastDialog().label, "You are free to move again");
+    EXPECT_THAT(logLines(), Contains("Freeing Bob (1), whose confiscation list no staff member holds any more"));
+    bob.disconnect();
+    EXPECT_THAT(account(bob)["customVariables"], Not(Holds(flagged)));
 }
 
 TEST_F(Staff, ATeleportAndAPositionAreToldInRussian) {

@@ -73,6 +73,7 @@ TEST_F(PlayerStates, AGameSettingLeftOutOfTheFileKeepsItsPlaceAndIsNotSent) {
 
 TEST_F(PlayerStates, AConfiscationOutlivesADisconnectionAndSoDoesItsEnd) {
     Client alice = newcomer();
+    live(join("Admin", Rank::Admin)).confiscationTargetName = alice.name;
     live(alice).SetConfiscationState(true);
     alice.disconnect();
     logIn(alice);

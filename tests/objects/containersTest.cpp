@@ -1,6 +1,7 @@
 #include "cell/base.h"
 #include "logic/game.h"
 #include "logic/loadedCells.h"
+#include "player/base.h"
 #include "support/hall.h"
 
 namespace drelkan {
@@ -224,18 +225,42 @@ TEST_F(Containers, APacketOrAChestBeyondItsBoundIsRefusedWhole) {
     EXPECT_THAT(contentsSeenBy(bob), ElementsAre(Stack("arrow", 3), Stack("apple", 1)));
 }
 
-// What a character does with its own hands happens where it is, whatever the settings say of unloaded cells.
-TEST_F(Containers, AnUnloadedCellTakesAScriptsChangeButNoPlayersOwn) {
-    const Table packet =
-        objects({holding(chest, {item("apple", 1)})}, {{"GetObjectListAction", static_cast<int>(ADD)}});
+// A client names the origin of its packet itself, so whatever it claims, and whatever the settings say of unloaded
+// cells, it changes containers only in a cell that it has loaded, unless it uses a console that it may use. Carol alone
+// has the cellar loaded.
+TEST_F(Containers, OnlyAConsoleThatItsSenderMayUseReachesTheContainersOfACellThatItHasNotLoaded) {
+    using enum PacketOrigin;
+    setSetting("allowConsole", false);
+    setSetting("allowOnContainerForUnloadedCells", true);
     open();
-    bob.send("OnContainer", {"Vault"}, packet);
+    live(bob).SetConsoleAllowed(true);
+    carol.send("OnContainer", {"Cellar"},
+               objects({holding(chest, {item("gold_001", 5000)})},
+                       {{"GetObjectListContainerSubAction", static_cast<int>(ContainerSubAction::REPLY_TO_REQUEST)}}));
+    const auto goldInTheCellar = [&] {
+        return game().loadedCells.find("Cellar")->data.objectData.at(UniqueIndex{9, 0}).inventory->at(0).count;
+    };
+    ASSERT_EQ(goldInTheCellar(), 5000);
+    forget();
+
+    for (const PacketOrigin origin :
+         {CLIENT_GAMEPLAY, CLIENT_DIALOGUE, CLIENT_SCRIPT_LOCAL, CLIENT_SCRIPT_GLOBAL, SERVER_SCRIPT}) {
+        SCOPED_TRACE(static_cast<int>(origin));
+        for (const char* cell : {"Cellar", "Vault"}) {
+            for (const ContainerAction action : {REMOVE, ADD}) {
+                alice.send("OnContainer", {cell},
+                           objects({holding(chest, {item("gold_001", 5000)})},
+                                   with(from(origin), {{"GetObjectListAction", static_cast<int>(action)}})));
+            }
+        }
+        EXPECT_THAT(receiversOf("SendContainer"), IsEmpty());
+    }
+    EXPECT_EQ(goldInTheCellar(), 5000);
     EXPECT_FALSE(hasFile("cell/Vault.json"));
 
-    bob.send("OnContainer", {"Vault"}, with(packet, from(PacketOrigin::CLIENT_DIALOGUE)));
-    setSetting("allowOnContainerForUnloadedCells", true);
-    bobReturns();
-    bob.send("OnContainer", {"Vault"}, packet);
+    bob.send("OnContainer", {"Vault"},
+             objects({holding(chest, {item("apple", 1)})},
+                     with(from(CLIENT_CONSOLE), {{"GetObjectListAction", static_cast<int>(ADD)}})));
     EXPECT_EQ(cellFile("Vault")["objectData"]["9-0"]["inventory"][1]["count"], 1);
 }
 

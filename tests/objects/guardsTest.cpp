@@ -76,7 +76,7 @@ TEST_F(Guards, ADialogueChoiceCountsOnlyInACellThatItsSenderHasLoaded) {
     tell(carol, "OnObjectDialogueChoice", barter, from(PacketOrigin::CLIENT_DIALOGUE));
     EXPECT_THAT(carol.packets("SendObjectDialogueChoice"), IsEmpty());
     EXPECT_THAT(logLines(LogLevel::WARN),
-                Contains("Ignored ObjectDialogueChoice from Carol (2) about Hall, which they do not have loaded"));
+                Contains("Refused ObjectDialogueChoice from Carol (2) about Hall, which they do not have loaded"));
     tell(alice, "OnObjectDialogueChoice", barter, from(PacketOrigin::CLIENT_DIALOGUE));
     EXPECT_THAT(alice.packets("SendObjectDialogueChoice"), SizeIs(1));
 
@@ -104,12 +104,12 @@ TEST_F(Guards, APlayersOwnHandsReachOnlyACellThatItHasLoaded) {
     EXPECT_THAT(logLines(LogLevel::WARN),
                 Contains("Refused Container from Carol (2) about Hall, which they do not have loaded"));
 
-    // Her scripts may, as may a visitor's hands.
+    // Nor may her scripts, which her client names itself; a visitor's hands may.
     tell(carol, "OnObjectPlace", {created("cup", 1)}, from(PacketOrigin::CLIENT_SCRIPT_GLOBAL));
-    EXPECT_THAT(receiversOf("SendObjectPlace"), ElementsAre("Alice", "Bob", "Carol"));
+    EXPECT_THAT(receiversOf(""), IsEmpty());
     EXPECT_EQ(take(bob, chest, item("gold_001", 5000)), 5000);
     bobReturns();
-    EXPECT_TRUE(stored("0-1").isSet());
+    EXPECT_TRUE(stored("0-1").isNil());
     EXPECT_TRUE(stored("4-0").isNil());
     EXPECT_FALSE(stored("7-0")["deathState"].isSet());
 }

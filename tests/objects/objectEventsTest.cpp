@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "cell/base.h"
 #include "core/customEventHooks.h"
 #include "logic/game.h"
 #include "logic/loadedCells.h"
@@ -229,20 +230,38 @@ TEST_F(ObjectEvents, AnActorDeletedAwayFromHomeStaysDeletedAtHome) {
     EXPECT_FALSE(game().loadedCells.find("Gate"));
 }
 
-TEST_F(ObjectEvents, OnlyScriptsReachACellThatNobodyHasLoaded) {
+// A client names the origin of its packet itself, so no origin reaches further than its sender's own hands: only a
+// console that the sender may use changes a cell that the sender has not loaded, whether another player has it loaded
+// or nobody.
+TEST_F(ObjectEvents, OnlyAConsoleThatItsSenderMayUseReachesACellThatItHasNotLoaded) {
+    using enum PacketOrigin;
+    setSetting("allowConsole", false);
     open();
-    alice.send("OnObjectPlace", {"Vault"}, objects({created("cup", 1)}));
-    EXPECT_THAT(logLines(LogLevel::WARN),
-                ElementsAre("Invalid ObjectPlace from Alice (0) used impossible packetOrigin for unloaded Vault"));
-    alice.send("OnObjectPlace", {"Vault"}, objects({}, from(PacketOrigin::CLIENT_SCRIPT_LOCAL)));
-    EXPECT_FALSE(hasFile("cell/Vault.json"));
+    live(bob).SetConsoleAllowed(true);
+    carol.send("OnObjectPlace", {"Cellar"}, objects({created("sword", 7)}));
+    forget();
 
-    alice.send("OnObjectLock", {"Vault"},
-               objects({preexisting("door", 4, {{"GetObjectLockLevel", 30}})},
-                       with(from(PacketOrigin::CLIENT_SCRIPT_GLOBAL), {{"GetObjectListClientScript", "alarm"}})));
+    const Table lock = preexisting("door", 4, {{"GetObjectLockLevel", 30}});
+    for (const char* cell : {"Cellar", "Vault"}) {
+        for (const PacketOrigin origin :
+             {CLIENT_GAMEPLAY, CLIENT_DIALOGUE, CLIENT_SCRIPT_LOCAL, CLIENT_SCRIPT_GLOBAL, SERVER_SCRIPT}) {
+            SCOPED_TRACE(fmt::format("{} {}", cell, static_cast<int>(origin)));
+            alice.send("OnObjectLock", {cell}, objects({lock}, from(origin)));
+            alice.send("OnObjectDelete", {cell}, objects({created("sword", 7)}, from(origin)));
+            EXPECT_THAT(receiversOf("SendObjectLock"), IsEmpty());
+            EXPECT_THAT(receiversOf("SendObjectDelete"), IsEmpty());
+        }
+    }
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                AllOf(Contains("Invalid ObjectDelete from Alice (0) used impossible packetOrigin for unloaded Vault"),
+                      Contains("Refused ObjectDelete from Alice (0) about Cellar, which they do not have loaded")));
+    EXPECT_FALSE(hasFile("cell/Vault.json"));
+    EXPECT_EQ(game().loadedCells.find("Cellar")->data.objectData.count(UniqueIndex{0, 7}), 1);
+
+    bob.send("OnObjectLock", {"Vault"}, objects({lock}, from(CLIENT_CONSOLE)));
     EXPECT_EQ(receiversOf("SendObjectLock"), everyone);
-    EXPECT_THAT(logLines(), IsSupersetOf({"- packetOrigin was CLIENT_SCRIPT_GLOBAL", "- clientScript was alarm",
-                                          "Accepted ObjectLock from Alice (0) about Vault for objects: door 4-0",
+    EXPECT_THAT(logLines(), IsSupersetOf({"- packetOrigin was CLIENT_CONSOLE",
+                                          "Accepted ObjectLock from Bob (1) about Vault for objects: door 4-0",
                                           "- 4-0, refId: door, lockLevel: 30"}));
     EXPECT_EQ(cellFile("Vault")["objectData"]["4-0"]["lockLevel"], 30);
     EXPECT_FALSE(game().loadedCells.find("Vault"));
@@ -305,6 +324,49 @@ TEST_F(ObjectEvents, ApprovalsGoBackToTheSenderAndSoundsToTheOthersUnlessRefused
         EXPECT_THAT(logLines(), Not(Contains(each.log.back())));
     }
     EXPECT_EQ(record()["objectData"], Table());
+}
+
+// An activation picks an item up. Of two players who reach for one dropped dagger before its delete comes, only the
+// first is answered, and a second delete finds it gone; a hold that no delete ends lapses.
+TEST_F(ObjectEvents, OneDroppedItemGoesToOnePlayer) {
+    open();
+    tell(alice, "OnObjectPlace", {created("dagger", 1), created("cup", 2)});
+    const auto reachFor = [&](const Client& player, const Table& item) {
+        forget();
+        tell(player, "OnObjectActivate", {with(item, {{"DoesObjectHavePlayerActivating", true}})});
+        return receiversOf("SendObjectActivate");
+    };
+    const auto take = [&](const Client& player, const Table& item) {
+        forget();
+        tell(player, "OnObjectDelete", {item});
+        return receiversOf("SendObjectDelete");
+    };
+
+    const Table dagger = created("dagger", 1);
+    EXPECT_EQ(reachFor(alice, dagger), Strings{"Alice"});
+    EXPECT_THAT(reachFor(bob, dagger), IsEmpty());
+    EXPECT_THAT(logLines(), Contains("- Rejected attempt at activating dagger 0-1 because it is being picked up by "
+                                     "another player"));
+    EXPECT_EQ(reachFor(alice, dagger), Strings{"Alice"});
+    EXPECT_EQ(take(alice, dagger), everyone);
+    EXPECT_THAT(take(bob, dagger), IsEmpty());
+    EXPECT_THAT(reachFor(bob, dagger), IsEmpty());
+    const Table statue = preexisting("statue", 5);
+    EXPECT_EQ(take(bob, statue), everyone);
+    EXPECT_THAT(take(alice, statue), IsEmpty());
+    EXPECT_THAT(logLines(),
+                Contains("- Rejected attempt at deleting statue 5-0 because it is a preexisting object that "
+                         "is already tracked as being deleted"));
+
+    const Table cup = created("cup", 2);
+    EXPECT_EQ(reachFor(bob, cup), Strings{"Bob"});
+    wait(BaseCell::PickupHeld::seconds * 1000 - 500);
+    EXPECT_THAT(reachFor(alice, cup), IsEmpty());
+    wait(500);
+    EXPECT_EQ(reachFor(alice, cup), Strings{"Alice"});
+    EXPECT_EQ(take(alice, cup), everyone);
+    EXPECT_TRUE(stored("0-1").isNil());
+    EXPECT_TRUE(stored("0-2").isNil());
 }
 
 TEST_F(ObjectEvents, AValidatorsCorrectionIsWhatIsStoredAndRelayed) {
@@ -399,6 +461,34 @@ TEST_F(ObjectEvents, APlayerSpeaksForItsOwnScriptsAndOnlyTheAuthorityForACells) 
 
     tell(bob, "OnClientScriptLocal", entries, from(PacketOrigin::CLIENT_CONSOLE));
     EXPECT_EQ(stored("3-0")["clientScriptId"], "Curse");
+}
+
+// A script may set the locals of an object that stands in a cell which its client has not loaded, and the clients
+// report the locals of the scripts that the server synchronizes. Those alone, and only from a script, reach such a
+// cell, where the settings let others than the authority speak for a cell's scripts; every other script's locals stay
+// where the sender is.
+TEST_F(ObjectEvents, OnlyASynchronizedScriptsLocalsReachACellThatTheSenderHasNotLoaded) {
+    using enum PacketOrigin;
+    setSetting("synchronizedClientScriptIds", json(R"(["GateWard"])"));
+    setSetting("enforceScriptAuthority", false);
+    open();
+    const auto setLever = [&](const char* cell, std::string_view scriptId, PacketOrigin origin) {
+        forget();
+        alice.send("OnClientScriptLocal", {cell},
+                   objects({preexisting("lever", 3, locals(scriptId, {{VariableType::SHORT, 0, 1}}))}, from(origin)));
+        return receiversOf("SendClientScriptLocal");
+    };
+    for (const char* cell : {"Cellar", "Vault"}) {
+        SCOPED_TRACE(cell);
+        EXPECT_THAT(setLever(cell, "GateWard", CLIENT_GAMEPLAY), IsEmpty());
+        EXPECT_THAT(setLever(cell, "GateWard", CLIENT_DIALOGUE), IsEmpty());
+        EXPECT_THAT(setLever(cell, "Curse", CLIENT_SCRIPT_GLOBAL), IsEmpty());
+    }
+    EXPECT_FALSE(hasFile("cell/Vault.json"));
+
+    EXPECT_EQ(setLever("Vault", "gateward", CLIENT_SCRIPT_GLOBAL), everyone);
+    EXPECT_EQ(cellFile("Vault")["objectData"]["3-0"]["clientScriptId"], "gateward");
+    EXPECT_EQ(setLever("Cellar", "GateWard", CLIENT_SCRIPT_LOCAL), everyone);
 }
 
 TEST_F(ObjectEvents, ACharactersScriptsKeepNoMoreLocalsThanTheBound) {

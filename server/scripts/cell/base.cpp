@@ -119,6 +119,7 @@ ObjectData& BaseCell::InitializeObjectData(UniqueIndex uniqueIndex, const std::s
 void BaseCell::DeleteObjectData(UniqueIndex uniqueIndex) {
     const auto entry = data.objectData.extract(uniqueIndex);
     if (!entry) return;
+    pickupsHeld.erase(uniqueIndex);
 
     if (const Boxed<Summon>& summon = entry.mapped().summon; summon && summon->summoner.playerName) {
         if (BasePlayer* summoner = game.players.findLoggedIn(*summon->summoner.playerName)) {

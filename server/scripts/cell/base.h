@@ -190,6 +190,16 @@ public:
     std::map<UniqueIndex, Pid> unusableContainerUniqueIndexes;
     // Merchants whose restock the server has echoed, and to whom: that player may then report their new contents.
     std::map<UniqueIndex, Pid> restocksApproved;
+    // Placed items whose activation the server has echoed, and to whom, until their delete comes or, on the host's
+    // time since start, `until` passes: an activation picks an item up, and one item must not go to two clients.
+    struct PickupHeld {
+        // A delete follows its activation within a round trip; a client that never sends it holds the item no longer.
+        static constexpr double seconds = 5;
+
+        Pid pid;
+        double until = 0;
+    };
+    std::map<UniqueIndex, PickupHeld> pickupsHeld;
 
     bool isExterior = false;
     int gridX = 0;

@@ -13,17 +13,6 @@
 
 namespace drelkan {
 
-namespace {
-
-// The target's own flag will not do: it outlives a restart, after which nobody would be able to free the player.
-bool isBeingConfiscatedFrom(const Game& game, const BasePlayer& target) {
-    return std::ranges::any_of(game.players.all(), [&](const BasePlayer* staffMember) {
-        return staffMember->confiscationTargetName && ciEqual(*staffMember->confiscationTargetName, target.accountName);
-    });
-}
-
-}  // namespace
-
 void releaseConfiscationTarget(Game& game, BasePlayer& staffMember) {
     if (!staffMember.confiscationTargetName) return;
     if (BasePlayer* target = game.logicHandler.GetPlayerByName(*staffMember.confiscationTargetName)) {
@@ -31,6 +20,10 @@ void releaseConfiscationTarget(Game& game, BasePlayer& staffMember) {
         target->QuicksaveToDrive();
     }
     staffMember.confiscationTargetName.reset();
+}
+
+void releaseEveryConfiscationTarget(Game& game) {
+    for (BasePlayer* staffMember : game.players.all()) releaseConfiscationTarget(game, *staffMember);
 }
 
 void lapseConfiscations(Game& game) {
@@ -46,7 +39,7 @@ void lapseConfiscations(Game& game) {
 
 void deeds::confiscate(const CommandCall& call, BasePlayer& target) {
     if (&target == &call.issuer) return call.reply("You can't confiscate from yourself!\n");
-    if (isBeingConfiscatedFrom(call.game, target)) {
+    if (call.game.players.confiscatorOf(target.accountName)) {
         return call.reply("Someone is already confiscating from that player\n");
     }
     releaseConfiscationTarget(call.game, call.issuer);

@@ -9,6 +9,9 @@ struct Game;
 
 // Frees whoever this staff member is confiscating from, even while they are away.
 void releaseConfiscationTarget(Game& game, BasePlayer& staffMember);
+// Frees the target of every open list. A list does not outlive the server, and its target would otherwise be frozen at
+// every later login with nobody to free it.
+void releaseEveryConfiscationTarget(Game& game);
 // Frees the target of every confiscation whose staff member has not picked within its deadline.
 void lapseConfiscations(Game& game);
 

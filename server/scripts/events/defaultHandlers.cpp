@@ -3,6 +3,7 @@
 #include "core/customEventHooks.h"
 #include "core/log.h"
 #include "core/packetBounds.h"
+#include "core/serverClock.h"
 #include "events/eventHandler.h"
 #include "events/objectLists.h"
 #include "host/vantor.h"
@@ -126,6 +127,20 @@ void echoActivation(Game& game, const ObjectPacket& packet) {
     game.vantor.SendObjectActivate(false, false);
 }
 
+// Until its delete comes, a placed item is held for the player whose activation was echoed.
+void holdPickups(Game& game, Pid pid, const std::string& cellDescription, const ObjectPacket& packet) {
+    BaseCell* cell = game.loadedCells.find(cellDescription);
+    if (!cell) return;
+    const double now = serverSeconds(game);
+    std::erase_if(cell->pickupsHeld, [now](const auto& held) { return held.second.until <= now; });
+    const double until = now + BaseCell::PickupHeld::seconds;
+    for (const auto& [uniqueIndex, object] : packet.objects) {
+        if (uniqueIndex.mpNum != 0 && cell->data.packets.place.contains(uniqueIndex)) {
+            cell->pickupsHeld[uniqueIndex] = {pid, until};
+        }
+    }
+}
+
 void markCombatants(FixCombatGuard& fixCombatGuard, const ObjectPacket& packet) {
     for (const auto& [uniqueIndex, object] : packet.objects) {
         if (object.hittingPid) fixCombatGuard.hit(*object.hittingPid);
@@ -204,6 +219,10 @@ void EventHandler::InitializeDefaultHandlers() {
     hooks.OnObjectRestock.registerHandler(std::bind_front(approveRestock, std::ref(game)));
 
     whenAccepted(game, hooks.OnObjectActivate, echoActivation);
+    hooks.OnObjectActivate.registerHandler(
+        [this](EventStatus& status, Pid pid, const std::string& cellDescription, ObjectPacket& packet) {
+            if (status.validDefaultHandler) holdPickups(game, pid, cellDescription, packet);
+        });
     whenAccepted(game, hooks.OnObjectHit, [this](Game&, const ObjectPacket& packet) {
         markCombatants(features.fixCombatGuard, packet);
         logHits(game, packet);

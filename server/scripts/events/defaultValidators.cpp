@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "core/customEventHooks.h"
 #include "core/log.h"
+#include "core/serverClock.h"
 #include "events/eventHandler.h"
 #include "events/objectLists.h"
 #include "host/vantor.h"
@@ -65,8 +66,21 @@ bool isDisallowed(const Game& game, const Strings& refIds, std::string_view acti
            reject(game, action, object, "is disallowed in the server config");
 }
 
+// An object of the content files that the cell holds as deleted, or one made at run time that the cell no longer holds.
+bool isGone(const Game& game, const BaseCell& cell, std::string_view action, const PacketObject& object) {
+    const UniqueIndex uniqueIndex = object.uniqueIndex;
+    if (uniqueIndex.refNum != 0 && cell.data.packets.delete_.contains(uniqueIndex)) {
+        return reject(game, action, object, "is a preexisting object that is already tracked as being deleted");
+    }
+    if (uniqueIndex.mpNum != 0 && !cell.findEntry(uniqueIndex)) {
+        return reject(game, action, object, "is a server-created object that is no longer supposed to exist");
+    }
+    return false;
+}
+
+// A second delete of what is gone already would hand one item to a second client.
 bool isUndeletable(const Game& game, const BaseCell& cell, const PacketObject& object) {
-    return cell.unusableContainerUniqueIndexes.contains(object.uniqueIndex) ||
+    return cell.unusableContainerUniqueIndexes.contains(object.uniqueIndex) || isGone(game, cell, "deleting", object) ||
            isDisallowed(game, game.config.disallowedDeleteRefIds, "deleting", object);
 }
 
@@ -80,14 +94,24 @@ bool isOversized(const Game& game, const BaseCell&, const PacketObject& object) 
 
 // Activating an item picks it up, so the second of two players who reach for it must be turned away.
 bool isBeyondActivation(const Game& game, const BaseCell& cell, const PacketObject& object) {
-    const UniqueIndex uniqueIndex = object.uniqueIndex;
-    if (uniqueIndex.refNum != 0 && cell.data.packets.delete_.contains(uniqueIndex)) {
-        return reject(game, "activating", object, "is a preexisting object that is already tracked as being deleted");
+    return isGone(game, cell, "activating", object) ||
+           isDisallowed(game, game.config.disallowedActivateRefIds, "activating", object);
+}
+
+// Nor may the second of two who reach for one placed item before its delete comes: the first activation that the
+// server echoed holds it.
+Verdict refuseHeldPickup(const Game& game, EventStatus&, Pid pid, const std::string& cellDescription,
+                         ObjectPacket& packet) {
+    const BaseCell* cell = game.loadedCells.find(cellDescription);
+    if (!cell) return refusal;
+    const double now = serverSeconds(game);
+    for (const auto& [uniqueIndex, object] : packet.objects) {
+        const auto held = cell->pickupsHeld.find(uniqueIndex);
+        if (held == cell->pickupsHeld.end() || held->second.pid == pid || held->second.until <= now) continue;
+        reject(game, "activating", object, "is being picked up by another player");
+        return refusal;
     }
-    if (uniqueIndex.mpNum != 0 && !cell.findEntry(uniqueIndex)) {
-        return reject(game, "activating", object, "is a server-created object that is no longer supposed to exist");
-    }
-    return isDisallowed(game, game.config.disallowedActivateRefIds, "activating", object);
+    return {};
 }
 
 Verdict refuseProtectedGrab(ObjectPlacementPermissions& permissions, EventStatus&, Pid pid,
@@ -137,6 +161,7 @@ void EventHandler::InitializeDefaultValidators() {
     refuseObjects(game, hooks.OnObjectDelete, std::bind_front(isUndeletable, std::cref(game)));
     refuseObjects(game, hooks.OnObjectScale, std::bind_front(isOversized, std::cref(game)));
     refuseObjects(game, hooks.OnObjectActivate, std::bind_front(isBeyondActivation, std::cref(game)));
+    hooks.OnObjectActivate.registerValidator(std::bind_front(refuseHeldPickup, std::cref(game)));
     for (ObjectEvent* grab : {&hooks.OnObjectMove, &hooks.OnObjectRotate}) {
         grab->registerValidator(std::bind_front(refuseProtectedGrab, std::ref(features.objectPlacementPermissions)));
     }

@@ -193,7 +193,8 @@ void EventHandler::OnClientScriptLocal(Pid pid, const std::string& cellDescripti
 
     if (status.validDefaultHandler && game.config.syncPlayerScriptLocals) saveCharacterLocals(game, *sender, packet);
     if (status.validDefaultHandler && !packet.objects.empty()) {
-        const CellAccess access = admitToCell(game, *sender, cellDescription, handsOf(origin), "ClientScriptLocal");
+        const Hands hands = handsOfLocals(game.config, origin, packet);
+        const CellAccess access = admitToCell(game, *sender, cellDescription, hands, "ClientScriptLocal");
         if (access == CellAccess::Unloaded) {
             game.log.warn("Invalid ClientScriptLocal from {} for unloaded {}", sender->chatName(), cellDescription);
         }

@@ -1,11 +1,14 @@
 #include "events/receivedList.h"
 
+#include "core/config.h"
 #include "core/packetBounds.h"
 #include "host/vantor.h"
+#include "lib/tableHelper.h"
 #include "logic/game.h"
 #include "logic/logicHandler.h"
 #include "logic/players.h"
 #include "player/base.h"
+#include "records/cellPackets.h"
 
 namespace drelkan {
 
@@ -25,7 +28,19 @@ bool admitsListSize(Game& game, const BasePlayer& sender) {
 }
 
 Hands handsOf(PacketOrigin origin) {
-    return LogicHandler::DoesPacketOriginRequireLoadedCell(origin) ? Hands::Own : Hands::Far;
+    return LogicHandler::IsPacketFromConsole(origin) ? Hands::Far : Hands::Own;
+}
+
+Hands handsOfLocals(const Config& config, PacketOrigin origin, const ObjectPacket& packet) {
+    if (!LogicHandler::IsPacketFromClientScript(origin) || packet.objects.empty()) return handsOf(origin);
+    for (const auto& [uniqueIndex, object] : packet.objects) {
+        const std::string scriptId = object.clientScriptId.value_or("");
+        if (scriptId.empty() ||
+            !tableHelper::containsCaseInsensitiveString(config.synchronizedClientScriptIds, scriptId)) {
+            return handsOf(origin);
+        }
+    }
+    return Hands::Far;
 }
 
 }  // namespace drelkan

@@ -29,7 +29,9 @@ enum class Hands {
     // A container take by a character's own hands, which may arrive just after its sender left the cell: taken from a
     // sender that has just unloaded the cell only where `allowOnContainerForUnloadedCells` asks for it.
     LateOwn,
-    // What the client's scripts or console do, and the cell where a follower arrives, may reach further.
+    // What a console that its sender may use does, the locals of a script that the server synchronizes, and the cell
+    // where a follower arrives, may reach further. A client names the origin of its packet itself, so no other origin
+    // reaches further than the character's own hands.
     Far,
 };
 

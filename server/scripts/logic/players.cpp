@@ -49,6 +49,14 @@ BasePlayer* Players::findLoggedIn(std::string_view name) const {
     return nullptr;
 }
 
+BasePlayer* Players::confiscatorOf(std::string_view accountName) const {
+    for (const auto& [pid, player] : entries) {
+        const std::optional<std::string>& target = player->confiscationTargetName;
+        if (target && ciEqual(*target, accountName)) return player.get();
+    }
+    return nullptr;
+}
+
 std::vector<BasePlayer*> Players::all() const {
     std::vector<BasePlayer*> players;
     players.reserve(entries.size());

@@ -31,6 +31,10 @@ public:
     // By the file-safe form of the name, ignoring case.
     BasePlayer* findLoggedIn(std::string_view name) const;
 
+    // The staff member whose confiscation list is open on this account. The account's own flag will not do: it outlives
+    // a restart, after which nobody could pick from that list any more.
+    BasePlayer* confiscatorOf(std::string_view accountName) const;
+
     // Copies in order of pid, so the registry may change during a walk.
     std::vector<BasePlayer*> all() const;
     std::vector<BasePlayer*> allLoggedIn() const;

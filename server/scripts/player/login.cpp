@@ -124,6 +124,17 @@ void returnToSavedPlace(Game& game, BasePlayer& player) {
     if (routesChanged || locationChanged) player.QuicksaveToDrive();
 }
 
+// What a returning character gets at its login, a new one gets here, at the end of its creation: it plays under the
+// server's settings and through the world's doors from its first step, and not under its client's own until the next
+// login.
+void layDownRules(Game& game, BasePlayer& player) {
+    player.LoadSettings();
+    if (game.privateCells.EnsurePlayerDestinationOverrides(player)) player.QuicksaveToDrive();
+    // Or the host's list would still hold the personal routes of whoever came before.
+    game.worldInstance.LoadDestinationOverrides(player.pid);
+    game.privateCells.ApplyDestinationOverrides(player);
+}
+
 // The others learn what a character wears only once they can see it.
 void reveal(Game& game, BasePlayer& player) {
     game.vantor.SetPlayerVisible(player.pid, true);
@@ -223,10 +234,7 @@ bool BasePlayer::EndCharGen() {
 
     game.worldInstance.LoadTime(pid, false);
     game.worldInstance.LoadWeather(pid, false, true);
-    if (game.privateCells.EnsurePlayerDestinationOverrides(*this)) QuicksaveToDrive();
-    // Or the host's list would still hold the personal routes of whoever came before.
-    game.worldInstance.LoadDestinationOverrides(pid);
-    game.privateCells.ApplyDestinationOverrides(*this);
+    layDownRules(game, *this);
     sendRecords(game, *this);
     sendStartingProgress(game, *this);
     spawn(game, *this);

@@ -8,6 +8,7 @@
 #include "logic/clientSettings.h"
 #include "logic/game.h"
 #include "logic/logicHandler.h"
+#include "logic/players.h"
 #include "player/base.h"
 
 namespace drelkan {
@@ -96,7 +97,14 @@ void BasePlayer::SetConfiscationState(bool state) {
 void BasePlayer::LoadSpecialStates() {
     // The login calls this before the player counts as logged in.
     const Value& flag = data.customVariables[confiscationFlag];
-    if (!flag.isNil()) applyConfiscationState(game, *this, flag.isSet());
+    if (flag.isNil()) return;
+    // A flag that no open list stands behind was left by a server that stopped without freeing its target: nobody
+    // can pick from that list any more, so it holds the player no longer.
+    const bool isHeld = flag.isSet() && game.players.confiscatorOf(accountName);
+    if (flag.isSet() && !isHeld) {
+        game.log.info("Freeing {}, whose confiscation list no staff member holds any more", chatName());
+    }
+    applyConfiscationState(game, *this, isHeld);
 }
 
 void BasePlayer::AddCellLoaded(const std::string& cellDescription) {
