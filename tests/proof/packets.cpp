@@ -290,10 +290,9 @@ void Simulation::sendPacket(std::string_view name, const Table& given) {
 
     PacketWriter writer(words, event);
     for (const Field& field : (aboutCell ? aboutCell : find(playerPackets, name))->fields) writer.write(field);
-    // A text with slots is a phrase to fill.
     for (const auto& [getter, answer] : given) {
-        const std::string* phrase = answer.text();
-        writer.set(getter.toString(), phrase && contains(*phrase, "{") ? answerOf(words.fill(*phrase)) : answer);
+        const std::string* text = answer["phrase"].text();
+        writer.set(getter.toString(), text ? answerOf(words.fill(*text)) : answer);
     }
     if (words.isHostile && words.oneIn(40)) event.args.back() = answerOf(words.hostileWord());
     if (!event.pid()) event.player = {};
@@ -328,7 +327,7 @@ void Simulation::speakForAnother() {
         case 4:
             return sendPacket("OnObjectSpawn", {{"DoesObjectHavePlayerSummoner", 1}, {"GetObjectSummonerPid", pid}});
         case 5: return sendPacket("OnWorldWeather");
-        default: return sendPacket("OnWorldWeather", {{"GetWeatherTransitionFactor", "{nan|inf|0.5}"}});
+        default: return sendPacket("OnWorldWeather", {{"GetWeatherTransitionFactor", phrase("{nan|inf|0.5}")}});
     }
     seat = named;
     say("/{fix|fixme}");
@@ -337,12 +336,12 @@ void Simulation::speakForAnother() {
 // Numbers that are none, in what a client keeps for its scripts and its character.
 void Simulation::sendNoNumbers() {
     if (words.oneIn(3)) {
-        return sendPacket("OnClientScriptGlobal",
-                          {{"GetClientGlobalVariableType", 2}, {"GetClientGlobalFloatValue", "{nan|inf|-inf}"}});
+        return sendPacket("OnClientScriptGlobal", {{"GetClientGlobalVariableType", 2},
+                                                   {"GetClientGlobalFloatValue", phrase("{nan|inf|-inf}")}});
     }
     sendPacket("OnClientScriptLocal", {{"GetClientLocalVariableType", 2},
-                                       {"GetClientLocalFloatValue", "{nan|inf|-inf}"},
-                                       {"IsObjectPlayer", "{flag}"}});
+                                       {"GetClientLocalFloatValue", phrase("{nan|inf|-inf}")},
+                                       {"IsObjectPlayer", phrase("{flag}")}});
 }
 
 // A visitor of an exterior cell moves something that was dropped there out of the cell's square, or nearly.
@@ -358,8 +357,8 @@ void Simulation::moveDropped() {
                                                {"GetObjectRefId", *object.refId},
                                                {"GetObjectRefNum", uniqueIndex.refNum},
                                                {"GetObjectMpNum", uniqueIndex.mpNum},
-                                               {"GetObjectPosX", "{-100000|100000|{x}}"},
-                                               {"GetObjectPosY", "{{y}|-100000|100000|nan}"}});
+                                               {"GetObjectPosX", phrase("{-100000|100000|{x}}")},
+                                               {"GetObjectPosY", phrase("{{y}|-100000|100000|nan}")}});
         }
     }
     sendPacket("OnObjectMove");

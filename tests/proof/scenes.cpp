@@ -49,7 +49,7 @@ const std::vector<std::vector<Step>> scenes = {
      {Staff, "/{removeadmin|removemoderator} {lead}"}, {Lead, "/{addmoderator|removemoderator} {{lead}|{partner}}"}},
     // Staff answer a box after what it showed has changed: the target's inventory, or the cell where they stand.
     {{Staff, "/confiscate {lead}"}, {Lead, "OnPlayerInventory", 1, {{"GetInventoryChangesAction", 2},
-                                                                      {"GetInventoryItemRefId", "{owned}"}}},
+                                                                      {"GetInventoryItemRefId", phrase("{owned}")}}},
      {Staff, "={small}"}},
     {{Staff, "/savecell"}, {Staff, "~>"}, {Staff, "={0|1}"}},
     {{Staff, "->"}, {Staff, "/savecell"}, {Staff, "={0|0|1}"}, {Lead, "OnObjectPlace"}, {Lead, "OnActorCellChange"},
@@ -92,22 +92,22 @@ const std::vector<std::vector<Step>> scenes = {
     // A fellow of a group names another as the killer, the hitter, the target or the summoner, from a cell where the
     // other may not be; the other then claims a kill's reward, or tries to free itself.
     {{Lead, "/group create {text}"}, {Lead, "/group invite {partnerName}"}, {Partner, "/group accept"},
-     {Partner, "OnActorDeath", 3, {{"DoesActorHavePlayerKiller", 1}, {"GetActorKillerPid", "{lead}"}}},
-     {Lead, "OnPlayerLevel", 1, {{"GetXpRewardKey", "dkn-xp|v1|kill|{30|55}|rat"}}}},
-    {{Partner, "OnObjectHit", 1, {{"DoesObjectHavePlayerHitting", 1}, {"GetObjectHittingPid", "{lead}"}}},
+     {Partner, "OnActorDeath", 3, {{"DoesActorHavePlayerKiller", 1}, {"GetActorKillerPid", phrase("{lead}")}}},
+     {Lead, "OnPlayerLevel", 1, {{"GetXpRewardKey", phrase("dkn-xp|v1|kill|{30|55}|rat")}}}},
+    {{Partner, "OnObjectHit", 1, {{"DoesObjectHavePlayerHitting", 1}, {"GetObjectHittingPid", phrase("{lead}")}}},
      {Lead, "/fix"}},
-    {{Partner, "OnObjectHit", 1, {{"IsObjectPlayer", 1}, {"GetObjectPid", "{lead}"}}}, {Lead, "/{fix|fixme}"}},
+    {{Partner, "OnObjectHit", 1, {{"IsObjectPlayer", 1}, {"GetObjectPid", phrase("{lead}")}}}, {Lead, "/{fix|fixme}"}},
     {{Partner, "OnActorAI", 1, {{"GetActorAIAction", 2}, {"DoesActorHavePlayerAITarget", 1},
-                                {"GetActorAITargetPid", "{lead}"}}}, {Lead, "/fix"}},
-    {{Partner, "OnObjectSpawn", 1, {{"DoesObjectHavePlayerSummoner", 1}, {"GetObjectSummonerPid", "{lead}"}}},
+                                {"GetActorAITargetPid", phrase("{lead}")}}}, {Lead, "/fix"}},
+    {{Partner, "OnObjectSpawn", 1, {{"DoesObjectHavePlayerSummoner", 1}, {"GetObjectSummonerPid", phrase("{lead}")}}},
      {Lead, "OnObjectHit", 1, {{"GetObjectRefId", "scamp"}, {"DoesObjectHavePlayerHitting", 1},
-                               {"GetObjectHittingPid", "{lead}"}}}},
-    {{Lead, "OnPlayerCellChange", 1, {{"GetRegion", "{Ashlands|Bitter Coast}"}, {"IsChangingRegion", 1}}},
-     {Partner, "OnWorldWeather", 1, {{"GetWeatherRegion", "{Ashlands|Bitter Coast}"}}}},
+                               {"GetObjectHittingPid", phrase("{lead}")}}}},
+    {{Lead, "OnPlayerCellChange", 1, {{"GetRegion", phrase("{Ashlands|Bitter Coast}")}, {"IsChangingRegion", 1}}},
+     {Partner, "OnWorldWeather", 1, {{"GetWeatherRegion", phrase("{Ashlands|Bitter Coast}")}}}},
     // Numbers that are none, in what a client keeps and where it puts things.
-    {{Lead, "OnClientScriptLocal", 1, {{"GetClientLocalVariableType", 2}, {"GetClientLocalFloatValue", "{nan|inf|-inf}"},
-                                       {"IsObjectPlayer", "{flag}"}}},
-     {Lead, "OnObjectMove", 1, {{"GetObjectPosX", "{-100000|100000|{x}}"}, {"GetObjectPosY", "{nan|{y}|-100000}"}}}},
+    {{Lead, "OnClientScriptLocal", 1, {{"GetClientLocalVariableType", 2}, {"GetClientLocalFloatValue", phrase("{nan|inf|-inf}")},
+                                       {"IsObjectPlayer", phrase("{flag}")}}},
+     {Lead, "OnObjectMove", 1, {{"GetObjectPosX", phrase("{-100000|100000|{x}}")}, {"GetObjectPosY", phrase("{nan|{y}|-100000}")}}}},
     // The chat's boxes are asked for again before they are answered.
     {{Lead, "/{color|chatcolor menu|chathelp|?}", 3}, {Lead, "~"}, {Lead, "/{color|chathelp}", 2}, {Lead, "=0"}},
 };

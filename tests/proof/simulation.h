@@ -152,10 +152,14 @@ private:
     std::unique_ptr<Server> server;
 };
 
-// An object that the server made at run time, whose refId may be given as an answer: a given text with a slot is a
-// phrase to fill.
+// An object that the server made at run time.
 inline bool isDropped(UniqueIndex uniqueIndex, const ObjectData& object) {
-    return uniqueIndex.mpNum != 0 && object.refId && object.refId->find('{') == std::string::npos;
+    return uniqueIndex.mpNum != 0 && object.refId.has_value();
+}
+
+// A given answer that is a phrase to fill, where any other text is the answer itself.
+inline Value phrase(std::string_view text) {
+    return Table{{"phrase", std::string(text)}};
 }
 
 // The accounts of the crowd. The first owns the server.

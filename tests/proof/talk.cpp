@@ -194,7 +194,7 @@ void Simulation::answerLate() {
         seat = target;
         sendPacket("OnPlayerInventory", {{"GetInventoryChangesAction", 2},
                                          {"GetInventoryChangesSize", 1},
-                                         {"GetInventoryItemRefId", "{owned}"},
+                                         {"GetInventoryItemRefId", phrase("{owned}")},
                                          {"GetInventoryItemCount", 1}});
     }
     seat = staffMember;

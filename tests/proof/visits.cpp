@@ -190,7 +190,7 @@ void Simulation::grabDropped() {
                      {"GetObjectMpNum", uniqueIndex.mpNum},
                      {"IsObjectPlayer", 0},
                      {"DoesObjectHavePlayerActivating", 1},
-                     {"GetObjectActivatingPid", "{self}"}};
+                     {"GetObjectActivatingPid", phrase("{self}")}};
     for (const char* step : {"OnObjectActivate", "OnObjectDelete"}) {
         for (int times = 0; times < 2; ++times) {
             seat = takers[times % takers.size()];
