@@ -79,9 +79,18 @@ bool isInside(const std::string& cell, std::pair<double, double> position) {
 
 // At every depth: a connection begins and ends inside a kick as well.
 void Invariants::followNames(Game& current, const HostEvent& next) {
+    // A pickup is held while its cell is loaded, and for one who is there.
+    const auto releasePickups = [&](const std::optional<std::string>& cell, std::optional<Pid> taker) {
+        std::erase_if(activated, [&](const auto& entry) {
+            return (!cell || entry.first.first == cellKey(Value(*cell))) && (!taker || entry.second.first == *taker);
+        });
+    };
+    if (next.name == "OnCellDeletion" && !next.args.empty()) releasePickups(next.args[0].toString(), std::nullopt);
     const std::optional<Pid> pid = next.pid();
     if (!pid) return;
+    if (next.name == "OnCellUnload") releasePickups(next.cell(), *pid);
     if (next.name == "OnPlayerConnect" || next.name == "OnPlayerDisconnect") {
+        releasePickups(std::nullopt, *pid);
         cellsLoaded.erase(*pid);
         standsIn.erase(*pid);
         blowsUntil.erase(*pid);
@@ -284,11 +293,13 @@ void Invariants::followListedObjects(const HostCall& call) {
     }
 }
 
-// A placed object goes out only inside its cell's square; a placed item is activated for one client at a time and
-// deleted once.
+// What a client places or moves goes out only inside its cell's square, as it does when the cell is loaded again; a
+// placed item is activated for one client at a time and deleted once.
 void Invariants::checkRelayedObjects(std::string_view relay) {
     const std::string cell = objectList.cell;
-    if (relay == "SendObjectMove" || relay == "SendObjectPlace") {
+    const bool isClientsPlace =
+        event.name == "OnObjectPlace" || event.name == "OnObjectMove" || event.name == "OnCellLoad";
+    if (isClientsPlace && (relay == "SendObjectMove" || relay == "SendObjectPlace")) {
         for (const Listed& entry : listed) {
             if (entry.uniqueIndex.mpNum == 0 || !entry.position || isInside(cell, *entry.position)) continue;
             breach = breach.value_or(fmt::format("{} sent {} of \"{}\" to {}, {}", relay, entry.uniqueIndex, cell,

@@ -335,7 +335,7 @@ void Simulation::speakForAnother() {
 
 // Numbers that are none, in what a client keeps for its scripts and its character.
 void Simulation::sendNoNumbers() {
-    if (words.oneIn(3)) {
+    if (words.oneIn(2)) {
         return sendPacket("OnClientScriptGlobal", {{"GetClientGlobalVariableType", 2},
                                                    {"GetClientGlobalFloatValue", phrase("{nan|inf|-inf}")}});
     }

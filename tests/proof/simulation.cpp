@@ -122,7 +122,7 @@ void Simulation::move() {
         {&S::followDialogs, 10},   {&S::sendHostEvent, 10},  {&S::playScene, 25},       {&S::leave, 2},
         {&S::setClock, 2},         {&S::writeQuest, 1},      {&S::uploadQuestIndex, 1}, {&S::scrambleForLoot, 10},
         {&S::intrude, 10},         {&S::flood, 10},          {&S::failReads, 4},        {&S::grabDropped, 8},
-        {&S::speakForAnother, 25}, {&S::answerLate, 20},     {&S::moveDropped, 12},     {&S::sendNoNumbers, 10},
+        {&S::speakForAnother, 25}, {&S::answerLate, 30},     {&S::moveDropped, 12},     {&S::sendNoNumbers, 12},
     };
 
     words.isHostile = false;

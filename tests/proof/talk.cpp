@@ -181,7 +181,7 @@ void Simulation::forgeAnswer() {
 void Simulation::answerLate() {
     turnToStaff();
     Seat* const staffMember = seat;
-    if (words.oneIn(2)) {
+    if (words.oneIn(3)) {
         say("/savecell");
         travel();
     } else {
