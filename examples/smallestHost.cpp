@@ -1,8 +1,10 @@
 // smallest-host DATA SETTINGS: the least that a host does to embed the server. It starts the server on the data folder
 // DATA and the folder SETTINGS that holds config.toml, and lets one player in: the first run registers Alice, and every
-// later one logs her in again. It prints what she is shown and what the server logs, and exits with the code that the
-// server asked for (0 when it asked for none). docs/embedding.md quotes it.
+// later one logs her in again. Each time she drops a dagger in the cellar. It prints what she is shown and what the
+// server logs, and exits with the code that the server asked for (0 when it asked for none). docs/embedding.md quotes
+// it.
 
+// snippet: names
 #include <openssl/sha.h>
 
 #include <algorithm>
@@ -21,9 +23,11 @@
 #include "lib/files.h"
 #include "serverCore.h"
 
-namespace {
-
+// The server's names, among them Vantor, Pid, Clock and StandardFiles, are those of namespace drelkan.
 using namespace drelkan;
+// end snippet
+
+namespace {
 
 // snippet: silent
 // Drops the names of a function's parameters, so that the functions that nobody overrides need none.
@@ -50,6 +54,13 @@ public:
 // end snippet
 
 // snippet: host
+// One entry of a packet's object list: an item that the client says its player has dropped.
+struct DroppedItem {
+    std::string refId;
+    std::int64_t mpNum = 0;
+    double x = 0, y = 0, z = 0;
+};
+
 // What the server cannot start without, what it needs to keep an account, and what a player sees.
 class SmallestHost : public SilentHost {
 public:
@@ -101,9 +112,29 @@ public:
     // A new account: the client creates its character, and says so with "OnPlayerEndCharGen".
     void SetCharGenStage(Pid, int, int) override { isCreatingCharacter = true; }
 
+    // The cell that the client last reported. The server asks for it when the player moves, and places an object only
+    // in a cell that its player has loaded.
+    std::string GetCell(Pid) override { return cell; }
+    // Objects made at run time are numbered by the host, from the last number that the server stored.
+    void SetCurrentMpNum(std::int64_t mpNum) override { lastMpNum = mpNum; }
+    // The packet that an entry point is handling is read through getters, while that entry point runs.
+    int GetObjectListSize() override { return static_cast<int>(packet.size()); }
+    std::string GetObjectRefId(int index) override { return packet.at(index).refId; }
+    std::int64_t GetObjectMpNum(int index) override { return packet.at(index).mpNum; }
+    double GetObjectPosX(int index) override { return packet.at(index).x; }
+    double GetObjectPosY(int index) override { return packet.at(index).y; }
+    double GetObjectPosZ(int index) override { return packet.at(index).z; }
+    std::int64_t GetObjectCount(int) override { return 1; }
+    int GetObjectCharge(int) override { return -1; }
+    double GetObjectEnchantmentCharge(int) override { return -1; }
+    bool IsObjectDroppedByPlayer(int) override { return true; }
+
     std::optional<int> stopCode;
     int passwordDialog = -1;
     bool isCreatingCharacter = false;
+    std::string cell = "Tavern";
+    std::int64_t lastMpNum = 0;
+    std::vector<DroppedItem> packet;
 
 private:
     std::string dataPath;
@@ -163,6 +194,14 @@ int run(const std::string& data, const std::string& settings) {
         step("OnPlayerConnect", {0});
         step("OnGUIAction", {0, vantor.passwordDialog, "d1f4e0a3"});
         if (vantor.isCreatingCharacter) step("OnPlayerEndCharGen", {0});
+        // She goes down to the cellar and drops a dagger there, which the server keeps in the cell's file.
+        vantor.cell = "Cellar";
+        step("OnCellLoad", {0, "Cellar"});
+        step("OnPlayerCellChange", {0});
+        vantor.packet = {{.refId = "iron dagger", .mpNum = ++vantor.lastMpNum, .x = 120, .y = -40}};
+        step("OnMpNumIncrement", {vantor.lastMpNum});
+        step("OnObjectPlace", {0, "Cellar"});
+        vantor.packet.clear();
         step("OnPlayerDisconnect", {0});
     } catch (const std::exception& error) {
         const drelkan::Value message[] = {error.what()};
@@ -177,11 +216,13 @@ int run(const std::string& data, const std::string& settings) {
 
 }  // namespace
 
+// snippet: main
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::cerr << "usage: smallest-host DATA SETTINGS\n";
         return 64;
     }
+    // The constructor throws when the settings, the data folder or a custom script cannot be loaded.
     try {
         return run(argv[1], argv[2]);
     } catch (const std::exception& error) {
@@ -189,3 +230,4 @@ int main(int argc, char** argv) {
         return 1;
     }
 }
+// end snippet

@@ -16,8 +16,8 @@ FileLibrary& chooseFileLibrary(Vantor& vantor, const Environment& environment) {
 
 }  // namespace
 
-ServerModules::ServerModules(Vantor& vantor, Environment environment)
-    : vantor(vantor), environment(std::move(environment)), files(chooseFileLibrary(vantor, this->environment)) {
+ServerModules::ServerModules(Vantor& host, Environment environment)
+    : host(host), environment(std::move(environment)), files(chooseFileLibrary(host, this->environment)) {
     addLifeCycleEntryPoints(*this);
     addEventEntryPoints(*this);
 }

@@ -77,14 +77,36 @@ constexpr Callback<ObjectPacketType> objectCallbacks[] = {
     {"OnDoorState", ObjectPacketType::DoorState},
 };
 
+// Handles a packet of `sender`, which is refused whole when one of its texts passes its bound: the handlers read a
+// packet before they keep anything of it.
+template <typename Handle>
+void readBounded(ServerModules& server, Pid sender, const Handle& handle) {
+    try {
+        const BoundedHost::Reading reading(server.vantor, sender);
+        handle();
+    } catch (const TextPastBound& past) {
+        const PacketBounds bounds(server.config, server.log);
+        server.log.warn("[Drelkan Core] {} sent {} bytes in {}, more than {} ({}); discarding the packet",
+                        server.logicHandler.GetChatName(sender), past.bytes, past.getter, bounds.key(past.bound),
+                        bounds.most(past.bound));
+    }
+}
+
+// A text that the host hands to an entry point as an argument.
+bool admitsArgument(ServerModules& server, Pid sender, Bound bound, std::string_view what, std::string_view text) {
+    return PacketBounds(server.config, server.log)
+        .admitsText(bound, server.logicHandler.GetChatName(sender), what, text.size());
+}
+
 void logCall(const ServerModules& server, std::string_view name, Pid pid) {
     server.log.info("Called \"{}\" for {}", name, server.logicHandler.GetChatName(pid));
 }
 
 void addCellCallback(ServerModules& server, const char* name, std::function<void(Pid, const std::string&)> handle) {
     server.entryPoints.add(name, [&server, name, handle = std::move(handle)](Pid pid, const std::string& cell) {
+        if (!admitsArgument(server, pid, Bound::RecordIdBytes, "a cell", cell)) return;
         server.log.info("Called \"{}\" for {} and cell {}", name, server.logicHandler.GetChatName(pid), cell);
-        handle(pid, cell);
+        readBounded(server, pid, [&] { handle(pid, cell); });
     });
 }
 
@@ -94,7 +116,12 @@ void addLoggedCallbacks(ServerModules& server) {
     for (const auto& callback : playerCallbacks) {
         server.entryPoints.add(callback.name, [&](Pid pid) {
             logCall(server, callback.name, pid);
-            std::invoke(callback.target, handler, pid);
+            // A disconnection is the host's news, and is handled whatever the client sent before.
+            if (callback.target == &EventHandler::OnPlayerDisconnect) {
+                const BoundedHost::Reading news(server.vantor, std::nullopt);
+                return std::invoke(callback.target, handler, pid);
+            }
+            readBounded(server, pid, [&] { std::invoke(callback.target, handler, pid); });
         });
     }
     for (const auto& callback : cellCallbacks) {
@@ -121,7 +148,8 @@ void addLoggedCallbacks(ServerModules& server) {
     });
     server.entryPoints.add("OnGUIAction", [&](Pid pid, int idGui, const std::string& data) {
         logCall(server, "OnGUIAction", pid);
-        handler.OnGUIAction(pid, idGui, data);
+        if (!admitsArgument(server, pid, Bound::LongTextBytes, "an answer to a menu", data)) return;
+        readBounded(server, pid, [&] { handler.OnGUIAction(pid, idGui, data); });
     });
 }
 
@@ -130,14 +158,17 @@ void addSilentCallbacks(ServerModules& server) {
     EntryPoints& entryPoints = server.entryPoints;
     EventHandler& handler = server.eventHandler;
 
-    entryPoints.add("OnPlayerSendMessage",
-                    [&](Pid pid, const std::string& message) { handler.OnPlayerSendMessage(pid, message); });
+    entryPoints.add("OnPlayerSendMessage", [&](Pid pid, const std::string& message) {
+        if (!admitsArgument(server, pid, Bound::LineBytes, "a line of chat", message)) return;
+        readBounded(server, pid, [&] { handler.OnPlayerSendMessage(pid, message); });
+    });
     entryPoints.add("OnLauncherGlobalChat", [&](const std::string& author, const Value& userId, const Value& level,
                                                 const Value& colorRgb, const std::string& text) {
         server.coreChat.SendLauncherGlobal(author, userId, level, colorRgb, text);
     });
-    entryPoints.add("OnPlayerSkill", [&](Pid pid) { handler.OnPlayerSkill(pid); });
-    entryPoints.add("OnPlayerPosition", [&](Pid pid) { handler.OnPlayerPosition(pid); });
+    entryPoints.add("OnPlayerSkill", [&](Pid pid) { readBounded(server, pid, [&] { handler.OnPlayerSkill(pid); }); });
+    entryPoints.add("OnPlayerPosition",
+                    [&](Pid pid) { readBounded(server, pid, [&] { handler.OnPlayerPosition(pid); }); });
     entryPoints.add("OnMpNumIncrement", [&](std::int64_t mpNum) { handler.OnMpNumIncrement(mpNum); });
     entryPoints.add("OnPlayerResurrect",
                     [&](Pid pid) { server.customEventHooks.OnPlayerResurrect.triggerHandlers({}, pid); });

@@ -12,6 +12,7 @@
 #include "commands/commandHandler.h"
 #include "core/backlog.h"
 #include "core/banList.h"
+#include "core/boundedHost.h"
 #include "core/clientDataFiles.h"
 #include "core/config.h"
 #include "core/configFile.h"
@@ -71,9 +72,11 @@ struct LoadStep {
 // The members stand in load order, which is also the order of their hooks in every event. A constructor may use the
 // members above its own; those below it, which `core` and `game` already refer to, it may only remember.
 struct ServerModules {
-    ServerModules(Vantor& vantor, Environment environment);
+    ServerModules(Vantor& host, Environment environment);
 
-    Vantor& vantor;
+    // Every module reaches the host through `vantor`, which bounds the texts of the packet being read.
+    Vantor& host;
+    BoundedHost vantor{host, config};
     Environment environment;
     FileLibrary& files;
 

@@ -230,6 +230,10 @@ TEST_P(KickTest, AnAccountThatCannotBeCreatedEndsTheRegistration) {
     EXPECT_THAT(calls("SetPlayerVisible"), IsEmpty());
     EXPECT_THAT(raised, IsEmpty());
 
+    // The account that was never created is not said to be saved; the one that is, once at its disconnect.
+    EXPECT_THAT(logLines(), Not(Contains(StartsWith("Saving player Carol"))));
+    bob.disconnect();
+    EXPECT_THAT(logLines(), Contains(StartsWith("Saving player Bob")).Times(1));
     stopServer();
     EXPECT_FALSE(hasFile("player/Alice.json"));
     EXPECT_FALSE(hasFile("player/Carol.json"));

@@ -53,6 +53,12 @@ TEST_F(Expression, AnAliasPlaysOnlyOnTheBodyThatItDescribes) {
               "That is not a valid animation. Try one of the following:\nexamine_hand, look_behind, scratch_neck, "
               "touch_chin, touch_shoulder, act_confused, look_around, touch_hands\n");
     forget();
+    beast.say("/a");
+    EXPECT_THAT(beast.chatText(), StartsWith("Use /anim <animation>, with one of these:\nexamine_hand, "));
+    forget();
+    beast.say("/S");
+    EXPECT_THAT(beast.chatText(), StartsWith("Use /speech <type> <number>, with one of these:\n"));
+    forget();
     beast.say("/a hit1");
     EXPECT_THAT(calls("PlayAnimation"), ElementsAre(ElementsAre(_, "hit1", 0, 1, false)));
 }
@@ -97,7 +103,7 @@ TEST_F(Expression, OnlyTheVoicesOfRequiredContentAreOffered) {
     };
     EXPECT_THAT(offeredWith(R"([{"morrowind.ESM": []}, {"Bloodmoon.esm": []}])"),
                 EndsWith("thief 1-4, bm_attack 1-8, bm_flee 1-4, bm_hello 1-17 (except 8, 9, 10), bm_idle 1-13\n"));
-    EXPECT_EQ(offeredWith(R"([{"Tribunal.esm": []}])"), "That is not a valid speech. Try one of the following:\n\n");
+    EXPECT_EQ(offeredWith(R"([{"Tribunal.esm": []}])"), "Use /speech <type> <number>, with one of these:\n\n");
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ TEST_F(ScriptCommands, AReloadNeitherDuplicatesNorReordersHooksAndMayFail) {
     start();
     isBroken = true;
     converse(alice, {{"/load b", "b could not be found.\n"}});
+    EXPECT_THAT(logLines(), Contains("Loading b failed: bad data"));
     isBroken = false;
     converse(alice, {
                         {"/load", "Use /load <scriptName>\n"},

@@ -18,6 +18,7 @@ TEST_F(SocialCommands, EachKindOfLineReachesItsOwnListeners) {
                         {"/msg Bob hi", "Please specify the player ID.\n"},
                         {"/msg 1 a  secret", "Alice (0) to Bob (1): a secret\n"},
                         {"/l near", "Alice (0) to local area: near\n"},
+                        {"/local", "Use /local <text>\n"},
                         {"/gt all", "Alice (0): >all\n"},
                     });
     EXPECT_EQ(bob.chatText(), "Alice (0) to Bob (1): a secret\nAlice (0): >all\n");

@@ -34,8 +34,13 @@ TEST_F(StaffCommands, AKickReachesOnlyLowerRanks) {
                       {"/kick", "Please specify the player ID.\n"},
                       {"/kick 9", "That player is not logged in!\n"},
                       {"/kick 0", "You cannot kick an Admin from the server.\n"},
-                      {"/kick 2", "You cannot kick a fellow Moderator from the server.\n"},
+                      {"/kick 2", "You cannot kick yourself.\n"},
                   });
+    converse(alice, {
+                        {"/kick 0", "You cannot kick yourself.\n"},
+                        {"/ban 0", "You cannot ban yourself.\n"},
+                        {"/ban name alice", "You cannot ban yourself.\n"},
+                    });
     mod.say("/kick 1");
     alice.say("/kick 2");
     EXPECT_THAT(alice.chat(), IsSupersetOf({"Bob (1) was kicked from the server by Mod (2).\n",

@@ -464,21 +464,54 @@ TEST(ConfigFile, ForcedGlobalsTakeTheFormOfTheirType) {
                             FieldsAre("c", VariableType::SHORT, 0)));
 }
 
+// An operator who writes a file of their own, or trims the shipped one, learns from its comments what must stay.
+TEST(ConfigFile, TheSettingsThatTheServerCannotStartWithoutAreMarkedRequired) {
+    const std::string text = shippedText();
+    const Strings lines = splitFields(text, '\n');
+    Strings unmarked;
+    Strings overmarked;
+    int required = 0;
+    std::string onlyTheRequired = text;
+    for (const auto& [key, value] : parseToml({"config.toml", text})) {
+        const std::string name = key.toString();
+        const auto defines = [&](const std::string& line) {
+            return line.starts_with(name + " =") || line == "[" + name + "]" || line.starts_with("[" + name + ".");
+        };
+        const auto line = std::ranges::find_if(lines, defines);
+        ASSERT_NE(line, lines.end()) << name;
+        // The comment above the key or the heading, or above the keys that it shares its comment with.
+        auto above = line;
+        while (above != lines.begin() && !(above - 1)->starts_with('#') && !trim(*(above - 1)).empty()) --above;
+        std::string comment;
+        for (; above != lines.begin() && (above - 1)->starts_with('#'); --above) comment = *(above - 1) + comment;
+        const bool isMarked = comment.find("(required") != std::string::npos;
+        const bool isRequired = refusalOf({{name, absent}}) != "accepted";
+        required += isRequired;
+        if (isRequired && !isMarked) unmarked.push_back(name);
+        if (isMarked && !isRequired) overmarked.push_back(name);
+        if (!isRequired) onlyTheRequired = withSetting(onlyTheRequired, name, absent);
+    }
+    EXPECT_THAT(unmarked, IsEmpty());
+    EXPECT_THAT(overmarked, IsEmpty());
+    EXPECT_GT(required, 40);
+    // And those alone are enough, whatever the others are left to.
+    EXPECT_NO_THROW(parse(onlyTheRequired));
+}
+
 TEST(ConfigFile, EveryFailingCheckGivesItsReason) {
     const std::pair<Changes, std::string_view> cases[] = {
         {{{"loginTime", absent}, {"difficulty", absent}, {"defaultRespawn", absent}, {"vrSettings", 1}},
-         "required table config.vrSettings is missing (file may still be mid-save); required table "
-         "config.defaultRespawn is missing (file may still be mid-save); required setting config.difficulty is missing "
-         "(file may still be mid-save); required setting config.loginTime is missing"},
+         "required table config.vrSettings is missing; required table config.defaultRespawn is missing; required "
+         "setting config.difficulty is missing; required setting config.loginTime is missing"},
         {{{"loginTime", absent}, {"allowConsole", "true"}},
          "setting config.allowConsole must be true or false; required setting config.loginTime is missing"},
         {{{"difficulty", "hard"}, {"loginTime", "60"}, {"xpLeveling", absent}},
-         "required table config.xpLeveling is missing (file may still be mid-save); setting config.difficulty must be "
+         "required table config.xpLeveling is missing; setting config.difficulty must be "
          "a number; setting config.loginTime must be a number"},
         {{{"difficulty", "hard"}}, "setting config.difficulty must be a number"},
         {{{"physicsFramerate", absent}, {"enforceDataFiles", 1}},
-         "required setting config.physicsFramerate is missing (file may still be mid-save); setting "
-         "config.enforceDataFiles must be true or false"},
+         "required setting config.physicsFramerate is missing; setting config.enforceDataFiles must be true or "
+         "false"},
         {{{"loginTime", "60"}, {"rankColors.admin", 1}, {"forbiddenCells", "Hut"}, {"customMenuIds", 5}},
          "setting config.loginTime must be a number; setting config.forbiddenCells must be a list; setting "
          "config.rankColors.admin must be a text; setting config.customMenuIds must be a table"},

@@ -121,6 +121,14 @@ TEST_F(LiveSettings, EachBadVersionIsReportedOnceAndChangesNothing) {
                 ElementsAre("[Drelkan Core] RAW config reload rejected; previous working config remains active: "
                             "setting config.rankColors.admin must be a text"));
 
+    // A file that ends before its tables is most likely being saved.
+    setSettingsText(working.substr(0, working.find("\n[xpLeveling]")));
+    letItPoll();
+    EXPECT_THAT(logLines(LogLevel::ERROR),
+                ElementsAre(StartsWith("[Drelkan Core] RAW config reload rejected; previous working config remains "
+                                       "active: required table config.xpLeveling is missing (file may still be "
+                                       "mid-save); ")));
+
     setSettingsText("gameMode = \"Hard");
     letItPoll();
     EXPECT_THAT(logLines(LogLevel::ERROR),

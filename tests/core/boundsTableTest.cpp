@@ -3,6 +3,7 @@
 #include <boost/describe.hpp>
 #include <boost/mp11.hpp>
 
+#include <algorithm>
 #include <concepts>
 #include <optional>
 #include <ranges>
@@ -12,6 +13,7 @@
 #include <utility>
 
 #include "core/packetBounds.h"
+#include "host/getters.h"
 #include "lib/boxed.h"
 #include "records/cellRecord.h"
 #include "records/playerRecord.h"
@@ -90,14 +92,20 @@ private:
     }
 };
 
+// Every type of record that is stored in a file of its own, by the name that the tables use.
+template <typename Visit>
+void forEachStoredType(const Visit& visit) {
+    visit.template operator()<PlayerRecord>("PlayerRecord");
+    visit.template operator()<WorldRecord>("WorldRecord");
+    visit.template operator()<CoreVariables>("CoreVariables");
+    visit.template operator()<LegacySharedProgress>("LegacySharedProgress");
+    visit.template operator()<CellRecord>("CellRecord");
+    visit.template operator()<StoreRecord>("StoreRecord");
+}
+
 std::set<std::string> storedPaths() {
     CollectionWalk walk;
-    walk.members<PlayerRecord>("PlayerRecord");
-    walk.members<WorldRecord>("WorldRecord");
-    walk.members<CoreVariables>("CoreVariables");
-    walk.members<LegacySharedProgress>("LegacySharedProgress");
-    walk.members<CellRecord>("CellRecord");
-    walk.members<StoreRecord>("StoreRecord");
+    forEachStoredType([&]<typename T>(const std::string& type) { walk.members<T>(type); });
     return walk.paths;
 }
 
@@ -126,6 +134,48 @@ TEST(StoredCollections, EveryBoundHasASetting) {
         if (row.bound) {
             EXPECT_TRUE(seen.contains(*row.bound)) << row.path;
         }
+    }
+}
+
+TEST(TextBounds, EveryTextGetterHasOneRow) {
+    std::set<std::string_view> texts;
+    for (const ListedGetter& getter : listedGetters()) {
+        const bool isText = getter.answer == GetterAnswer::Text || getter.answer == GetterAnswer::Cell ||
+                            getter.answer == GetterAnswer::Region;
+        if (isText) texts.insert(getter.name);
+    }
+    std::set<std::string_view> rows;
+    for (const TextGetter& row : textGetters()) {
+        SCOPED_TRACE(row.getter);
+        EXPECT_TRUE(rows.insert(row.getter).second) << "a second row";
+        EXPECT_TRUE(texts.contains(row.getter)) << "a row for no getter that answers a text";
+        EXPECT_FALSE(row.reason.empty());
+        if (row.bound) {
+            const auto bound = std::ranges::find(boundRows(), *row.bound, &BoundRow::bound);
+            EXPECT_THAT(bound->key, StartsWith("most bytes of ")) << "a text is bounded in bytes";
+        }
+    }
+    for (const std::string_view getter : texts) {
+        EXPECT_TRUE(rows.contains(getter)) << getter
+                                           << " answers a text and has no row: bound its bytes, or say that the host "
+                                              "chooses it";
+    }
+}
+
+TEST(FileBudgets, EveryStoredTypeHasABudget) {
+    std::set<std::string> types;
+    forEachStoredType([&]<typename T>(const std::string& type) { types.insert(type); });
+    std::set<std::string_view> rows;
+    for (const StoredBudget& row : storedBudgets()) {
+        SCOPED_TRACE(row.type);
+        EXPECT_TRUE(rows.insert(row.type).second) << "a second row";
+        EXPECT_TRUE(types.contains(std::string(row.type))) << "a row for no stored type";
+        const auto budget = std::ranges::find(boundRows(), row.budget, &BoundRow::bound);
+        EXPECT_THAT(budget->key, StartsWith("most bytes of ")) << "a budget is in bytes";
+        EXPECT_EQ(budget->scope, BoundScope::Holder);
+    }
+    for (const std::string& type : types) {
+        EXPECT_TRUE(rows.contains(type)) << type << " is stored and has no budget";
     }
 }
 

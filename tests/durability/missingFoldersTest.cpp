@@ -145,6 +145,20 @@ TEST_F(GameTest, AFeatureWhoseFolderIsAwayRunsOnItsDefaultsAndWritesNothing) {
     for (const auto& [file, contents] : before) EXPECT_EQ(readText(file), contents) << file;
 }
 
+// Without its folder every file would be missing, each with a line of its own: the first names the folder itself.
+TEST_F(GameTest, AMissingDataFolderIsNamedBeforeItsFiles) {
+    setSetting("dataPath", "nowhere");
+    startServer();
+    const std::string workingFolder = std::filesystem::current_path().string();
+    const Strings errors = logLines(LogLevel::ERROR);
+    ASSERT_THAT(errors, Not(IsEmpty()));
+    EXPECT_THAT(errors.front(),
+                StartsWith("The data folder nowhere is missing (a relative path starts at the folder that the host "
+                           "runs in, " +
+                           workingFolder + "): "));
+    EXPECT_FALSE(std::filesystem::exists("nowhere"));
+}
+
 // A backup lies within the cells' folder, and would take the place of the one away.
 TEST_F(GameTest, NoCellBackupMakesAFolderInThePlaceOfTheCellsOne) {
     startServer();

@@ -98,7 +98,7 @@ TEST_F(QuestIndex, ABadUploadIsDiscardedAndTheClientMayStartOver) {
         {spoiled(&Upload::declared, -1), honest, "sent more entries than declared"},
         {spoiled(&Upload::declared, 3), honest, "Incomplete upload from Alice (0) (2/3)"},
         {Upload{{"ring", std::string(257, 'x')}}, Upload{{"ring", std::string(257, 'x')}},
-         "Alice (0) sent an entry of 257 bytes, longer than a record id (256); discarding"},
+         "Alice (0) sent 257 bytes in GetQuestIndexChunkEntry, more than most bytes of a record id (256); discarding"},
         {spoiled(&Upload::declared, 2000000000), honest,
          "Alice (0) declares 2000000000 entries, more than questIndexMaxEntries (50000); discarding"},
     };
@@ -130,7 +130,10 @@ TEST_F(QuestIndex, OnlyAClientThatWasAskedMayUpload) {
     honest.sendFrom(stranger);
 
     EXPECT_FALSE(index().IsTrusted());
-    EXPECT_THAT(logLines(LogLevel::ERROR), Contains(HasSubstr("Native QuestIndex API is unavailable")));
+    // A host that does without the request is told once, as a warning.
+    join("Bob");
+    EXPECT_THAT(logLines(LogLevel::WARN), Contains(HasSubstr("Native QuestIndex API is unavailable")).Times(1));
+    EXPECT_THAT(logLines(LogLevel::ERROR), Not(Contains(HasSubstr("Native QuestIndex API"))));
 }
 
 TEST_F(QuestIndex, AQuorumCountsAccountsThatSentTheSameList) {

@@ -161,6 +161,79 @@ TEST_F(ObjectEvents, APacketNamesSoManyObjectsAndACellKeepsSoMany) {
     EXPECT_EQ(cellFile("Hall")["objectData"].table()->size(), 5);
 }
 
+// A text of any packet is bounded in bytes, so that a cell's file cannot grow through the length of each entry.
+TEST_F(ObjectEvents, APacketWithATextPastItsBoundIsRefusedWhole) {
+    setSetting("packetBounds.most bytes of a record id", 8);
+    setSetting("packetBounds.most bytes of a name", 5);
+    setSetting("packetBounds.most bytes of a line", 10);
+    open();
+    const auto spell = [](std::string_view id, std::string_view name) {
+        return listOf("GetActorSpellsActiveChangesSize",
+                      {{{"GetActorSpellsActiveId", id}, {"GetActorSpellsActiveDisplayName", name}}});
+    };
+    struct Case {
+        std::string event;
+        Table packet;
+        std::string refused;
+    };
+    const Case cases[] = {
+        {"OnObjectPlace", objects({created("cup", 1), created("longcup12", 2)}),
+         "sent 9 bytes in GetObjectRefId, more than most bytes of a record id (8); discarding the packet"},
+        {"OnObjectPlace", objects({created("cup", 3, {{"GetObjectSoul", "dremora12"}})}),
+         "sent 9 bytes in GetObjectSoul, more than most bytes of a record id (8); discarding the packet"},
+        {"OnActorSpellsActive",
+         actors({Table{{"GetActorRefId", "rat"}, {"GetActorRefNum", 23}, {"GetActorMpNum", 0}}},
+                spell("fire", "Flames")),
+         "sent 6 bytes in GetActorSpellsActiveDisplayName, more than most bytes of a name (5); discarding the packet"},
+    };
+    for (const Case& refusal : cases) {
+        SCOPED_TRACE(refusal.event);
+        forget();
+        alice.send(refusal.event, {"Hall"}, refusal.packet);
+        EXPECT_THAT(logLines(LogLevel::WARN), ElementsAre("[Drelkan Core] Alice (0) " + refusal.refused));
+        EXPECT_THAT(bob.packets(), IsEmpty());
+    }
+    // A text at its bound passes, and a line of chat past its bound reaches nobody.
+    alice.send("OnObjectPlace", {"Hall"}, objects({created("cup12345", 4)}));
+    forget();
+    alice.send("OnPlayerSendMessage", {"hello there"});
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                ElementsAre("[Drelkan Core] Alice (0) sent a line of chat of 11 bytes, more than most bytes of a line "
+                            "(10); discarding"));
+    EXPECT_THAT(bob.packets(), IsEmpty());
+
+    bobReturns();
+    const Value objectData = cellFile("Hall")["objectData"];
+    EXPECT_FALSE(objectData["0-4"].isNil());
+    for (const char* refused : {"0-1", "0-2", "0-3"}) EXPECT_TRUE(objectData[refused].isNil()) << refused;
+}
+
+// Each list of a cell is bounded, but their product is not: the cell's file is, since every change rewrites it.
+TEST_F(ObjectEvents, AChangeThatWouldTakeACellFilePastItsBudgetIsUndoneWhole) {
+    constexpr int budget = 4000;
+    setSetting("packetBounds.most bytes of a cell file", budget);
+    open();
+    int mpNum = 1;
+    for (; mpNum < 100 && logLines(LogLevel::WARN).empty(); ++mpNum) {
+        alice.send("OnObjectPlace", {"Hall"}, objects({created("cup", mpNum), created("cup", 1000 + mpNum)}));
+    }
+    const int refused = mpNum - 1;
+    ASSERT_LT(refused, 99);
+    EXPECT_THAT(
+        logLines(LogLevel::WARN),
+        ElementsAre(AllOf(StartsWith("[Drelkan Core] Refused a change that would make cell/Hall.json "),
+                          EndsWith("more than most bytes of a cell file (4000); it is kept as it was stored"))));
+    EXPECT_LE(readText("cell/Hall.json").size(), budget);
+    // What the server holds is what the file holds, so that the next change, which leaves room, does not bring the
+    // refused objects back.
+    tell(bob, "OnObjectDelete", {created("cup", 1), created("cup", 1001), created("cup", 2), created("cup", 1002)});
+    bobReturns();
+    const Value objectData = cellFile("Hall")["objectData"];
+    EXPECT_TRUE(objectData["0-1"].isNil());
+    EXPECT_FALSE(objectData["0-" + std::to_string(refused - 1)].isNil());
+    for (const int lost : {refused, 1000 + refused}) EXPECT_TRUE(objectData["0-" + std::to_string(lost)].isNil());
+}
+
 TEST_F(ObjectEvents, AnObjectThatIsCarriedOverTheBorderIsRememberedWhereItLastWasInside) {
     setSetting("objectGrabPermissions.enabled", false);
     open();

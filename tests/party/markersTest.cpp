@@ -55,6 +55,20 @@ TEST_F(Markers, AMalformedCommandGetsNoAnswer) {
     EXPECT_EQ(reply(carol, "/groupmark"), "Group map markers require a group.\n");
 }
 
+// A client that asks for the list clears the markers of a group that it has left, also when the group's own
+// clearing went astray.
+TEST_F(Markers, ASenderInNoGroupIsToldFirstAndStillGetsTheEmptyList) {
+    startWithWolves();
+    forget();
+    for (const char* command : {"/groupmark", "/gmark sync", "/gmark add 0 Hall 0 0 1 1"}) {
+        EXPECT_EQ(reply(carol, command), "Group map markers require a group.\n") << command;
+        const bool asksForList = !std::string_view(command).ends_with('1');
+        EXPECT_EQ(carol.hiddenLines("@@DKN_GMARK@@"), asksForList ? Strings{"@@DKN_GMARK@@CLEAR\n"} : Strings())
+            << command;
+    }
+    EXPECT_EQ(files.writes(), 0);
+}
+
 TEST_F(Markers, GroupOnesBelongToTheirMakersAndEndWithTheGroup) {
     startWithWolves();
     bob.say("/groupmark add 0 Hall 1 2 5 5 B green mine");

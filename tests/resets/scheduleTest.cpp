@@ -156,7 +156,8 @@ TEST_F(Resets, EveryStartWipesKillsAndGlobalsAndRunsTheWorldsScriptsOnce) {
     startServer();
     EXPECT_EQ(worldFile()["kills"], (Table{{"rat", 0}, {"guard", 0}}));
     EXPECT_TRUE(worldFile()["clientVariables"]["globals"]["rent"].isNil());
-    EXPECT_THAT(logLines(), IsSupersetOf({"Kills reset in all: 5", "Global variables reset in all: 1"}));
+    EXPECT_THAT(logLines(),
+                IsSupersetOf({"Kill counts reset at start: 5 kills in all", "Client globals reset at start: 1"}));
 
     const auto scriptsRunBy = [](const Client& player) {
         Strings commands;
@@ -179,10 +180,9 @@ TEST_F(Resets, EveryStartWipesKillsAndGlobalsAndRunsTheWorldsScriptsOnce) {
 
 // A new world has no map of client globals, and never a map of locals, until a login loads the world's globals.
 TEST_F(Resets, AWorldThatNeverHeldAGlobalSkipsTheirResetWithAWarning) {
-    const auto globalsReset = Contains("Global variables reset in all: 0");
-    const auto resetSkipped = Contains(
-        "[Drelkan Core] WorldInstance.data.clientVariables.globals does not exist yet; the reset of globals at start "
-        "was skipped.");
+    const auto globalsReset = Contains("Client globals reset at start: 0");
+    const auto resetSkipped =
+        Contains("[Drelkan Core] The world has stored no client globals yet, so none were reset at start.");
     startServer();
     const Client alice = join("Alice");
     alice.disconnect();

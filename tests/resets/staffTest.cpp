@@ -197,6 +197,8 @@ TEST_F(Resets, EachReaderGetsTheOwnerTheRestartAndTheResetInTheirOwnLanguage) {
         EXPECT_THAT(run(admin, line), StartsWith(english)) << line;
         EXPECT_THAT(run(olga, line), StartsWith(russian)) << line;
     }
+    run(olga, "/savecell");
+    EXPECT_EQ(olga.lastDialog().detail, "Сохранить;Очистить;Выход");
 }
 
 class Backups : public Resets {

@@ -97,7 +97,7 @@ TEST(Documents, ShowTheExamplesAsTheyAre) {
         EXPECT_THAT(embedding, HasSubstr("```cpp\n" + unindented + "```")) << host.substr(start, body - start);
         quoted.push_back("```cpp\n" + unindented + "```");
     }
-    EXPECT_EQ(quoted.size(), 5);
+    EXPECT_EQ(quoted.size(), 7);
     // And the page shows no code but these, so that all it shows is built and run.
     for (std::size_t start = embedding.find("```cpp\n"); start != std::string::npos;
          start = embedding.find("```cpp\n", start + 1)) {
@@ -168,6 +168,10 @@ TEST_F(Program, TheSmallestHostRegistersAPlayerAndLetsHerInAgain) {
     }
     EXPECT_TRUE(hasFile("data/requiredDataFiles.json"));
     EXPECT_THAT(readJson("data/player/Alice.json")["login"]["passwordHash"].toString(), SizeIs(64));
+    // She dropped a dagger in each run, and the host numbered the second from the number that the server stored.
+    const Value cellar = readJson("data/cell/Cellar.json");
+    EXPECT_EQ(cellar["packets"]["place"], json(R"(["0-1", "0-2"])"));
+    EXPECT_EQ(cellar["objectData"]["0-2"]["refId"], "iron dagger");
 }
 
 TEST_F(Program, InTheQuestExampleAModeratorsQuestIsCompletedAndPaid) {

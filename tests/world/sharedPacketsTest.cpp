@@ -83,6 +83,43 @@ TEST_F(SharedPackets, AKillCountOfAKindBeyondTheWorldsBoundIsRefusedWhole) {
                 UnorderedElementsAre(Table{{"refId", "rat"}, {"number", 8}}, Table{{"refId", "crab"}, {"number", 1}}));
 }
 
+// The world file is read at every login and written at every kill: its texts and its size are bounded.
+TEST_F(SharedPackets, AKillCountWithAnIdPastItsBoundOrTheWorldPastItsBudgetIsRefusedWhole) {
+    spareTheWorldAtStart(*this);
+    setSetting("packetBounds.most bytes of a record id", 4);
+    writeText("world/world.json", R"({"kills": {"rat": 7}})");
+    startServer();
+    const Client alice = join("Alice");
+    const Client bob = join("Bob");
+    forget();
+    alice.send("OnWorldKillCount", {},
+               json(R"({"GetKillChangesSize": 2, "GetKillRefId": ["rat", "guard"], "GetKillNumber": [8, 1]})"));
+    EXPECT_THAT(bob.packets(), IsEmpty());
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                ElementsAre("[Drelkan Core] Alice (0) sent 5 bytes in GetKillRefId, more than most bytes of a record "
+                            "id (4); discarding the packet"));
+
+    const std::size_t held = readText("world/world.json").size();
+    killServer();
+    setSetting("packetBounds.most bytes of the world file", static_cast<int>(held + 20));
+    startServer();
+    logIn(alice);
+    logIn(bob);
+    forget();
+    alice.send(
+        "OnWorldKillCount", {},
+        json(R"({"GetKillChangesSize": 3, "GetKillRefId": ["rat", "crab", "imp"], "GetKillNumber": [8, 1, 1]})"));
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                Contains(StartsWith("[Drelkan Core] Refused a change that would make world/world.json ")));
+    alice.send("OnWorldKillCount", {},
+               json(R"({"GetKillChangesSize": 1, "GetKillRefId": ["rat"], "GetKillNumber": [9]})"));
+
+    killServer();
+    startServer();
+    logIn(bob);
+    EXPECT_THAT(bob.entries("SendWorldKillCount"), ElementsAre(Table{{"refId", "rat"}, {"number", 9}}));
+}
+
 TEST_F(SharedPackets, MapTilesAreAlwaysWrittenAndTilesAndVideosArePassedOnOnlyWhenShared) {
     for (const bool isShared : {false, true}) {
         SCOPED_TRACE(isShared);

@@ -47,7 +47,7 @@ BasePlayer* CommandCall::target(const Target& target) const {
 
 bool CommandCall::refusesOutOfReach(const BasePlayer& player, const Target& target) const {
     if (!isOutOfReach(issuer, player, target.reach)) return false;
-    reply(refusalOf(player, target));
+    reply(&player == &issuer ? fmt::format(fmt::runtime(target.ofIssuer), player.name) : refusalOf(player, target));
     return true;
 }
 

@@ -98,6 +98,8 @@ struct Target {
     std::string_view ofOwner = "You cannot do that to the server owner.\n";
     std::string_view ofAdmin = "You cannot do that to an Admin.\n";
     std::string_view ofModerator = "You cannot do that to a fellow Moderator.\n";
+    // What the issuer is told when the rule keeps them from acting on themselves.
+    std::string_view ofIssuer = "You cannot do that to yourself.\n";
     // A word that stands for every other logged-in player, each acted on in turn; those out of reach are passed over.
     std::string_view everyone = {};
     std::size_t word = 2;

@@ -12,11 +12,13 @@ namespace {
 constexpr Target kicks{.reach = Reach::AnyoneBelowStaff,
                        .ofOwner = "You cannot kick an Admin from the server.\n",
                        .ofAdmin = "You cannot kick an Admin from the server.\n",
-                       .ofModerator = "You cannot kick a fellow Moderator from the server.\n"};
+                       .ofModerator = "You cannot kick a fellow Moderator from the server.\n",
+                       .ofIssuer = "You cannot kick yourself.\n"};
 
 // A rank is given and taken only below the issuer's own, so these answer what the deed would for a higher target.
 constexpr Target rankChange(std::string_view answer) {
-    return {.reach = Reach::BelowIssuer, .ofOwner = answer, .ofAdmin = answer, .ofModerator = answer};
+    return {
+        .reach = Reach::BelowIssuer, .ofOwner = answer, .ofAdmin = answer, .ofModerator = answer, .ofIssuer = answer};
 }
 constexpr Target alreadyAdmin = rankChange("{} is already an Admin.\n");
 constexpr Target ownerStays = rankChange("Cannot demote {} because they are a Server Owner.\n");
@@ -84,7 +86,7 @@ std::span<const Command> builtInCommands() {
         // Records, speech and animation.
         {{"storerecord"},                            Admin,     3, &storeRecord},
         {{"createrecord"},                           Admin,     2, &createRecord},
-        {{"anim", "a"},                              Player,    2, &animate},
+        {{"anim", "a"},                              Player,    1, &animate},
         {{"speech", "s"},                            Player,    1, &speak},
 
         // Menus.

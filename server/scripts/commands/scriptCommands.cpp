@@ -108,8 +108,15 @@ void loadModule(const CommandCall& call) {
             call.game.log.error("Reloading {} failed: {}", name, error.what());
             return call.reply(name + " could not be reloaded; the server log tells why.\n");
         }
-    } else if (!registry.prequire(name)) {
+    } else if (!registry.doesModuleExist(name)) {
         return call.reply(name + " could not be found.\n");
+    } else {
+        try {
+            registry.require(name);
+        } catch (const std::exception& error) {
+            call.game.log.error("Loading {} failed: {}", name, error.what());
+            return call.reply(name + " could not be found.\n");
+        }
     }
     call.reply(name + " was successfully loaded.\n");
 }

@@ -60,6 +60,7 @@ void msg(const CommandCall& call) {
 }
 
 void localMessage(const CommandCall& call) {
+    if (!call.has(2)) return call.reply("Use /local <text>\n");
     const BaseCell* cell = call.game.loadedCells.find(call.issuer.data.location.cell);
     if (!cell) return;
     const std::string line =

@@ -45,7 +45,8 @@ void switchCollision(Vantor& vantor, ObjectCategory category, bool state, std::o
 void setHour(const CommandCall& call) {
     const std::optional<double> hour = call.number(2);
     if (!hour) return;
-    if (*hour < 0 || *hour > hoursPerDay) return call.reply("There aren't that many hours in a day.\n");
+    if (*hour < 0) return call.reply("Hours count from 0.\n");
+    if (*hour > hoursPerDay) return call.reply("There aren't that many hours in a day.\n");
     call.game.worldInstance.setHour(*hour == hoursPerDay ? 0 : *hour);
     publishTime(call);
 }
@@ -55,6 +56,7 @@ void setDay(const CommandCall& call) {
     WorldTime& time = call.game.worldInstance.data.time;
     const int length = BaseWorld::monthLength(time.month).value_or(longestMonth);
     const int day = parseInteger(call.word(2)).value_or(0);
+    if (*call.number(2) < 1) return call.reply("Days count from 1.\n");
     if (day < 1 || day > length)
         return call.reply(fmt::format("There are only {} days in the current month.\n", length));
     time.day = day;
@@ -65,6 +67,7 @@ void setMonth(const CommandCall& call) {
     if (!call.number(2)) return;
     const int month = parseInteger(call.word(2)).value_or(0);
     const std::optional<int> length = BaseWorld::monthLength(month);
+    if (*call.number(2) < 1) return call.reply("Months count from 1.\n");
     if (!length) return call.reply("There are only 12 months in a year.\n");
     WorldTime& time = call.game.worldInstance.data.time;
     time.month = month;

@@ -232,14 +232,23 @@ struct Config {
         int mostCooldowns = 10000;
         int mostQuickKeySlots = 100;
         int mostInventoryStacks = 10000;
-        int mostActiveSpells = 2000;
-        int mostEffectsPerSpell = 64;
+        int mostActiveSpells = 200;
+        int mostEffectsPerSpell = 8;
         int mostObjectsPerPacket = 3000;
         int mostObjectsInCell = 30000;
         int mostContainerStacksPerPacket = 20000;
         int mostContainerStacks = 5000;
         int mostScriptLocalsPerObject = 1000;
         int mostCellsLoaded = 200;
+        int mostRecordIdBytes = 256;
+        int mostNameBytes = 256;
+        int mostFilePathBytes = 512;
+        int mostLineBytes = 8192;
+        int mostLongTextBytes = 65536;
+        int mostCellFileBytes = 5'000'000;
+        int mostAccountFileBytes = 4'000'000;
+        int mostWorldFileBytes = 4'000'000;
+        int mostRecordStoreBytes = 16'000'000;
     };
 
     struct MfrCompatibility {

@@ -276,6 +276,15 @@ void read(const Setting& table, Config::PacketBounds& bounds) {
     table.prefer("most stacks in a container", bounds.mostContainerStacks, 1);
     table.prefer("most script locals per object", bounds.mostScriptLocalsPerObject, 1);
     table.prefer("most cells loaded per player", bounds.mostCellsLoaded, 1);
+    table.prefer("most bytes of a record id", bounds.mostRecordIdBytes, 1);
+    table.prefer("most bytes of a name", bounds.mostNameBytes, 1);
+    table.prefer("most bytes of a file path", bounds.mostFilePathBytes, 1);
+    table.prefer("most bytes of a line", bounds.mostLineBytes, 1);
+    table.prefer("most bytes of a long text", bounds.mostLongTextBytes, 1);
+    table.prefer("most bytes of a cell file", bounds.mostCellFileBytes, 1);
+    table.prefer("most bytes of an account file", bounds.mostAccountFileBytes, 1);
+    table.prefer("most bytes of the world file", bounds.mostWorldFileBytes, 1);
+    table.prefer("most bytes of a record store", bounds.mostRecordStoreBytes, 1);
 }
 
 void readQuestIndex(const Setting& file, Config& config) {

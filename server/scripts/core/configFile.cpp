@@ -2,6 +2,8 @@
 
 #include <fmt/core.h>
 
+#include <filesystem>
+
 #include "core/configSetting.h"
 #include "core/configToml.h"
 #include "core/log.h"
@@ -15,13 +17,15 @@ constexpr std::string_view requiredTables[] = {
     "refinedAlchemy", "alchemyGameplay", "defaultRespawn", "recordStoreLoadOrder",
 };
 
-// These are named before every other fault, because their messages hint at the likeliest cause: a half-written file.
-// Reading goes on after them all the same, so that one look at the file names everything that is at fault.
-void reportIncompleteness(const Table& document, ConfigReport& report) {
+// These are named before every other fault, because on a reload their messages hint at the likeliest cause: a
+// half-written file. Reading goes on after them all the same, so that one look at the file names everything that is
+// at fault.
+void reportIncompleteness(const Table& document, ConfigReport& report, ConfigReading reading) {
+    const std::string_view hint = reading == ConfigReading::Reload ? " (file may still be mid-save)" : "";
     for (const std::string_view key : requiredTables) {
         if (!document[key].table()) {
             report.refuse(fmt::format("config.{}", key),
-                          fmt::format("required table config.{} is missing (file may still be mid-save)", key));
+                          fmt::format("required table config.{} is missing{}", key, hint));
         }
     }
     // Only a missing one hints at a save in progress; a value of the wrong type is the operator's to mend.
@@ -36,9 +40,24 @@ void reportIncompleteness(const Table& document, ConfigReport& report) {
         const bool isNumber = key == "difficulty" || key == "physicsFramerate";
         report.refuse(fmt::format("config.{}", key),
                       document[key].isNil()
-                          ? fmt::format("required setting config.{} is missing (file may still be mid-save)", key)
+                          ? fmt::format("required setting config.{} is missing{}", key, hint)
                           : fmt::format("setting config.{} must be {}", key, isNumber ? "a number" : "true or false"));
     }
+}
+
+// Every file of the folder would be missing, each with a line of its own: the first line names the cause.
+void reportMissingDataFolder(FileLibrary& files, const std::string& dataPath, const Log& log) {
+    if (files.isFolder(dataPath)) return;
+    std::error_code error;
+    const std::filesystem::path workingFolder = std::filesystem::current_path(error);
+    const std::string relativeTo =
+        std::filesystem::path(dataPath).is_relative() && !error
+            ? fmt::format(" (a relative path starts at the folder that the host runs in, {})", workingFolder.string())
+            : "";
+    log.error(
+        "The data folder {} is missing{}: no file in it can be read or written. Make it, or name another in "
+        "dataPath or the host.",
+        dataPath, relativeTo);
 }
 
 }  // namespace
@@ -51,18 +70,18 @@ std::optional<ConfigFile> readConfigFile(FileLibrary& files, const std::string& 
 }
 
 Config parseConfig(const ConfigFile& file, std::string_view hostDataPath, ConfigWarnings* warnings,
-                   SettingNames* readsSetting) {
-    return readConfig(Value(parseToml(file)), hostDataPath, warnings, readsSetting);
+                   SettingNames* readsSetting, ConfigReading reading) {
+    return readConfig(Value(parseToml(file)), hostDataPath, warnings, readsSetting, reading);
 }
 
 Config readConfig(const Value& document, std::string_view hostDataPath, ConfigWarnings* warnings,
-                  SettingNames* readsSetting) {
+                  SettingNames* readsSetting, ConfigReading reading) {
     if (document.table()->empty()) throw ConfigError("config did not produce a table");
 
     Config config;
     config.dataPath = hostDataPath;
     const auto report = std::make_shared<ConfigReport>();
-    reportIncompleteness(*document.table(), *report);
+    reportIncompleteness(*document.table(), *report, reading);
     const Setting settings(document, "config", report);
     try {
         readServerSettings(settings, config);
@@ -90,6 +109,7 @@ Config loadConfig(FileLibrary& files, const std::string& settingsFolder, std::st
         ConfigWarnings warnings;
         Config config = parseConfig(*file, hostDataPath, &warnings);
         logConfigWarnings(log, *file, warnings);
+        reportMissingDataFolder(files, config.dataPath, log);
         return config;
     } catch (const ConfigSyntaxError&) {
         throw;

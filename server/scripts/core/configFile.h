@@ -44,13 +44,17 @@ using ConfigWarnings = std::vector<std::string>;
 // reads, or part of one.
 using SettingNames = std::function<bool(const std::string&)>;
 
+// Whether the server reads its settings to start, or again while it runs: then a file that lacks a table or one of
+// the first settings is most likely caught while an editor saves it, and the error says so.
+enum class ConfigReading { AtStart, Reload };
+
 // `hostDataPath` stands in for a `dataPath` that the file leaves out. Every value that the settings cannot do without
 // and that is missing or of the wrong type is named in the one `ConfigError`.
 Config parseConfig(const ConfigFile& file, std::string_view hostDataPath, ConfigWarnings* warnings = nullptr,
-                   SettingNames* readsSetting = nullptr);
+                   SettingNames* readsSetting = nullptr, ConfigReading reading = ConfigReading::AtStart);
 // The same, for a document that is parsed already.
 Config readConfig(const Value& document, std::string_view hostDataPath, ConfigWarnings* warnings = nullptr,
-                  SettingNames* readsSetting = nullptr);
+                  SettingNames* readsSetting = nullptr, ConfigReading reading = ConfigReading::AtStart);
 
 // One WARN for each, naming the file.
 void logConfigWarnings(const Log& log, const ConfigFile& file, const ConfigWarnings& warnings);

@@ -150,7 +150,7 @@ bool ConfigHotReload::install(const ConfigFile& file) {
     try {
         ConfigWarnings warnings;
         SettingNames readsSetting;
-        Config fresh = parseConfig(file, core.vantor.GetDataPath(), &warnings, &readsSetting);
+        Config fresh = parseConfig(file, core.vantor.GetDataPath(), &warnings, &readsSetting, ConfigReading::Reload);
         // The loaded records belong to the old folder. In another they would replace files that were never read.
         fresh.dataPath = core.config.dataPath;
         for (const Amendment& amend : amendments) amend(fresh);

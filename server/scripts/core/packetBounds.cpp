@@ -54,6 +54,15 @@ constexpr BoundInfo bounds[] = {
     {Bound::ScriptLocalsPerObject, Holder, "most script locals per object",
      &Config::PacketBounds::mostScriptLocalsPerObject},
     {Bound::CellsLoaded, Holder, "most cells loaded per player", &Config::PacketBounds::mostCellsLoaded},
+    {Bound::RecordIdBytes, Packet, "most bytes of a record id", &Config::PacketBounds::mostRecordIdBytes},
+    {Bound::NameBytes, Packet, "most bytes of a name", &Config::PacketBounds::mostNameBytes},
+    {Bound::FilePathBytes, Packet, "most bytes of a file path", &Config::PacketBounds::mostFilePathBytes},
+    {Bound::LineBytes, Packet, "most bytes of a line", &Config::PacketBounds::mostLineBytes},
+    {Bound::LongTextBytes, Packet, "most bytes of a long text", &Config::PacketBounds::mostLongTextBytes},
+    {Bound::CellFileBytes, Holder, "most bytes of a cell file", &Config::PacketBounds::mostCellFileBytes},
+    {Bound::AccountFileBytes, Holder, "most bytes of an account file", &Config::PacketBounds::mostAccountFileBytes},
+    {Bound::WorldFileBytes, Holder, "most bytes of the world file", &Config::PacketBounds::mostWorldFileBytes},
+    {Bound::RecordStoreBytes, Holder, "most bytes of a record store", &Config::PacketBounds::mostRecordStoreBytes},
 };
 
 const BoundInfo& infoOf(Bound bound) {
@@ -169,12 +178,137 @@ std::span<const StoredCollection> storedCollections() {
     return rows;
 }
 
+std::span<const TextGetter> textGetters() {
+    constexpr std::optional<Bound> host;
+    constexpr Bound id = Bound::RecordIdBytes;
+    constexpr Bound name = Bound::NameBytes;
+    constexpr Bound path = Bound::FilePathBytes;
+    constexpr Bound line = Bound::LineBytes;
+    constexpr Bound longText = Bound::LongTextBytes;
+    static constexpr TextGetter rows[] = {
+        // What the host itself answers, whatever a client sends.
+        {"GetAttributeName", host, "the name of one of the host's attributes"},
+        {"GetSkillName", host, "the name of one of the host's skills"},
+        {"GetServerVersion", host, "the host's version"},
+        {"GetOperatingSystemType", host, "the host's system"},
+        {"GetDataPath", host, "the folder that the operator chose"},
+        {"GetModDir", host, "the folder that the operator chose"},
+        {"GetCaseInsensitiveFilename", host, "a file that the server asked for by name"},
+        {"GetSHA256Hash", host, "a digest, of fixed length"},
+        {"GenerateRandomString", host, "as long as the server asked"},
+        {"GetIP", host, "the address of a connection, as the host knows it"},
+        {"GetFriendlyFireMode", host, "the host's setting"},
+        // A character.
+        {"GetName", name, "a player's name, of which only the first 35 bytes are used at connection"},
+        {"GetLanguage", id, "the code of a language"},
+        {"GetRace", id, "the id of a race"},
+        {"GetHead", id, "the id of a body part"},
+        {"GetHair", id, "the id of a body part"},
+        {"GetModel", path, "the path of a model"},
+        {"GetBirthsign", id, "the id of a birthsign"},
+        {"GetDefaultClass", id, "the id of a class"},
+        {"GetClassName", name, "the name of a class, shown to players"},
+        {"GetClassDesc", longText, "the description of a class, a paragraph"},
+        {"GetXpRewardKey", id, "a reward's key, a record id with a short prefix"},
+        {"GetCell", id, "the id of a cell"},
+        {"GetRegion", id, "the id of a region"},
+        {"GetMarkCell", id, "the id of a cell"},
+        {"GetPlayerKillerName", name, "the name of a character, shown to players"},
+        // What a character carries and uses.
+        {"GetEquipmentItemRefId", id, "the id of an item"},
+        {"GetEquipmentItemPoisonId", id, "the id of a poison"},
+        {"GetInventoryItemRefId", id, "the id of an item"},
+        {"GetInventoryItemSoul", id, "the id of a creature"},
+        {"GetInventoryItemPoisonId", id, "the id of a poison"},
+        {"GetUsedItemRefId", id, "the id of an item"},
+        {"GetQuickKeyItemId", id, "the id of an item or a spell"},
+        {"GetSpellId", id, "the id of a spell"},
+        {"GetSpellsActiveId", id, "the id of a spell"},
+        {"GetSpellsActiveDisplayName", name, "the name of a spell, shown to players"},
+        {"GetSpellsActiveCasterRefId", id, "the id of a character or a creature"},
+        {"GetCooldownSpellId", id, "the id of a spell"},
+        {"GetSelectedSpellId", id, "the id of a spell"},
+        // Progress.
+        {"GetJournalItemQuest", id, "the id of a quest"},
+        {"GetJournalItemActorRefId", id, "the id of a character"},
+        {"GetFactionId", id, "the id of a faction"},
+        {"GetTopicId", id, "the id of a topic"},
+        {"GetBookId", id, "the id of a book"},
+        {"GetKillRefId", id, "the id of a creature"},
+        {"GetClientGlobalId", id, "the id of a global variable"},
+        {"GetQuestIndexContentKey", id, "a key of the quest index, as long as a record id"},
+        {"GetQuestIndexHash", id, "a digest of the quest index"},
+        {"GetQuestIndexChunkEntry", id, "an entry of the quest index, a record id"},
+        {"GetWeatherRegion", id, "the id of a region"},
+        {"GetVideoFilename", path, "the path of a video"},
+        // Actors and objects of a cell.
+        {"GetActorRefId", id, "the id of a character or a creature"},
+        {"GetActorCell", id, "the id of a cell"},
+        {"GetActorEquipmentItemRefId", id, "the id of an item"},
+        {"GetActorEquipmentItemPoisonId", id, "the id of a poison"},
+        {"GetActorSpellsActiveId", id, "the id of a spell"},
+        {"GetActorSpellsActiveDisplayName", name, "the name of a spell, shown to players"},
+        {"GetActorSpellsActiveCasterRefId", id, "the id of a character or a creature"},
+        {"GetActorKillerRefId", id, "the id of a character or a creature"},
+        {"GetActorKillerName", name, "the name of a character, shown to players"},
+        {"GetObjectListClientScript", id, "the id of a script"},
+        {"GetObjectListConsoleCommand", line, "a line typed into a console, as long as a line of chat"},
+        {"GetObjectRefId", id, "the id of an object"},
+        {"GetObjectSoul", id, "the id of a creature"},
+        {"GetObjectPoisonId", id, "the id of a poison"},
+        {"GetObjectQuestSourceId", id, "the id of a quest"},
+        {"GetObjectDialogueChoiceTopic", id, "the id of a topic"},
+        {"GetObjectSoundId", id, "the id of a sound"},
+        {"GetObjectActivatingRefId", id, "the id of an object"},
+        {"GetObjectHittingRefId", id, "the id of an object"},
+        {"GetObjectSummonerRefId", id, "the id of a character or a creature"},
+        {"GetObjectSummonSpellId", id, "the id of a spell"},
+        {"GetObjectClientScriptId", id, "the id of a script"},
+        {"GetContainerItemRefId", id, "the id of an item"},
+        {"GetContainerItemSoul", id, "the id of a creature"},
+        {"GetContainerItemPoisonId", id, "the id of a poison"},
+        // Records that a client creates.
+        {"GetRecordId", id, "the id of a record"},
+        {"GetRecordBaseId", id, "the id of a record"},
+        {"GetRecordName", name, "the name of an item or a spell, shown to players"},
+        {"GetRecordModel", path, "the path of a model"},
+        {"GetRecordIcon", path, "the path of an icon"},
+        {"GetRecordScript", id, "the id of a script"},
+        {"GetRecordText", longText, "the text of a book, some pages"},
+        {"GetRecordEnchantmentId", id, "the id of an enchantment"},
+    };
+    return rows;
+}
+
+std::optional<Bound> textBoundOf(std::string_view getter) {
+    for (const TextGetter& row : textGetters()) {
+        if (row.getter == getter) return row.bound;
+    }
+    return std::nullopt;
+}
+
+std::span<const StoredBudget> storedBudgets() {
+    static constexpr StoredBudget rows[] = {
+        {"PlayerRecord", Bound::AccountFileBytes, "an account, read at every login and written at every change"},
+        {"WorldRecord", Bound::WorldFileBytes, "the world, written at every kill and sent in part at every login"},
+        {"CoreVariables", Bound::WorldFileBytes, "the world's own counters, beside the world"},
+        {"LegacySharedProgress", Bound::WorldFileBytes, "read from an older world file, never written"},
+        {"CellRecord", Bound::CellFileBytes, "a cell, written at every change in it and read at every first visit"},
+        {"StoreRecord", Bound::RecordStoreBytes, "the created records of one type, written at every creation"},
+    };
+    return rows;
+}
+
 bool isPossibleFileName(std::string_view fileName) {
     return fileName.substr(fileName.rfind('/') + 1).size() <= mostFileNameBytes && fileName.find('\0') == fileName.npos;
 }
 
-std::size_t PacketBounds::most(Bound bound) const {
+std::size_t mostOf(const Config& config, Bound bound) {
     return static_cast<std::size_t>(std::max(config.packetBounds.*infoOf(bound).most, 0));
+}
+
+std::size_t PacketBounds::most(Bound bound) const {
+    return mostOf(config, bound);
 }
 
 std::string_view PacketBounds::key(Bound bound) const {
@@ -219,6 +353,13 @@ std::size_t PacketBounds::keepExploredTiles(std::string_view sender, std::span<c
                  sender);
     }
     return dropped;
+}
+
+bool PacketBounds::admitsText(Bound bound, std::string_view sender, std::string_view what, std::size_t bytes) const {
+    if (bytes <= most(bound)) return true;
+    log.warn("[Drelkan Core] {} sent {} of {} bytes, more than {} ({}); discarding", sender, what, bytes,
+             infoOf(bound).key, most(bound));
+    return false;
 }
 
 bool PacketBounds::admitsCellName(std::string_view cellDescription) const {

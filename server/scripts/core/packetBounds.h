@@ -58,6 +58,20 @@ enum class Bound {
     // The cells that one client holds loaded at once: each is kept in memory, and is walked by what happens in any
     // cell, for as long as the client holds it.
     CellsLoaded,
+    // The bytes of one text that a client sends: the id of a record (an item, a spell, a quest, a faction, a cell), a
+    // name shown to players, the path of a file, a line typed into chat or a console, and the long texts of books,
+    // descriptions and scripts.
+    RecordIdBytes,
+    NameBytes,
+    FilePathBytes,
+    LineBytes,
+    LongTextBytes,
+    // What one stored file may hold in sum: each bound above holds one collection, and their product is far more than
+    // any honest file, which every change rewrites and every login or visit reads.
+    CellFileBytes,
+    AccountFileBytes,
+    WorldFileBytes,
+    RecordStoreBytes,
 };
 
 // Whether a bound holds one packet, which is refused whole past it, or what one holder keeps over time.
@@ -93,10 +107,32 @@ struct StoredCollection {
 };
 std::span<const StoredCollection> storedCollections();
 
+// Every getter of the host that answers a text, with the bound of its bytes, or none where the host itself chose the
+// text (its version, its folders, a digest). The bound holds while a client's packet is read (core/boundedHost.h).
+struct TextGetter {
+    std::string_view getter;
+    std::optional<Bound> bound;
+    std::string_view reason;
+};
+std::span<const TextGetter> textGetters();
+// The bound of a text getter's answer; none for the host's own texts and for getters that answer no text.
+std::optional<Bound> textBoundOf(std::string_view getter);
+
+// Every type of stored record, with the budget of its file.
+struct StoredBudget {
+    std::string_view type;
+    Bound budget;
+    std::string_view reason;
+};
+std::span<const StoredBudget> storedBudgets();
+
 // File systems keep no longer name. A file is written under its name and ".tmp" first.
 inline constexpr std::size_t mostFileNameBytes = 255 - 4;
 // Of a name relative to the data directory: a text that no file system takes would be kept in memory for ever.
 bool isPossibleFileName(std::string_view fileName);
+
+// The setting of a bound, for whoever has no log to warn in.
+std::size_t mostOf(const Config& config, Bound bound);
 
 class PacketBounds {
 public:
@@ -113,6 +149,8 @@ public:
     // and answers how many it dropped. The image of a cell is one file that every player gets.
     std::size_t keepExploredTiles(std::string_view sender, std::span<const std::string> explored,
                                   std::vector<MapTile>& tiles) const;
+    // Whether a text that the client gave as an argument of an entry point fits its bound.
+    bool admitsText(Bound bound, std::string_view sender, std::string_view what, std::size_t bytes) const;
     // Whether the file of a cell of that name can exist.
     bool admitsCellName(std::string_view cellDescription) const;
 

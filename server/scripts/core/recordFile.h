@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "core/packetBounds.h"
 #include "lib/json.h"
 #include "lib/storeRead.h"
 
@@ -59,6 +60,11 @@ public:
     // Performs a waiting write and writes nothing after it, until the next `load` or `create`.
     void close();
 
+    // Bounds what the file may hold, in its compact form. A write that would take it past `budget` is refused: the
+    // file stays as it was, and the record is read back from it through `restore`, so that the change that passed the
+    // budget is undone whole and no later write makes it. What changed since the last write is undone with it.
+    void bound(Bound budget, Decoder restore);
+
 private:
     enum class State { Closed, Open, Unreadable };
     enum class OnFailure { Keep, GiveUp };
@@ -66,11 +72,15 @@ private:
     bool claimName();
     bool write(JsonLayout layout, KeyOrder keyOrder, OnFailure onFailure = OnFailure::Keep);
     bool read(const Decoder& decode);
+    // Whether the text may be written; otherwise it warns and restores the record.
+    bool fitsBudget(const std::string& text, JsonLayout layout);
 
     Core& core;
     std::string fileName;
     Encoder encode;
     Finder finder;
+    std::optional<Bound> budget;
+    Decoder restore;
     State state = State::Closed;
 };
 

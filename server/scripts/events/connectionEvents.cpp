@@ -108,7 +108,7 @@ void endSession(Game& game, BasePlayer& player) {
 void saveLastState(Game& game, PositionSafetyHelper& positionSafetyHelper, BasePlayer& player) {
     positionSafetyHelper.FlushCachedPosition(player.pid);
     player.SaveStatsDynamic(game.packetReader.GetPlayerPacketTables<StatsDynamicPacket>(player.pid));
-    game.log.info("Saving player {}", player.chatName());
+    // The save logs "Saving player", and only when there is an account to write.
     player.SaveToDrive();
 }
 

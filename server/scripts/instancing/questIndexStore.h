@@ -110,6 +110,8 @@ private:
     std::optional<std::string> pendingFile;
     std::map<Pid, Connection> connections;
     Confirmations confirmations;
+    // A host without the request says so once, not at every login.
+    bool hasWarnedOfMissingRequest = false;
 };
 
 }  // namespace drelkan

@@ -26,9 +26,11 @@ constexpr std::size_t longestEntry = 256;
 bool QuestIndexStore::RequestFrom(Pid pid, RequestMode mode) {
     if (!game.players.find(pid)) return false;
     if (!game.vantor.Offers("SendQuestIndexRequest")) {
-        game.log.error(
-            "[Drelkan Core] Native QuestIndex API is unavailable; phasing remains disabled. Rebuild server/client from "
-            "the same Drelkan cumulative patch.");
+        if (!std::exchange(hasWarnedOfMissingRequest, true)) {
+            game.log.warn(
+                "[Drelkan Core] Native QuestIndex API is unavailable; phasing remains disabled. Rebuild server/client "
+                "from the same Drelkan cumulative patch.");
+        }
         return false;
     }
     Connection& connection = connections[pid];

@@ -101,6 +101,7 @@ void LogicHandler::BanPlayer(Pid requester, const std::string& name) {
     const Rank issuerRank = issuer ? issuer->reachRank() : serverAsIssuer;
     BasePlayer* account = GetPlayerByName(name);
     // A ban reaches whom a kick reaches, so that nobody locks out those who could undo it.
+    if (account && account == issuer) return game.output.SendMessage(requester, "You cannot ban yourself.\n");
     if (account && isOutOfReach(account->reachRank(), issuerRank)) {
         return game.output.SendMessage(requester, account->reachRank() >= Rank::Admin
                                                       ? "You cannot ban an Admin from the server.\n"

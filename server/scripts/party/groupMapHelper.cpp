@@ -171,12 +171,14 @@ void GroupMapHelper::runGroupCommand(Pid pid, const Strings& words) {
     const BasePlayer* player = game.players.findLoggedIn(pid);
     if (!player) return;
     const std::optional<std::string> groupId = groupHelper.GetPlayerGroupId(pid);
+    // The notice comes first, and a request for the list is still answered: with an empty one.
     if (!groupId) {
         player->Message(player->language == Language::RU ? "Групповые метки карты доступны только в группе.\n"
                                                          : "Group map markers require a group.\n");
-    } else if (asksForList(words)) {
+    }
+    if (asksForList(words)) {
         SyncGroup(pid);
-    } else if (changeGroupList(stored.groups[*groupId], *player, words)) {
+    } else if (groupId && changeGroupList(stored.groups[*groupId], *player, words)) {
         save();
         BroadcastGroup(*groupId);
     }

@@ -59,7 +59,9 @@ bool SqlPlayer::LoadFromDrive() {
 }
 
 bool SqlPlayer::SaveToDrive() {
-    return hasAccount && rows.save();
+    if (!hasAccount) return false;
+    game.log.info("Saving player {}", chatName());
+    return rows.save();
 }
 
 void SqlPlayer::QuicksaveToDrive() {

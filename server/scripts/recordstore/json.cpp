@@ -11,7 +11,14 @@ JsonRecordStore::JsonRecordStore(Game& game, RecordType storeType)
     : BaseRecordStore(game, storeType),
       recordstoreFile(
           game, "recordstore/" + storeTypeName() + ".json",
-          [this](JsonLayout layout, RecordFile::KeyOrder keyOrder) { return codec::encode(data, layout, keyOrder); }) {}
+          [this](JsonLayout layout, RecordFile::KeyOrder keyOrder) { return codec::encode(data, layout, keyOrder); }) {
+    recordstoreFile.bound(Bound::RecordStoreBytes, [this](const Value& document) {
+        data = codec::decode<StoreRecord>(document);
+        for (RecordList* records : {&data.permanentRecords, &data.generatedRecords}) {
+            for (auto& [id, record] : *records) tableHelper::fixNumericalKeys(record);
+        }
+    });
+}
 
 bool JsonRecordStore::HasEntry() const {
     return recordstoreFile.exists();

@@ -61,7 +61,7 @@ void ResetHelrer::deleteCellFiles() {
         }
     }
     game.loadedCells.storedFiles.forgetAll();
-    if (deleted > 0) game.log.appendInfo("Cells deleted in all: {}", deleted);
+    if (deleted > 0) game.log.appendInfo("Cell files deleted at start: {}", deleted);
 }
 
 void ResetHelrer::wipeWorld() {
@@ -69,24 +69,22 @@ void ResetHelrer::wipeWorld() {
     if (rules.resetWorldKillCountsOnRestart) {
         std::int64_t kills = 0;
         for (auto& [refId, count] : world.kills) kills += std::exchange(count, 0);
-        game.log.appendInfo("Kills reset in all: {}", kills);
+        game.log.appendInfo("Kill counts reset at start: {} kills in all", kills);
     }
     bool isChanged = rules.resetWorldKillCountsOnRestart;
     if (rules.resetWorldGlobalsResetOnRestart && game.worldInstance.HasClientGlobals()) {
         ClientGlobals& globals = game.worldInstance.clientGlobals();
-        game.log.appendInfo("Global variables reset in all: {}", globals.size());
+        game.log.appendInfo("Client globals reset at start: {}", globals.size());
         globals.clear();
         isChanged = true;
     } else if (rules.resetWorldGlobalsResetOnRestart) {
-        game.log.appendWarn(
-            "[Drelkan Core] WorldInstance.data.clientVariables.globals does not exist yet; the reset of globals at "
-            "start was skipped.");
+        game.log.appendWarn("[Drelkan Core] The world has stored no client globals yet, so none were reset at start.");
     }
     if (isChanged) game.worldInstance.QuicksaveToDrive();
 }
 
 void ResetHelrer::removeDeletedCellsFromResetTimers() {
-    game.log.appendInfo("-=-=-CHECKING THE CELL RESET TIMERS-=-=-");
+    game.log.appendInfo("Checking the cell reset timers against the cell files");
     Strings deleted;
     for (const std::string& cell : timedCells()) {
         if (!isCellEligibleForReset(cell)) {

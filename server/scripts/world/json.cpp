@@ -13,7 +13,9 @@ JsonWorld::JsonWorld(Game& game)
                         [this](JsonLayout layout, RecordFile::KeyOrder) { return encodeCoreVariables(layout); }),
       worldFile(game, "world/world.json", [this](JsonLayout layout, RecordFile::KeyOrder keyOrder) {
           return GetPersistedData(layout, keyOrder);
-      }) {}
+      }) {
+    worldFile.bound(Bound::WorldFileBytes, [this](const Value& document) { adoptRecord(document); });
+}
 
 bool JsonWorld::HasEntry() const {
     return worldFile.exists();

@@ -11,7 +11,9 @@ constexpr Row exact[] = {
     {"[#FF0000System#FFFFFF]: Restart cancelled.\n", "[#FF0000Система#FFFFFF]: Перезапуск отменён.\n"},
     {"[#FF0000System#FFFFFF]: Could not schedule the restart.\n",
      "[#FF0000Система#FFFFFF]: Не удалось запланировать перезапуск.\n"},
-    {"Save;Clear;Exit", "Сохранить;Очистить;Выход"},
+    // The captions of the cell backup dialog, each translated by itself.
+    {"Save", "Сохранить"},
+    {"Clear", "Очистить"},
     {"No cells have upcoming resets.", "Нет ячеек с предстоящими сбросами."},
 };
 
