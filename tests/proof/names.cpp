@@ -7,6 +7,7 @@
 
 #include "host/enumerations.h"
 #include "invariants.h"
+#include "lib/fileHelper.h"
 #include "lib/patterns.h"
 #include "logic/game.h"
 #include "logic/players.h"
@@ -59,7 +60,7 @@ bool holdsNonFiniteFloat(const HostEvent& event) {
 }
 
 bool isNear(const std::string& loaded, const std::string& named) {
-    if (cellKey(Value(loaded)) == cellKey(Value(named))) return true;
+    if (fileHelper::fileKey(loaded) == fileHelper::fileKey(named)) return true;
     const auto one = patterns::exteriorCell(loaded);
     const auto other = patterns::exteriorCell(named);
     return one && other && std::abs(std::int64_t{one->x} - other->x) <= 1 &&
