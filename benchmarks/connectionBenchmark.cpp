@@ -3,8 +3,12 @@
 #include <fmt/format.h>
 #include <malloc.h>
 
+#include "logic/game.h"
+#include "logic/players.h"
+#include "player/base.h"
 #include "quietServer.h"
 #include "ratio.h"
+#include "serverCore.h"
 #include "standin/play.h"
 
 namespace drelkan {
@@ -64,6 +68,83 @@ void comeAndGo(benchmark::State& state) {
 BENCHMARK(comeAndGo)->Arg(1000)->Arg(10000)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 const Ratio flatMemory("The server's memory after 10,000 connections, against 1,000", "comeAndGo/10000:serverKB",
                        "comeAndGo/1000:serverKB", 1.05);
+
+constexpr int denCount = 20;
+
+void spawnSummon(const Client& summoner, const std::string& cell, int mpNum) {
+    summoner.send("OnObjectSpawn", {cell},
+                  objects({{{"GetObjectRefId", "wolf"},
+                            {"GetObjectMpNum", mpNum},
+                            {"GetObjectSummonState", true},
+                            {"GetObjectSummonDuration", 6000},
+                            {"DoesObjectHavePlayerSummoner", true},
+                            {"GetObjectSummonerPid", valueOf(summoner.pid)}}}));
+}
+
+// Eve keeps so many summons in each of 20 cells.
+void keepSummons(const Client& eve, int summons) {
+    signUp(eve);
+    for (int den = 0; den < denCount; ++den) {
+        const std::string cell = fmt::format("Den {}", den);
+        enter(eve, cell);
+        std::vector<Table> wolves;
+        for (int number = 0; number < summons; ++number) {
+            wolves.push_back({{"GetObjectRefId", "wolf"},
+                              {"GetObjectMpNum", 1 + den * summons + number},
+                              {"GetObjectSummonState", true},
+                              {"GetObjectSummonDuration", 6000},
+                              {"DoesObjectHavePlayerSummoner", true},
+                              {"GetObjectSummonerPid", valueOf(eve.pid)}});
+        }
+        eve.send("OnObjectSpawn", {cell}, objects(wolves));
+    }
+}
+
+bool keepsAll(QuietServer& sandbox, const Client& eve, int summons) {
+    return sandbox.server().game().players.find(eve.pid)->summons.size() ==
+           static_cast<std::size_t>(denCount * summons);
+}
+
+// Bob, in a cell of his own, logs in, calls a summon of his own and leaves again; only his leaving is timed.
+void disconnectBesideSummons(benchmark::State& state) {
+    QuietServer sandbox;
+    const Client eve = sandbox.client("Eve");
+    const int summons = static_cast<int>(state.range(0));
+    keepSummons(eve, summons);
+    const Client bob = sandbox.client("Bob");
+    signUp(bob);
+    bob.disconnect();
+    // The same summon each time, so that the hall does not fill up.
+    const int mpNum = 1 + denCount * summons;
+    for (auto _ : state) {
+        state.PauseTiming();
+        logIn(bob);
+        enter(bob, "Hall");
+        spawnSummon(bob, "Hall", mpNum);
+        state.ResumeTiming();
+        bob.disconnect();
+    }
+    if (!keepsAll(sandbox, eve, summons)) state.SkipWithError("Eve's summons were not all kept");
+}
+BENCHMARK(disconnectBesideSummons)->Arg(1)->Arg(3000)->Iterations(1000)->Unit(benchmark::kMillisecond);
+const Ratio summonsAtDisconnect("Another player's disconnect after one client keeps 3,000 summons in each of 20 cells",
+                                "disconnectBesideSummons/3000", "disconnectBesideSummons/1", 2);
+
+// Bob, in a cell of his own, calls the same summon again and again.
+void summonBesideSummons(benchmark::State& state) {
+    QuietServer sandbox;
+    const Client eve = sandbox.client("Eve");
+    const int summons = static_cast<int>(state.range(0));
+    keepSummons(eve, summons);
+    const Client bob = sandbox.client("Bob");
+    signUp(bob);
+    enter(bob, "Hall");
+    for (auto _ : state) spawnSummon(bob, "Hall", 1 + denCount * summons);
+    if (!keepsAll(sandbox, eve, summons)) state.SkipWithError("Eve's summons were not all kept");
+}
+BENCHMARK(summonBesideSummons)->Arg(1)->Arg(3000)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+const Ratio summonsAtSpawn("Another player's summon after one client keeps 3,000 summons in each of 20 cells",
+                           "summonBesideSummons/3000", "summonBesideSummons/1", 2);
 
 }  // namespace
 }  // namespace drelkan

@@ -18,6 +18,7 @@
 #include <random>
 #include <vector>
 
+#include "host/exitCode.h"
 #include "host/vantor.h"
 #include "lib/clock.h"
 #include "lib/files.h"
@@ -225,6 +226,10 @@ int main(int argc, char** argv) {
     // The constructor throws when the settings, the data folder or a custom script cannot be loaded.
     try {
         return run(argv[1], argv[2]);
+    } catch (const drelkan::UnusableData& error) {
+        // A damaged store: nothing was written, and it waits to be mended.
+        std::cerr << "smallest-host: " << error.what() << '\n';
+        return drelkan::exitCode::unusableData;
     } catch (const std::exception& error) {
         std::cerr << "smallest-host: " << error.what() << '\n';
         return 1;

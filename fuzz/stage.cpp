@@ -1,6 +1,7 @@
 #include "fuzz/stage.h"
 
 #include "core/controlLine.h"
+#include "host/exitCode.h"
 #include "standin/play.h"
 
 namespace drelkan::fuzz {
@@ -49,7 +50,12 @@ void Stage::recover() {
 }
 
 bool Stage::startAnew() {
-    startServer();
+    // A store that the start finds damaged is refused before anything runs, as a stop with code 2 would refuse it.
+    try {
+        startServer();
+    } catch (const UnusableData&) {
+        return false;
+    }
     return !host.exitCode();
 }
 

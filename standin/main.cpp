@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "examples/guestbook.h"
+#include "host/exitCode.h"
 #include "lib/files.h"
 #include "serverCore.h"
 #include "standin/installation.h"
@@ -77,6 +78,9 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     try {
         return drelkan::runCommandLine(argc, argv);
+    } catch (const drelkan::UnusableData& error) {
+        std::cerr << "The server cannot start: " << error.what() << '\n';
+        return drelkan::exitCode::unusableData;
     } catch (const std::exception& error) {
         std::cerr << "The server cannot start: " << error.what() << '\n';
         return EXIT_FAILURE;

@@ -72,7 +72,8 @@ void shutDown(ServerModules& server, const Value& errorState) {
     releaseEveryConfiscationTarget(server.game);
     server.customEventHooks.OnServerExit.triggerHandlers({}, errorState);
     server.epilogue.writeAll();
-    server.backlog.retryAtExit();
+    // A run that lost changes did not end well, whatever it was asked to end with.
+    if (!server.backlog.retryAtExit()) server.vantor.StopServer(exitCode::unusableData);
 }
 
 void OnServerExit(ServerModules& server, const Value& errorState) {

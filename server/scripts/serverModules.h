@@ -25,6 +25,7 @@
 #include "core/jsonInterface.h"
 #include "core/log.h"
 #include "core/moduleRegistry.h"
+#include "core/shownBoxes.h"
 #include "customScripts.h"
 #include "events/eventHandler.h"
 #include "host/vantor.h"
@@ -80,22 +81,10 @@ struct ServerModules {
     Environment environment;
     FileLibrary& files;
 
-    Core core{vantor,
-              log,
-              environment.clock,
-              environment.chance,
-              files,
-              config,
-              epilogue,
-              backlog,
-              jsonInterface,
-              localization,
-              output,
-              customEventHooks,
-              customCommandHooks,
-              entryPoints,
-              dknCore,
-              modules};
+    Core core{vantor,  log,        environment.clock, environment.chance, files,
+              config,  epilogue,   backlog,           jsonInterface,      localization,
+              output,  shownBoxes, customEventHooks,  customCommandHooks, entryPoints,
+              dknCore, modules};
 
     // The foundation.
     Log log{vantor};
@@ -110,6 +99,7 @@ struct ServerModules {
     LoadStep dictionaries{[this] { localization.loadStandardDictionaries(); }};
     Translator output{core, players};
     CustomEventHooks customEventHooks{registrations};
+    ShownBoxes shownBoxes{customEventHooks};
     CustomCommandHooks customCommandHooks{customEventHooks, players};
     DknCore dknCore{core};
     ClientDataFiles clientDataFiles{core};

@@ -1,4 +1,5 @@
 #include "accounts/fixture.h"
+#include "host/exitCode.h"
 
 namespace drelkan {
 namespace {
@@ -101,6 +102,12 @@ TEST_F(AccountFile, OneThatCannotBeReadStopsTheServerAndIsLeftAlone) {
         writeText("player/Alice.json", broken);
         // The second round signs up under the name, which is there but cannot be read.
         for (int round = 0; round < 2; ++round) {
+            // Once the folder has a world, the start finds the damage before anybody connects.
+            if (hasFile("world/world.json")) {
+                EXPECT_THAT([&] { startServer(); }, ThrowsMessage<UnusableData>(HasSubstr("player/Alice.json")));
+                EXPECT_EQ(readText("player/Alice.json"), broken);
+                continue;
+            }
             startServer();
             Client alice = client("Alice");
             round == 0 ? logIn(alice) : signUp(alice);

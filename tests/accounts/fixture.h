@@ -21,6 +21,10 @@ protected:
     void storeAccount(const std::string& name, std::string_view sections = "{}") {
         Table record = json(sections);
         Table& login = record.subtable("login");
+        if (!login.contains("name")) login.set("name", name);
+        if (!record["settings"]["staffRank"].isSet() && !record["settings"]["admin"].isSet()) {
+            record.subtable("settings").set("staffRank", 0);
+        }
         login.set("passwordSalt", "salt");
         login.set("passwordHash", sha256(std::string(usualPassword) + "salt"));
         writeJson("player/" + name + ".json", record);

@@ -218,8 +218,11 @@ TEST_P(KickTest, AnAccountThatCannotBeCreatedEndsTheRegistration) {
     const Client alice = client("Alice");
     signUp(alice);
     files.stopFailing();
-    EXPECT_THAT(bob.chat(), ElementsAre("Failed to create JSON file for Alice"));
-    EXPECT_THAT(alice.chatText(), Not(HasSubstr("registered")));
+    EXPECT_THAT(bob.chat(), IsEmpty());
+    EXPECT_THAT(alice.chatText(),
+                AllOf(HasSubstr("The account Alice could not be created: the server cannot store it now. Try again "
+                                "later.\n"),
+                      Not(HasSubstr("registered")), Not(HasSubstr("JSON"))));
 
     Client carol = connect("Carol");
     carol.answer(usualPassword);

@@ -1,14 +1,16 @@
 #include "accounts/fixture.h"
 #include "core/config.h"
+#include "host/enumerations.h"
+#include "player/base.h"
+#include "standin/play.h"
 
 namespace drelkan {
 namespace {
 
 class Staff : public AccountTest {
 protected:
-    void beginConfiscation(const Client& staffMember, const Client& target) {
-        live(staffMember).confiscationTargetName = target.name;
-        live(target).SetConfiscationState(true);
+    static void beginConfiscation(const Client& staffMember, const Client& target) {
+        staffMember.say(fmt::format("/confiscate {}", static_cast<int>(target.pid)));
     }
 
     void pick(const Client& staffMember, const Value& line) {
@@ -223,6 +225,48 @@ TEST_F(Staff, ATeleportAndAPositionAreToldInRussian) {
     EXPECT_THAT(boris.chat(),
                 ElementsAre("Вы телепортированы к игроку Bob. (Hall)\n", "Игрок Bob телепортируется к вам.\n",
                             "Bob (1) находится в Hall, координаты [1.5 0 0]\n"));
+}
+
+// Boris's list for Cara shows the dagger first. When her client then reports the dagger dropped, the first line no
+// longer stands for it: the pick takes nothing and the list comes again. It does not take the longsword in its place.
+TEST_F(Staff, APickTakesTheStackThatTheListShowedOrNothingAndTheListComesAgain) {
+    storeAccount("Cara", R"({"inventory": [{"refId": "iron_dagger", "count": 1},
+                                           {"refId": "steel_longsword", "count": 1}]})");
+    startServer();
+    Client boris = join("Boris", Rank::Admin);
+    Client cara = returning("Cara");
+    beginConfiscation(boris, cara);
+    EXPECT_EQ(boris.lastDialog().detail, "1: iron_dagger (count: 1)\n2: steel_longsword (count: 1)");
+    forget();
+
+    cara.send(
+        "OnPlayerInventory", {},
+        listOf("GetInventoryChangesSize", {{{"GetInventoryItemRefId", "iron_dagger"}, {"GetInventoryItemCount", 1}}},
+               {{"GetInventoryChangesAction", static_cast<int>(InventoryAction::REMOVE)}}));
+    EXPECT_THAT(account(cara)["inventory"], Holds(json(R"([{"refId": "steel_longsword"}])")));
+    pick(boris, 0);
+    EXPECT_EQ(boris.chatText(), "Invalid item index\n");
+    EXPECT_EQ(boris.lastDialog().detail, "1: steel_longsword (count: 1)");
+    EXPECT_THAT(account(cara)["inventory"], Holds(json(R"([{"refId": "steel_longsword"}])")));
+    pick(boris, 0);
+    EXPECT_EQ(boris.chat().back(), "You've confiscated steel_longsword from Cara\n");
+    EXPECT_THAT(account(cara)["inventory"], Holds(json("[]")));
+
+    cara.disconnect();
+    storeAccount("Cara", R"({"inventory": [{"refId": "iron_dagger", "count": 1},
+                                           {"refId": "steel_longsword", "count": 1}]})");
+    logIn(cara);
+    beginConfiscation(boris, cara);
+    inEvent([&](LogicHandler&) { live(cara).data.inventory.erase(live(cara).data.inventory.begin()); });
+    forget();
+    pick(boris, 0);
+    EXPECT_EQ(boris.chatText(), "Invalid item index\n");
+    EXPECT_EQ(boris.lastDialog().detail, "1: steel_longsword (count: 1)");
+    EXPECT_THAT(cara.dialogs(), IsEmpty()) << "still held while the list is open";
+
+    pick(boris, 0);
+    EXPECT_EQ(boris.chat().back(), "You've confiscated steel_longsword from Cara\n");
+    EXPECT_EQ(cara.lastDialog().label, "You are free to move again");
 }
 
 }  // namespace

@@ -57,9 +57,11 @@ TEST_F(CellStorage, AnUnreadableFileStopsTheServerAndIsNeverWritten) {
     for (const std::string_view broken :
          {R"({"objectData": {"0-1": {"refId": "app)", "", R"({"objectData": 5})", "{}"}) {
         SCOPED_TRACE(broken);
-        writeText("cell/Hall.json", broken);
+        // Damaged while the server runs, as the start would find it first.
+        if (hasFile("cell/Hall.json")) removeFile("cell/Hall.json");
         startServer();
         Client alice = join("Alice" + std::to_string(broken.size()));
+        writeText("cell/Hall.json", broken);
         forget();
 
         asScript([&] {

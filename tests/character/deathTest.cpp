@@ -24,6 +24,7 @@ TEST_F(Death, IsToldInRussianToWhoeverReadsIt) {
     setSetting("respawnAtTribunalTemple", false);
     Client alice = newcomer();
     Client boris = joinInRussian("Boris");
+    for (const Client& player : {alice, boris}) enter(player, "Hall");
     alice.send("OnPlayerDeath", {}, {{"GetPlayerKillerName", "Rat"}});
     alice.send("OnPlayerDeath", {}, {{"DoesPlayerHavePlayerKiller", true}, {"GetPlayerKillerPid", 1}});
     EXPECT_THAT(boris.chat(),
@@ -33,16 +34,23 @@ TEST_F(Death, IsToldInRussianToWhoeverReadsIt) {
                                             "Вы вернулись к жизни в ближайшем имперском святилище.\n"}));
 }
 
+// A killer is named only when the dead could have seen them, in the cell or in a loaded exterior cell beside it.
 TEST_F(Death, EveryoneLearnsItsCause) {
     Client alice = newcomer();
     Client bob = join("Bob");
+    Client carol = join("Carol");
+    for (const Client& player : {alice, bob}) enter(player, "Hall");
+    enter(carol, "Cellar");
+    forget();
+    alice.send("OnPlayerDeath", {}, {{"DoesPlayerHavePlayerKiller", true}, {"GetPlayerKillerPid", 2}});
     alice.send("OnPlayerDeath", {}, {{"DoesPlayerHavePlayerKiller", true}, {"GetPlayerKillerPid", 1}});
     alice.send("OnPlayerDeath", {},
                {{"DoesPlayerHavePlayerKiller", true}, {"GetPlayerKillerPid", 0}, {"GetPlayerKillerName", "Alice"}});
     alice.send("OnPlayerDeath", {}, {{"GetPlayerKillerName", "Rat"}});
     alice.send("OnPlayerDeath");
-    EXPECT_THAT(bob.chat(), ElementsAre("Alice (0) was killed by player Bob (1).\n", "Alice (0) committed suicide.\n",
-                                        "Alice (0) was killed by Rat.\n", "Alice (0) committed suicide.\n"));
+    EXPECT_THAT(bob.chat(), ElementsAre("Alice (0) committed suicide.\n", "Alice (0) was killed by player Bob (1).\n",
+                                        "Alice (0) committed suicide.\n", "Alice (0) was killed by Rat.\n",
+                                        "Alice (0) committed suicide.\n"));
 }
 
 // The client names the killer, and everybody reads the name.

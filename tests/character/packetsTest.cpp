@@ -42,9 +42,13 @@ TEST_F(PlayerPackets, TheKindOfAMiscellaneousChangeDecidesWhatIsKept) {
                 Holds(json(R"({"markLocation": {"cell": "mark"}, "selectedSpell": "spell"})")));
 }
 
+// A caster is someone the sender could have met: Carol, in another cell, casts on nobody in the hall.
 TEST_F(PlayerPackets, ActiveSpellsKeepTheirCastersAndReachTheOthers) {
     Client alice = newcomer();
     Client bob = join("Bob");
+    Client carol = join("Carol");
+    for (const Client& player : {alice, bob}) enter(player, "Hall");
+    enter(carol, "Cellar");
     Table packet = json(R"({"GetSpellsActiveChangesAction": 1, "GetSpellsActiveChangesSize": 2,
         "GetSpellsActiveId": "burn", "GetSpellsActiveStackingState": true,
         "DoesSpellsActiveHavePlayerCaster": [true, false], "GetSpellsActiveCasterPid": 1,
@@ -53,6 +57,11 @@ TEST_F(PlayerPackets, ActiveSpellsKeepTheirCastersAndReachTheOthers) {
     alice.send("OnPlayerSpellsActive", {}, packet);
     packet.set("GetSpellsActiveChangesAction", 7);
     alice.send("OnPlayerSpellsActive", {}, packet);
+    packet.set("GetSpellsActiveChangesAction", 1);
+    packet.set("GetSpellsActiveCasterPid", 2);
+    alice.send("OnPlayerSpellsActive", {}, packet);
+    EXPECT_THAT(logLines(LogLevel::WARN), Contains("Rejected PlayerSpellsActive from Alice (0): its caster Carol (2) "
+                                                   "is not near"));
 
     EXPECT_THAT(bob.packets("SendSpellsActiveChanges"), SizeIs(1));
     EXPECT_THAT(alice.packets("SendSpellsActiveChanges"), IsEmpty());

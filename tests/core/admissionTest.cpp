@@ -1,5 +1,6 @@
 #include "core/banList.h"
 #include "core/clientDataFiles.h"
+#include "host/exitCode.h"
 #include "logic/game.h"
 #include "serverCore.h"
 #include "support/serverTest.h"
@@ -36,10 +37,10 @@ TEST_F(ContentList, EveryFormOfTheListGivesTheSameRequirements) {
 }
 
 TEST_F(ContentList, GroundcoverIsNotRequiredContent) {
-    startWith(R"({"groundcover": [{"Grass.esp": ["FF"]}, 5, {"Moss.esp": []}], "content": "none"})");
+    startWith(R"({"groundcover": [{"Grass.esp": ["FF"]}, null, {"Moss.esp": []}]})");
 
     EXPECT_THAT(calls("AddGroundcoverRequirement"), ElementsAre(Values{"Grass.esp", 255}, Values{"Moss.esp", ""}));
-    EXPECT_THAT(logLines(), Contains("- groundcover(optional) 3: \"Moss.esp\": [any]"));
+    EXPECT_THAT(logLines(), Contains("- groundcover(optional) 2: \"Moss.esp\": [any]"));
     EXPECT_THAT(calls("AddDataFileRequirement"), IsEmpty());
     EXPECT_THAT(required(), IsEmpty());
 }
@@ -50,6 +51,19 @@ TEST_F(ContentList, AnUnreadableListStopsTheServer) {
     EXPECT_EQ(host.exitCode(), 2);
     EXPECT_THAT(logLines(LogLevel::ERROR), Contains("Data file list requiredDataFiles.json cannot be read!"));
     EXPECT_THAT(calls("AddDataFileRequirement"), IsEmpty());
+}
+
+// Taken for a list that requires nothing, each would let in a client that runs anything.
+TEST_F(ContentList, AListOfAnotherShapeStopsTheServer) {
+    for (const char* manifest : {"5", R"("x")", "[5]", R"({"content": 5})", R"({"Base.esm": []})",
+                                 R"([{"Base.esm": 5}])", R"({"content": [{"Base.esm": []}], "groundcover": "none"})"}) {
+        SCOPED_TRACE(manifest);
+        startWith(manifest);
+        EXPECT_THAT(calls("StopServer"), ElementsAre(Values{2}));
+        EXPECT_THAT(logLines(LogLevel::ERROR),
+                    Contains(StartsWith("Data file list requiredDataFiles.json cannot be used: ")));
+        EXPECT_THAT(calls("AddDataFileRequirement"), IsEmpty());
+    }
 }
 
 class BanFile : public ServerTest {
@@ -98,6 +112,12 @@ TEST_F(BanFile, AnUnreadableFileStopsTheServerAndIsNeverReplaced) {
         SCOPED_TRACE(broken);
         writeText("banlist.json", broken);
         forget();
+        // Once the folder has a world, the start finds the damage before it reads anything.
+        if (hasFile("world/world.json")) {
+            EXPECT_THAT([&] { startServer(); }, ThrowsMessage<UnusableData>(HasSubstr("banlist.json")));
+            EXPECT_EQ(readText("banlist.json"), broken);
+            continue;
+        }
         startServer();
 
         EXPECT_EQ(host.exitCode(), 2);

@@ -2,6 +2,7 @@
 // server cannot see is not taken for nothing.
 #include <filesystem>
 
+#include "host/exitCode.h"
 #include "logic/game.h"
 #include "logic/players.h"
 #include "player/base.h"
@@ -134,12 +135,7 @@ TEST_P(DamagedStore, StopsTheStartAndIsNotWrittenOver) {
     writeText(file, damaged);
     if (contents.isNil()) files.failReads(file);
 
-    const std::size_t stopsBefore = stops();
-    startServer();
-    EXPECT_EQ(stops(), stopsBefore + 1);
-    EXPECT_EQ(calls("StopServer").back(), Values{2});
-    EXPECT_THAT(logLines(LogLevel::ERROR), Contains(HasSubstr(file)));
-    stopServer();
+    EXPECT_THAT([&] { startServer(); }, ThrowsMessage<UnusableData>(HasSubstr(file)));
     EXPECT_EQ(readText(file), damaged);
 
     // Mended, nothing is lost.

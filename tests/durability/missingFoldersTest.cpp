@@ -137,7 +137,12 @@ TEST_F(GameTest, AFeatureWhoseFolderIsAwayRunsOnItsDefaultsAndWritesNothing) {
     std::filesystem::rename(dataPath("custom.away"), dataPath("custom"));
     logIn(alice);
     alice.say("/group leave");
+    forget();
     alice.say("/group create Owls");
+    // Nothing of this run will be written, so nothing promises that it will be.
+    EXPECT_THAT(alice.chatText(),
+                AllOf(HasSubstr("This change holds only until the server stops: it cannot be saved.\n"),
+                      Not(HasSubstr("could not be saved yet"))));
     wait(20'000);
     enter(alice, "Tower");
     uploadQuestItem(alice, "ring");
@@ -164,8 +169,9 @@ TEST_F(GameTest, NoCellBackupMakesAFolderInThePlaceOfTheCellsOne) {
     startServer();
     const Client admin = join("Admin", Rank::Admin);
     enter(admin, "Hall");
+    admin.say("/savecell");
     std::filesystem::rename(dataPath("cell"), dataPath("cell.away"));
-    admin.send("OnGUIAction", {44332203, "0"});
+    admin.choose("Save");
     EXPECT_THAT(admin.chatText(), HasSubstr("Could not save the backup of Hall."));
     EXPECT_FALSE(std::filesystem::exists(dataPath("cell")));
 }

@@ -67,7 +67,9 @@ TEST_F(ContentFix, ASharedStoryInfectsAndCuresThoseWhoAreLoggedIn) {
     // The journal alone is enough to know it.
     stopServer();
     Value world = worldFile();
+    const Value owner = world["customVariables"]["drelkanServerOwner"];
     world.table()->erase("customVariables");
+    world.table()->subtable("customVariables").set("drelkanServerOwner", owner);
     writeJson("world/world.json", world);
     startServer();
     logIn(carol);

@@ -202,11 +202,49 @@ TEST_F(Phasing, WhatAPlayerAddsToASourceIsSharedLoot) {
 }
 
 TEST_F(Phasing, AScriptAddsOnlyItsOwnUnitsToTheShare) {
+    setSetting("synchronizedClientScriptIds", Table::array({"ChestWard"}));
     open();
     change(alice, ADD, holding(chest, {item("amulet", 5)}));
-    change(alice, ADD, holding(chest, {item("amulet", 1)}), from(PacketOrigin::CLIENT_SCRIPT_LOCAL));
+    change(alice, ADD, holding(chest, {item("amulet", 1)}),
+           with(from(PacketOrigin::CLIENT_SCRIPT_LOCAL), {{"GetObjectListClientScript", "ChestWard"}}));
     EXPECT_EQ(take(bob, chest, item("amulet", 6)), 6);
     EXPECT_EQ(take(alice, chest, item("amulet", 6)), 1);
+}
+
+// A client names the origin and the script of its packet itself. A quest item that it says a script put in is there
+// for every character only from a script that the server knows, or from a console that the sender may use. Otherwise
+// it is what a player puts in by hand: shared loot that one character takes, so that no claimed origin copies it.
+TEST_F(Phasing, OnlyAScriptThatTheServerKnowsOrAConsoleStocksAQuestItemForEveryCharacter) {
+    using enum PacketOrigin;
+    setSetting("synchronizedClientScriptIds", Table::array({"ChestWard"}));
+    setSetting("playerStartupScripts", Table::array({"Welcome"}));
+    setSetting("allowConsole", false);
+    open();
+    live(alice).SetConsoleAllowed(true);
+    struct Case {
+        PacketOrigin origin;
+        const char* script;
+        bool isForEveryone;
+    };
+    int refNum = 20;
+    for (const auto& [origin, script, isForEveryone] : {
+             Case{CLIENT_GAMEPLAY, "ChestWard", false},
+             {CLIENT_DIALOGUE, "", false},
+             {SERVER_SCRIPT, "ChestWard", false},
+             {CLIENT_SCRIPT_LOCAL, "", false},
+             {CLIENT_SCRIPT_GLOBAL, "Curse", false},
+             {CLIENT_SCRIPT_LOCAL, "chestward", true},
+             {CLIENT_SCRIPT_GLOBAL, "Welcome", true},
+             {SERVER_SCRIPT, "Welcome", true},
+             {CLIENT_CONSOLE, "", true},
+         }) {
+        SCOPED_TRACE(fmt::format("{} {}", static_cast<int>(origin), script));
+        const Table box = preexisting("box", ++refNum);
+        change(alice, ADD, holding(box, {item("amulet", 1)}),
+               with(from(origin), {{"GetObjectListClientScript", script}}));
+        EXPECT_EQ(take(bob, box, item("amulet", 1)), 1);
+        EXPECT_EQ(take(alice, box, item("amulet", 1)), isForEveryone ? 1 : 0);
+    }
 }
 
 TEST_F(Phasing, ADropOntoAStackOfAnOlderFileDoesNotJoinItsShare) {

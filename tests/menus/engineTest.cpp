@@ -111,6 +111,18 @@ TEST_F(MenuEngine, AnAnswerReachesOnlyAButtonThatThisConnectionWasShown) {
     EXPECT_THAT(alice.dialogs(), IsEmpty());
 }
 
+// A button that the menu would no longer show is not pressed: the menu comes again with the buttons that hold now.
+TEST_F(MenuEngine, APressCountsOnlyWhileTheMenuWouldShowTheSameButtons) {
+    PlayerRecord& record = recordOf(alice);
+    record.inventory = {{"a", 1}};
+    const Button guarded{{"A"}, {setDefault("X")}, {requireItem("a", 1)}};
+    EXPECT_EQ(show({{"shop"}, {guarded, link("B", "Y")}}).detail, "A;B");
+    record.inventory.clear();
+    const ShownDialog again = pressIndex(alice, 0);
+    EXPECT_EQ(again.label + "|" + again.detail, "shop|B");
+    EXPECT_EQ(pressIndex(alice, 0).label, "Y");
+}
+
 TEST_F(MenuEngine, ItemEffectsChangeTheRecordAndTheClient) {
     recordOf(alice).inventory = {{"ring", 1, 10}, {"gem", 1}, {"ring", 3, 20}, {"coin", 2, -1, -1}};
     recordOf(alice).equipment[8] = {"ring", 1, 20};
@@ -125,9 +137,10 @@ TEST_F(MenuEngine, ItemEffectsChangeTheRecordAndTheClient) {
 TEST_F(MenuEngine, AGeneratedItemGivenOrTakenBringsItsRecordsAndItsLink) {
     const std::string dagger = "$drelk_weapon_1";
     stopServer();
-    writeText("recordstore/weapon.json", R"({"generatedRecords": {"$drelk_weapon_1":
-                                             {"baseId": "dagger", "enchantmentId": "$drelk_enchantment_1"}}})");
-    writeText("recordstore/enchantment.json", R"({"generatedRecords": {"$drelk_enchantment_1": {"subtype": 1}},
+    writeText("recordstore/weapon.json", R"({"general": {"currentGeneratedNum": 1}, "permanentRecords": {},
+        "generatedRecords": {"$drelk_weapon_1": {"baseId": "dagger", "enchantmentId": "$drelk_enchantment_1"}}})");
+    writeText("recordstore/enchantment.json", R"({"general": {"currentGeneratedNum": 1}, "permanentRecords": {},
+        "generatedRecords": {"$drelk_enchantment_1": {"subtype": 1}},
         "recordLinks": {"$drelk_enchantment_1": {"records": {"weapon": ["$drelk_weapon_1"]}}}})");
     startServer();
     logIn(alice);

@@ -1,4 +1,5 @@
 #include "cell/base.h"
+#include "core/customEventHooks.h"
 #include "logic/game.h"
 #include "logic/loadedCells.h"
 #include "player/base.h"
@@ -168,6 +169,49 @@ TEST_F(Containers, AQuestionThatLapsesGoesToAnotherVisitorAndALapsingOneIsAskedN
     EXPECT_TRUE(isAsked(bob));
 }
 
+// An answer that a bound or a script refuses settles nothing, so the question goes on to another visitor; and the
+// cell's own containers in an answer are no objects that a client brings.
+TEST_F(Containers, ARefusedAnswerPassesTheQuestionOn) {
+    setSetting("packetBounds.most objects in a cell", 1);
+    setSetting("packetBounds.most stacks in a container", 1);
+    open(false);
+    const auto isAsked = [](const Client& player) {
+        return !player.packets("SendContainer").empty() &&
+               player.lastPacket("SendContainer").fields["SetObjectListAction"] == static_cast<int>(REQUEST);
+    };
+    const auto answer = [](const Client& player, const std::string& cell, const std::vector<Table>& items) {
+        player.send(
+            "OnContainer", {cell},
+            objects({holding(preexisting("chest", 9), items)},
+                    {{"GetObjectListContainerSubAction", static_cast<int>(ContainerSubAction::REPLY_TO_REQUEST)}}));
+    };
+    tell(bob, "OnObjectPlace", {created("cup", 1)});
+
+    // A script refuses Alice's answer, and then the bound on stacks refuses Bob's.
+    auto& validators = game().customEventHooks.OnContainer;
+    validators.registerValidator([&](EventStatus& status, Pid pid, const std::string&, ContainerPacket&) {
+        if (pid == alice.pid) status.validDefaultHandler = false;
+    });
+    forget();
+    answer(alice, "Hall", {item("arrow", 3)});
+    EXPECT_TRUE(isAsked(bob));
+    answer(bob, "Hall", {item("arrow", 3), item("apple", 1)});
+    EXPECT_THAT(
+        logLines(LogLevel::WARN),
+        ElementsAre("The answer of Alice (0) about the containers of Hall was refused; asking Bob (1)",
+                    "[Drelkan Core] Refused 2 more from Bob (1): 0 are held, and most stacks in a container is 1",
+                    "The answer of Bob (1) about the containers of Hall was refused; nobody else can be asked"));
+    EXPECT_FALSE(game().loadedCells.find("Hall")->HasFullContainerData());
+
+    // The next visitor is asked, and the chest is the cell's own, though the cup fills the cell's bound.
+    forget();
+    enter(carol, "Hall");
+    EXPECT_TRUE(isAsked(carol));
+    answer(carol, "Hall", {item("arrow", 3)});
+    EXPECT_EQ(cellFile("Hall")["loadState"]["hasFullContainerData"], true);
+    EXPECT_EQ(take(bob, chest, item("arrow", 1)), 1);
+}
+
 // Whole contents come only as the answer that the server asked for, or after a restock that it echoed.
 TEST_F(Containers, NobodyWritesAContainersContentsUnasked) {
     open();
@@ -311,7 +355,11 @@ TEST_F(Containers, WhoeverPlacesOneIsAskedWhatIsInIt) {
 
 TEST_F(Containers, AGeneratedRecordStaysLinkedWhileAnyStackOrObjectUsesIt) {
     const std::string id = "$drelk_weapon_1";
-    writeJson("recordstore/weapon.json", Table{{"generatedRecords", Table{{id, Table{{"baseId", "sword"}}}}}});
+    startServer();
+    stopServer();
+    writeJson("recordstore/weapon.json", Table{{"general", Table{{"currentGeneratedNum", 1}}},
+                                               {"permanentRecords", Table()},
+                                               {"generatedRecords", Table{{id, Table{{"baseId", "sword"}}}}}});
     open();
     const auto users = [&] { return record()["recordLinks"]["weapon"][id]; };
     const auto linkedCells = [&] { return readJson("recordstore/weapon.json")["recordLinks"][id]["cells"]; };

@@ -65,6 +65,32 @@ TEST_F(Guards, AConsoleCommandPassesAsOftenAsTheServerAskedForIt) {
     EXPECT_THAT(logLines().back(), EndsWith("\n- was a console command executed unilaterally from the client"));
 }
 
+// A packet names other players only as they could take part in it: Carol in the cellar hears nothing and is activated
+// by nothing in the hall, and Bob beside Alice activates nothing through her client.
+TEST_F(Guards, AnActivationOrASoundNamesOnlyWhomItMay) {
+    struct Case {
+        const char* packet;
+        Table entry;
+        bool isAccepted;
+    };
+    const Case cases[] = {
+        {"ObjectActivate", preexisting("lever", 3, {{"DoesObjectHavePlayerActivating", true}}), true},
+        {"ObjectActivate",
+         preexisting("lever", 3, {{"DoesObjectHavePlayerActivating", true}, {"GetObjectActivatingPid", 1}}), false},
+        {"ObjectActivate", target(carol), false},
+        {"ObjectSound", target(bob, {{"GetObjectSoundId", "toll"}}), true},
+        {"ObjectSound", target(carol, {{"GetObjectSoundId", "toll"}}), false},
+    };
+    open();
+    for (int position = 0; const Case& tested : cases) {
+        SCOPED_TRACE(fmt::format("case {}: {}", position++, tested.packet));
+        forget();
+        tell(alice, std::string("On") + tested.packet, {tested.entry});
+        EXPECT_EQ(receiversOf(std::string("Send") + tested.packet).empty(), !tested.isAccepted);
+        EXPECT_THAT(logLines(LogLevel::WARN), SizeIs(tested.isAccepted ? 0 : 1));
+    }
+}
+
 TEST_F(Guards, ADialogueChoiceCountsOnlyInACellThatItsSenderHasLoaded) {
     open();
     const std::vector<Table> barter{

@@ -51,9 +51,14 @@ TEST_F(ObjectEvents, EachChangeIsRelayedStoredAndShownAgainAfterARestart) {
         EXPECT_EQ(receiversOf("Send" + each.packet), each.receivers);
         EXPECT_THAT(alice.entries("Send" + each.packet), ElementsAre(Holds(json(each.shown))));
     }
-    EXPECT_EQ(files.writes("cell/"), 0);
-
-    bobReturns();
+    // Each change was in the file when its call returned, so a host that dies at once loses none of them.
+    EXPECT_EQ(files.writes("cell/"), std::size(cases));
+    killServer();
+    startServer();
+    wait(2000);
+    logIn(bob);
+    forget();
+    enter(bob, "Hall");
     refNum = 0;
     for (const Case& each : cases) {
         SCOPED_TRACE(each.packet);
@@ -85,6 +90,28 @@ TEST_F(ObjectEvents, DroppedItemsAreSavedAtOnceWithOnlyWhatIsSpecialAboutThem) {
     EXPECT_THAT(bob.entries("SendObjectPlace"), ElementsAre(Holds(json(R"({"SetObjectRefId":"dagger",
         "SetObjectCount":5, "SetObjectPosition":[9, 0, 0], "SetObjectRotation":[0, 0, 1.5]})"))));
     EXPECT_THAT(bob.packets("SendObjectDelete"), IsEmpty());
+}
+
+// A pickup that waited for the cell's next save would leave the item on the floor after a crash, beside the copy in
+// the taker's inventory, for the next visitor to take again.
+TEST_F(ObjectEvents, APickupIsInTheCellsFileWhenItsCallReturns) {
+    setSetting("objectGrabPermissions.enabled", false);
+    open();
+    tell(alice, "OnObjectPlace", {created("dagger", 1)});
+    tell(alice, "OnObjectSpawn", {created("imp", 2)});
+    tell(alice, "OnObjectDelete", {created("dagger", 1), preexisting("ring", 7)});
+    killServer();
+
+    startServer();
+    const Value hall = cellFile("Hall");
+    EXPECT_TRUE(hall["objectData"]["0-1"].isNil());
+    EXPECT_EQ(hall["objectData"]["0-2"]["refId"], "imp");
+    EXPECT_EQ(hall["packets"]["delete"], Value(Table::array({"7-0"})));
+    logIn(bob);
+    forget();
+    enter(bob, "Hall");
+    EXPECT_THAT(bob.entries("SendObjectPlace"), IsEmpty());
+    EXPECT_THAT(bob.entries("SendObjectDelete"), ElementsAre(Holds({{"SetObjectRefNum", 7}})));
 }
 
 TEST_F(ObjectEvents, ObjectsKeepTheOrderOfTheirArrivalThroughManyDeletions) {
@@ -242,7 +269,8 @@ TEST_F(ObjectEvents, AnObjectThatIsCarriedOverTheBorderIsRememberedWhereItLastWa
     for (const int posX : {8100, 8200}) {
         alice.send("OnObjectMove", {"0, 0"}, objects({created("cup", 1, {{"GetObjectPosX", posX}})}));
     }
-    EXPECT_THAT(bob.packets("SendObjectMove"), SizeIs(2));
+    // The move out of the cell is refused as a place there is, so the others saw only what the file keeps.
+    EXPECT_THAT(bob.entries("SendObjectMove"), ElementsAre(Holds(json(R"({"SetObjectPosition": [8100, 0, 0]})"))));
 
     bobReturns();
     bob.loadCell("0, 0");
@@ -400,13 +428,17 @@ TEST_F(ObjectEvents, ApprovalsGoBackToTheSenderAndSoundsToTheOthersUnlessRefused
 }
 
 // An activation picks an item up. Of two players who reach for one dropped dagger before its delete comes, only the
-// first is answered, and a second delete finds it gone; a hold that no delete ends lapses.
+// first is answered, and a second delete finds it gone; a hold that no delete ends lapses. Only what the cell's record
+// shows to be an item is held: a chest that staff placed is used by one player after another at once.
 TEST_F(ObjectEvents, OneDroppedItemGoesToOnePlayer) {
     open();
-    tell(alice, "OnObjectPlace", {created("dagger", 1), created("cup", 2)});
+    tell(alice, "OnObjectPlace",
+         {created("dagger", 1, {{"IsObjectDroppedByPlayer", true}}), created("cup", 2, {{"GetObjectCount", 3}})});
     const auto reachFor = [&](const Client& player, const Table& item) {
         forget();
-        tell(player, "OnObjectActivate", {with(item, {{"DoesObjectHavePlayerActivating", true}})});
+        tell(player, "OnObjectActivate",
+             {with(item, {{"DoesObjectHavePlayerActivating", true},
+                          {"GetObjectActivatingPid", static_cast<int>(player.pid)}})});
         return receiversOf("SendObjectActivate");
     };
     const auto take = [&](const Client& player, const Table& item) {
@@ -440,6 +472,28 @@ TEST_F(ObjectEvents, OneDroppedItemGoesToOnePlayer) {
     EXPECT_EQ(take(alice, cup), everyone);
     EXPECT_TRUE(stored("0-1").isNil());
     EXPECT_TRUE(stored("0-2").isNil());
+
+    // What staff place is known by the record that the server made of it, or else not held.
+    const Client dora = join("Dora", Rank::Admin);
+    enter(dora, "Hall");
+    for (const char* line : {"/storerecord weapon baseId iron dagger", "/createrecord weapon",
+                             "/storerecord container baseId chest", "/createrecord container"}) {
+        dora.say(line);
+    }
+    const auto placed = [&](const std::string& refId) {
+        dora.say(fmt::format("/placeat {} {}", dora.pid, refId));
+        const Value mpNum = dora.lastPacket("SendObjectPlace").entries.at(0)["SetObjectMpNum"];
+        return created(refId, static_cast<int>(*mpNum.number()));
+    };
+    const Table chest = placed("chest");
+    const Table madeChest = placed("$drelk_container_1");
+    const Table madeDagger = placed("$drelk_weapon_1");
+    for (const Client* player : {&alice, &bob, &alice}) {
+        EXPECT_EQ(reachFor(*player, chest), Strings{player->name});
+        EXPECT_EQ(reachFor(*player, madeChest), Strings{player->name});
+    }
+    EXPECT_EQ(reachFor(bob, madeDagger), Strings{"Bob"});
+    EXPECT_THAT(reachFor(alice, madeDagger), IsEmpty());
 }
 
 TEST_F(ObjectEvents, AValidatorsCorrectionIsWhatIsStoredAndRelayed) {
@@ -512,6 +566,26 @@ TEST_F(ObjectEvents, ScriptLocalsAreMergedUntilTheScriptChanges) {
     const Table replayed = bob.entries("SendClientScriptLocal").at(0);
     EXPECT_EQ(replayed["AddClientLocalInteger"], json(R"([{"internalIndex":0, "value":7, "type":1}])"));
     EXPECT_FALSE(replayed.contains("AddClientLocalFloat"));
+}
+
+// A float local that is no number reaches neither a file nor a client, and the variable keeps what it held.
+TEST_F(ObjectEvents, AScriptLocalThatIsNoNumberKeepsWhatItHeld) {
+    using enum VariableType;
+    open();
+    const auto report = [&](double value) {
+        const Table values = locals("Gate", {{FLOAT, 0, value}, {SHORT, 1, 2}});
+        tell(alice, "OnClientScriptLocal", {preexisting("lever", 3, values), target(alice, values)});
+    };
+    report(1.5);
+    for (const double value : {NAN, INFINITY}) {
+        forget();
+        report(value);
+        EXPECT_THAT(carol.entries("SendClientScriptLocal"),
+                    ElementsAre(Holds(json(R"({"AddClientLocalFloat":[{"internalIndex":0, "value":1.5}]})"))));
+    }
+    bobReturns();
+    EXPECT_THAT(stored("3-0")["variables"], Holds(json(R"({"2": {"0": 1.5}})")));
+    EXPECT_THAT(account(alice)["clientVariables"]["locals"]["gate"]["variables"], Holds(json(R"({"2": {"0": 1.5}})")));
 }
 
 TEST_F(ObjectEvents, APlayerSpeaksForItsOwnScriptsAndOnlyTheAuthorityForACells) {
@@ -606,6 +680,31 @@ TEST_F(ObjectEvents, AnObjectsScriptKeepsNoMoreLocalsThanTheBound) {
     EXPECT_EQ(bob.entries("SendClientScriptLocal").at(0)["AddClientLocalInteger"],
               json(R"([{"internalIndex":1, "value":4, "type":0}, {"internalIndex":2, "value":4, "type":0},
                        {"internalIndex":3, "value":4, "type":0}])"));
+}
+
+// The character's locals go to the account and the object's to the cell: a packet that one of them refuses changes
+// neither, and nothing is logged as saved.
+TEST_F(ObjectEvents, ACharactersAndAnObjectsLocalsAreKeptTogetherOrNotAtAll) {
+    using enum VariableType;
+    setSetting("packetBounds.most client script locals", 1);
+    setSetting("packetBounds.most script locals per object", 1);
+    open();
+    const Table one = locals("Curse", {{SHORT, 0, 1}});
+    const Table two = locals("Curse", {{SHORT, 0, 1}, {SHORT, 1, 1}});
+    for (const auto& [character, object, bound] :
+         {std::tuple{one, two, "most script locals per object"}, std::tuple{two, one, "most client script locals"}}) {
+        SCOPED_TRACE(bound);
+        forget();
+        tell(alice, "OnClientScriptLocal", {target(alice, character), preexisting("lever", 3, object)});
+        EXPECT_THAT(logLines(LogLevel::WARN), ElementsAre(EndsWith(fmt::format("0 are held, and {} is 1", bound))));
+        EXPECT_THAT(logLines(), Not(Contains(HasSubstr("Saving script locals"))));
+        EXPECT_THAT(receiversOf("SendClientScriptLocal"), IsEmpty());
+        EXPECT_THAT(live(alice).data.clientVariables.locals, IsEmpty());
+        EXPECT_TRUE(stored("3-0").isNil());
+    }
+    tell(alice, "OnClientScriptLocal", {target(alice, one), preexisting("lever", 3, one)});
+    EXPECT_EQ(receiversOf("SendClientScriptLocal"), everyone);
+    EXPECT_EQ(account(alice)["clientVariables"]["locals"]["curse"]["scriptId"], "Curse");
 }
 
 TEST_F(ObjectEvents, TheSettingsCanOpenACellsScriptsToAllAndKeepACharactersUnsaved) {

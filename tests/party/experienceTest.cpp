@@ -23,14 +23,15 @@ protected:
         carol.send("OnActorDeath", {"Hall"}, actors({rat}));
     }
 
-    static void summon(const Client& owner, int mpNum) {
-        owner.send("OnObjectSpawn", {"Hall"},
-                   objects({{{"GetObjectRefId", "wolf"},
-                             {"GetObjectMpNum", mpNum},
-                             {"GetObjectSummonState", true},
-                             {"GetObjectSummonDuration", 600},
-                             {"DoesObjectHavePlayerSummoner", true},
-                             {"GetObjectSummonerPid", static_cast<int>(owner.pid)}}}));
+    static void summon(const Client& owner, int mpNum) { summon(owner, mpNum, owner); }
+    static void summon(const Client& sender, int mpNum, const Client& owner) {
+        sender.send("OnObjectSpawn", {"Hall"},
+                    objects({{{"GetObjectRefId", "wolf"},
+                              {"GetObjectMpNum", mpNum},
+                              {"GetObjectSummonState", true},
+                              {"GetObjectSummonDuration", 600},
+                              {"DoesObjectHavePlayerSummoner", true},
+                              {"GetObjectSummonerPid", static_cast<int>(owner.pid)}}}));
     }
 
     // Whether the server accepts a hit on these creatures.
@@ -149,6 +150,61 @@ TEST_F(Experience, ASummonsKillCountsForItsOwnerForTwentySeconds) {
     }
     EXPECT_THAT(awards(bob), ElementsAre(StartsWith("@@DKN_XP@@100.000000")));
     EXPECT_THAT(awards(alice), IsEmpty());
+}
+
+// Bob, Alice's partner in the hall, names her as the killer of rats there while she is in the cellar. Those deaths are
+// nobody's kills, so her own kill in the cellar pays her, and not him as the member in the cell of a forged kill.
+TEST_F(Experience, AKillCountsOnlyForAKillerWhomItsSenderCouldSee) {
+    startWithWolves();
+    enter(alice, "Cellar");
+    alice.unloadCell("Hall");
+    const auto death = [&](const Client& sender, const std::string& cell) {
+        sender.send("OnActorDeath", {cell},
+                    actors({{{"GetActorRefId", "rat"},
+                             {"GetActorRefNum", ++deaths},
+                             {"DoesActorHavePlayerKiller", true},
+                             {"GetActorKillerPid", static_cast<int>(alice.pid)}}}));
+    };
+    for (int forged = 0; forged < 3; ++forged) death(bob, "Hall");
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                Contains(fmt::format("Dropped the killer Alice ({}) of 1-0 from the ActorDeath of Bob ({}) about Hall: "
+                                     "neither in Hall nor beside it",
+                                     alice.pid, bob.pid)));
+
+    death(alice, "Cellar");
+    signal(alice);
+    EXPECT_THAT(awards(alice), ElementsAre(StartsWith("@@DKN_XP@@100.000000")));
+    EXPECT_THAT(awards(bob), IsEmpty());
+}
+
+// Alice's wolf went with her to the cellar. Carol, in the hall, names it as the killer of a rat there: that kill is
+// not Alice's, and pays Bob in the hall nothing when her own kill comes.
+TEST_F(Experience, ASummonsKillCountsOnlyWhereItsOwnerCouldHaveSeenIt) {
+    startWithWolves();
+    summon(alice, 7);
+    enter(alice, "Cellar");
+    alice.unloadCell("Hall");
+    reportDeath({{"GetActorKillerMpNum", 7}, {"GetActorKillerName", "Wolf"}});
+    signal(alice);
+    EXPECT_THAT(awards(bob), IsEmpty());
+    EXPECT_THAT(awards(alice), IsEmpty());
+}
+
+// Carol, who is in no group, names Alice as the summoner of her wolf: it is only a wolf, and Alice's group may hurt it.
+TEST_F(Experience, OnlyItsOwnClientNamesAPlayerAsSummoner) {
+    startWithWolves();
+    summon(carol, 7, alice);
+    EXPECT_THAT(logLines(), Not(Contains(HasSubstr("summoned by player"))));
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                Contains(fmt::format("Dropped the player summoner Alice ({}) of 0-7 from the ObjectSpawn of Carol ({}) "
+                                     "about Hall: only a player's own client names it as summoner",
+                                     alice.pid, carol.pid)));
+    EXPECT_THAT(alice.packets("SendObjectSpawn"), SizeIs(1));
+    EXPECT_TRUE(hit(alice, {7}));
+    EXPECT_TRUE(hit(bob, {7}));
+
+    summon(alice, 8);
+    EXPECT_FALSE(hit(bob, {8}));
 }
 
 TEST_F(Experience, ScriptsAwardWithoutASignal) {

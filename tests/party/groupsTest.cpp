@@ -1,3 +1,4 @@
+#include "host/exitCode.h"
 #include "host/vantor.h"
 #include "logic/players.h"
 #include "party/fixture.h"
@@ -200,22 +201,15 @@ TEST_F(Groups, TheSpellingOfALoginDoesNotMatter) {
 
 TEST_F(Groups, AFileThatCannotBeReadIsLeftAloneAndItsRepairRestoresTheMembers) {
     startWithWolves();
-    const std::string sound = readText(registryFile);
-    for (const char* broken : {R"({"groups": {"1-1": )", R"({"groups": {"1-1": {"members": 7}}})"}) {
-        stopServer();
-        writeText(registryFile, broken);
-        writeText(markerFile, "{nonsense");
-        startServer();
-        logIn(bob);
-        // The group lives until the end of the run, and its leader hears that it is not stored.
-        EXPECT_EQ(reply(bob, "/group create Bears"),
-                  "[Group] Group created: Bears\nThis change is kept, but it could not be saved yet.\n");
-        bob.say("/gmark add 0 Hall 0 0 1 1");
-        EXPECT_THAT(bob.hiddenLines("@@DKN_GMARK@@ADD"), SizeIs(1));
-        EXPECT_EQ(readText(registryFile), broken);
-        EXPECT_EQ(readText(markerFile), "{nonsense");
-    }
     stopServer();
+    const std::string sound = readText(registryFile);
+    // Taken for no groups, either would hand the ids and the leaders out again.
+    for (const char* broken : {R"({"groups": {"1-1": )", R"({"groups": 5})", R"({"version": 7})"}) {
+        SCOPED_TRACE(broken);
+        writeText(registryFile, broken);
+        EXPECT_THAT([&] { startServer(); }, ThrowsMessage<UnusableData>(HasSubstr(registryFile)));
+        EXPECT_EQ(readText(registryFile), broken);
+    }
     writeText(registryFile, sound);
     startServer();
     logIn(bob);

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "core/config.h"
 #include "logic/clientVariableLists.h"
 #include "progress/fixture.h"
@@ -128,6 +130,29 @@ TEST_F(ClientGlobalsTest, AnIgnoredIdSpoilsThePacketAndAStrangerIsKicked) {
     EXPECT_FALSE(stranger.isConnected());
     EXPECT_THAT(globalsIn(worldFile()), IsEmpty());
     EXPECT_THAT(globalsIn(account(alice)), IsEmpty());
+}
+
+// The others get the packet as it came, so one global that is no number keeps the whole packet from them and the files.
+TEST_F(ClientGlobalsTest, APacketWithAGlobalThatIsNoNumberIsRefusedWhole) {
+    spareTheWorldAtStart(*this);
+    startServer();
+    Client alice = join("Alice");
+    Client bob = join("Bob");
+    const auto report = [&](double value) {
+        bob.forget();
+        alice.send("OnClientScriptGlobal", {},
+                   {{"GetClientGlobalsSize", 2},
+                    {"GetClientGlobalId", Table::array({"RatsKilled", "stronghold"})},
+                    {"GetClientGlobalVariableType", Table::array({0, 2})},
+                    {"GetClientGlobalIntValue", 1},
+                    {"GetClientGlobalFloatValue", value}});
+        return !bob.packets("SendClientScriptGlobal").empty();
+    };
+    EXPECT_FALSE(report(NAN));
+    EXPECT_FALSE(report(INFINITY));
+    EXPECT_THAT(globalsIn(worldFile()), IsEmpty());
+    EXPECT_TRUE(report(0.5));
+    EXPECT_THAT(globalsIn(worldFile()), UnorderedElementsAre("RatsKilled", "stronghold"));
 }
 
 TEST_F(ClientGlobalsTest, ALoginZeroesEveryExpulsionGlobalInItsStoredType) {

@@ -110,6 +110,23 @@ TEST_F(SpellsTest, AnInstanceWithMoreEffectsThanASpellMayHaveRefusesItsPacket) {
     EXPECT_THAT(effectsSeenBy(alice), ElementsAre("ward 10", "ward 20"));
 }
 
+// The others get the packet as it came, so an effect whose time is no number keeps it from them and from the account.
+TEST_F(SpellsTest, AnActiveSpellWhoseEffectIsNoNumberRefusesItsPacket) {
+    startServer();
+    Client alice = join("Alice");
+    Client bob = join("Bob");
+    changeActive(alice, ADD, "ward", {10});
+    for (const double timeLeft : {double{NAN}, double{INFINITY}, -double{INFINITY}})
+        changeActive(alice, ADD, "curse", {10, timeLeft});
+    EXPECT_THAT(bob.packets("SendSpellsActiveChanges"), SizeIs(1));
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                Contains("Rejected PlayerSpellsActive from Alice (0): an effect of curse is not a number").Times(3));
+
+    alice.disconnect();
+    logIn(alice);
+    EXPECT_THAT(effectsSeenBy(alice), ElementsAre("ward 10"));
+}
+
 TEST_F(SpellsTest, ActiveSpellsAgeOnlyByTheTimePlayed) {
     startServer();
     Client alice = join("Alice");

@@ -32,6 +32,15 @@ protected:
         return staff.lastDialog().label + "\n--\n" + staff.lastDialog().detail;
     }
 
+    // Answers a box that was open before the edits of others sent this staff member their hidden lines.
+    static void answerBox(const Client& staff, const ShownDialog& box, std::string_view text) {
+        const Strings choices = box.choices();
+        const auto chosen =
+            std::ranges::find_if(choices, [&](const std::string& choice) { return contains(choice, text); });
+        ASSERT_NE(chosen, choices.end()) << text;
+        staff.send("OnGUIAction", {box.id, static_cast<int>(chosen - choices.begin())});
+    }
+
     Client startWithModerator(std::string_view changes = "{}") {
         setSetting("serverQuests.chatProgressMessages", false);
         addQuest("ring", changes);
@@ -251,7 +260,7 @@ TEST_F(QuestBoxEditor, NoAnswerHarmsWhenItsSubjectIsGoneAndNoneIsTakenFromAPlaye
     writeJson("custom/quests/index.json", json(R"({"quests": []})"));
     other.say("/quest reload");
     mod.send("OnGUIAction", {ids.questEditorList, "0"});
-    EXPECT_THAT(mod.chatText(), EndsWith("[Quest] No quest selected\n"));
+    EXPECT_THAT(mod.chatText(), EndsWith("[Quest] No server quests yet\n"));
     mod.send("OnGUIAction", {ids.questEditorDetail, "0"});
     EXPECT_EQ(mod.lastDialog().id, ids.questEditorMain);
     answerEverything();
@@ -320,6 +329,88 @@ TEST_F(QuestBoxEditor, APickedGiversCellAndTheNameStayOnOneLineOnEveryScreen) {
     EXPECT_THAT(admin.lastDialog().label, HasSubstr("\nCell: " + shown + "\nUnique index: 11-0\n"));
     open(admin, {"Back", "Quests"});
     EXPECT_EQ(admin.lastDialog().detail, "[draft] Ring  [published] Forged (x) (ring)");
+}
+
+// Two moderators in one quest: what the other deleted in between moves every entry behind it up by one place.
+TEST_F(QuestBoxEditor, AnAnswerActsOnTheEntryThatItsBoxShowedOrOnNothing) {
+    const Client boris = startWithModerator(R"({
+        "topics": [{"id": "ask", "text": "the ring"}, {"id": "old", "text": "rumours"}, {"id": "new", "text": "news"}],
+        "stages": [{"index": 10, "journal": "Find it.", "next": [20, 30],
+                    "choices": [{"id": "go", "text": "Go", "action": "none"}, {"id": "stay", "text": "Stay"}],
+                    "requirements": [{"type": "level", "operator": ">", "value": 2},
+                                     {"type": "gold", "operator": ">", "value": 9}]},
+                   {"index": 20, "journal": "Found.",
+                    "rewards": [{"type": "takeItem", "refId": "silver_ring", "count": 1},
+                                {"type": "gold", "amount": 50}, {"type": "xp", "amount": 100}]},
+                   {"index": 30, "journal": "Lost.", "fail": true}]})");
+    const Client alice = join("Alice", Rank::Moderator);
+    const struct {
+        Strings list;
+        std::string othersPick;
+        std::string pick;
+        std::string stillThere;
+    } cases[] = {
+        {{"Stages", "Select", "#20", "Rewards", "Delete"},
+         "gold",
+         "gold",
+         "Select reward to delete\n--\n"
+         "takeItem silver_ring x1\nxp 100"},
+        {{"Stages", "Select", "#10", "Requirements", "Delete"}, "level", "gold", "gold > 9"},
+        {{"Stages", "Select", "#10", "Transitions", "Delete"}, "#20", "#30", "Stage #30"},
+        {{"Stages", "Select", "#10", "Choices", "Select"}, "Go", "Stay", "[none] Stay"},
+        {{"Topics", "Select"}, "rumours", "news", "news (new)"},
+    };
+    for (const auto& [list, othersPick, pick, stillThere] : cases) {
+        SCOPED_TRACE(pick);
+        open(boris, list);
+        const ShownDialog shown = boris.lastDialog();
+        open(alice, list);
+        alice.choose(othersPick);
+        if (othersPick == "Go" || othersPick == "rumours") walk(alice, {"Delete"});
+        const std::string file = encodeQuest(quest("ring"));
+
+        boris.forget();
+        answerBox(boris, shown, pick);
+        EXPECT_EQ(boris.chatText(), "[Quest] That box no longer shows what is there; here it is again\n");
+        EXPECT_THAT(screen(boris), HasSubstr(stillThere));
+        EXPECT_EQ(encodeQuest(quest("ring")), file);
+    }
+    EXPECT_THAT(quest("ring").stages[1].rewards, SizeIs(2));
+
+    // Picked again from the list as it is now, the same entry is the one acted on.
+    open(boris, {"Stages", "Select", "#20", "Rewards", "Delete", "xp"});
+    ASSERT_THAT(quest("ring").stages[1].rewards, SizeIs(1));
+    EXPECT_EQ(quest("ring").stages[1].rewards[0].refId, "silver_ring");
+}
+
+// A screen about one topic or answer stays about it, whatever the others do to the list around it.
+TEST_F(QuestBoxEditor, ASelectedTopicOrAnswerIsKnownByItsId) {
+    const Client boris = startWithModerator(R"({
+        "topics": [{"id": "ask", "text": "the ring"}, {"id": "old", "text": "rumours"}, {"id": "new", "text": "news"}],
+        "offer": {"dialogue": "Help?", "choices": [{"id": "yes", "text": "Yes", "action": "start"},
+                                                   {"id": "no", "text": "No"}, {"id": "later", "text": "Later"}]}})");
+    const Client alice = join("Alice", Rank::Moderator);
+    const auto answerAfterOthers = [&](const Strings& steps, const Strings& others, const Strings& then) {
+        open(boris, steps);
+        const ShownDialog shown = boris.lastDialog();
+        open(alice, others);
+        answerBox(boris, shown, then.front());
+        walk(boris, Strings(then.begin() + 1, then.end()));
+    };
+    answerAfterOthers({"Topics", "Select", "(old)"}, {"Topics", "Select", "(ask)", "Delete"},
+                      {"Edit text", "Old rumours"});
+    open(alice, {"Offer", "Choices", "Select", "Yes", "Delete"});
+    answerAfterOthers({"Offer", "Choices", "Select", "Later"}, {"Offer", "Choices", "Select", "No", "Delete"},
+                      {"Edit", "soon | none | - | Soon"});
+
+    const Quest& now = quest("ring");
+    ASSERT_THAT(now.topics, SizeIs(2));
+    EXPECT_EQ(now.topics[0].text + "|" + now.topics[1].text, "Old rumours|news");
+    ASSERT_THAT(now.offer->choices, SizeIs(1));
+    EXPECT_EQ(now.offer->choices[0].id + "|" + now.offer->choices[0].text, "soon|Soon");
+
+    answerAfterOthers({"Topics", "Select", "(new)"}, {"Topics", "Select", "(old)", "Delete"}, {"Delete"});
+    EXPECT_THAT(quest("ring").topics, IsEmpty());
 }
 
 }  // namespace

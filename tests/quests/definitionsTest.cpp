@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "host/exitCode.h"
 #include "quests/questTest.h"
 #include "quests/text.h"
 #include "quests/transport.h"
@@ -147,10 +148,11 @@ TEST_F(QuestTest, AFileThatFailsToLoadStaysListedAndLoadsOnceMended) {
     EXPECT_THAT(logLines(LogLevel::ERROR), IsSupersetOf({"[Drelkan Core] Failed to load quest bb: not a table",
                                                          "[Drelkan Core] Failed to load quest gone: not a table"}));
     EXPECT_THAT(logLines(LogLevel::INFO), Contains("[Drelkan Core] Loaded 2 server quest definition(s)"));
+    // A file that is missing is listed too, as it was.
     const Table listed = json(R"([{"id": "bb", "name": "Ring", "status": "published", "version": 3, "updatedAt": 5},
-                                  {"id": "ring"}])");
+                                  {"id": "gone"}, {"id": "ring"}])");
     EXPECT_THAT(questFile("index")["quests"], Holds(listed));
-    EXPECT_EQ(questFile("index")["quests"].table()->size(), 2U);
+    EXPECT_EQ(questFile("index")["quests"].table()->size(), 3U);
 
     // Nothing that staff do while it is broken drops it either.
     const Client mod = join("Mod", Rank::Moderator);
@@ -160,7 +162,8 @@ TEST_F(QuestTest, AFileThatFailsToLoadStaysListedAndLoadsOnceMended) {
     EXPECT_EQ(mod.chatText(),
               "[Quest] Created draft other\n[Quest] Quest definitions reloaded from disk\n"
               "[Quest] Quest already exists\n");
-    EXPECT_THAT(questFile("index")["quests"], Holds(json(R"([{"name": "Ring"}, {"id": "other"}, {"id": "ring"}])")));
+    EXPECT_THAT(questFile("index")["quests"],
+                Holds(json(R"([{"name": "Ring"}, {"id": "gone"}, {"id": "other"}, {"id": "ring"}])")));
 
     stopServer();
     writeText("custom/quests/bb.json", whole);
@@ -168,6 +171,25 @@ TEST_F(QuestTest, AFileThatFailsToLoadStaysListedAndLoadsOnceMended) {
     EXPECT_THAT(logLines(LogLevel::INFO), Contains("[Drelkan Core] Loaded 3 server quest definition(s)"));
     logIn(mod);
     EXPECT_THAT(questLines(mod, "QUEST"), ElementsAre(StartsWith("QUEST|bb|"), StartsWith("QUEST|ring|")));
+}
+
+// An emptied file is no new draft: taken for one, its summary in the index would become an untitled draft of version 1.
+TEST_F(QuestTest, AnEmptiedFileStaysListedWithItsSummaryAndIsNotWrittenOver) {
+    startServer();
+    stopServer();
+    addQuest("ring");
+    const Table summary = json(R"({"id": "ring", "name": "The Lost Ring", "status": "published", "version": 16})");
+    for (const char* emptied : {"{}", "[]"}) {
+        SCOPED_TRACE(emptied);
+        writeText("custom/quests/ring.json", emptied);
+        writeJson("custom/quests/index.json", Table{{"quests", Table::array({summary})}});
+        startServer();
+        EXPECT_EQ(system().definitions.find("ring"), nullptr);
+        EXPECT_THAT(logLines(LogLevel::ERROR), Contains("[Drelkan Core] Failed to load quest ring: it is empty"));
+        EXPECT_THAT(questFile("index")["quests"], Holds(Table::array({summary})));
+        stopServer();
+        EXPECT_EQ(readText("custom/quests/ring.json"), emptied);
+    }
 }
 
 // An index that lost its list, or that the disk cannot read, is damaged, not empty: taken for empty, its next save
@@ -185,7 +207,18 @@ TEST_F(QuestTest, AnIndexWithoutItsListStopsTheStartAndIsNotWrittenOver) {
     for (const auto& [text, loads] : indexes) {
         writeText("custom/quests/index.json", text);
         const std::size_t stops = calls("StopServer").size();
-        startServer();
+        // In a folder that has been set up, the check of the stores finds the worst before anything is read.
+        if (!loads && hasFile("world/world.json")) {
+            try {
+                startServer();
+            } catch (const UnusableData& error) {
+                EXPECT_THAT(error.what(), HasSubstr("custom/quests/index.json")) << text;
+                EXPECT_EQ(readText("custom/quests/index.json"), text);
+                continue;
+            }
+        } else {
+            startServer();
+        }
         EXPECT_EQ(system().definitions.find("ring") != nullptr, loads) << text;
         EXPECT_EQ(calls("StopServer").size() - stops, loads ? 0U : 1U) << text;
         if (!loads) {
@@ -199,11 +232,7 @@ TEST_F(QuestTest, AnIndexWithoutItsListStopsTheStartAndIsNotWrittenOver) {
         }
     }
     files.failReads("quests/index");
-    const std::size_t stops = calls("StopServer").size();
-    startServer();
-    EXPECT_EQ(calls("StopServer").size() - stops, 1U);
-    EXPECT_EQ(calls("StopServer").back(), Values{2});
-    stopServer();
+    EXPECT_THAT([&] { startServer(); }, ThrowsMessage<UnusableData>(HasSubstr("custom/quests/index.json")));
     files.stopFailing();
     startServer();
     EXPECT_THAT(questFile("ring"), Holds({{"name", "Ring"}}));

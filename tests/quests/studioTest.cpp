@@ -270,5 +270,37 @@ TEST_F(QuestStudio, TheSelectionAndAnArmedPickerEndWithTheConnection) {
     EXPECT_FALSE(system().edits.editorState(mod.pid).pickGiver);
 }
 
+// The window names a requirement or a reward by its place in the last picture that it was sent, and another staff
+// member's delete moves the entries behind it up.
+TEST_F(QuestStudio, ADeleteByPlaceTakesOnlyWhatTheWindowShowedThere) {
+    addQuest("ring", R"({"stages": [{"index": 20, "journal": "J",
+        "requirements": [{"type": "level", "operator": ">", "value": 2}, {"type": "gold", "operator": ">", "value": 9}],
+        "rewards": [{"type": "takeItem", "refId": "silver_ring", "count": 1}, {"type": "gold", "amount": 50},
+                    {"type": "xp", "amount": 100}]}]})");
+    startServer();
+    const Client boris = join("Boris", Rank::Moderator);
+    const Client alice = join("Alice", Rank::Moderator);
+    const std::string moved = "ring|That entry is no longer at that place; the list shows what is there now";
+    command(boris, "select|ring");
+    expectAnswers(alice,
+                  {{"select|ring", "ring|"}, {"reward_delete|ring|20|2", "ring|reward deleted from Quest Studio"}});
+
+    expectAnswers(boris, {{"reward_delete|ring|20|2", moved}});
+    EXPECT_THAT(questLines(boris, "EDITOR_REWARD"), ElementsAre(HasSubstr("|1|takeItem|"), HasSubstr("|2|xp|100|")));
+    expectAnswers(alice, {{"require_delete|ring|stage|20||1", "ring|requirement deleted from Quest Studio"}});
+    expectAnswers(boris, {{"require_delete|ring|stage|20||2", moved},
+                          {"reward_delete|ring|20|2", "ring|reward deleted from Quest Studio"}});
+    const Stage& stage = quest("ring").stages[0];
+    ASSERT_THAT(stage.rewards, SizeIs(1));
+    EXPECT_EQ(stage.rewards[0].type, "takeItem");
+    ASSERT_THAT(stage.requirements, SizeIs(1));
+    EXPECT_EQ(stage.requirements[0].type, "gold");
+
+    // A window that was never shown the quest names no place in it.
+    const Client cara = join("Cara", Rank::Moderator);
+    expectAnswers(cara, {{"reward_delete|ring|20|1", "ring|Reward not found"}});
+    EXPECT_THAT(quest("ring").stages[0].rewards, SizeIs(1));
+}
+
 }  // namespace
 }  // namespace drelkan::quests

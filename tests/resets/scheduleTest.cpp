@@ -201,7 +201,8 @@ TEST_F(Resets, AWorldThatNeverHeldAGlobalSkipsTheirResetWithAWarning) {
 
     // A stored world that has the section but no map in it keeps what it holds.
     stopServer();
-    writeText("world/world.json", R"({"kills": {}, "clientVariables": {"locals": {}}})");
+    writeText("world/world.json",
+              R"({"kills": {}, "clientVariables": {"locals": {}}, "customVariables": {"drelkanServerOwner": ""}})");
     forget();
     startServer();
     EXPECT_THAT(logLines(LogLevel::WARN), resetSkipped);

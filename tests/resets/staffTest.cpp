@@ -294,5 +294,30 @@ TEST_F(Backups, WhatCannotBeRestoredLeavesTheCellAsItWas) {
     }
 }
 
+// The box names the cell that its staff member stood in; an answer given from another cell touches no backup.
+TEST_F(Backups, TheBackupBoxActsOnTheCellThatItNamedOrNotAtAll) {
+    const auto answerElsewhere = [&](const char* shownIn, const char* answeredIn, const char* button) {
+        leave(admin, "Hall");
+        enter(admin, shownIn);
+        run("/savecell");
+        EXPECT_THAT(admin.lastDialog().label, HasSubstr(shownIn));
+        leave(admin, shownIn);
+        enter(admin, answeredIn);
+        admin.choose(button);
+        EXPECT_THAT(
+            admin.chat().back(),
+            HasSubstr(fmt::format("This box was about another cell than {}, so nothing was done.", answeredIn)));
+    };
+    answerElsewhere("Cellar", "Hall", "Clear");
+    answerElsewhere("Hall", "Cellar", "Save");
+    EXPECT_TRUE(hasFile("cell/backup/Hall.json"));
+    EXPECT_FALSE(hasFile("cell/backup/Cellar.json"));
+
+    leave(admin, "Cellar");
+    enter(admin, "Hall");
+    EXPECT_THAT(press("Clear"), HasSubstr("The backup of Hall was deleted."));
+    EXPECT_FALSE(hasFile("cell/backup/Hall.json"));
+}
+
 }  // namespace
 }  // namespace drelkan

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "cell/base.h"
 #include "core/config.h"
 #include "fixture.h"
@@ -46,9 +48,11 @@ protected:
 
     // Answers the denial's fields, or nothing when the others saw the grab.
     std::string grab(const Client& player, const std::vector<Table>& entries, const char* event = "OnObjectMove",
-                     PacketOrigin origin = PacketOrigin::CLIENT_GAMEPLAY) {
+                     PacketOrigin origin = PacketOrigin::CLIENT_GAMEPLAY, std::string_view script = "") {
         forget();
-        player.send(event, {"Hall"}, objects(entries, {{"GetObjectListOrigin", static_cast<int>(origin)}}));
+        player.send(event, {"Hall"},
+                    objects(entries, {{"GetObjectListOrigin", static_cast<int>(origin)},
+                                      {"GetObjectListClientScript", script}}));
         const Strings denials = player.hiddenLines("@@DKN_PLACE_DENY@@");
         EXPECT_NE(denials.empty(), callOrder({"SendObjectMove", "SendObjectRotate"}).empty());
         return denials.empty() ? "" : denials[0].substr(denials[0].rfind('@') + 1);
@@ -157,6 +161,46 @@ TEST_F(Guards, AnActorTurnsOnlyOnAPlayerOfItsCellOrOfOneBesideIt) {
     }
 }
 
+// The others get an AI package as it came, so one whose destination is no number reaches nobody.
+TEST_F(Guards, AnActorIsSentNowhereThatIsNoNumber) {
+    open();
+    for (const double x : {double{NAN}, double{INFINITY}, 12.5}) {
+        forget();
+        alice.send("OnActorAI", {"Hall"},
+                   actors({{{"GetActorRefNum", 7},
+                            {"GetActorAIAction", static_cast<int>(AiAction::TRAVEL)},
+                            {"GetActorAICoordinateX", x}}}));
+        EXPECT_EQ(bob.packets("SendActorAI").empty(), !std::isfinite(x));
+    }
+}
+
+// A hit from the hall that names Bob in the cellar, as hitter or as target, would keep him from /fix for as long as
+// one came every ten seconds. It is refused whole, and marks nobody.
+TEST_F(Guards, AHitMarksOnlyPlayersOfItsCellOrOfOneBesideIt) {
+    openWithFix();
+    enter(bob, "Cellar");
+    bob.unloadCell("Hall");
+    Table byBob = chair;
+    byBob.set("DoesObjectHavePlayerHitting", true);
+    byBob.set("GetObjectHittingPid", valueOf(bob.pid));
+    const Table onBob{{"IsObjectPlayer", true},
+                      {"GetObjectPid", valueOf(bob.pid)},
+                      {"DoesObjectHavePlayerHitting", true},
+                      {"GetObjectHittingPid", valueOf(alice.pid)}};
+    for (const Table& blow : {byBob, onBob}) {
+        forget();
+        alice.send("OnObjectHit", {"Hall"}, objects({blow}));
+        EXPECT_THAT(logLines(LogLevel::WARN), ElementsAre(StartsWith("Rejected ObjectHit from Alice (0) about Hall")));
+        EXPECT_TRUE(mayFix(bob));
+        EXPECT_TRUE(mayFix(alice));
+    }
+
+    enter(bob, "Hall");
+    alice.send("OnObjectHit", {"Hall"}, objects({onBob}));
+    EXPECT_FALSE(mayFix(bob));
+    EXPECT_FALSE(mayFix(alice));
+}
+
 TEST_F(Guards, PlayersMoveOnlyWhatAPlayerDropped) {
     open();
     const Table cup{{"GetObjectRefId", "cup"}, {"GetObjectMpNum", 1}, {"IsObjectDroppedByPlayer", true}};
@@ -165,7 +209,6 @@ TEST_F(Guards, PlayersMoveOnlyWhatAPlayerDropped) {
     EXPECT_EQ(grab(bob, {cup}), "");
     EXPECT_NE(grab(bob, {cup, chair}), "");
     EXPECT_NE(grab(bob, {crate}, "OnObjectRotate"), "");
-    EXPECT_EQ(grab(bob, {chair}, "OnObjectMove", PacketOrigin::CLIENT_SCRIPT_LOCAL), "");
 
     record(alice).settings.staffRank = Rank::Moderator;
     EXPECT_EQ(grab(alice, {chair}), "");
@@ -177,6 +220,39 @@ TEST_F(Guards, PlayersMoveOnlyWhatAPlayerDropped) {
     settings = {};
     game().loadedCells.find("Hall")->data.packets.place.erase({0, 1});
     EXPECT_NE(grab(bob, {cup}), "");
+}
+
+// A client names the origin and the script of its list itself, so neither frees a grab on its word. A console that
+// the sender may use does, and a script that the server knows: one whose locals the clients report, such as a lift's,
+// or one that the server starts itself, which alone the server runs.
+TEST_F(Guards, OnlyAConsoleOrAScriptThatTheServerKnowsMovesWhatNoPlayerDropped) {
+    using enum PacketOrigin;
+    setSetting("synchronizedClientScriptIds", Table::array({"LiftWorks"}));
+    setSetting("worldStartupScripts", Table::array({"OpeningScene"}));
+    setSetting("allowConsole", false);
+    open();
+    live(alice).SetConsoleAllowed(true);
+    struct Case {
+        PacketOrigin origin;
+        const char* script;
+        bool isAllowed;
+    };
+    for (const auto& [origin, script, isAllowed] : {
+             Case{CLIENT_GAMEPLAY, "LiftWorks", false},
+             {CLIENT_DIALOGUE, "", false},
+             {SERVER_SCRIPT, "LiftWorks", false},
+             {CLIENT_SCRIPT_LOCAL, "", false},
+             {CLIENT_SCRIPT_GLOBAL, "Curse", false},
+             {CLIENT_SCRIPT_LOCAL, "liftworks", true},
+             {CLIENT_SCRIPT_GLOBAL, "OpeningScene", true},
+             {SERVER_SCRIPT, "openingscene", true},
+         }) {
+        SCOPED_TRACE(fmt::format("{} {}", static_cast<int>(origin), script));
+        for (const char* event : {"OnObjectMove", "OnObjectRotate"}) {
+            EXPECT_EQ(grab(bob, {chair}, event, origin, script).empty(), isAllowed);
+        }
+    }
+    EXPECT_EQ(grab(alice, {chair}, "OnObjectMove", CLIENT_CONSOLE), "");
 }
 
 TEST_F(Guards, OnlyTheFirstOfABurstOfDenialsIsExplained) {

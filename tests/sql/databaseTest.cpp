@@ -1,4 +1,5 @@
 #include "database/database.h"
+#include "host/exitCode.h"
 #include "logic/game.h"
 #include "logic/logicHandler.h"
 #include "logic/players.h"
@@ -31,7 +32,7 @@ protected:
     }
 };
 
-TEST_F(Sqlite, AccountsAreRowsOfTheNamedTablesAndAnUnknownDriverMeansFiles) {
+TEST_F(Sqlite, AccountsAreRowsOfTheNamedTablesAndAnUnknownDriverStopsTheStart) {
     startServer();
     EXPECT_THAT(logLines(), Contains(AllOf(StartsWith("Using SQLite 3."), EndsWith(" with sqlite3 driver"))));
     join("A.B", Rank::Moderator, {{"GetRace", "nord"}});
@@ -43,9 +44,11 @@ TEST_F(Sqlite, AccountsAreRowsOfTheNamedTablesAndAnUnknownDriverMeansFiles) {
     EXPECT_EQ(database().GetSingleValue("player_attributes", "Strength", owner), Value(1));
     EXPECT_FALSE(database().InsertRow("player_stats", {{"dbPid", 99}})) << "no such account";
 
+    // Taken for the files, a misspelt word would bring back the accounts and the counter of the day of the move.
+    stopServer();
     setSetting("databaseType", "papyrus");
-    restartServer();
-    EXPECT_EQ(game().storage.database(), nullptr);
+    EXPECT_THAT([&] { startServer(); },
+                ThrowsMessage<UnusableData>(HasSubstr(R"(databaseType = "papyrus" must be "json" or "sqlite3")")));
 }
 
 TEST_F(Sqlite, AFailedSaveChangesNothingLogsNoSecretAndIsMadeGoodByTheNext) {
@@ -76,7 +79,7 @@ TEST_F(Sqlite, AnAccountThatCannotBeCreatedLeavesNoRowAndItsPlayerIsKicked) {
     const Client alice = client("Alice");
     signUp(alice);
 
-    EXPECT_THAT(alice.chatText(), HasSubstr("Failed to create"));
+    EXPECT_THAT(alice.chatText(), HasSubstr("The account Alice could not be created"));
     EXPECT_FALSE(alice.isConnected());
     EXPECT_TRUE(database().findAccount("Alice").isAbsent());
 }
@@ -152,6 +155,13 @@ TEST_F(Sqlite, TablesOfTheOlderLayoutGainTheirColumnsAndKeepTheirRows) {
         old.Execute("CREATE TABLE player_settings (dbPid INTEGER PRIMARY KEY ASC, admin INTEGER, consoleAllowed TEXT)");
         old.InsertRow("player_login", {{"name", "Bob"}, {"password", "plain"}});
         old.InsertRow("player_settings", {{"dbPid", 1}, {"admin", 2}, {"consoleAllowed", "default"}});
+        // Its world, as the first start of a database writes it.
+        old.Execute("CREATE TABLE world_general (currentMpNum INTEGER)");
+        old.InsertRow("world_general", {{"currentMpNum", 5}});
+        old.Execute("CREATE TABLE record_sections (owner INTEGER NOT NULL, section TEXT NOT NULL, json TEXT NOT NULL, "
+                    "PRIMARY KEY(owner, section))");
+        old.InsertRow("record_sections",
+                      {{"owner", 0}, {"section", "customVariables"}, {"json", R"({"drelkanServerOwner": ""})"}});
     }
     setSetting("databaseType", "sqlite3");
     restartServer();
@@ -185,16 +195,32 @@ TEST_F(Sqlite, ANewDatabaseBeginsAsACopyOfTheFilesOrNotAtAll) {
     EXPECT_EQ(game().worldInstance.GetCurrentMpNum(), 78);
 }
 
-TEST_F(Sqlite, AccountsAndTheCounterAreCopiedWithoutAWorldFileAndNoneIsPassedOverInSilence) {
+// The copy takes all the files or none, and a folder with accounts has a world.
+TEST_F(Sqlite, AMoveCopiesTheAccountsAndTheCounterOnlyFromAWholeFolder) {
     setSetting("databaseType", "json");
     startServer();
     const Client alice = join("Alice", Rank::Admin);
     send("OnMpNumIncrement", {77});
     stopServer();
-    removeFile("world/world.json");
-    writeText("player/alice.json", "{}");
-
+    const std::string world = readText("world/world.json");
     setSetting("databaseType", "sqlite3");
+    for (const auto& [file, contents] : {std::pair("world/world.json", ""), std::pair("player/mira.json", "{}")}) {
+        SCOPED_TRACE(file);
+        if (*contents) {
+            writeText(file, contents);
+        } else {
+            removeFile(file);
+        }
+        EXPECT_THAT([&] { startServer(); }, ThrowsMessage<UnusableData>(HasSubstr(file)));
+        EXPECT_FALSE(hasFile("database.db"));
+        if (*contents) {
+            removeFile(file);
+        } else {
+            writeText(file, world);
+        }
+    }
+    writeText("player/alice.json", readText("player/Alice.json"));
+
     startServer();
     EXPECT_THAT(logLines(LogLevel::WARN), Contains(StartsWith("player/alice.json was not copied")));
     EXPECT_EQ(game().worldInstance.GetCurrentMpNum(), 77);

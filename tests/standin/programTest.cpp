@@ -44,6 +44,19 @@ TEST_F(Program, ItsExitCodeSaysWhatWentWrong) {
     EXPECT_EQ(run("script", ""), 2);
     EXPECT_EQ(readText("new/data/requiredDataFiles.json"), "[{");
 
+    // A damaged store, or a database that is not one, is damaged data too, though the server's constructor finds it.
+    writeText("new/data/requiredDataFiles.json", "[]");
+    ASSERT_EQ(run("script", ""), 0) << readText("errors");
+    writeText("new/data/world/coreVariables.json", R"({"currentMpNum": -3})");
+    EXPECT_EQ(run("script", ""), 2);
+    EXPECT_THAT(readText("errors"), HasSubstr("world/coreVariables.json: its currentMpNum is not a whole number"));
+    std::filesystem::remove_all(dataPath("new/data"));
+    writeText("new/data/database.db", "not a database, but cut or damaged");
+    EXPECT_EQ(run("script", ""), 2);
+    setSetting("databaseType", "sqlite3");
+    EXPECT_EQ(run("script", ""), 2);
+    EXPECT_THAT(readText("errors"), HasSubstr("database.db"));
+
     setSettingsText("loginTime = = 5");
     EXPECT_EQ(run("script", ""), 1);
     EXPECT_THAT(readText("errors"), StartsWith("The server cannot start: "));

@@ -15,7 +15,7 @@ namespace drelkan {
 Client GameTest::join(std::string name, Rank rank, const Table& answers) {
     BaseWorld& world = game().worldInstance;
     // The world, and not the rank, says who the owner is.
-    if (rank == Rank::Owner || !world.data.customVariables.contains(HelperDrelka::ownerKey)) {
+    if (rank == Rank::Owner || !world.ownerName()) {
         world.data.customVariables.set(HelperDrelka::ownerKey, rank == Rank::Owner ? name : "Absent Owner");
         world.QuicksaveToDrive();
     }

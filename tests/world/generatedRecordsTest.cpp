@@ -1,3 +1,4 @@
+#include "host/exitCode.h"
 #include <limits>
 
 #include "support/gameTest.h"
@@ -192,6 +193,43 @@ TEST_F(GeneratedRecords, ARecordGoesWhenTheServerEmptiesAndNothingUsesIt) {
     }
 }
 
+// The store lists the cells that hold a record, and a client may carry it into any cell. Past the bound the record is
+// kept for good, for a cell that is not listed may still hold it.
+TEST_F(GeneratedRecords, ARecordThatLiesInAsManyCellsAsItsBoundIsKeptForGood) {
+    const std::string sword = "$made_weapon_1";
+    alice.disconnect();
+    bob.disconnect();
+    setSetting("packetBounds.most cells per generated record", 2);
+    restartServer();
+    logIn(alice);
+    enchant(alice, RecordType::WEAPON);
+    const auto onTheFloor = [&](int mpNum) {
+        return Table{
+            {"GetObjectListSize", 1}, {"GetObjectRefId", sword}, {"GetObjectMpNum", mpNum}, {"GetObjectCount", 1}};
+    };
+    for (const auto& [cell, mpNum] : {std::pair{"Hall", 1}, {"attic", 2}, {"Attic", 3}, {"Cellar", 4}}) {
+        alice.loadCell(cell);
+        alice.send("OnObjectPlace", {cell}, onTheFloor(mpNum));
+    }
+    changeInventory(alice, InventoryAction::REMOVE, sword);
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                Contains("[Drelkan Core] $made_weapon_1 lies in 2 cells, and most cells per generated record is 2; "
+                         "it is kept for good, and Cellar is not listed")
+                    .Times(1));
+    EXPECT_EQ(stored("weapon")["recordLinks"][sword]["cells"], Table::array({"Hall", "attic"}));
+
+    for (const auto& [cell, mpNum] : {std::pair{"Hall", 1}, {"attic", 2}, {"Attic", 3}}) {
+        alice.send("OnObjectDelete", {cell}, onTheFloor(mpNum));
+    }
+    for (int restart = 0; restart < 2; ++restart) {
+        alice.disconnect();
+        restartServer();
+        logIn(alice);
+    }
+    EXPECT_FALSE(stored("weapon")["generatedRecords"][sword].isNil());
+    EXPECT_EQ(stored("weapon")["recordLinks"][sword]["cells"], Table::array({"Hall", "attic"}));
+}
+
 TEST_F(GeneratedRecords, ADisallowedNameOrAnUnknownTypeRefusesTheWholePacket) {
     make(alice, RecordType::SPELL, {{"GetRecordName", Table::array({"Fine", "Very RUDE"})}}, 2);
     EXPECT_THAT(alice.chat(), ElementsAre("You are not allowed to create a record called Very RUDE\n"));
@@ -282,10 +320,20 @@ TEST_F(GeneratedRecords, AbsurdNumbersReachNoFile) {
     for (const auto& [position, stack] : *inventory.table()) EXPECT_EQ(stack["count"], 2147483647);
 }
 
-TEST_F(GeneratedRecords, AStoreWithoutItsCounterOverwritesNothingAndKeepsWhatItDoesNotKnow) {
+// Taken for new, a store without its counter would hand out $made_potion_1 again, the id of a record that a cell may
+// still name.
+TEST_F(GeneratedRecords, AStoreWithoutItsCounterStopsTheStartAndOnceMendedKeepsWhatItDoesNotKnow) {
     killServer();
-    writeText("recordstore/potion.json", R"({"generatedRecords": {"$made_potion_1": {"name": "Old", "hue": 3}},
-                                             "brewery": "north"})");
+    const std::string records = R"("generatedRecords": {"$made_potion_1": {"name": "Old", "hue": 3}}, "brewery": "north")";
+    for (const std::string& damaged : {std::string("{}"), std::string("[]"), "{" + records + "}",
+                                       R"({"general": {"currentGeneratedNum": 1.5}, )" + records + "}"}) {
+        SCOPED_TRACE(damaged);
+        writeText("recordstore/potion.json", damaged);
+        EXPECT_THAT([&] { startServer(); }, ThrowsMessage<UnusableData>(HasSubstr("recordstore/potion.json")));
+        EXPECT_EQ(readText("recordstore/potion.json"), damaged);
+    }
+    writeText("recordstore/potion.json",
+              R"({"general": {"currentGeneratedNum": 1}, "permanentRecords": {}, )" + records + "}");
     startServer();
     logIn(alice);
     brew(alice, "New");

@@ -100,6 +100,30 @@ TEST_F(Regions, WeatherReachesEveryoneElseAndIsForcedOnceOnWhoeverTeleportedIn) 
     EXPECT_THAT(weatherSeenBy(elsewhere), Holds({{"SetWeatherCurrent", 5}, {"SetWeatherForceState", true}}));
 }
 
+// A storm that a player in the south puts over the north would pass with every player for the north's own weather.
+TEST_F(Regions, ARegionsWeatherComesFromItsAuthorityAlone) {
+    const Client alice = join("Alice");
+    const Client bob = join("Bob");
+    const Client evil = join("Evil");
+    moveTo(alice, "North");
+    moveTo(bob, "North");
+    moveTo(evil, "South");
+    reportWeather(alice, "North", 1);
+    bob.forget();
+
+    reportWeather(evil, "North", 4);
+    EXPECT_THAT(bob.packets("SendWorldWeather"), IsEmpty());
+    EXPECT_THAT(
+        logLines(LogLevel::WARN),
+        Contains("Rejected WorldWeather from Evil (2) about region north, of which they are not the authority"));
+    EXPECT_EQ(game().worldInstance.storedRegions.at("north").weather->currentWeather, Weather{1});
+
+    reportWeather(bob, "North", 4);
+    EXPECT_THAT(bob.packets("SendWorldWeather"), IsEmpty());
+    reportWeather(alice, "North", 4);
+    EXPECT_THAT(weatherSeenBy(bob), Holds({{"SetWeatherCurrent", 4}}));
+}
+
 // Regions are named by clients, so the world keeps one that nobody visits only for its weather, and only the last few.
 TEST_F(Regions, OnlyTheRegionsLeftLastKeepTheirWeather) {
     stopServer();

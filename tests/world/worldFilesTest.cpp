@@ -1,4 +1,5 @@
 #include "core/config.h"
+#include "host/exitCode.h"
 #include "logic/game.h"
 #include "support/gameTest.h"
 
@@ -23,15 +24,16 @@ TEST_F(WorldFiles, TheObjectCounterIsWrittenOnItsOwnAndHandedBackToTheHost) {
     send("OnMpNumIncrement", {41});
     EXPECT_EQ(files.writes(), 1);
 
-    // Cells may still hold the numbered objects, so the counter also outlives its world.
-    for (const bool isWorldLost : {false, true}) {
-        killServer();
-        if (isWorldLost) removeFile(recordFile);
-        forget();
-        startServer();
-        EXPECT_THAT(calls("SetCurrentMpNum"), ElementsAre(Values{41}));
-        EXPECT_TRUE(hasFile(recordFile));
-    }
+    killServer();
+    forget();
+    startServer();
+    EXPECT_THAT(calls("SetCurrentMpNum"), ElementsAre(Values{41}));
+
+    // A world that is gone from beside its counter is no new world: it named the owner.
+    killServer();
+    removeFile(recordFile);
+    EXPECT_THAT([&] { startServer(); }, ThrowsMessage<UnusableData>(HasSubstr(recordFile)));
+    EXPECT_FALSE(hasFile(recordFile));
 }
 
 TEST_F(WorldFiles, AnOldWorldGivesUpItsCounterAndKeepsWhatThisServerDoesNotKnow) {
@@ -59,10 +61,15 @@ TEST_F(WorldFiles, AFileThatCannotBeReadStopsTheServerAndIsNeverWritten) {
         const std::string sound = readText(file);
         writeText(file, damaged);
         forget();
-        startServer();
-        EXPECT_EQ(host.exitCode(), 2);
-        EXPECT_THAT(logLines(LogLevel::ERROR), Contains(file + " cannot be read!"));
-        stopServer();
+        // What the start's check of the stores finds stops it at once; the rest, when the file is read.
+        try {
+            startServer();
+            EXPECT_EQ(host.exitCode(), 2);
+            EXPECT_THAT(logLines(LogLevel::ERROR), Contains(file + " cannot be read!"));
+            stopServer();
+        } catch (const UnusableData& error) {
+            EXPECT_THAT(error.what(), HasSubstr(file));
+        }
         EXPECT_EQ(readText(file), damaged);
         writeText(file, sound);
     }

@@ -121,11 +121,7 @@ void BaseCell::DeleteObjectData(UniqueIndex uniqueIndex) {
     if (!entry) return;
     pickupsHeld.erase(uniqueIndex);
 
-    if (const Boxed<Summon>& summon = entry.mapped().summon; summon && summon->summoner.playerName) {
-        if (BasePlayer* summoner = game.players.findLoggedIn(*summon->summoner.playerName)) {
-            summoner->summons.erase(uniqueIndex);
-        }
-    }
+    if (entry.mapped().summon) game.players.forgetSummon(uniqueIndex);
     for (PacketList* list : data.packets.all()) list->erase(uniqueIndex);
     takeFromCustomLists(data.packets.unknown, uniqueIndex);
 }
@@ -174,6 +170,8 @@ void BaseCell::SaveLastVisit(const std::string& accountName) {
 bool BaseCell::admitsObjects(std::string_view sender, Indexes uniqueIndexes) const {
     const auto added = static_cast<std::size_t>(
         std::ranges::count_if(uniqueIndexes, [&](UniqueIndex uniqueIndex) { return !findEntry(uniqueIndex); }));
+    // A cell may hold more than clients may bring, through its own containers: only what grows is measured.
+    if (added == 0) return true;
     return PacketBounds(game.config, game.log)
         .admitsHolding(Bound::ObjectsInCell, sender, data.objectData.size(), added);
 }

@@ -29,7 +29,16 @@ bool isTransitionalExteriorCell(std::string_view cellDescription);
 // that the server asked for.
 struct ContainerReceipt {
     std::set<int> ignoredEntries;
+    // The answer to a question of the server's: the cell's own containers in it are no objects that a client brings.
+    bool isAnswer = false;
     bool reportsWholeCell = false;
+};
+
+// What one player was asked to report about a cell's containers.
+struct ContainerQuestion {
+    bool isWholeCell = false;
+    std::set<UniqueIndex> containers;
+    QuestionDeadline deadline;
 };
 
 struct AiTarget {
@@ -112,6 +121,10 @@ public:
     // Puts every question whose deadline has passed to another visitor, or gives it up as when nobody is left to ask:
     // the cell waits for the next visitor, and a corpse opens.
     void lapseQuestions();
+    // An answer that was refused, by a bound or by a script, settles nothing: what it was to settle goes to another
+    // visitor as a lapsed question does, and the one who gave it is not asked again while it stays. `question` is
+    // what the player was asked before the answer came.
+    void refuseAnswer(Pid pid, const ContainerQuestion& question);
     // Whether this visitor is still asked about this cell's containers.
     bool isWorthAsking(Pid pid) const;
 
@@ -125,7 +138,8 @@ public:
     // Whether no object would come to keep more script locals than its bound, counting those that it keeps already.
     bool admitsScriptLocals(std::string_view sender, const ObjectPacket& packet) const;
     // Reads the packet from the host, decides what is really taken, and tells the sender and the observers.
-    void SaveContainers(Pid pid, const ContainerReceipt& receipt = ContainerReceipt());
+    // False when it was refused whole.
+    bool SaveContainers(Pid pid, const ContainerReceipt& receipt = ContainerReceipt());
     // Stores an item that lies in the cell, leaving out the values that a client assumes anyway.
     ObjectData& recordPlacedObject(UniqueIndex uniqueIndex, const ObjectData& placed);
 
@@ -175,11 +189,7 @@ public:
     // What each player was asked to report, while the answer is outstanding: an answer names nothing else. One
     // question is pending for each player, whatever it was asked since, and it lapses at its deadline, which its row of
     // the pending questions gives from when it was first put.
-    struct ContainersAsked {
-        bool isWholeCell = false;
-        std::set<UniqueIndex> containers;
-        QuestionDeadline deadline;
-    };
+    using ContainersAsked = ContainerQuestion;
     std::map<Pid, ContainersAsked> containersAsked;
     // The visitors who let a question about this cell lapse: they are not asked about it again while they stay.
     std::set<Pid> lapsedVisitors;
@@ -215,6 +225,8 @@ protected:
     void askAgainAboutCorpses(Pid departed);
     // The first visitor but `except` who is still asked.
     std::optional<Pid> whomToAsk(std::optional<Pid> except) const;
+    // Gives up the question put to `pid`, who is not asked about this cell again while it stays, and puts it to `next`.
+    void passOn(Pid pid, const ContainerQuestion& question, std::optional<Pid> next);
 
     Game& game;
 };

@@ -62,6 +62,9 @@ struct ContainerChange {
     PacketOrigin origin = vantor.GetObjectListOrigin();
     ContainerAction action = vantor.GetObjectListAction();
     ContainerSubAction subAction = vantor.GetObjectListContainerSubAction();
+    // A console that the sender may use and a script that the server knows stock a container as the game's content
+    // does. Whatever else a client puts in is what a player puts in by hand, however it says that it came.
+    bool isStocked = game.logicHandler.IsOriginVouchedFor(sender, origin);
     // In the order in which the packet first names them. Each index holds its inventory, so none may move.
     std::deque<Contents> changed;
     std::map<UniqueIndex, std::size_t> positions;
@@ -108,7 +111,7 @@ void ContainerChange::applyEntry(int index) {
         if (action == ContainerAction::REMOVE) {
             const std::int64_t requested = notNegative(vantor.GetContainerItemActionCount(index, itemIndex));
             vantor.SetContainerItemActionCountByIndex(index, itemIndex, take(contents, item, requested));
-        } else if (action == ContainerAction::ADD && origin == PacketOrigin::CLIENT_GAMEPLAY) {
+        } else if (action == ContainerAction::ADD && !isStocked) {
             drop(contents, item);
         } else {
             stock(contents, item);
@@ -185,8 +188,11 @@ void ContainerChange::stock(Contents& contents, const Item& item) {
 bool ContainerChange::admitsContainers(const ContainerReceipt& receipt) const {
     std::set<UniqueIndex> named;
     for (int index = 0, size = vantor.GetObjectListSize(); index < size; ++index) {
-        if (!receipt.ignoredEntries.contains(index))
-            named.insert({vantor.GetObjectRefNum(index), vantor.GetObjectMpNum(index)});
+        const UniqueIndex container{vantor.GetObjectRefNum(index), vantor.GetObjectMpNum(index)};
+        // What the server asked for includes the cell's own containers, of the content files, which the cell holds
+        // whoever filled it; only what a client made counts against the bound.
+        if (receipt.ignoredEntries.contains(index) || (receipt.isAnswer && container.mpNum == 0)) continue;
+        named.insert(container);
     }
     return cell.admitsObjects(game.logicHandler.GetChatName(sender), std::vector(named.begin(), named.end()));
 }
@@ -218,7 +224,7 @@ void ContainerChange::store() {
 
 }  // namespace
 
-void BaseCell::SaveContainers(Pid pid, const ContainerReceipt& receipt) {
+bool BaseCell::SaveContainers(Pid pid, const ContainerReceipt& receipt) {
     Vantor& vantor = game.vantor;
     vantor.ReadReceivedObjectList();
     // The accepted counts go into this copy, so no other list may be built until it has been sent.
@@ -227,11 +233,11 @@ void BaseCell::SaveContainers(Pid pid, const ContainerReceipt& receipt) {
 
     ContainerChange change{game, *this, pid};
     // Nothing is taken or claimed from a packet that the cell cannot keep.
-    if (!change.admitsContainers(receipt)) return;
+    if (!change.admitsContainers(receipt)) return false;
     for (int index = 0, size = vantor.GetObjectListSize(); index < size; ++index) {
         if (!receipt.ignoredEntries.contains(index)) change.applyEntry(index);
     }
-    if (!change.admitsStacks()) return;
+    if (!change.admitsStacks()) return false;
     change.store();
 
     if (change.action == ContainerAction::REMOVE) {
@@ -249,6 +255,7 @@ void BaseCell::SaveContainers(Pid pid, const ContainerReceipt& receipt) {
         data.loadState.hasFullContainerData = true;
         game.log.appendInfo("- {} is now recorded as having full container data", description);
     }
+    return true;
 }
 
 }  // namespace drelkan

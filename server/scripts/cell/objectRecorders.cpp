@@ -1,4 +1,5 @@
-// Writes accepted object packets into the cell record. Only placing saves; the rest waits for the cell's next save.
+// Writes accepted object packets into the cell record. The caller saves the cell; a deletion saves the homes that it
+// reaches as well.
 #include "cell/base.h"
 #include "core/log.h"
 #include "core/packetBounds.h"
@@ -110,7 +111,7 @@ void recordSummon(Game& game, ObjectData& stored, const PacketObject& spawned) {
     Agent& summoner = stored.summon->summoner;
     if (const std::optional<Pid> pid = std::exchange(summoner.pid, std::nullopt)) {
         game.log.appendInfo("- summoned by player {}", game.logicHandler.GetChatName(*pid));
-        if (BasePlayer* player = game.players.find(*pid)) player->summons[spawned.uniqueIndex] = *spawned.refId;
+        game.players.keepSummon(*pid, spawned.uniqueIndex, *spawned.refId);
     } else {
         game.log.appendInfo("- summoned by actor {}, refId: {}", summoner.uniqueIndex.value_or(UniqueIndex{}),
                             summoner.refId.value_or(""));
@@ -189,6 +190,7 @@ void BaseCell::SaveObjectsDeleted(const ObjectPacket& packet) {
             if (!home) return;
             DeleteObjectData(uniqueIndex);
             keepDeleted(*home, uniqueIndex, *deleted.refId);
+            home->QuicksaveToDrive();
         } else if (data.packets.place.contains(uniqueIndex) || data.packets.spawn.contains(uniqueIndex)) {
             DeleteObjectData(uniqueIndex);
             unlinkIfGenerated(*deleted.refId, uniqueIndex);

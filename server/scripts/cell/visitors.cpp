@@ -132,26 +132,37 @@ void BaseCell::lapseQuestions() {
         // Asking again may have put the question to one whose own had lapsed too.
         if (found == containersAsked.end() || !found->second.deadline.hasPassed(game)) continue;
         const ContainersAsked question = std::move(found->second);
-        containersAsked.erase(found);
-        if (containerRequestPid == pid) containerRequestPid.reset();
         if (BasePlayer* player = game.players.find(pid)) ++player->containerQuestionsLapsed;
-        lapsedVisitors.insert(pid);
 
         const std::optional<Pid> next = whomToAsk(pid);
         game.log.warn("{} did not report the containers of {} within {} seconds; {}",
                       game.logicHandler.GetChatName(pid), description,
                       formatNumber(deadlineSecondsOf(PendingQuestion::CellContainers, game.config)),
                       next ? "asking " + game.logicHandler.GetChatName(*next) : "nobody else can be asked");
-        std::vector<UniqueIndex> others;
-        for (const UniqueIndex container : question.containers) {
-            const auto corpse = unusableContainerUniqueIndexes.find(container);
-            if (corpse == unusableContainerUniqueIndexes.end() || corpse->second != pid) others.push_back(container);
-        }
-        askAgainAboutCorpses(pid);
-        if (!next) continue;
-        if (question.isWholeCell && !containerRequestPid && !HasFullContainerData()) RequestContainers(*next);
-        if (!others.empty()) RequestContainers(*next, others);
+        passOn(pid, question, next);
     }
+}
+
+void BaseCell::refuseAnswer(Pid pid, const ContainerQuestion& question) {
+    const std::optional<Pid> next = whomToAsk(pid);
+    game.log.warn("The answer of {} about the containers of {} was refused; {}", game.logicHandler.GetChatName(pid),
+                  description, next ? "asking " + game.logicHandler.GetChatName(*next) : "nobody else can be asked");
+    passOn(pid, question, next);
+}
+
+void BaseCell::passOn(Pid pid, const ContainerQuestion& question, std::optional<Pid> next) {
+    containersAsked.erase(pid);
+    if (containerRequestPid == pid) containerRequestPid.reset();
+    lapsedVisitors.insert(pid);
+    std::vector<UniqueIndex> others;
+    for (const UniqueIndex container : question.containers) {
+        const auto corpse = unusableContainerUniqueIndexes.find(container);
+        if (corpse == unusableContainerUniqueIndexes.end() || corpse->second != pid) others.push_back(container);
+    }
+    askAgainAboutCorpses(pid);
+    if (!next) return;
+    if (question.isWholeCell && !containerRequestPid && !HasFullContainerData()) RequestContainers(*next);
+    if (!others.empty()) RequestContainers(*next, others);
 }
 
 bool BaseCell::isAskedAbout(Pid pid, const ContainerPacket& packet) const {

@@ -6,6 +6,7 @@
 #include "core/customEventHooks.h"
 #include "core/dknCore.h"
 #include "core/pendingQuestions.h"
+#include "core/shownBoxes.h"
 #include "lib/tableHelper.h"
 #include "logic/game.h"
 #include "logic/players.h"
@@ -28,6 +29,13 @@ std::optional<std::string_view> textAfter(std::string_view prefix, std::string_v
     if (line.empty()) return line;
     if (line.front() == ' ') return line.substr(1);
     return std::nullopt;
+}
+
+// The palette is the same for everyone and for ever; its list goes through the check of every list all the same.
+BoxContent paletteBox() {
+    BoxContent box;
+    for (int index = 1; index <= paletteSize; ++index) box.lines.push_back(std::to_string(index));
+    return box;
 }
 
 }  // namespace
@@ -157,12 +165,14 @@ void CoreChat::ShowColorMenu(Pid pid) const {
     for (int index = 1; index <= paletteSize; ++index) {
         items.push_back(fmt::format("{}[{}] ▊ {}", playerColors[index - 1], index, GetColorName(pid, index)));
     }
+    game.shownBoxes.remember(pid, BoxKind::ChatColorList, paletteBox());
     game.output.ListBox(pid, config.colorMenuId, textFor(pid, "color_menu_title"), join(items, "\n"));
 }
 
 void CoreChat::chooseColor(Pid pid, std::string_view answer) {
-    const int line = parseInteger(answer).value_or(-1);
-    if (line >= paletteSize || !SetColorIndex(pid, line + 1)) return;
+    const ShownBoxes::Pick pick = game.shownBoxes.take(pid, BoxKind::ChatColorList, answer, paletteBox());
+    const int line = static_cast<int>(pick.line);
+    if (!pick || !SetColorIndex(pid, line + 1)) return;
     const int index = line + 1;
     const std::string text = textFor(pid, "color_selected", {{"index", index}, {"name", GetColorName(pid, index)}});
     notify(pid, fmt::format("{}{}{}", playerColors[line], text, color::Default));

@@ -6,12 +6,26 @@
 #include "core/log.h"
 #include "core/output.h"
 #include "core/pendingQuestions.h"
+#include "core/shownBoxes.h"
+#include "lib/codec.h"
 #include "logic/game.h"
 #include "logic/logicHandler.h"
 #include "logic/players.h"
 #include "player/base.h"
 
 namespace drelkan {
+
+BoxContent confiscationList(const BasePlayer& target) {
+    BoxContent content{.subject = toLower(target.accountName)};
+    for (const Item& item : target.data.inventory) content.lines.push_back(codec::encode(item));
+    return content;
+}
+
+void showConfiscationList(Game& game, const GuiHelper& guiHelper, const BasePlayer& staffMember,
+                          const BasePlayer& target) {
+    game.shownBoxes.remember(staffMember.pid, BoxKind::Confiscation, confiscationList(target));
+    guiHelper.ShowInventoryList(game.config.customMenuIds.confiscate, staffMember.pid, target.pid);
+}
 
 void releaseConfiscationTarget(Game& game, BasePlayer& staffMember) {
     if (!staffMember.confiscationTargetName) return;
@@ -20,6 +34,7 @@ void releaseConfiscationTarget(Game& game, BasePlayer& staffMember) {
         target->QuicksaveToDrive();
     }
     staffMember.confiscationTargetName.reset();
+    game.shownBoxes.closeAll(staffMember.pid, BoxKind::Confiscation);
 }
 
 void releaseEveryConfiscationTarget(Game& game) {
@@ -47,7 +62,7 @@ void deeds::confiscate(const CommandCall& call, BasePlayer& target) {
     call.issuer.confiscationDeadline = QuestionDeadline(PendingQuestion::Confiscation, call.game);
     // Immobilising toggles the client's menus, so it must not happen twice.
     if (!target.data.customVariables["isConfiscationTarget"].isSet()) target.SetConfiscationState(true);
-    call.modules.guiHelper.ShowInventoryList(call.game.config.customMenuIds.confiscate, call.issuer.pid, target.pid);
+    showConfiscationList(call.game, call.modules.guiHelper, call.issuer, target);
 }
 
 }  // namespace drelkan

@@ -5,7 +5,15 @@
 namespace drelkan {
 
 class BasePlayer;
+class GuiHelper;
+struct BoxContent;
 struct Game;
+
+// What the confiscation list of this target shows now: one key per stack, the whole entry.
+BoxContent confiscationList(const BasePlayer& target);
+// Shows the staff member the target's inventory, and remembers what each line stood for.
+void showConfiscationList(Game& game, const GuiHelper& guiHelper, const BasePlayer& staffMember,
+                          const BasePlayer& target);
 
 // Frees whoever this staff member is confiscating from, even while they are away.
 void releaseConfiscationTarget(Game& game, BasePlayer& staffMember);

@@ -33,17 +33,18 @@ void Backlog::retry() {
     if (!entries.empty()) entries.splice(entries.end(), entries, entries.begin());
 }
 
-void Backlog::retryAtExit() {
+bool Backlog::retryAtExit() {
     entries.remove_if([this](const Entry& entry) {
         if (attempt(entry)) return true;
         if (!entry.holds || !entry.holds(entry.contents)) return false;
         log.warn("The latest changes to {} are stored but could not be synced", entry.target);
         return true;
     });
-    if (entries.empty()) return;
+    if (entries.empty()) return true;
     std::string targets;
     for (const Entry& entry : entries) targets += (targets.empty() ? "" : ", ") + entry.target;
     log.error("The latest changes to these could not be saved and are lost: {}", targets);
+    return false;
 }
 
 bool Backlog::attempt(const Entry& entry) const {

@@ -15,6 +15,8 @@ class Log;
 
 // What a player hears of a change that the game keeps although it could not be saved yet.
 inline constexpr std::string_view notSavedYet = "This change is kept, but it could not be saved yet.\n";
+// And of one that lives in memory only, since nothing will write it.
+inline constexpr std::string_view neverSaved = "This change holds only until the server stops: it cannot be saved.\n";
 
 class Backlog {
 public:
@@ -32,17 +34,19 @@ public:
     const std::string* find(std::string_view target) const;
     // For a change that the game keeps in memory only, as when its file could not be read: nothing writes it later, but
     // whoever asked for it hears that it is not saved.
-    void noteUnsaved() { ++unsaved; }
+    void noteUnsaved() { ++lost; }
     // How many changes have been kept unsaved so far, those that joined included, so that a caller can tell whether its
     // own were.
     std::size_t unsavedSoFar() const { return unsaved; }
+    // How many of those `noteUnsaved` counted, which nothing will write.
+    std::size_t lostSoFar() const { return lost; }
     std::optional<std::string> targetIgnoringCase(std::string_view target) const;
 
     // Writes until one write fails, so that a disk which is still full costs one attempt.
     void retry();
     // The last chance: tries every one, and names in one line all that are lost. What is stored already but not synced
-    // is not lost.
-    void retryAtExit();
+    // is not lost. False when something is lost.
+    bool retryAtExit();
 
 private:
     struct Entry {
@@ -57,6 +61,7 @@ private:
     const Log& log;
     std::list<Entry> entries;
     std::size_t unsaved = 0;
+    std::size_t lost = 0;
 };
 
 }  // namespace drelkan

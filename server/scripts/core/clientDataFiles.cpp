@@ -17,8 +17,7 @@
 namespace drelkan {
 namespace {
 
-// The elements of an array, or of an object keyed by numbers. Operators write this file by hand, so anything else in
-// the place of a list is passed over.
+// The elements of an array, or of an object keyed by numbers, which an older form wrote.
 std::vector<const Value*> elementsOf(const Value& list) {
     if (!list.table()) return {};
     std::multimap<double, const Value*> byPosition;
@@ -68,6 +67,43 @@ std::vector<DataFileEntry> parseList(const Log& log, const Value& list, std::str
     return entries;
 }
 
+bool isList(const Value& list) {
+    if (!list.table()) return false;
+    for (const auto& [key, element] : *list.table()) {
+        if (!parseNumber(key.toString())) return false;
+    }
+    return true;
+}
+
+// A list of another shape would require nothing, and every client would be let in whatever it runs.
+std::optional<std::string> faultOfList(const Value& list, std::string_view section) {
+    if (!isList(list)) return fmt::format("{} is not a list", section);
+    int position = 0;
+    for (const Value* element : elementsOf(list)) {
+        ++position;
+        if (element->isNil()) continue;
+        if (!element->table()) {
+            return fmt::format("entry {} of {} is not an object of file names and their checksums", position, section);
+        }
+        for (const auto& [name, checksums] : *element->table()) {
+            if (!isList(checksums))
+                return fmt::format("the checksums of {} in {} are not a list", name.toString(), section);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> faultOf(const Value& document) {
+    if (!document.table()) return "it is neither a list of content files nor an object that holds one";
+    const bool hasSections = document.table()->contains("content") || document.table()->contains("groundcover");
+    if (!hasSections) return faultOfList(document, "content");
+    for (const char* section : {"content", "groundcover"}) {
+        if (document[section].isNil()) continue;
+        if (auto fault = faultOfList(document[section], section)) return fault;
+    }
+    return std::nullopt;
+}
+
 void demand(Vantor& vantor, void (Vantor::*addRequirement)(std::string_view, const Value&),
             const DataFileEntry& entry) {
     if (entry.checksums.empty()) (vantor.*addRequirement)(entry.name, "");
@@ -103,8 +139,13 @@ DataFileManifest ClientDataFiles::LoadDataFileManifest(const std::string& filena
     }
 
     const Value& document = *read;
+    if (const std::optional<std::string> fault = faultOf(document)) {
+        core.log.error("Data file list {} cannot be used: {}!", filename, *fault);
+        core.vantor.StopServer(exitCode::unusableData);
+        return {};
+    }
     // The older form is the bare content list.
-    const bool hasSections = document["content"].table() || document["groundcover"].table();
+    const bool hasSections = document.table()->contains("content") || document.table()->contains("groundcover");
     if (!hasSections) return {.content = parseList(core.log, document, "content")};
     return {.content = parseList(core.log, document["content"], "content"),
             .groundcover = parseList(core.log, document["groundcover"], "groundcover(optional)")};

@@ -227,6 +227,7 @@ struct Config {
         int mostSpells = 5000;
         int mostClientGlobals = 20000;
         int mostClientScriptLocals = 20000;
+        int mostXpRewardKeys = 20000;
         int mostExploredCells = 50000;
         int mostFactions = 5000;
         int mostCooldowns = 10000;
@@ -239,6 +240,7 @@ struct Config {
         int mostContainerStacksPerPacket = 20000;
         int mostContainerStacks = 5000;
         int mostScriptLocalsPerObject = 1000;
+        int mostCellsPerGeneratedRecord = 1000;
         int mostCellsLoaded = 200;
         int mostRecordIdBytes = 256;
         int mostNameBytes = 256;

@@ -263,6 +263,7 @@ void read(const Setting& table, Config::PacketBounds& bounds) {
     table.prefer("most spells in a spellbook", bounds.mostSpells, 1);
     table.prefer("most client globals", bounds.mostClientGlobals, 1);
     table.prefer("most client script locals", bounds.mostClientScriptLocals, 1);
+    table.prefer("most reward keys", bounds.mostXpRewardKeys, 1);
     table.prefer("most explored cells", bounds.mostExploredCells, 1);
     table.prefer("most factions", bounds.mostFactions, 1);
     table.prefer("most cooldowns", bounds.mostCooldowns, 1);
@@ -275,6 +276,7 @@ void read(const Setting& table, Config::PacketBounds& bounds) {
     table.prefer("most container stacks per packet", bounds.mostContainerStacksPerPacket, 1);
     table.prefer("most stacks in a container", bounds.mostContainerStacks, 1);
     table.prefer("most script locals per object", bounds.mostScriptLocalsPerObject, 1);
+    table.prefer("most cells per generated record", bounds.mostCellsPerGeneratedRecord, 1);
     table.prefer("most cells loaded per player", bounds.mostCellsLoaded, 1);
     table.prefer("most bytes of a record id", bounds.mostRecordIdBytes, 1);
     table.prefer("most bytes of a name", bounds.mostNameBytes, 1);

@@ -15,6 +15,7 @@ class Localization;
 class Log;
 class ModuleRegistry;
 class Output;
+class ShownBoxes;
 class Vantor;
 struct Config;
 struct CustomEventHooks;
@@ -34,6 +35,8 @@ struct Core {
     JsonInterface& jsonInterface;
     Localization& localization;
     Output& output;
+    // What each box that is answered by a pick showed.
+    ShownBoxes& shownBoxes;
     CustomEventHooks& customEventHooks;
     CustomCommandHooks& customCommandHooks;
     EntryPoints& entryPoints;

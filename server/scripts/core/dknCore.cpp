@@ -108,7 +108,8 @@ DknCore::EnsuredJson DknCore::EnsureJson(const std::string& relativePath, const 
 bool DknCore::SaveJson(const std::string& relativePath, const Table& data, std::string_view description) {
     const auto fail = [&](std::string_view reason) {
         LogError(fmt::format("Could not save {}{}", description.empty() ? relativePath : description, reason));
-        core.backlog.noteUnsaved();
+        // What the backlog holds is written later; anything else lives in memory only.
+        if (!core.backlog.find(relativePath)) core.backlog.noteUnsaved();
         return false;
     };
     if (unreadableFiles.contains(relativePath)) {

@@ -35,6 +35,8 @@ enum class Bound {
     ClientGlobals,
     // The local variables of the scripts that run on a character, of all scripts together.
     ClientScriptLocals,
+    // The keys of the experience rewards that a character has collected, which its level packet lists whole.
+    XpRewardKeys,
     ExploredCells,
     // Each of the three faction lists: ranks, expulsions and reputations.
     Factions,
@@ -55,6 +57,8 @@ enum class Bound {
     ContainerStacks,
     // The local variables that the script of one object in a cell keeps.
     ScriptLocalsPerObject,
+    // The cells that a record store lists for one generated record, which every change of its links rewrites.
+    CellsPerGeneratedRecord,
     // The cells that one client holds loaded at once: each is kept in memory, and is walked by what happens in any
     // cell, for as long as the client holds it.
     CellsLoaded,

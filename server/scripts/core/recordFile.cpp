@@ -23,7 +23,11 @@ StoreRead<std::string> RecordFile::findIgnoringCase(Core& core, const std::strin
     const std::string folder = fileName.substr(0, nameStart);
     const std::string name = fileName.substr(nameStart);
     const std::string found = core.vantor.GetCaseInsensitiveFilename(core.jsonInterface.fullPath(folder), name);
-    if (found != "invalid") return Found::content(folder + found);
+    // Only a file of that folder by that name in another case is an answer; anything else, as the empty answer of a
+    // host that does nothing, counts as "invalid", and the folder is searched here.
+    if (found != "invalid" && ciEqual(found, name) && core.jsonInterface.exists(folder + found)) {
+        return Found::content(folder + found);
+    }
     // A file that cannot be looked for is no new file.
     if (core.jsonInterface.exists(fileName)) return Found::content(fileName);
     if (std::optional<std::string> kept = core.jsonInterface.findKept(fileName)) return Found::content(*kept);

@@ -1,4 +1,6 @@
 // What clients report about the actors of a cell. The host itself passes on all of it but the AI packages.
+#include <cmath>
+
 #include "cell/base.h"
 #include "core/customEventHooks.h"
 #include "core/log.h"
@@ -6,11 +8,11 @@
 #include "events/eventHandler.h"
 #include "events/objectLists.h"
 #include "host/vantor.h"
-#include "lib/patterns.h"
 #include "logic/cellGate.h"
 #include "logic/game.h"
 #include "logic/loadedCells.h"
 #include "logic/logicHandler.h"
+#include "logic/namedFields.h"
 #include "logic/packetReader.h"
 #include "logic/players.h"
 #include "player/base.h"
@@ -66,16 +68,59 @@ std::string deathReason(const Game& game, const PacketActor& actor) {
     return fmt::format("killed by actor {} {}", killer.refId.value_or(""), killer.uniqueIndex.value_or(UniqueIndex{}));
 }
 
-// An actor turns only on someone it can reach: a visitor of its own cell or, out of doors, of a loaded cell beside it.
-bool isWithinReach(const Game& game, const BaseCell& cell, Pid target) {
-    if (cell.hasVisitor(target)) return true;
-    const auto here = patterns::exteriorCell(cell.description);
-    if (!here) return false;
-    return std::ranges::any_of(game.loadedCells.all(), [&](const BaseCell* other) {
-        const auto there = patterns::exteriorCell(other->description);
-        return there && std::abs(std::int64_t{there->x} - here->x) <= 1 &&
-               std::abs(std::int64_t{there->y} - here->y) <= 1 && other->hasVisitor(target);
-    });
+// A packet that sets an actor on a player, or has a player cast on it, names someone the sender can see.
+bool namesOnlyThoseWithinReach(const Game& game, const BasePlayer& sender, const BaseCell& cell,
+                               const ActorPacket& packet) {
+    constexpr NameRule targets = ruleOf("GetActorAITargetPid");
+    constexpr NameRule casters = ruleOf("GetActorSpellsActiveCasterPid");
+    const auto refuse = [&](UniqueIndex uniqueIndex, std::string_view packetName, std::string_view role, Pid named) {
+        game.log.warn("Rejected {} from {} about {}: its {} {} is neither in {} nor beside it", packetName,
+                      sender.chatName(), uniqueIndex, role, game.logicHandler.GetChatName(named), cell.description);
+        return false;
+    };
+    for (const auto& [uniqueIndex, actor] : packet.actors) {
+        if (actor.ai && actor.ai->targetPid && !mayName(game, targets, sender, &cell, *actor.ai->targetPid)) {
+            return refuse(uniqueIndex, "ActorAI", "target", *actor.ai->targetPid);
+        }
+        for (const auto& [spellId, instances] : actor.spellsActive) {
+            for (const SpellInstance& instance : instances) {
+                const std::optional<Pid> caster = instance.caster ? instance.caster->pid : std::nullopt;
+                if (caster && !mayName(game, casters, sender, &cell, *caster)) {
+                    return refuse(uniqueIndex, "ActorSpellsActive", "caster", *caster);
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// The host relays the AI packages as they came, so a package whose destination is no number goes to nobody.
+bool carriesOnlyNumbers(const Game& game, const BasePlayer& sender, const ActorPacket& packet) {
+    for (const auto& [uniqueIndex, actor] : packet.actors) {
+        if (!actor.ai) continue;
+        const AiPackage& ai = *actor.ai;
+        if (std::isfinite(ai.posX.value_or(0)) && std::isfinite(ai.posY.value_or(0)) &&
+            std::isfinite(ai.posZ.value_or(0))) {
+            continue;
+        }
+        game.log.warn("Rejected ActorAI from {} about {}: its coordinates are not numbers", sender.chatName(),
+                      uniqueIndex);
+        return false;
+    }
+    return true;
+}
+
+// A kill pays its killer's group in the cell, so a killer whom the sender cannot see is no killer: the death stands,
+// and it is nobody's kill.
+void dropKillersOutOfReach(const Game& game, const BasePlayer& sender, const BaseCell& cell, ActorPacket& packet) {
+    constexpr NameRule killers = ruleOf("GetActorKillerPid");
+    for (auto& [uniqueIndex, actor] : packet.actors) {
+        if (!actor.killer.pid || mayName(game, killers, sender, &cell, *actor.killer.pid)) continue;
+        game.log.warn("Dropped the killer {} of {} from the ActorDeath of {} about {}: neither in {} nor beside it",
+                      game.logicHandler.GetChatName(*actor.killer.pid), uniqueIndex, sender.chatName(),
+                      cell.description, cell.description);
+        actor.killer = {};
+    }
 }
 
 }  // namespace
@@ -99,7 +144,10 @@ void EventHandler::OnGenericActorEvent(Pid pid, const std::string& cellDescripti
     ActorPacket& packet = *read;
     // Only a list makes the cell keep actors that it did not hold.
     if (packetType == ActorPacketType::ActorList && !cell->admitsObjects(chatName, indexesOf(packet.actors))) return;
-    if (packetType == ActorPacketType::ActorSpellsActive && !cell->admitsActorSpells(chatName, packet)) return;
+    if (packetType == ActorPacketType::ActorSpellsActive &&
+        (!cell->admitsActorSpells(chatName, packet) || !namesOnlyThoseWithinReach(game, *sender, *cell, packet))) {
+        return;
+    }
     event.raise(pid, cellDescription, packet, [&] {
         game.log.info("Saving {} from {} about {}", packetName, chatName, cellDescription);
         cell->SaveActorsByPacketType(packetType, packet);
@@ -115,13 +163,7 @@ void EventHandler::OnActorAI(Pid pid, const std::string& cellDescription) {
     std::optional<ActorPacket> read = readActors(game, *sender, ActorPacketType::ActorAI);
     if (!read) return;
     ActorPacket& packet = *read;
-    for (const auto& [uniqueIndex, actor] : packet.actors) {
-        if (!actor.ai || !actor.ai->targetPid || isWithinReach(game, *cell, *actor.ai->targetPid)) continue;
-        game.log.warn("Rejected ActorAI from {} about {}: its target {} is neither in {} nor beside it",
-                      sender->chatName(), uniqueIndex, game.logicHandler.GetChatName(*actor.ai->targetPid),
-                      cellDescription);
-        return;
-    }
+    if (!namesOnlyThoseWithinReach(game, *sender, *cell, packet) || !carriesOnlyNumbers(game, *sender, packet)) return;
     game.customEventHooks.OnActorAI.raise(pid, cellDescription, packet, [&] {
         features.fixCombatGuard.observeAI(packet);
         cell->SaveActorAI(packet);
@@ -140,6 +182,7 @@ void EventHandler::OnActorDeath(Pid pid, const std::string& cellDescription) {
     std::optional<ActorPacket> read = readActors(game, *sender, ActorPacketType::ActorDeath);
     if (!read) return;
     ActorPacket& packet = *read;
+    dropKillersOutOfReach(game, *sender, *cell, packet);
     game.customEventHooks.OnActorDeath.raise(pid, cellDescription, packet, [&] {
         game.log.info("Saving ActorDeath from {} about {}", game.logicHandler.GetChatName(pid), cellDescription);
         for (const auto& [uniqueIndex, actor] : packet.actors) {

@@ -1,4 +1,6 @@
 // The packets in which a client reports on its own character. One from anybody who is not logged in is ignored.
+#include <cmath>
+
 #include "cell/base.h"
 #include "core/config.h"
 #include "core/customEventHooks.h"
@@ -14,6 +16,7 @@
 #include "logic/game.h"
 #include "logic/loadedCells.h"
 #include "logic/logicHandler.h"
+#include "logic/namedFields.h"
 #include "logic/packetReader.h"
 #include "logic/players.h"
 #include "party/groupHelper.h"
@@ -79,6 +82,32 @@ void enterCell(Game& game, BasePlayer& player, const CellChangePacket& packet) {
     }
 }
 
+// The packet goes on to everyone as it came, so it is taken whole or not at all: every number a number, and every
+// caster someone that the sender could have met.
+bool admitsSpellsActive(const Game& game, const BasePlayer& sender, const SpellsActivePacket& packet) {
+    const BaseCell* cell = game.loadedCells.find(game.vantor.GetCell(sender.pid));
+    for (const auto& [spellId, instances] : packet.spellsActive) {
+        for (const SpellInstance& instance : instances) {
+            const std::optional<Pid> caster = instance.caster ? instance.caster->pid : std::nullopt;
+            if (caster && !mayName(game, ruleOf("GetSpellsActiveCasterPid"), sender, cell, *caster)) {
+                game.log.warn("Rejected PlayerSpellsActive from {}: its caster {} is not near", sender.chatName(),
+                              game.logicHandler.GetChatName(*caster));
+                return false;
+            }
+            const auto isNumber = [](const ActiveEffect& effect) {
+                return std::isfinite(effect.magnitude) && std::isfinite(effect.duration) &&
+                       std::isfinite(effect.timeLeft);
+            };
+            if (!std::ranges::all_of(instance.effects, isNumber)) {
+                game.log.warn("Rejected PlayerSpellsActive from {}: an effect of {} is not a number", sender.chatName(),
+                              spellId);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void EventHandler::OnPlayerAttribute(Pid pid) {
@@ -98,6 +127,8 @@ void EventHandler::OnPlayerEquipment(Pid pid) {
 }
 
 void EventHandler::OnPlayerInventory(Pid pid) {
+    // A confiscation target's own changes are taken as any other: the list checks each pick against what it showed.
+    // Holding them back would not hold back a drop, which leaves through the cell, so the item would then be twice.
     OnGenericPlayerEvent(game, pid, game.customEventHooks.OnPlayerInventory, &BasePlayer::SaveInventory);
 }
 
@@ -116,6 +147,7 @@ void EventHandler::OnPlayerQuickKeys(Pid pid) {
 void EventHandler::OnPlayerSpellsActive(Pid pid) {
     OnGenericPlayerEvent(game, pid, game.customEventHooks.OnPlayerSpellsActive,
                          [&](BasePlayer& player, const SpellsActivePacket& packet) {
+                             if (!admitsSpellsActive(game, player, packet)) return;
                              if (player.SaveSpellsActive(packet)) game.vantor.SendSpellsActiveChanges(pid, true, true);
                          });
 }
@@ -131,11 +163,12 @@ void EventHandler::OnPlayerLevel(Pid pid) {
         player->LoadLevel();
         return;
     }
+    bool isSaved = false;
     const EventStatus status =
-        game.customEventHooks.OnPlayerLevel.raise(pid, packet, [&] { player->SaveLevel(packet); });
+        game.customEventHooks.OnPlayerLevel.raise(pid, packet, [&] { isSaved = player->SaveLevel(packet); });
 
     if (!player->IsLoggedIn()) return;
-    if (status.validDefaultHandler) {
+    if (status.validDefaultHandler && isSaved) {
         if (hadSignals) features.groupHelper.RebuildOutgoingXpKeysIfNeeded(pid);
         game.vantor.SendLevel(pid);
         if (hadSignals) features.groupHelper.ProcessPendingXp(pid);

@@ -138,18 +138,30 @@ void EventHandler::OnContainer(Pid pid, const std::string& cellDescription) {
     const bool isReply = game.vantor.GetObjectListContainerSubAction() == ContainerSubAction::REPLY_TO_REQUEST;
     const bool isAnswer = isReply && loaded && loaded->isAskedAbout(pid, packet);
     if (isReply && !isAnswer) return refuseUnaskedReply(game, *sender, packet);
-    ContainerReceipt receipt;
+    ContainerReceipt receipt{.isAnswer = isAnswer};
+    // What the answer was to settle, should it be refused.
+    ContainerQuestion question;
     if (loaded) {
         if (!admitWhileSynchronizing(game, *sender, *loaded, isAnswer)) return;
         const ContainerPacket received = packet;
         if (!admitCorpses(game, *sender, *loaded, packet, isAnswer, receipt.ignoredEntries)) return;
-        if (isAnswer) receipt.reportsWholeCell = loaded->forgetQuestion(pid, received);
+        if (isAnswer) {
+            question = loaded->containersAsked.at(pid);
+            receipt.reportsWholeCell = loaded->forgetQuestion(pid, received);
+        }
     }
     if (!admitContents(game, *sender, loaded, packet, isAnswer)) return;
 
+    bool isSaved = false;
     game.customEventHooks.OnContainer.raise(pid, cellDescription, packet, [&] {
-        if (const TemporaryCell cell(game, cellDescription); cell) cell->SaveContainers(pid, receipt);
+        if (const TemporaryCell cell(game, cellDescription); cell) isSaved = cell->SaveContainers(pid, receipt);
     });
+    // The cell must not wait for ever on a question that it has forgotten.
+    if (isAnswer && !isSaved) {
+        if (BaseCell* cell = game.loadedCells.find(cellDescription); cell && cell->hasVisitor(pid)) {
+            cell->refuseAnswer(pid, question);
+        }
+    }
 }
 
 }  // namespace drelkan

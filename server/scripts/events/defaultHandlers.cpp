@@ -1,4 +1,7 @@
 // The bookkeeping that follows object events and deaths, and the echoes that a client waits for before it acts.
+#include <algorithm>
+#include <iterator>
+
 #include "cell/base.h"
 #include "core/customEventHooks.h"
 #include "core/log.h"
@@ -127,6 +130,31 @@ void echoActivation(Game& game, const ObjectPacket& packet) {
     game.vantor.SendObjectActivate(false, false);
 }
 
+// The kinds of record that a player carries.
+bool isItemKind(RecordType type) {
+    using enum RecordType;
+    constexpr RecordType items[] = {APPARATUS,     ARMOR,  BOOK,  CLOTHING, INGREDIENT, LOCKPICK,
+                                    MISCELLANEOUS, POTION, PROBE, REPAIR,   WEAPON};
+    return std::ranges::find(items, type) != std::end(items);
+}
+
+// What the server knows to be a single placed item, which its activation picks up. A record that the server made says
+// what kind the object is; otherwise the cell's record shows an item where a player dropped it, or where it has what
+// only an item has. A chest, a chair or whatever else staff or a script placed is only used, and no delete follows its
+// activation, so holding it would keep every other player from it for nothing.
+bool isPlacedItem(Game& game, const BaseCell& cell, UniqueIndex uniqueIndex) {
+    const ObjectData* object = cell.findEntry(uniqueIndex);
+    if (uniqueIndex.mpNum == 0 || !object || !object->refId || object->inventory ||
+        !cell.data.packets.place.contains(uniqueIndex)) {
+        return false;
+    }
+    if (const std::optional<RecordType> type = game.logicHandler.GetRecordTypeByRecordId(*object->refId)) {
+        return isItemKind(*type);
+    }
+    return object->droppedByPlayer == true || object->count || object->charge || object->enchantmentCharge ||
+           object->soul || object->poisonId || object->goldValue;
+}
+
 // Until its delete comes, a placed item is held for the player whose activation was echoed.
 void holdPickups(Game& game, Pid pid, const std::string& cellDescription, const ObjectPacket& packet) {
     BaseCell* cell = game.loadedCells.find(cellDescription);
@@ -135,7 +163,7 @@ void holdPickups(Game& game, Pid pid, const std::string& cellDescription, const 
     std::erase_if(cell->pickupsHeld, [now](const auto& held) { return held.second.until <= now; });
     const double until = now + BaseCell::PickupHeld::seconds;
     for (const auto& [uniqueIndex, object] : packet.objects) {
-        if (uniqueIndex.mpNum != 0 && cell->data.packets.place.contains(uniqueIndex)) {
+        if (isPlacedItem(game, *cell, uniqueIndex)) {
             cell->pickupsHeld[uniqueIndex] = {pid, until};
         }
     }

@@ -2,11 +2,13 @@
 // ever logged.
 #include "chat/guiHelper.h"
 #include "commands/command.h"
+#include "commands/confiscation.h"
 #include "core/banList.h"
 #include "core/color.h"
 #include "core/config.h"
 #include "core/customEventHooks.h"
 #include "core/log.h"
+#include "core/shownBoxes.h"
 #include "events/eventHandler.h"
 #include "events/presence.h"
 #include "events/requests.h"
@@ -190,18 +192,23 @@ void confiscate(Game& game, BasePlayer& staffMember, BasePlayer& target, int lin
     if (target.IsLoggedIn()) target.LoadItemChanges({item}, InventoryAction::REMOVE);
 }
 
-void answerConfiscation(Game& game, BasePlayer& staffMember, const std::string& answer) {
+void answerConfiscation(Game& game, const GuiHelper& guiHelper, BasePlayer& staffMember, const std::string& answer) {
     BasePlayer* target = game.logicHandler.GetPlayerByName(*staffMember.confiscationTargetName);
-    staffMember.confiscationTargetName.reset();
-    const int line = parseInteger(answer).value_or(-1);
+    const BoxContent now = target ? confiscationList(*target) : BoxContent();
+    const ShownBoxes::Pick pick = game.shownBoxes.take(staffMember.pid, BoxKind::Confiscation, answer, now);
     // The target may have risen out of the staff member's reach while the list was open.
     if (target && isOutOfReach(staffMember, *target, Reach::UpToIssuer)) {
         staffMember.Message(refusalOf(*target, Target{}));
-    } else if (target && line >= 0 && line < std::ssize(target->data.inventory)) {
-        confiscate(game, staffMember, *target, line);
+    } else if (target && pick) {
+        confiscate(game, staffMember, *target, static_cast<int>(pick.line));
     } else {
         staffMember.Message("Invalid item index\n");
+        // Another stack now stands where the picked one was listed: the list as it is now, under the same deadline.
+        if (target && target->IsLoggedIn() && pick.verdict == ShownBoxes::Verdict::Changed) {
+            return showConfiscationList(game, guiHelper, staffMember, *target);
+        }
     }
+    staffMember.confiscationTargetName.reset();
     if (!target) return;
     target->SetConfiscationState(false);
     target->QuicksaveToDrive();
@@ -210,7 +217,7 @@ void answerConfiscation(Game& game, BasePlayer& staffMember, const std::string& 
 Answer answerDialog(Game& game, const Features& features, BasePlayer& player, int idGui, const std::string& answer) {
     if (player.IsLoggedIn()) {
         if (idGui == game.config.customMenuIds.confiscate && player.confiscationTargetName) {
-            answerConfiscation(game, player, answer);
+            answerConfiscation(game, features.guiHelper, player, answer);
         } else if (idGui == game.config.customMenuIds.menuHelper) {
             features.menuHelper.press(player, answer);
         }

@@ -1,5 +1,7 @@
 // The packets that arrive as a list of objects: changes to objects, script locals and console commands. Containers
 // arrive in a list of their own (containerEvents.cpp).
+#include <optional>
+
 #include "cell/base.h"
 #include "core/config.h"
 #include "core/customEventHooks.h"
@@ -13,6 +15,7 @@
 #include "logic/game.h"
 #include "logic/loadedCells.h"
 #include "logic/logicHandler.h"
+#include "logic/namedFields.h"
 #include "logic/packetReader.h"
 #include "player/base.h"
 
@@ -79,36 +82,30 @@ void claimQuestItems(Game& game, QuestItemPhasing& phasing, Pid pid, const std::
     game.customEventHooks.OnObjectDelete.triggerHandlers({false, false}, pid, cellDescription, sorted.claimed);
 }
 
-void saveCharacterLocals(Game& game, BasePlayer& sender, const ObjectPacket& packet) {
+// The locals of the sender's own character that the packet holds, if any. Nobody reports another's.
+const PacketObject* characterLocals(Game& game, const BasePlayer& sender, const ObjectPacket& packet) {
+    constexpr NameRule characters = ruleOf("GetObjectPid", "ClientScriptLocal");
+    const PacketObject* own = nullptr;
     for (const auto& [pid, target] : packet.players) {
-        if (pid != sender.pid) {
+        if (!mayName(game, characters, sender, nullptr, pid)) {
             game.log.warn("Rejected ClientScriptLocal from {} about another player's scripts", sender.chatName());
-        } else if (const PacketObject& locals = target->asTarget; locals.clientScriptId && locals.variables) {
-            game.log.info("Saving script locals of {} to the profile of {}", *locals.clientScriptId, sender.chatName());
-            sender.SaveClientScriptLocal(*locals.clientScriptId, *locals.variables);
+        } else if (const PacketObject& locals = target->asTarget;
+                   locals.clientScriptId && !locals.clientScriptId->empty() && locals.variables) {
+            own = &locals;
         }
     }
+    return own;
 }
 
-void saveObjectLocals(Game& game, const BasePlayer& sender, const std::string& cellDescription, PacketOrigin origin,
-                      const ObjectPacket& packet) {
-    const TemporaryCell cell(game, cellDescription);
-    if (!cell) return;
-    if (game.config.enforceScriptAuthority && cell->GetAuthority() != sender.pid &&
-        !LogicHandler::IsPacketFromConsole(origin)) {
-        game.log.info("Ignored ClientScriptLocal from {} about {} because they are not the authority there",
-                      sender.chatName(), cellDescription);
-        return;
+// Whether the cell takes the objects' locals from this sender at all, bounds aside.
+bool takesObjectLocals(Game& game, const BasePlayer& sender, const BaseCell& cell, PacketOrigin origin) {
+    if (!game.config.enforceScriptAuthority || cell.GetAuthority() == sender.pid ||
+        LogicHandler::IsPacketFromConsole(origin)) {
+        return true;
     }
-
-    if (!cell->admitsObjects(sender.chatName(), indexesOf(packet.objects)) ||
-        !cell->admitsScriptLocals(sender.chatName(), packet)) {
-        return;
-    }
-    game.log.info("Accepted ClientScriptLocal from {} about {}", sender.chatName(), cellDescription);
-    cell->SaveClientScriptLocals(packet);
-    // From the record, so that everyone gets all the variables and not only those that changed.
-    cell->LoadObjectsByPacketType(ObjectPacketType::ClientScriptLocal, sender.pid, indexesOf(packet.objects), true);
+    game.log.info("Ignored ClientScriptLocal from {} about {} because they are not the authority there",
+                  sender.chatName(), cell.description);
+    return false;
 }
 
 void acceptConsoleCommand(Game& game, BasePlayer& sender, const std::string& cellDescription,
@@ -128,6 +125,73 @@ void acceptConsoleCommand(Game& game, BasePlayer& sender, const std::string& cel
         "Accepted ConsoleCommand from {} about {}\n- consoleCommand: {}{}\n- was a console command executed {}",
         sender.chatName(), cellDescription, command, targets,
         wasRequested ? "at the server's request" : "unilaterally from the client");
+}
+
+// The players that a packet names besides its sender: those it shows, hits or has heard, and whoever it says activated,
+// hit or summoned something. A summoner that the sender may not name is dropped, and the creature is only spawned;
+// any other such name refuses the packet whole.
+bool namesOnlyWhomItMay(const Game& game, const BasePlayer& sender, const BaseCell& cell, ObjectPacketType packetType,
+                        std::string_view packetName, ObjectPacket& packet) {
+    constexpr NameRule shown = ruleOf("GetObjectPid");
+    constexpr NameRule activators = ruleOf("GetObjectActivatingPid");
+    constexpr NameRule hitters = ruleOf("GetObjectHittingPid");
+    constexpr NameRule summoners = ruleOf("GetObjectSummonerPid");
+    const auto refuse = [&](std::string_view role, Pid named) {
+        game.log.warn("Rejected {} from {} about {}: it names {} as {}, whom it may not name", packetName,
+                      sender.chatName(), cell.description, game.logicHandler.GetChatName(named), role);
+        return false;
+    };
+    const auto admits = [&](const PacketObject& entry) {
+        if (packetType == ObjectPacketType::ObjectActivate && entry.activatingPid &&
+            !mayName(game, activators, sender, &cell, *entry.activatingPid)) {
+            return refuse("the activator", *entry.activatingPid);
+        }
+        if (packetType == ObjectPacketType::ObjectHit && entry.hittingPid &&
+            !mayName(game, hitters, sender, &cell, *entry.hittingPid)) {
+            return refuse("the hitter", *entry.hittingPid);
+        }
+        return true;
+    };
+
+    for (const auto& [pid, target] : packet.players) {
+        if (!mayName(game, shown, sender, &cell, pid)) {
+            game.log.warn("Rejected {} from {} about {}: its target {} is neither in {} nor beside it", packetName,
+                          sender.chatName(), cell.description, game.logicHandler.GetChatName(pid), cell.description);
+            return false;
+        }
+        if (!admits(target->asTarget)) return false;
+    }
+    for (auto& [uniqueIndex, object] : packet.objects) {
+        if (!admits(object)) return false;
+        if (!object.summon || !object.summon->summoner.pid ||
+            mayName(game, summoners, sender, &cell, *object.summon->summoner.pid)) {
+            continue;
+        }
+        game.log.warn(
+            "Dropped the player summoner {} of {} from the ObjectSpawn of {} about {}: only a player's own "
+            "client names it as summoner",
+            game.logicHandler.GetChatName(*object.summon->summoner.pid), uniqueIndex, sender.chatName(),
+            cell.description);
+        object.summon.reset();
+    }
+    return true;
+}
+
+// An object that the cell keeps by its place lies inside the cell's square, or a replay would discard it. A move out of
+// it is refused as a place there is: neither stored nor sent on, so that the file and the clients agree.
+void dropStrayMoves(const Game& game, const BaseCell& cell, ObjectPacket& packet) {
+    const PacketLists& lists = cell.data.packets;
+    for (auto next = packet.objects.begin(); next != packet.objects.end();) {
+        const auto& [uniqueIndex, moved] = *next;
+        const std::optional<Location>& to = moved.location;
+        const bool isKeptByPlace = lists.place.contains(uniqueIndex) || lists.spawn.contains(uniqueIndex);
+        if (!isKeptByPlace || (to && to->posX && to->posY && cell.ContainsPosition(*to->posX, *to->posY))) {
+            ++next;
+            continue;
+        }
+        game.log.appendInfo("- Rejected the move of {} out of {}", labelOf(moved), cell.description);
+        next = packet.objects.erase(next);
+    }
 }
 
 // A dialogue happens face to face. A choice about a cell that its sender does not have loaded is forged, and would
@@ -170,13 +234,21 @@ void EventHandler::OnGenericObjectEvent(Pid pid, const std::string& cellDescript
     if (packet.objects.empty() && packet.players.empty()) return;
 
     const TemporaryCell cell(game, cellDescription);
-    if (!cell || (isRecorded(packetType) && !cell->admitsObjects(sender->chatName(), indexesOf(packet.objects)))) {
+    if (!cell || (isRecorded(packetType) && !cell->admitsObjects(sender->chatName(), indexesOf(packet.objects))) ||
+        !namesOnlyWhomItMay(game, *sender, *cell, packetType, packetNameOf(event), packet)) {
         return;
+    }
+    if (packetType == ObjectPacketType::ObjectMove) {
+        dropStrayMoves(game, *cell, packet);
+        if (packet.objects.empty()) return;
     }
     event.raise(pid, cellDescription, packet, [&] {
         game.log.info("Accepted {} from {} about {} for {}", packetNameOf(event), sender->chatName(), cellDescription,
                       describeTargets(game.logicHandler, packet));
         cell->SaveObjectsByPacketType(packetType, packet);
+        // What the cell keeps is in its file before the call returns: a pickup that waited for the cell's next save
+        // would lie there again after a crash, beside the copy in the taker's inventory.
+        if (isRecorded(packetType)) cell->QuicksaveToDrive();
         cell->LoadObjectsByPacketType(packetType, pid, packet, true);
     });
 }
@@ -191,15 +263,45 @@ void EventHandler::OnClientScriptLocal(Pid pid, const std::string& cellDescripti
     const ObjectEvent& event = game.customEventHooks.OnClientScriptLocal;
     EventStatus status = event.triggerValidators(pid, cellDescription, packet);
 
-    if (status.validDefaultHandler && game.config.syncPlayerScriptLocals) saveCharacterLocals(game, *sender, packet);
-    if (status.validDefaultHandler && !packet.objects.empty()) {
-        const Hands hands = handsOfLocals(game.config, origin, packet);
-        const CellAccess access = admitToCell(game, *sender, cellDescription, hands, "ClientScriptLocal");
-        if (access == CellAccess::Unloaded) {
-            game.log.warn("Invalid ClientScriptLocal from {} for unloaded {}", sender->chatName(), cellDescription);
+    if (status.validDefaultHandler) {
+        // The character's half and the objects' half go to two holders, the account and the cell. Both are measured
+        // against their bounds before either keeps anything, so that a packet refused at one changes neither.
+        const PacketObject* own = game.config.syncPlayerScriptLocals ? characterLocals(game, *sender, packet) : nullptr;
+        std::optional<TemporaryCell> cell;
+        if (!packet.objects.empty()) {
+            const Hands hands = handsOfLocals(game.config, origin, packet);
+            const CellAccess access = admitToCell(game, *sender, cellDescription, hands, "ClientScriptLocal");
+            if (access == CellAccess::Unloaded) {
+                game.log.warn("Invalid ClientScriptLocal from {} for unloaded {}", sender->chatName(), cellDescription);
+            }
+            // As before any bound is asked: the character's half stands on its own then.
+            if (access != CellAccess::Granted) {
+                if (own) {
+                    game.log.info("Saving script locals of {} to the profile of {}", *own->clientScriptId,
+                                  sender->chatName());
+                    sender->SaveClientScriptLocal(*own->clientScriptId, *own->variables);
+                }
+                return;
+            }
+            cell.emplace(game, cellDescription);
+            if (!*cell || !takesObjectLocals(game, *sender, **cell, origin)) cell.reset();
         }
-        if (access != CellAccess::Granted) return;
-        saveObjectLocals(game, *sender, cellDescription, origin, packet);
+        const bool fits = (!own || sender->admitsClientScriptLocal(*own->clientScriptId, *own->variables)) &&
+                          (!cell || ((*cell)->admitsObjects(sender->chatName(), indexesOf(packet.objects)) &&
+                                     (*cell)->admitsScriptLocals(sender->chatName(), packet)));
+        if (!fits) return;
+        if (own) {
+            game.log.info("Saving script locals of {} to the profile of {}", *own->clientScriptId, sender->chatName());
+            sender->SaveClientScriptLocal(*own->clientScriptId, *own->variables);
+        }
+        if (cell) {
+            game.log.info("Accepted ClientScriptLocal from {} about {}", sender->chatName(), cellDescription);
+            (*cell)->SaveClientScriptLocals(packet);
+            (*cell)->QuicksaveToDrive();
+            // From the record, so that everyone gets all the variables and not only those that changed.
+            (*cell)->LoadObjectsByPacketType(ObjectPacketType::ClientScriptLocal, sender->pid,
+                                             indexesOf(packet.objects), true);
+        }
     }
     event.triggerHandlers(status, pid, cellDescription, packet);
 }

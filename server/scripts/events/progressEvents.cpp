@@ -1,5 +1,6 @@
 // The packets about what a player has achieved. What is shared goes to the world and on to the other players; the rest
 // stays in the sender's account.
+#include <cmath>
 #include <set>
 
 #include "core/config.h"
@@ -143,6 +144,12 @@ void EventHandler::OnClientScriptGlobal(Pid pid) {
     }
     game.vantor.ReadReceivedWorldstate();
     ClientGlobals globals = game.packetReader.GetClientScriptGlobalPacketTable();
+    // The packet goes on to the others as it came, so one global that is no number refuses it whole.
+    for (const auto& [id, global] : globals) {
+        if (!global.floatValue || std::isfinite(*global.floatValue)) continue;
+        game.log.warn("Rejected ClientScriptGlobal from {}: {} is not a number", player->chatName(), id);
+        return;
+    }
     game.customEventHooks.OnClientScriptGlobal.raise(pid, globals, [&] { saveAndRelay(game, *player, globals); });
 }
 

@@ -10,6 +10,7 @@
 #include "host/vantor.h"
 #include "logic/game.h"
 #include "logic/logicHandler.h"
+#include "logic/namedFields.h"
 #include "logic/packetReader.h"
 #include "logic/players.h"
 #include "player/base.h"
@@ -75,12 +76,20 @@ void EventHandler::OnWorldMap(Pid pid) {
     });
 }
 
+// A region's weather runs on its authority's client, and anyone else's word would pass for it with every player.
 void EventHandler::OnWorldWeather(Pid pid) {
-    if (!game.players.findLoggedIn(pid)) return;
+    const BasePlayer* sender = game.players.findLoggedIn(pid);
+    if (!sender) return;
+    BaseWorld& world = game.worldInstance;
+    game.vantor.ReadReceivedWorldstate();
+    const std::string regionName = toLower(game.vantor.GetWeatherRegion());
+    if (world.storedRegions.contains(regionName) &&
+        !mayNameRegion(game, ruleOf("GetWeatherRegion"), *sender, regionName)) {
+        game.log.warn("Rejected WorldWeather from {} about region {}, of which they are not the authority",
+                      sender->chatName(), regionName);
+        return;
+    }
     game.customEventHooks.OnWorldWeather.raise(pid, [&] {
-        BaseWorld& world = game.worldInstance;
-        game.vantor.ReadReceivedWorldstate();
-        const std::string regionName = toLower(game.vantor.GetWeatherRegion());
         if (!world.storedRegions.contains(regionName)) return;
 
         world.SaveRegionWeather(regionName);

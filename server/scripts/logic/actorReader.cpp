@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "host/vantor.h"
+#include "lib/finite.h"
 #include "logic/game.h"
 #include "logic/packetReader.h"
 #include "logic/players.h"
@@ -20,12 +21,13 @@ Equipment readEquipment(Vantor& vantor, int index) {
     for (int slot = 0; slot < slots; ++slot) {
         std::string refId = vantor.GetActorEquipmentItemRefId(index, slot);
         if (refId.empty()) continue;
-        equipment[slot] = {.refId = std::move(refId),
-                           .count = std::min(vantor.GetActorEquipmentItemCount(index, slot), largestItemCount),
-                           .charge = vantor.GetActorEquipmentItemCharge(index, slot),
-                           .enchantmentCharge = vantor.GetActorEquipmentItemEnchantmentCharge(index, slot),
-                           .poisonId = vantor.GetActorEquipmentItemPoisonId(index, slot),
-                           .poisonCharges = vantor.GetActorEquipmentItemPoisonCharges(index, slot)};
+        equipment[slot] = {
+            .refId = std::move(refId),
+            .count = std::min(vantor.GetActorEquipmentItemCount(index, slot), largestItemCount),
+            .charge = vantor.GetActorEquipmentItemCharge(index, slot),
+            .enchantmentCharge = finiteOr(vantor.GetActorEquipmentItemEnchantmentCharge(index, slot), -1),
+            .poisonId = vantor.GetActorEquipmentItemPoisonId(index, slot),
+            .poisonCharges = vantor.GetActorEquipmentItemPoisonCharges(index, slot)};
     }
     return equipment;
 }
@@ -48,11 +50,12 @@ SpellInstance readSpellInstance(const Game& game, int index, int spell) {
                            .caster = readCaster(game, index, spell)};
     const int effects = vantor.GetActorSpellsActiveEffectCount(index, spell);
     for (int effect = 0; effect < effects; ++effect) {
-        instance.effects.push_back({.id = vantor.GetActorSpellsActiveEffectId(index, spell, effect),
-                                    .magnitude = vantor.GetActorSpellsActiveEffectMagnitude(index, spell, effect),
-                                    .duration = vantor.GetActorSpellsActiveEffectDuration(index, spell, effect),
-                                    .timeLeft = vantor.GetActorSpellsActiveEffectTimeLeft(index, spell, effect),
-                                    .arg = vantor.GetActorSpellsActiveEffectArg(index, spell, effect)});
+        instance.effects.push_back(
+            {.id = vantor.GetActorSpellsActiveEffectId(index, spell, effect),
+             .magnitude = finiteOr(vantor.GetActorSpellsActiveEffectMagnitude(index, spell, effect)),
+             .duration = finiteOr(vantor.GetActorSpellsActiveEffectDuration(index, spell, effect)),
+             .timeLeft = finiteOr(vantor.GetActorSpellsActiveEffectTimeLeft(index, spell, effect)),
+             .arg = vantor.GetActorSpellsActiveEffectArg(index, spell, effect)});
     }
     return instance;
 }

@@ -3,6 +3,7 @@
 
 #include "core/config.h"
 #include "host/vantor.h"
+#include "lib/tableHelper.h"
 #include "logic/clientVariableScopes.h"
 #include "logic/game.h"
 #include "logic/loadedCells.h"
@@ -31,6 +32,21 @@ bool LogicHandler::IsPacketFromConsole(PacketOrigin origin) {
 
 bool LogicHandler::IsPacketFromClientScript(PacketOrigin origin) {
     return origin == PacketOrigin::CLIENT_SCRIPT_LOCAL || origin == PacketOrigin::CLIENT_SCRIPT_GLOBAL;
+}
+
+bool LogicHandler::IsOriginVouchedFor(Pid pid, PacketOrigin origin) const {
+    if (IsPacketFromConsole(origin)) return IsPlayerAllowedConsole(pid);
+    const bool isFromServerScript = origin == PacketOrigin::SERVER_SCRIPT;
+    if (!isFromServerScript && !IsPacketFromClientScript(origin)) return false;
+
+    const std::string scriptId = game.vantor.GetObjectListClientScript();
+    const Config& config = game.config;
+    const auto names = [&](const Strings& scriptIds) {
+        return tableHelper::containsCaseInsensitiveString(scriptIds, scriptId);
+    };
+    // What the server runs is what it starts itself.
+    return !scriptId.empty() && (names(config.worldStartupScripts) || names(config.playerStartupScripts) ||
+                                 (!isFromServerScript && names(config.synchronizedClientScriptIds)));
 }
 
 void LogicHandler::SendClientScriptDisables(Pid pid, bool forEveryone) {

@@ -96,6 +96,11 @@ public:
     static bool DoesPacketOriginRequireLoadedCell(PacketOrigin origin);
     static bool IsPacketFromConsole(PacketOrigin origin);
     static bool IsPacketFromClientScript(PacketOrigin origin);
+    // The client names the origin and the script of the received list itself. They reach beyond what its character
+    // does by hand only where the server vouches for them: a console that the sender may use, a client script that
+    // the server knows, being one whose locals the clients report or one that the server starts itself, or a server
+    // script that the server starts itself.
+    bool IsOriginVouchedFor(Pid pid, PacketOrigin origin) const;
 
     // What every client is told of the settings.
     void SendClientScriptDisables(Pid pid, bool forEveryone);

@@ -18,6 +18,7 @@
 #include "logic/addressBans.h"
 #include "logic/game.h"
 #include "logic/logicHandler.h"
+#include "logic/packetReader.h"
 #include "logic/players.h"
 #include "logic/storage.h"
 #include "player/base.h"
@@ -193,15 +194,14 @@ void LogicHandler::TeleportToPlayer(Pid requester, std::string_view typedOrigin,
     if (!target) return;
     if (origin == target) return game.output.SendMessage(requester, "You can't teleport to yourself.\n");
 
-    Vantor& vantor = game.vantor;
     const Pid from = origin->pid;
     const Pid to = target->pid;
-    const std::string cell = vantor.GetCell(to);
-    TeleportToCell(from, {cell, vantor.GetPosX(to), vantor.GetPosY(to), vantor.GetPosZ(to), vantor.GetRotX(to),
-                          vantor.GetRotZ(to)});
+    // Read as a cell change is, so that a position that is no number is not sent on.
+    const Place destination = game.packetReader.GetPlayerPacketTables<CellChangePacket>(to).location;
+    TeleportToCell(from, destination);
 
-    origin->Message(
-        fmt::format("You have been teleported to {}'s location. ({})\n", target->name, ClientText(cell).line()));
+    origin->Message(fmt::format("You have been teleported to {}'s location. ({})\n", target->name,
+                                ClientText(destination.cell).line()));
     target->Message(fmt::format("Teleporting {} to your location.\n", origin->name));
 }
 

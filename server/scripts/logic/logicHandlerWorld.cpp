@@ -49,6 +49,8 @@ bool LogicHandler::InitializeWorld() {
     BaseWorld& world = game.worldInstance;
     world.data.time = game.config.defaultTimeTable;
     const bool isStored = world.HasEntry();
+    // A new world names no owner yet, and says so, so that a world that has lost the name is told from it.
+    if (!isStored) world.data.customVariables.set(BaseWorld::ownerKey, "");
     if (!(isStored ? world.LoadFromDrive() : world.CreateEntry())) return false;
     // A world on the disk tells a data folder that was set up before: one of its folders that is gone was taken away
     // (a mount not up yet, a folder moved aside), and its records are not to be made anew.

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "host/vantor.h"
+#include "lib/finite.h"
 #include "logic/game.h"
 #include "logic/packetReader.h"
 #include "logic/players.h"
@@ -68,7 +69,7 @@ bool EntryReader::read(ObjectPacketType packetType) const {
             break;
         case ObjectMiscellaneous:
             entry.goldPool = vantor.GetObjectGoldPool(index);
-            entry.lastGoldRestockHour = vantor.GetObjectLastGoldRestockHour(index);
+            entry.lastGoldRestockHour = finiteOr(vantor.GetObjectLastGoldRestockHour(index));
             entry.lastGoldRestockDay = vantor.GetObjectLastGoldRestockDay(index);
             break;
         case ObjectLock: entry.lockLevel = vantor.GetObjectLockLevel(index); break;
@@ -105,7 +106,7 @@ bool EntryReader::readRotation() const {
 void EntryReader::readPlacedItem() const {
     entry.count = std::min(vantor.GetObjectCount(index), largestItemCount);
     entry.charge = vantor.GetObjectCharge(index);
-    entry.enchantmentCharge = vantor.GetObjectEnchantmentCharge(index);
+    entry.enchantmentCharge = finiteOr(vantor.GetObjectEnchantmentCharge(index), -1);
     entry.soul = vantor.GetObjectSoul(index);
     entry.poisonId = vantor.GetObjectPoisonId(index);
     entry.poisonCharges = vantor.GetObjectPoisonCharges(index);
@@ -118,7 +119,7 @@ void EntryReader::readSummon() const {
     Summon& summon = entry.summon.emplace();
     summon.effectId = vantor.GetObjectSummonEffectId(index);
     summon.spellId = vantor.GetObjectSummonSpellId(index);
-    summon.duration = vantor.GetObjectSummonDuration(index);
+    summon.duration = finiteOr(vantor.GetObjectSummonDuration(index));
     summon.startTime = game.clock.now();
 
     Agent& summoner = summon.summoner;
@@ -148,7 +149,7 @@ void EntryReader::readActivation() const {
 
 void EntryReader::readHit() const {
     entry.hit = {.success = vantor.GetObjectHitSuccess(index),
-                 .damage = vantor.GetObjectHitDamage(index),
+                 .damage = finiteOr(vantor.GetObjectHitDamage(index)),
                  .block = vantor.GetObjectHitBlock(index),
                  .knockdown = vantor.GetObjectHitKnockdown(index)};
     if (vantor.DoesObjectHavePlayerHitting(index)) {
@@ -172,7 +173,9 @@ void EntryReader::readScriptLocals() const {
         if (type == VariableType::SHORT || type == VariableType::LONG) {
             variables[type][internalIndex] = vantor.GetClientLocalIntValue(index, variable);
         } else if (type == VariableType::FLOAT) {
-            variables[type][internalIndex] = vantor.GetClientLocalFloatValue(index, variable);
+            // Left out, so that the variable keeps what it held: no file and no client can take a non-number.
+            const double value = vantor.GetClientLocalFloatValue(index, variable);
+            if (std::isfinite(value)) variables[type][internalIndex] = value;
         }
     }
 }

@@ -56,9 +56,10 @@ std::vector<ActiveEffect> readEffects(Vantor& vantor, Pid pid, int spell) {
     for (int index = 0, count = vantor.GetSpellsActiveEffectCount(pid, spell); index < count; ++index) {
         ActiveEffect& effect = effects.emplace_back();
         effect.id = vantor.GetSpellsActiveEffectId(pid, spell, index);
-        effect.magnitude = finiteOr(vantor.GetSpellsActiveEffectMagnitude(pid, spell, index));
-        effect.duration = finiteOr(vantor.GetSpellsActiveEffectDuration(pid, spell, index));
-        effect.timeLeft = finiteOr(vantor.GetSpellsActiveEffectTimeLeft(pid, spell, index));
+        // As they came: the packet goes on to the others whole or not at all (events/characterEvents.cpp).
+        effect.magnitude = vantor.GetSpellsActiveEffectMagnitude(pid, spell, index);
+        effect.duration = vantor.GetSpellsActiveEffectDuration(pid, spell, index);
+        effect.timeLeft = vantor.GetSpellsActiveEffectTimeLeft(pid, spell, index);
         effect.arg = vantor.GetSpellsActiveEffectArg(pid, spell, index);
     }
     return effects;

@@ -134,8 +134,8 @@ ClientGlobals PacketReader::GetClientScriptGlobalPacketTable() const {
         if (global.variableType == VariableType::SHORT || global.variableType == VariableType::LONG) {
             global.intValue = vantor.GetClientGlobalIntValue(index);
         } else if (global.variableType == VariableType::FLOAT) {
+            // As it came: the packet goes on to the others whole or not at all (events/progressEvents.cpp).
             global.floatValue = vantor.GetClientGlobalFloatValue(index);
-            if (!std::isfinite(*global.floatValue)) continue;
         }
         globals[vantor.GetClientGlobalId(index)] = std::move(global);
     }

@@ -22,8 +22,38 @@ BasePlayer& Players::add(std::unique_ptr<BasePlayer> player) {
 void Players::remove(Pid pid) {
     if (auto entry = entries.extract(pid)) {
         byPid.erase(pid);
+        for (const auto& [uniqueIndex, refId] : entry.mapped()->summons) {
+            if (const auto found = summoners.find(uniqueIndex); found != summoners.end() && found->second == pid) {
+                summoners.erase(found);
+            }
+        }
         epilogue.retire(std::move(entry.mapped()));
     }
+}
+
+void Players::keepSummon(Pid summoner, UniqueIndex uniqueIndex, const std::string& refId) {
+    BasePlayer* player = find(summoner);
+    if (!player) return;
+    // A summon that passed to another summoner leaves the first one's list.
+    if (const std::optional<Pid> before = summonerOf(uniqueIndex); before && before != summoner) {
+        find(*before)->summons.erase(uniqueIndex);
+    }
+    player->summons[uniqueIndex] = refId;
+    summoners[uniqueIndex] = summoner;
+}
+
+void Players::forgetSummon(UniqueIndex uniqueIndex) {
+    const auto found = summoners.find(uniqueIndex);
+    if (found == summoners.end()) return;
+    if (BasePlayer* player = find(found->second)) player->summons.erase(uniqueIndex);
+    summoners.erase(found);
+}
+
+std::optional<Pid> Players::summonerOf(UniqueIndex uniqueIndex) const {
+    const auto found = summoners.find(uniqueIndex);
+    if (found == summoners.end()) return std::nullopt;
+    const BasePlayer* player = findLoggedIn(found->second);
+    return player && player->summons.contains(uniqueIndex) ? std::optional(found->second) : std::nullopt;
 }
 
 BasePlayer* Players::find(Pid pid) const {

@@ -4,11 +4,14 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "core/roster.h"
+#include "host/ids.h"
 
 namespace drelkan {
 
@@ -41,6 +44,13 @@ public:
     // Somebody to attach a packet for everyone to.
     std::optional<Pid> anyPid() const;
     bool empty() const { return entries.empty(); }
+
+    // Each summon is kept by its summoner, and found from here without a search, so that a hit on it and its
+    // summoner's leaving cost what that summoner's own summons cost.
+    void keepSummon(Pid summoner, UniqueIndex uniqueIndex, const std::string& refId);
+    void forgetSummon(UniqueIndex uniqueIndex);
+    // The logged-in player who keeps this summon.
+    std::optional<Pid> summonerOf(UniqueIndex uniqueIndex) const;
     std::size_t size() const { return entries.size(); }
 
     // The wrong passwords given for an account from any connection since its last login, by lower-case account name.
@@ -62,6 +72,7 @@ private:
     std::map<Pid, std::unique_ptr<BasePlayer>> entries;
     // The same players, found without a search: every packet asks for its sender.
     std::unordered_map<Pid, BasePlayer*> byPid;
+    std::unordered_map<UniqueIndex, Pid> summoners;
 };
 
 }  // namespace drelkan

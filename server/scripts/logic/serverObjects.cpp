@@ -15,6 +15,7 @@
 #include "logic/loadedCells.h"
 #include "logic/logicHandler.h"
 #include "logic/packetBuilder.h"
+#include "logic/packetReader.h"
 #include "logic/players.h"
 #include "logic/recordStores.h"
 #include "player/base.h"
@@ -171,15 +172,10 @@ std::optional<UniqueIndex> LogicHandler::CreateObjectAtLocation(const std::strin
 
 std::optional<UniqueIndex> LogicHandler::CreateObjectAtPlayer(Pid pid, const Item& object, Creation creation,
                                                               std::optional<Pid> requester) {
-    Vantor& vantor = game.vantor;
-    Location location;
-    location.posX = vantor.GetPosX(pid);
-    location.posY = vantor.GetPosY(pid);
-    location.posZ = vantor.GetPosZ(pid);
-    location.rotX = vantor.GetRotX(pid);
-    location.rotY = 0;
-    location.rotZ = vantor.GetRotZ(pid);
-    return CreateObjectAtLocation(vantor.GetCell(pid), location, object, creation, requester);
+    // Read as a cell change is, so that a position that is no number is not stored.
+    const Place place = game.packetReader.GetPlayerPacketTables<CellChangePacket>(pid).location;
+    const Location location{place.posX, place.posY, place.posZ, place.rotX, 0, place.rotZ};
+    return CreateObjectAtLocation(place.cell, location, object, creation, requester);
 }
 
 void LogicHandler::DeleteObjectForPlayer(Pid pid, const std::string& cellDescription, UniqueIndex uniqueIndex) {

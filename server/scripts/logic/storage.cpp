@@ -11,8 +11,10 @@
 #include "core/log.h"
 #include "database/database.h"
 #include "database/fileImport.h"
+#include "host/exitCode.h"
 #include "lib/files.h"
 #include "logic/game.h"
+#include "logic/storeManifest.h"
 #include "player/json.h"
 #include "player/sql.h"
 #include "world/json.h"
@@ -65,7 +67,7 @@ public:
         // file, lost what it held: taken for new, it would hand ownership to the next account. Opening writes the
         // header, so an empty file is told before.
         const auto refuseAsDamaged = [&] {
-            throw std::runtime_error(fmt::format(
+            throw UnusableData(fmt::format(
                 "The database {} cannot be used: it holds no tables, so it is damaged, not new. Restore it from a "
                 "backup; it stays as it is",
                 path));
@@ -73,8 +75,14 @@ public:
         std::error_code unknown;
         const bool existed = std::filesystem::exists(path, unknown) || unknown;
         if (existed && std::filesystem::file_size(path, unknown) == 0 && !unknown) refuseAsDamaged();
-        sqlite.Connect(path);
+        connect(path);
         if (existed && !holdsAnyTable()) refuseAsDamaged();
+        if (const std::optional<std::string> damage = existed ? findDamagedTable(sqlite) : std::nullopt) {
+            throw UnusableData(fmt::format(
+                "The database {} cannot be used: {}. It is damaged, not new; restore it from a backup. Nothing was "
+                "written",
+                path, *damage));
+        }
         sqlite.Execute("PRAGMA foreign_keys = ON;");
         sqlite.CreatePlayerTables();
         sqlite.CreateWorldTables();
@@ -105,6 +113,17 @@ public:
     Database* database() override { return &sqlite; }
 
 private:
+    // A database that cannot be opened is no new one either.
+    void connect(const std::string& path) {
+        try {
+            sqlite.Connect(path);
+        } catch (const UnusableData&) {
+            throw;
+        } catch (const std::runtime_error& error) {
+            throw UnusableData(error.what());
+        }
+    }
+
     bool holdsAnyTable() {
         const std::optional<std::vector<Database::Row>> tables =
             sqlite.Execute("SELECT name FROM sqlite_master WHERE type = 'table' LIMIT 1");
@@ -121,7 +140,30 @@ private:
 
 std::unique_ptr<Storage> bindStorage(Core& core, Game& game, Backlog& backlog) {
     const std::string& driver = core.config.databaseType;
+    // A word that was meant for the database and read as the files would bring back the counter of the day of the move.
+    if (driver != "json" && driver != "sqlite3") {
+        throw UnusableData(fmt::format("The setting databaseType = \"{}\" must be \"json\" or \"sqlite3\"", driver));
+    }
     const std::optional<std::string> version = Database::LoadDriver(driver);
+    const std::string& setting = core.config.databasePath;
+    const std::string databasePath =
+        std::filesystem::path(setting).is_absolute() ? setting : core.jsonInterface.fullPath(setting);
+    std::error_code unknown;
+    const bool hasDatabase = !setting.empty() && (std::filesystem::exists(databasePath, unknown) || unknown);
+    // Before any store is read or written, so that a damaged one leaves every other store as it was too.
+    if (const std::optional<std::string> damage = findDamagedFile(core, version.has_value(), !hasDatabase)) {
+        throw UnusableData(fmt::format(
+            "The data folder {} cannot be used: {}. It has been set up before, so this is damage, not a new store; "
+            "mend or restore it. Nothing was written",
+            core.jsonInterface.fullPath(""), *damage));
+    }
+    // The files stay behind after a move to the database, with the counter of that day.
+    if (!version && !setting.empty() && std::filesystem::is_regular_file(databasePath, unknown)) {
+        throw UnusableData(fmt::format(
+            "The data folder has moved to the database {}, whose accounts and counter are newer than the files: set "
+            "databaseType = \"sqlite3\". Nothing was written",
+            databasePath));
+    }
     if (!version) return std::make_unique<JsonStorage>(game);
     core.log.info("Using {} with {} driver", *version, driver);
     return std::make_unique<SqlStorage>(core, game, backlog);

@@ -1,9 +1,12 @@
 #include "menu/menuHelper.h"
 
+#include <fmt/format.h>
+
 #include "core/config.h"
 #include "core/customEventHooks.h"
 #include "core/log.h"
 #include "core/output.h"
+#include "core/shownBoxes.h"
 #include "logic/game.h"
 #include "menu/faults.h"
 #include "menu/interpreter.h"
@@ -24,6 +27,14 @@ void loadMenuFile(Game& game, MenuHelper& menuHelper, std::string_view name) {
         if (fileName == name) return defineMenus(menuHelper, game.config);
     }
     game.log.error("menuHelperFiles names '{}', but there are no such menus", name);
+}
+
+// The buttons of a box as the definition's own, of that very definition: a menu that was defined anew is another one.
+BoxContent menuBox(const std::shared_ptr<const menu::Menu>& definition,
+                   const std::vector<const menu::Button*>& buttons) {
+    BoxContent box{.subject = fmt::format("{}", fmt::ptr(definition.get()))};
+    for (const menu::Button* button : buttons) box.lines.push_back(std::to_string(button - definition->buttons.data()));
+    return box;
 }
 
 }  // namespace
@@ -72,6 +83,7 @@ void MenuHelper::DisplayMenu(BasePlayer& player, const std::string& menuName) {
     Position& position = positions[player.pid];
     position.displayedMenu = definition;
     position.displayedMenuButtons = buttons;
+    game.shownBoxes.remember(player.pid, BoxKind::Menu, menuBox(definition, buttons));
     game.output.CustomMessageBox(player.pid, game.config.customMenuIds.menuHelper, text, join(captions, ";"));
 }
 
@@ -83,10 +95,14 @@ void MenuHelper::press(BasePlayer& player, std::string_view answer) {
     const std::string& menuName = *position.currentCustomMenu;
 
     const menu::Interpreter interpreter(names, game.log, game.logicHandler, player, menuName);
-    const int index = parseInteger(answer).value_or(-1);
-    const bool isButton = index >= 0 && index < std::ssize(position.displayedMenuButtons);
+    const auto definition = menus.find(menuName);
+    const ShownBoxes::Pick pick = game.shownBoxes.take(
+        player.pid, BoxKind::Menu, answer,
+        definition ? menuBox(definition, interpreter.GetDisplayedButtons(*definition)) : BoxContent());
+    // The menu would show other buttons now, so the one pressed may not be the one seen: it is shown anew.
+    if (pick.verdict == ShownBoxes::Verdict::Changed && definition) return DisplayMenu(player, menuName);
     const menu::Destination destination =
-        isButton ? interpreter.GetButtonDestination(*position.displayedMenuButtons[index]) : menu::Destination();
+        pick ? interpreter.GetButtonDestination(*position.displayedMenuButtons[pick.line]) : menu::Destination();
 
     if (!player.IsLoggedIn()) return;
     positions[player.pid].previousCustomMenu = menuName;
@@ -99,6 +115,7 @@ void MenuHelper::press(BasePlayer& player, std::string_view answer) {
 
 void MenuHelper::withdrawButtons(Pid pid) {
     if (const auto found = positions.find(pid); found != positions.end()) found->second.displayedMenuButtons.clear();
+    game.shownBoxes.closeAll(pid, BoxKind::Menu);
 }
 
 }  // namespace drelkan

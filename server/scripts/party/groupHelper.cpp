@@ -8,6 +8,7 @@
 #include "core/dknCore.h"
 #include "core/entryPoints.h"
 #include "core/jsonInterface.h"
+#include "core/shownBoxes.h"
 #include "host/exitCode.h"
 #include "host/vantor.h"
 #include "lib/codec.h"
@@ -41,7 +42,14 @@ void GroupHelper::registerHooks() {
     hooks.OnGUIAction.registerHandler([this](EventStatus&, Pid pid, int id, const std::string& answer) {
         BasePlayer* player = game.players.findLoggedIn(pid);
         if (!player || id != invitationGuiId || !settings.invitePopups) return;
-        const bool isAccepted = parseNumber(answer) == 0.0;
+        // An answer to no box that the player was shown decides nothing.
+        if (!game.shownBoxes.isOpen(pid, BoxKind::GroupInvitation)) return;
+        const Invitation* pending = pendingInvitation(*player);
+        const ShownBoxes::Pick pick = game.shownBoxes.take(
+            pid, BoxKind::GroupInvitation, answer, pending ? invitationBox(*pending) : BoxContent{{"yes", "no"}, ""});
+        // The box asked about another invitation than the one that waits now: that one is asked about anew.
+        if (pick.verdict == ShownBoxes::Verdict::Changed && pending) return showInvitation(*player, *pending);
+        const bool isAccepted = pick.verdict != ShownBoxes::Verdict::NoLine && pick.line == 0;
         conclude(*player, [&] { return isAccepted ? acceptInvite(*player) : declineInvite(*player); });
     });
     hooks.OnPlayerDisconnect.registerValidator([this](EventStatus&, Pid pid) {
@@ -61,8 +69,6 @@ void GroupHelper::registerHooks() {
         [this](EventStatus& status, Pid pid, const std::string& cell, const ActorPacket& packet) {
             if (status.validDefaultHandler) RecordKillEvents(pid, cell, packet);
         });
-    hooks.OnObjectSpawn.registerHandler(
-        [this](EventStatus&, Pid, const std::string&, const ObjectPacket& packet) { noteSummons(packet); });
     hooks.OnObjectHit.registerValidator(
         [this](EventStatus& status, Pid pid, const std::string& cell, const ObjectPacket& packet) {
             if (refuseFriendlyHit(pid, cell, packet)) status.validDefaultHandler = false;

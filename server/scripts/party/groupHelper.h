@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 #include <tuple>
-#include <unordered_map>
 #include <vector>
 
 #include "core/config.h"
@@ -20,6 +19,8 @@
 #include "party/partyFile.h"
 
 namespace drelkan {
+
+struct BoxContent;
 
 class BasePlayer;
 class GroupMapHelper;
@@ -161,6 +162,8 @@ private:
     void notify(const BasePlayer& player, const Outcome& outcome) const;
     void broadcast(const Group& group);
     void showInvitation(const BasePlayer& player, const Invitation& invitation) const;
+    // What the invitation's box asks about.
+    static BoxContent invitationBox(const Invitation& invitation);
     void tellInviter(const Invitation& invitation, const BasePlayer& invited, bool accepted) const;
     std::vector<Strings> memberRecords(const Group& group, const std::string& viewersCell) const;
     std::vector<Strings> rosterRecords(const BasePlayer& viewer, const Group* group, const std::string& viewersCell);
@@ -180,7 +183,6 @@ private:
              std::string_view reason) const;
 
     // groupSummons.cpp
-    void noteSummons(const ObjectPacket& spawned);
     bool refuseFriendlyHit(Pid pid, const std::string& cellDescription, const ObjectPacket& packet);
     void stopCombat(const std::string& cellDescription, UniqueIndex summon, Pid pid);
     bool isSweepOn() const;
@@ -199,8 +201,6 @@ private:
     // The handlers of a disconnection can no longer ask the player.
     std::map<Pid, std::string> groupIdsOfDeparting;
     std::map<Pid, XpQueues> xpQueues;
-    // Whose `summons` to look into, so that a hit need not ask every player.
-    std::unordered_map<UniqueIndex, Pid> summoners;
     // When each player was last told to stop each summon.
     std::map<std::tuple<std::string, UniqueIndex, Pid>, Timestamp> stopCombatTimes;
 };

@@ -6,6 +6,7 @@
 #include "core/color.h"
 #include "core/controlLine.h"
 #include "core/output.h"
+#include "core/shownBoxes.h"
 #include "host/vantor.h"
 #include "locales/localization.h"
 #include "logic/game.h"
@@ -34,10 +35,15 @@ void GroupHelper::notify(const BasePlayer& player, const Outcome& outcome) const
     player.Message(fmt::format("{}[Group] {}{}\n", tagColor, color::White, outcome.message));
 }
 
+BoxContent GroupHelper::invitationBox(const Invitation& invitation) {
+    return {{"yes", "no"}, invitation.groupId + "\n" + toLower(invitation.inviterAccount)};
+}
+
 void GroupHelper::showInvitation(const BasePlayer& player, const Invitation& invitation) const {
     if (!settings.invitePopups) return;
     const auto seconds = saturate<std::int64_t>(std::max(0.0, invitation.deadline.secondsLeft(game)));
     const bool inEnglish = game.localization.GetLanguage(player.pid) == Language::EN;
+    game.shownBoxes.remember(player.pid, BoxKind::GroupInvitation, invitationBox(invitation));
     const char* label = inEnglish ? "{} invites you to group '{}'.\nAccept invitation?\nExpires in: {} sec."
                                   : "{} приглашает вас в группу «{}».\nПринять приглашение?\nСрок: {} сек.";
     game.output.CustomMessageBox(

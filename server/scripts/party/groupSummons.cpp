@@ -18,23 +18,11 @@ const std::string* summonerNameOf(const ObjectData& object) {
     return object.summon && object.summon->summoner.playerName ? &*object.summon->summoner.playerName : nullptr;
 }
 
-bool holdsSummon(const Players& players, Pid pid, UniqueIndex uniqueIndex) {
-    const BasePlayer* player = players.findLoggedIn(pid);
-    return player && player->summons.contains(uniqueIndex);
-}
-
 }  // namespace
 
-void GroupHelper::noteSummons(const ObjectPacket& spawned) {
-    for (const auto& [uniqueIndex, object] : spawned.objects) {
-        if (object.summon && object.summon->summoner.pid) summoners[uniqueIndex] = *object.summon->summoner.pid;
-    }
-    std::erase_if(summoners, [&](const auto& entry) { return !holdsSummon(game.players, entry.second, entry.first); });
-}
-
 std::optional<Pid> GroupHelper::GetActorOwnerPid(const std::string& cellDescription, UniqueIndex uniqueIndex) {
-    const auto noted = summoners.find(uniqueIndex);
-    if (noted != summoners.end() && holdsSummon(game.players, noted->second, uniqueIndex)) return noted->second;
+    if (const std::optional<Pid> summoner = game.players.summonerOf(uniqueIndex)) return summoner;
+    // A summon of an earlier session, which its summoner's account still names.
 
     const BaseCell* cell = game.loadedCells.find(cellDescription);
     if (!cell) return std::nullopt;

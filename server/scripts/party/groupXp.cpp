@@ -7,6 +7,8 @@
 #include "core/controlLine.h"
 #include "host/vantor.h"
 #include "logic/game.h"
+#include "logic/loadedCells.h"
+#include "logic/namedFields.h"
 #include "logic/players.h"
 #include "party/groupHelper.h"
 #include "player/base.h"
@@ -105,12 +107,17 @@ void GroupHelper::forgetStaleXp(XpQueues& queues) const {
     keepNewest(queues.events);
 }
 
-void GroupHelper::RecordKillEvents(Pid, const std::string& cellDescription, const ActorPacket& packet) {
+void GroupHelper::RecordKillEvents(Pid pid, const std::string& cellDescription, const ActorPacket& packet) {
+    const BasePlayer* sender = game.players.findLoggedIn(pid);
+    const BaseCell* cell = game.loadedCells.find(cellDescription);
+    if (!sender) return;
     for (const auto& [uniqueIndex, actor] : packet.actors) {
         std::optional<Pid> credited = actor.killer.pid;
         const bool viaSummon = !credited;
         if (viaSummon && settings.summonKillXp && actor.killer.uniqueIndex) {
             credited = GetActorOwnerPid(cellDescription, *actor.killer.uniqueIndex);
+            // A client may name any summon as the killer, so it counts for its owner as the owner's own kill would.
+            if (credited && !mayName(game, ruleOf("GetActorKillerPid"), *sender, cell, *credited)) credited.reset();
         }
         BasePlayer* player = credited ? game.players.findLoggedIn(*credited) : nullptr;
         if (!player) continue;

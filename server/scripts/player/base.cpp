@@ -109,7 +109,10 @@ void BasePlayer::forgetRecord() {
 
 void BasePlayer::abandonAccountCreation() {
     closeStorage();
-    game.output.SendMessage(pid, fmt::format("Failed to create JSON file for {}", ClientText(accountName)), true);
+    // Only the one who registered is told: to the others the name means nothing, and the storage is none of theirs.
+    game.output.SendMessage(
+        pid, fmt::format("The account {} could not be created: the server cannot store it now. Try again later.\n",
+                         ClientText(accountName)));
     game.vantor.Kick(pid);
 }
 

@@ -138,7 +138,10 @@ public:
     // For a skill or level packet: true, after sending both sections again, while the character is incapacitated.
     bool RejectRecoveryProgressPacket();
     void LoadLevel();
-    void SaveLevel(const LevelPacket& packet);
+    // False when the packet was refused: the client is then sent the stored level.
+    bool SaveLevel(const LevelPacket& packet);
+    // Whether a level packet's reward keys, and the read books that they name, stay within their bounds; logged if not.
+    bool admitsRewardKeys(const Strings& keys) const;
     void PersistXpProgress(bool force);
     void LoadShapeshift();
     void SaveShapeshift(const ShapeshiftPacket& packet);
@@ -190,6 +193,8 @@ public:
 
     void LoadClientScriptLocals();
     void SaveClientScriptLocal(const std::string& scriptId, const ScriptVariables& variables);
+    // Whether the character's locals may take these; logged if not.
+    bool admitsClientScriptLocal(const std::string& scriptId, const ScriptVariables& variables) const;
     // Without an id, those of every script.
     void ClearClientScriptLocals(std::optional<std::string_view> scriptId = {});
     void LoadAllies();
@@ -265,7 +270,8 @@ public:
     // The files of the cells that the client left lately, with the clock's milliseconds when it left each, the latest
     // last: what followed the character out of one, or what its hands did there, is reported after the door.
     std::deque<std::pair<std::string, std::int64_t>> cellsLeft;
-    // The record id of each creature that this player has summoned.
+    // The record id of each creature that this player has summoned, changed only through `Players`, which finds the
+    // summoner of each.
     std::map<UniqueIndex, std::string> summons;
     std::unordered_set<std::string> generatedRecordsReceived;
     // From the client's id of an enchantment that it has just made to the server's.

@@ -10,7 +10,9 @@
 #include "lib/time.h"
 #include "locales/localization.h"
 #include "logic/game.h"
+#include "logic/loadedCells.h"
 #include "logic/logicHandler.h"
+#include "logic/namedFields.h"
 #include "logic/ports.h"
 #include "player/base.h"
 #include "player/placement.h"
@@ -22,10 +24,15 @@ namespace {
 
 constexpr int bountyPerJailDay = 100;
 
-std::string causeOfDeath(const Game& game, Pid pid) {
+// Everyone reads it, so the killer is only named when the dead could have seen them.
+std::string causeOfDeath(const Game& game, const BasePlayer& dead) {
+    const Pid pid = dead.pid;
     if (game.vantor.DoesPlayerHavePlayerKiller(pid)) {
         const Pid killer = game.vantor.GetPlayerKillerPid(pid);
-        if (killer != pid) return "was killed by player " + game.logicHandler.GetChatName(killer);
+        const BaseCell* cell = game.loadedCells.find(game.vantor.GetCell(pid));
+        if (killer != pid && mayName(game, ruleOf("GetPlayerKillerPid"), dead, cell, killer)) {
+            return "was killed by player " + game.logicHandler.GetChatName(killer);
+        }
     } else if (const std::string killer = game.vantor.GetPlayerKillerName(pid); !killer.empty()) {
         return "was killed by " + ClientText(killer).line();
     }
@@ -77,7 +84,7 @@ void BasePlayer::ProcessDeath() {
     stopResurrectTimer();
     data.spellsActive.clear();
     const double delay = std::max(game.config.deathTime, game.recoveryWindow.Begin(*this));
-    game.output.SendMessage(pid, fmt::format("{} {}.\n", chatName(), causeOfDeath(game, pid)), true);
+    game.output.SendMessage(pid, fmt::format("{} {}.\n", chatName(), causeOfDeath(game, *this)), true);
 
     if (!game.config.playersRespawn) {
         Message("You have died permanently.");

@@ -1,9 +1,11 @@
 // The progress that is never shared: the locals of the character's scripts, its allies and the books it has read.
+#include <optional>
+#include <string_view>
 #include <unordered_set>
 
 #include "core/log.h"
+#include "core/packetBounds.h"
 #include "host/vantor.h"
-#include "lib/tableHelper.h"
 #include "logic/game.h"
 #include "logic/packetBuilder.h"
 #include "logic/players.h"
@@ -15,8 +17,10 @@ namespace {
 
 constexpr std::string_view bookRewardPrefix = "book:";
 
-bool addBook(Strings& books, const std::string& bookId) {
-    return !bookId.empty() && tableHelper::insertValueIfMissing(books, bookId);
+// The book that a reward key names, or nothing.
+std::optional<std::string_view> bookOfKey(std::string_view key) {
+    if (!key.starts_with(bookRewardPrefix) || key.size() == bookRewardPrefix.size()) return std::nullopt;
+    return key.substr(bookRewardPrefix.size());
 }
 
 }  // namespace
@@ -35,8 +39,7 @@ void BasePlayer::LoadClientScriptLocals() {
     if (hasEntries) game.vantor.SendClientScriptLocal(false, false);
 }
 
-void BasePlayer::SaveClientScriptLocal(const std::string& scriptId, const ScriptVariables& variables) {
-    if (scriptId.empty()) return;
+bool BasePlayer::admitsClientScriptLocal(const std::string& scriptId, const ScriptVariables& variables) const {
     std::size_t held = 0;
     for (const auto& [key, script] : data.clientVariables.locals) {
         for (const auto& [type, values] : script.variables) held += values.size();
@@ -51,7 +54,11 @@ void BasePlayer::SaveClientScriptLocal(const std::string& scriptId, const Script
         }
         for (const auto& entry : values) added += stored && stored->contains(entry.first) ? 0 : 1;
     }
-    if (!admitsMore(Bound::ClientScriptLocals, pid, held, added)) return;
+    return admitsMore(Bound::ClientScriptLocals, pid, held, added);
+}
+
+void BasePlayer::SaveClientScriptLocal(const std::string& scriptId, const ScriptVariables& variables) {
+    if (scriptId.empty() || !admitsClientScriptLocal(scriptId, variables)) return;
     ScriptLocals& script = data.clientVariables.locals[toLower(scriptId)];
     script.scriptId = scriptId;
     for (const auto& [type, values] : variables) {
@@ -81,13 +88,42 @@ void BasePlayer::LoadAllies() {
     game.vantor.SendAlliedPlayers(pid, true, false);
 }
 
-void BasePlayer::LoadBooks() {
-    // A book that has paid its experience was read, even if the client never reported it.
-    for (const std::string& key : data.stats.xpRewardKeys) {
-        if (key.starts_with(bookRewardPrefix) && addBook(data.books, key.substr(bookRewardPrefix.size()))) {
-            QuicksaveToDrive();
-        }
+bool BasePlayer::admitsRewardKeys(const Strings& keys) const {
+    const std::size_t held = data.stats.xpRewardKeys.size();
+    if (keys.size() > held && !admitsMore(Bound::XpRewardKeys, pid, held, keys.size() - held)) return false;
+    // Each book that a key names becomes a read book at the next login.
+    std::unordered_set<std::string_view> known(data.books.begin(), data.books.end());
+    std::size_t books = 0;
+    for (const std::string& key : keys) {
+        if (const auto bookId = bookOfKey(key); bookId && known.insert(*bookId).second) ++books;
     }
+    return admitsMore(Bound::Books, pid, data.books.size(), books);
+}
+
+void BasePlayer::LoadBooks() {
+    // A book that has paid its experience was read, even if the client never reported it. One search per key would
+    // cost a login the square of their number.
+    std::unordered_set<std::string> known(data.books.begin(), data.books.end());
+    const std::size_t most = PacketBounds(game.config, game.log).most(Bound::Books);
+    std::size_t passedOver = 0;
+    bool added = false;
+    for (const std::string& key : data.stats.xpRewardKeys) {
+        const auto bookId = bookOfKey(key);
+        if (!bookId || !known.emplace(*bookId).second) continue;
+        if (data.books.size() >= most) {
+            ++passedOver;
+            continue;
+        }
+        data.books.emplace_back(*bookId);
+        added = true;
+    }
+    if (passedOver > 0) {
+        game.log.warn(
+            "[Drelkan Core] {} books that the reward keys of {} name are not read books, since most books is "
+            "{}",
+            passedOver, chatName(), most);
+    }
+    if (added) QuicksaveToDrive();
     game.vantor.ClearBookChanges(pid);
     for (const std::string& bookId : data.books) game.vantor.AddBook(pid, bookId);
     game.vantor.SendBookChanges(pid);

@@ -219,8 +219,8 @@ void BasePlayer::LoadLevel() {
     vantor.SendLevel(pid);
 }
 
-void BasePlayer::SaveLevel(const LevelPacket& packet) {
-    if (RejectRecoveryProgressPacket()) return;
+bool BasePlayer::SaveLevel(const LevelPacket& packet) {
+    if (RejectRecoveryProgressPacket() || !admitsRewardKeys(packet.stats.xpRewardKeys)) return false;
     xpLoginGuardUntil = 0;
 
     LevelStats& stats = data.stats;
@@ -228,6 +228,7 @@ void BasePlayer::SaveLevel(const LevelPacket& packet) {
     stats.experience = std::max(0.0, stats.experience);
     stats.skillPoints = std::max(0.0, stats.skillPoints);
     PersistXpProgress(stats.level != before.level || stats.skillPoints != before.skillPoints);
+    return true;
 }
 
 void BasePlayer::PersistXpProgress(bool force) {

@@ -1,11 +1,10 @@
 // The message-box editor's screens about what is said: the topics, the offer, and the player's answers.
 #include <fmt/format.h>
 
-#include <numeric>
-
 #include "quests/arguments.h"
 #include "quests/boxScreens.h"
 #include "quests/edits.h"
+#include "quests/lists.h"
 #include "quests/text.h"
 
 namespace drelkan::quests::box {
@@ -17,7 +16,8 @@ namespace {
 constexpr std::size_t topicsInMenu = 8;
 
 Topic* selectedTopic(Turn& turn) {
-    return itemAt(&turn.quest().topics, turn.record().topicIndex);
+    const std::optional<std::string>& id = turn.record().topicId;
+    return id ? findBy(turn.quest().topics, &Topic::id, *id) : nullptr;
 }
 
 bool hasTopic(Turn& turn) {
@@ -34,18 +34,14 @@ std::string topicsText(Turn& turn) {
     return "Green dialogue topics\n" + preview(labels, topicsInMenu) + (labels.size() > topicsInMenu ? "\n..." : "");
 }
 
-Strings topicLines(Turn& turn) {
-    const std::vector<Topic>& topics = turn.quest().topics;
-    std::vector<std::size_t>& positions = turn.record().topicList;
-    positions.resize(topics.size());
-    std::iota(positions.begin(), positions.end(), 0);
-    return linesOf(&topics, [](const Topic& topic) { return fmt::format("{} ({})", topicLabel(topic), topic.id); });
+Lines topicLines(Turn& turn) {
+    return keyedLinesOf(
+        &turn.quest().topics, [](const Topic& topic) { return fmt::format("{} ({})", topicLabel(topic), topic.id); },
+        [](const Topic& topic) { return topic.id; });
 }
 
 void selectTopic(Turn& turn, std::size_t line) {
-    const std::size_t* position = itemAt(&turn.record().topicList, line);
-    if (!position) return;
-    turn.record().topicIndex = *position;
+    turn.record().topicId = turn.quest().topics[line].id;
     turn.go(&topicDetail);
 }
 
@@ -77,7 +73,9 @@ void toggleTopic(Turn& turn) {
 }
 
 void deleteTopic(Turn& turn) {
-    eraseAt(&turn.quest().topics, std::exchange(turn.record().topicIndex, std::nullopt));
+    const Topic* topic = selectedTopic(turn);
+    std::erase_if(turn.quest().topics, [&](const Topic& other) { return &other == topic; });
+    turn.record().topicId.reset();
     turn.saveAndSync("topic deleted");
     turn.go(&topicsMenu);
 }
@@ -174,13 +172,12 @@ std::string formatChoice(const Choice& choice) {
     return fmt::format("[{}{}] {}", choice.action, target, orElse(choice.text, choice.id));
 }
 
-Strings choiceLines(Turn& turn) {
-    return linesOf(turn.choices(), formatChoice);
+Lines choiceLines(Turn& turn) {
+    return keyedLinesOf(turn.choices(), formatChoice, [](const Choice& choice) { return choice.id; });
 }
 
 void selectChoice(Turn& turn, std::size_t line) {
-    if (!itemAt(turn.choices(), line)) return;
-    turn.record().choiceIndex = line;
+    turn.record().choiceId = (*turn.choices())[line].id;
     turn.go(&choiceDetail);
 }
 
@@ -193,7 +190,7 @@ std::string choiceText(Turn& turn) {
 
 void appendChoice(Turn& turn, Choice choice) {
     Choices& choices = *ensureChoices(turn.quest(), *turn.record().choiceSource);
-    turn.record().choiceIndex = choices.size();
+    turn.record().choiceId = choice.id;
     choices.push_back(std::move(choice));
 }
 
@@ -203,6 +200,8 @@ void replaceChoice(Turn& turn, Choice choice) {
     choice.requirements = std::move(old->requirements);
     choice.unknown = std::move(old->unknown);
     *old = std::move(choice);
+    // The edit may give it another id.
+    turn.record().choiceId = old->id;
 }
 
 template <void (*put)(Turn&, Choice)>
@@ -222,7 +221,11 @@ void openChoiceRequirements(Turn& turn) {
 }
 
 void deleteChoice(Turn& turn) {
-    eraseAt(turn.choices(), std::exchange(turn.record().choiceIndex, std::nullopt));
+    const Choice* choice = turn.choice();
+    if (Choices* choices = turn.choices()) {
+        std::erase_if(*choices, [&](const Choice& other) { return &other == choice; });
+    }
+    turn.record().choiceId.reset();
     turn.saveAndSync("choice deleted");
     turn.go(&choicesMenu);
 }
@@ -235,7 +238,7 @@ const Prompt editChoicePrompt{"Edit dialogue choice", choiceNote, acceptChoice<r
 
 void openChoices(Turn& turn, ChoiceSource source) {
     turn.record().choiceSource = source;
-    turn.record().choiceIndex.reset();
+    turn.record().choiceId.reset();
     turn.go(&choicesMenu);
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/clientText.h"
 #include "core/output.h"
+#include "core/shownBoxes.h"
 #include "logic/game.h"
 #include "player/base.h"
 #include "quests/boxScreens.h"
@@ -22,12 +23,6 @@ constexpr const List* lists[] = {
     &questList, &topicList, &choiceList, &stageList, &requirementList, &rewardList, &transitionList,
 };
 
-std::optional<std::size_t> parsePosition(std::string_view data) {
-    const auto number = parseInteger(data);
-    if (!number || *number < 0) return std::nullopt;
-    return static_cast<std::size_t>(*number);
-}
-
 }  // namespace
 
 void Turn::go(const Step& step) {
@@ -42,25 +37,63 @@ void Turn::go(const Step& step) {
         step);
 }
 
-void Turn::show(const Menu& menu) {
-    if (menu.hasSubject && !menu.hasSubject(*this)) return show(*menu.fallback);
+Strings Turn::labelsOf(const Menu& menu) {
+    const bool isPublished = hasQuest() && quest().isPublished();
     Strings labels;
     for (const Button& button : menu.buttons) {
-        const bool isRenamed = !button.labelWhenPublished.empty() && quest().isPublished();
+        const bool isRenamed = !button.labelWhenPublished.empty() && isPublished;
         labels.emplace_back(isRenamed ? button.labelWhenPublished : button.label);
     }
-    game.output.CustomMessageBox(staff.pid, game.config.customMenuIds.*menu.id, menu.text(*this), join(labels, ";"));
+    return labels;
+}
+
+// Every screen is about the quest and the parts of it that the staff member has selected; an answer that comes after
+// the selection moved, as a pick in Quest Studio moves it, was about something else.
+std::string Turn::selection() {
+    const EditorRecord& selected = record();
+    const auto source = selected.choiceSource;
+    return fmt::format("{}\n{}\n{}\n{}\n{}\n{}", selected.questId,
+                       selected.stageIndex ? formatNumber(*selected.stageIndex) : "-",
+                       !source             ? "-"
+                       : source->isOffer() ? "offer"
+                                           : formatNumber(*source->stage),
+                       selected.choiceId.value_or("-"), selected.topicId.value_or("-"),
+                       selected.requirementOwner == RequirementOwner::Choice ? "choice" : "stage");
+}
+
+std::string Turn::placeOf(DialogId id) const {
+    return std::to_string(game.config.customMenuIds.*id);
+}
+
+template <class Screen>
+void Turn::showAgain(const Screen& screen) {
+    notify("That box no longer shows what is there; here it is again");
+    show(screen);
+}
+
+void Turn::show(const Menu& menu) {
+    if (menu.hasSubject && !menu.hasSubject(*this)) return show(*menu.fallback);
+    Strings labels = labelsOf(menu);
+    const std::string text = menu.text(*this);
+    game.shownBoxes.remember(staff.pid, BoxKind::QuestEditorMenu, {labels, selection()}, placeOf(menu.id));
+    game.output.CustomMessageBox(staff.pid, game.config.customMenuIds.*menu.id, text, join(labels, ";"));
 }
 
 void Turn::show(const List& list) {
-    Strings lines = list.lines(*this);
+    Lines lines = list.lines(*this);
     if (lines.empty()) {
         notify(list.emptyNotice);
         return go(list.whenEmpty);
     }
-    // A text of several lines would shift those after it, and the answer would name the wrong entry.
-    for (std::string& line : lines) line = ClientText(line).line();
-    game.output.ListBox(staff.pid, game.config.customMenuIds.*list.id, list.title, join(lines, "\n"));
+    BoxContent shown{.subject = selection()};
+    Strings texts;
+    for (Line& line : lines) {
+        shown.lines.push_back(std::move(line.key));
+        // A text of several lines would shift those after it, and the answer would name the wrong entry.
+        texts.push_back(ClientText(line.text).line());
+    }
+    game.shownBoxes.remember(staff.pid, BoxKind::QuestEditorList, std::move(shown), placeOf(list.id));
+    game.output.ListBox(staff.pid, game.config.customMenuIds.*list.id, list.title, join(texts, "\n"));
 }
 
 void Turn::show(const Prompt& prompt) {
@@ -75,14 +108,26 @@ bool Turn::admitsAnswer(WithoutQuest rule) {
 }
 
 void Turn::answer(const Menu& menu, std::optional<std::size_t> button) {
+    const ShownBoxes::Pick pick = game.shownBoxes.take(staff.pid, BoxKind::QuestEditorMenu, button,
+                                                       {labelsOf(menu), selection()}, placeOf(menu.id));
     if (!admitsAnswer(menu.withoutQuest)) return;
     if (menu.actsOnSubject && !menu.hasSubject(*this)) return show(*menu.fallback);
-    if (button && *button < menu.buttons.size()) go(menu.buttons.begin()[*button].step);
+    if (pick.verdict == ShownBoxes::Verdict::Changed) return showAgain(menu);
+    if (pick) go(menu.buttons.begin()[pick.line].step);
 }
 
 void Turn::answer(const List& list, std::optional<std::size_t> line) {
+    const auto now = [&] {
+        BoxContent content{.subject = selection()};
+        for (Line& entry : list.lines(*this)) content.lines.push_back(std::move(entry.key));
+        return content;
+    };
+    const bool isAnswerable = list.withoutQuest == WithoutQuest::Taken || hasQuest();
+    const ShownBoxes::Pick pick = game.shownBoxes.take(staff.pid, BoxKind::QuestEditorList, line,
+                                                       isAnswerable ? now() : BoxContent(), placeOf(list.id));
     if (!admitsAnswer(list.withoutQuest)) return;
-    if (line) list.pick(*this, *line);
+    if (pick.verdict == ShownBoxes::Verdict::Changed) return showAgain(list);
+    if (pick) list.pick(*this, pick.line);
     go(list.then);
 }
 
@@ -116,7 +161,9 @@ Choices* Turn::choices() {
 }
 
 Choice* Turn::choice() {
-    return itemAt(choices(), record().choiceIndex);
+    Choices* listed = choices();
+    const std::optional<std::string>& id = record().choiceId;
+    return listed && id ? findChoice(*listed, *id) : nullptr;
 }
 
 bool Turn::save(std::string_view action) {
@@ -171,10 +218,10 @@ void BoxEditor::onGuiAction(BasePlayer& player, int idGui, const std::string& da
     box::Turn turn(game, system, player);
     const box::Ids& ids = game.config.customMenuIds;
     for (const box::Menu* menu : box::menus) {
-        if (idGui == ids.*menu->id) return turn.answer(*menu, box::parsePosition(data));
+        if (idGui == ids.*menu->id) return turn.answer(*menu, answeredLine(data));
     }
     for (const box::List* list : box::lists) {
-        if (idGui == ids.*list->id) return turn.answer(*list, box::parsePosition(data));
+        if (idGui == ids.*list->id) return turn.answer(*list, answeredLine(data));
     }
     if (idGui == ids.questEditorInput) turn.answerPrompt(data);
 }

@@ -49,21 +49,16 @@ void showCommandHelp(Turn& turn) {
     turn.system.playerViews.showHelp(turn.staff);
 }
 
-Strings questLines(Turn& turn) {
-    Strings lines;
-    Strings& ids = turn.record().list;
-    ids.clear();
+Lines questLines(Turn& turn) {
+    Lines lines;
     for (const Quest* quest : turn.system.definitions.all()) {
-        lines.push_back(fmt::format("[{}] {} ({})", quest->status, quest->name, quest->id));
-        ids.push_back(quest->id);
+        lines.push_back({fmt::format("[{}] {} ({})", quest->status, quest->name, quest->id), quest->id});
     }
     return lines;
 }
 
 void selectQuest(Turn& turn, std::size_t line) {
-    const std::string* id = itemAt(&turn.record().list, line);
-    if (!id) return;
-    turn.record().questId = *id;
+    turn.record().questId = turn.system.definitions.all()[line]->id;
     if (!turn.hasQuest()) return turn.notify("No quest selected");
     turn.go(&questDetails);
 }

@@ -57,12 +57,13 @@ bool hasRequirementOwner(Turn& turn) {
     return requirements(turn) != nullptr;
 }
 
-Strings requirementLines(Turn& turn) {
-    return linesOf(requirements(turn), formatRequirement);
+Lines requirementLines(Turn& turn) {
+    return keyedLinesOf(requirements(turn), formatRequirement,
+                        [](const Requirement& requirement) { return storedFormOf(requirement); });
 }
 
 std::string requirementsText(Turn& turn) {
-    return "Requirements\n" + preview(requirementLines(turn), entriesInMenu);
+    return "Requirements\n" + preview(linesOf(requirements(turn), formatRequirement), entriesInMenu);
 }
 
 void addRequirement(Turn& turn, const std::string& typed) {
@@ -135,13 +136,13 @@ std::vector<Reward>* rewards(Turn& turn) {
     return hasStage(turn) ? &turn.stage()->rewards : nullptr;
 }
 
-Strings rewardLines(Turn& turn) {
-    return linesOf(rewards(turn), formatReward);
+Lines rewardLines(Turn& turn) {
+    return keyedLinesOf(rewards(turn), formatReward, [](const Reward& reward) { return storedFormOf(reward); });
 }
 
 std::string rewardsText(Turn& turn) {
     return fmt::format("Rewards / actions for stage #{}\n{}", formatNumber(turn.stage()->index),
-                       preview(rewardLines(turn), entriesInMenu));
+                       preview(linesOf(rewards(turn), formatReward), entriesInMenu));
 }
 
 void addReward(Turn& turn, const std::string& typed) {

@@ -54,12 +54,19 @@ struct Menu {
     WithoutQuest withoutQuest = WithoutQuest::Ignored;
 };
 
+// One line of a list box, and what it stands for: an id, or the entry as stored.
+struct Line {
+    std::string text;
+    std::string key;
+};
+using Lines = std::vector<Line>;
+
 // A list box.
 struct List {
     DialogId id;
     std::string_view title;
-    Strings (*lines)(Turn&);
-    // The line counts from 0 and may lie beyond the list.
+    Lines (*lines)(Turn&);
+    // The line counts from 0, and the entry there is still the one that the box showed.
     void (*pick)(Turn&, std::size_t line);
     std::string_view emptyNotice;
     Step whenEmpty = {};
@@ -115,6 +122,13 @@ private:
     void show(const List& list);
     void show(const Prompt& prompt);
     bool admitsAnswer(WithoutQuest rule);
+    // What a box of the editor shows now, and where the server keeps what it showed.
+    Strings labelsOf(const Menu& menu);
+    std::string selection();
+    std::string placeOf(DialogId id) const;
+    // An answer to a box that no longer shows what it showed: it is told, and the box comes again as it is now.
+    template <class Screen>
+    void showAgain(const Screen& screen);
 };
 
 template <class Item, class Format>
@@ -122,6 +136,14 @@ Strings linesOf(const std::vector<Item>* items, Format format) {
     Strings lines;
     if (!items) return lines;
     for (const Item& item : *items) lines.push_back(format(item));
+    return lines;
+}
+
+template <class Item, class Format, class Key>
+Lines keyedLinesOf(const std::vector<Item>* items, Format format, Key key) {
+    Lines lines;
+    if (!items) return lines;
+    for (const Item& item : *items) lines.push_back({format(item), key(item)});
     return lines;
 }
 

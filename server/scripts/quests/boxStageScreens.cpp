@@ -38,17 +38,13 @@ std::string formatStage(const Stage& stage) {
     return fmt::format("#{}{} - {}", formatNumber(stage.index), ending, stage.journal);
 }
 
-Strings stageLines(Turn& turn) {
-    std::vector<StageIndex>& indexes = turn.record().stageList;
-    indexes.clear();
-    for (const Stage& stage : turn.quest().stages) indexes.push_back(stage.index);
-    return linesOf(&turn.quest().stages, formatStage);
+Lines stageLines(Turn& turn) {
+    return keyedLinesOf(&turn.quest().stages, formatStage,
+                        [](const Stage& stage) { return formatNumber(stage.index); });
 }
 
 void selectStage(Turn& turn, std::size_t line) {
-    const StageIndex* index = itemAt(&turn.record().stageList, line);
-    if (!index) return;
-    turn.record().stageIndex = *index;
+    turn.record().stageIndex = turn.quest().stages[line].index;
     turn.go(&stageDetail);
 }
 
@@ -192,8 +188,9 @@ std::string transitionsText(Turn& turn) {
     return fmt::format("Transitions from stage #{}\n{}", formatNumber(turn.stage()->index), orElse(targets, "<none>"));
 }
 
-Strings transitionLines(Turn& turn) {
-    return linesOf(transitions(turn), [](StageIndex target) { return "Stage #" + formatNumber(target); });
+Lines transitionLines(Turn& turn) {
+    return keyedLinesOf(
+        transitions(turn), [](StageIndex target) { return "Stage #" + formatNumber(target); }, formatNumber);
 }
 
 void addTransition(Turn& turn, const std::string& typed) {

@@ -69,7 +69,8 @@ bool Definitions::LoadAll() {
         if (load(id)) {
             ++loaded;
             unloaded.erase(id);
-        } else if (!entries.contains(id) && core.jsonInterface.exists(pathOf(id))) {
+        } else if (!entries.contains(id)) {
+            // Missing or unreadable, it stays listed with its summary, and loads once its file is back.
             Table& summary = unloaded[id] = element.table() ? *element.table() : Table();
             summary.set("id", id);
         }
@@ -84,6 +85,9 @@ bool Definitions::load(const std::string& id) {
     try {
         const StoreRead<Value> document = core.jsonInterface.load(pathOf(id));
         if (!document.hasContent() || !document->table()) throw JsonError("not a table");
+        // Every save writes the quest whole: an empty one lost it, and taken for a new draft it would replace the
+        // summary in the index.
+        if (document->table()->empty()) throw JsonError("it is empty");
         Quest quest = decodeQuest(*document, core.clock.now());
         // The id names the file at the next save, and a copied file still holds that of its original.
         quest.id = id;

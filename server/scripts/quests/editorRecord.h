@@ -1,5 +1,6 @@
 // Where each staff member is in the editors. Quest Studio, the message-box editor and the giver picker share it, and
-// it ends with the connection. A selection is an id or a position, so it may name nothing after another's edit.
+// it ends with the connection. A selection is an id, so another's edit may leave it naming nothing, but never another
+// element.
 #pragma once
 
 #include <optional>
@@ -29,15 +30,11 @@ struct EditorRecord {
     // The next object that the staff member activates becomes the quest's giver.
     bool pickGiver = false;
 
-    // The message-box editor's own. The lists say what each line of the last list box stood for; positions count from
-    // 0.
+    // The message-box editor's own. What each line of its boxes stood for is kept with the server's other boxes.
     const box::Prompt* input = nullptr;
-    Strings list;
-    std::vector<std::size_t> topicList;
-    std::optional<std::size_t> topicIndex;
+    std::optional<std::string> topicId;
     std::optional<ChoiceSource> choiceSource;
-    std::optional<std::size_t> choiceIndex;
-    std::vector<StageIndex> stageList;
+    std::optional<std::string> choiceId;
     std::optional<StageIndex> stageIndex;
     RequirementOwner requirementOwner = RequirementOwner::Stage;
 };

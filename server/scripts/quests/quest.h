@@ -201,5 +201,8 @@ Quest translate(const Quest& quest, const Value& block);
 // Normalised. Throws `JsonError` for a part of the wrong kind that has neither a default nor a validation error.
 Quest decodeQuest(const Value& document, Timestamp now);
 std::string encodeQuest(const Quest& quest);
+// One entry as the file holds it, so that an editor can tell whether the entry at a place is still the one it showed.
+std::string storedFormOf(const Requirement& requirement);
+std::string storedFormOf(const Reward& reward);
 
 }  // namespace drelkan::quests

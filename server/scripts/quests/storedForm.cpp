@@ -120,4 +120,12 @@ std::string encodeQuest(const Quest& quest) {
     return codec::encode(quest, JsonLayout::Indented);
 }
 
+std::string storedFormOf(const Requirement& requirement) {
+    return codec::encode(requirement);
+}
+
+std::string storedFormOf(const Reward& reward) {
+    return codec::encode(reward);
+}
+
 }  // namespace drelkan::quests

@@ -1,6 +1,8 @@
 // The commands of Quest Studio.
 #include "quests/studio.h"
 
+#include "core/shownBoxes.h"
+#include "logic/game.h"
 #include "player/base.h"
 #include "quests/definitions.h"
 #include "quests/edits.h"
@@ -59,6 +61,15 @@ void Studio::armGiverPicker(const BasePlayer& staff, const Quest& quest) {
 std::string Studio::runOnQuest(const BasePlayer& staff, Quest& quest, const std::string& command,
                                const Arguments& arguments) {
     if (const StudioEdit* edit = findStudioEdit(command)) {
+        if (edit->listed) {
+            const ListedEntry entry = edit->listed(quest, arguments);
+            const ShownBoxes::Pick pick =
+                game.shownBoxes.take(staff.pid, BoxKind::QuestStudioList, entry.line, entry.now, entry.place);
+            if (pick.verdict == ShownBoxes::Verdict::Changed) {
+                return "That entry is no longer at that place; the list shows what is there now";
+            }
+            if (!pick) return std::string(entry.notFound);
+        }
         if (const Outcome applied = edit->apply(quest, arguments); !applied) return applied.reason;
         const std::string action = auditAction(edit->change);
         return edits.markEdited(staff, quest, action).reasonOr(action);

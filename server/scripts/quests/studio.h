@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/shownBoxes.h"
 #include "quests/arguments.h"
 #include "quests/outcome.h"
 #include "quests/quest.h"
@@ -48,6 +49,14 @@ private:
     Edits& edits;
 };
 
+// An entry that a command names by its place in a list of the window, and that list as it is now.
+struct ListedEntry {
+    std::string place;
+    BoxContent now;
+    std::optional<std::size_t> line;
+    std::string_view notFound;
+};
+
 // A command that changes a definition in memory, or refuses and changes nothing.
 struct StudioEdit {
     std::string_view command;
@@ -55,7 +64,17 @@ struct StudioEdit {
     std::string_view change;
     // Takes the arguments after the quest's id.
     Outcome (*apply)(Quest&, const Arguments&);
+    // For a command that names an entry by its place: it is applied only while the window's last picture showed that
+    // very entry there.
+    ListedEntry (*listed)(Quest&, const Arguments&) = nullptr;
 };
+
+// Where the window shows the lists whose entries it names by place, and what each entry of them stands for.
+std::string studioRequirementsPlace(const Quest& quest, std::string_view scope, StageIndex stage,
+                                    std::string_view choiceId);
+std::string studioRewardsPlace(const Quest& quest, StageIndex stage);
+BoxContent studioEntries(const Requirements& list);
+BoxContent studioEntries(const std::vector<Reward>& list);
 
 // Null for any other command.
 const StudioEdit* findStudioEdit(std::string_view command);

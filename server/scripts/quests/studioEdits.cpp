@@ -1,5 +1,7 @@
 // The changes that Quest Studio can make to a definition. The comment on each gives its arguments. Limits and
 // duplicate ids are left to validation, whose findings the window shows at once.
+#include <fmt/format.h>
+
 #include "lib/tableHelper.h"
 #include "quests/edits.h"
 #include "quests/lists.h"
@@ -30,7 +32,6 @@ Requirements* addressedRequirements(Quest& quest, const Arguments& arguments) {
     return choice ? &choice->requirements : nullptr;
 }
 
-// The window counts from 1.
 template <typename Entry>
 bool erasePosition(std::vector<Entry>& list, std::string_view position) {
     const int number = parseInteger(position).value_or(0);
@@ -163,6 +164,25 @@ Outcome addRequirement(Quest& quest, const Arguments& arguments) {
     return {};
 }
 
+// The window counts from 1.
+std::optional<std::size_t> listedLine(std::string_view position) {
+    const int number = parseInteger(position).value_or(0);
+    return number >= 1 ? std::optional(static_cast<std::size_t>(number - 1)) : std::nullopt;
+}
+
+ListedEntry listedRequirement(Quest& quest, const Arguments& arguments) {
+    const Requirements* list = addressedRequirements(quest, arguments);
+    return {studioRequirementsPlace(quest, arguments.text(1), addressedSource(arguments).stage.value_or(0),
+                                    arguments.text(3)),
+            list ? studioEntries(*list) : BoxContent(), listedLine(arguments.text(4)), "Requirement not found"};
+}
+
+ListedEntry listedReward(Quest& quest, const Arguments& arguments) {
+    const Stage* stage = findStage(quest, arguments.number(1));
+    return {studioRewardsPlace(quest, arguments.number(1).value_or(0)),
+            stage ? studioEntries(stage->rewards) : BoxContent(), listedLine(arguments.text(2)), "Reward not found"};
+}
+
 // Scope, stage, choice, position.
 Outcome deleteRequirement(Quest& quest, const Arguments& arguments) {
     Requirements* list = addressedRequirements(quest, arguments);
@@ -196,12 +216,37 @@ constexpr StudioEdit studioEdits[] = {
     {"next_add", "transition updated", setTransition<true>},
     {"next_delete", "transition updated", setTransition<false>},
     {"require_add", "requirement added", addRequirement},
-    {"require_delete", "requirement deleted", deleteRequirement},
+    {"require_delete", "requirement deleted", deleteRequirement, listedRequirement},
     {"reward_add", "reward added", addReward},
-    {"reward_delete", "reward deleted", deleteReward},
+    {"reward_delete", "reward deleted", deleteReward, listedReward},
 };
 
 }  // namespace
+
+std::string studioRequirementsPlace(const Quest& quest, std::string_view scope, StageIndex stage,
+                                    std::string_view choiceId) {
+    // The scopes as the commands read them: a stage's own list, or that of a choice of the offer or of a stage.
+    if (scope == "stage") return fmt::format("requirements\n{}\nstage {}", quest.id, formatNumber(stage));
+    const bool isOffer = scope == "offer" || scope == "offerChoice";
+    return fmt::format("requirements\n{}\n{}\n{}", quest.id, isOffer ? "offer" : "stage " + formatNumber(stage),
+                       normalizeId(choiceId));
+}
+
+std::string studioRewardsPlace(const Quest& quest, StageIndex stage) {
+    return fmt::format("rewards\n{}\nstage {}", quest.id, formatNumber(stage));
+}
+
+BoxContent studioEntries(const Requirements& list) {
+    BoxContent entries;
+    for (const Requirement& entry : list) entries.lines.push_back(storedFormOf(entry));
+    return entries;
+}
+
+BoxContent studioEntries(const std::vector<Reward>& list) {
+    BoxContent entries;
+    for (const Reward& entry : list) entries.lines.push_back(storedFormOf(entry));
+    return entries;
+}
 
 const StudioEdit* findStudioEdit(std::string_view command) {
     return findBy(studioEdits, &StudioEdit::command, command);

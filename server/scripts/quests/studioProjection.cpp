@@ -1,5 +1,6 @@
 // The picture that Quest Studio shows: one line for each definition, and all the parts of the selected one.
 #include "core/config.h"
+#include "core/shownBoxes.h"
 #include "logic/game.h"
 #include "player/base.h"
 #include "quests/definitions.h"
@@ -48,6 +49,7 @@ private:
         for (const StageIndex target : stage.next) line("EDITOR_NEXT", {quest.id, stage.index, target});
         requirements(quest, "stage", stage.index, "", stage.requirements);
         choices(quest, "stage", stage.index, stage.choices);
+        remember(studioRewardsPlace(quest, stage.index), studioEntries(stage.rewards));
         for (int position = 0; const Reward& reward : stage.rewards) {
             line("EDITOR_REWARD",
                  {quest.id, stage.index, ++position, reward.type.value_or(""), reward.amount, reward.refId.value_or(""),
@@ -66,11 +68,17 @@ private:
     // The window edits only the top level, so a group is one line without its members.
     void requirements(const Quest& quest, std::string_view scope, StageIndex stage, std::string_view choiceId,
                       const Requirements& list) const {
+        remember(studioRequirementsPlace(quest, scope, stage, choiceId), studioEntries(list));
         for (int position = 0; const Requirement& entry : list) {
             line("EDITOR_REQ", {quest.id, scope, stage, choiceId, ++position, entry.type.value_or(""),
                                 entry.operatorOrDefault(), either(entry.count, entry.value), entry.refId.value_or(""),
                                 entry.questId.value_or(""), entry.key.value_or("")});
         }
+    }
+
+    // Its deletes name an entry by its place in this picture.
+    void remember(std::string place, BoxContent entries) const {
+        if (!entries.lines.empty()) game.shownBoxes.remember(staff.pid, BoxKind::QuestStudioList, entries, place);
     }
 
     Game& game;
@@ -85,6 +93,7 @@ void Studio::SyncEditor(const BasePlayer& staff, const std::optional<std::string
     const Quest* selected = select(staff, selectedId);
 
     const Projection projection(game, staff);
+    game.shownBoxes.closeAll(staff.pid, BoxKind::QuestStudioList);
     projection.line("EDITOR_CLEAR");
     projection.line("EDITOR_META",
                     {flag(edits.canPublish(staff)), flag(staff.IsAdmin()), selected ? selected->id : "", notice});

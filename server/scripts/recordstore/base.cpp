@@ -7,6 +7,7 @@
 #include "cell/base.h"
 #include "core/config.h"
 #include "core/log.h"
+#include "core/packetBounds.h"
 #include "host/vantor.h"
 #include "lib/tableHelper.h"
 #include "logic/game.h"
@@ -144,14 +145,55 @@ void BaseRecordStore::RemoveLinkToRecord(const std::string& recordId, const std:
     }
 }
 
+const std::unordered_set<std::string>& BaseRecordStore::listedCellsOf(const std::string& recordId,
+                                                                      const Strings& cells) {
+    std::unordered_set<std::string>& listed = listedCells[recordId];
+    if (listed.size() != cells.size()) {
+        listed.clear();
+        for (const std::string& cell : cells) listed.insert(toLower(cell));
+    }
+    return listed;
+}
+
+bool BaseRecordStore::isListFull(const Strings& cells) const {
+    return cells.size() >= PacketBounds(game.config, game.log).most(Bound::CellsPerGeneratedRecord);
+}
+
 void BaseRecordStore::AddLinkToCell(const std::string& recordId, const BaseCell& cell) {
     if (!holdsGenerated(recordId)) return;
-    tableHelper::insertValueIfMissing(usersIn(data.recordLinks[recordId].cells), cell.description);
+    Strings& cells = usersIn(data.recordLinks[recordId].cells);
+    std::string key = toLower(cell.description);
+    if (listedCellsOf(recordId, cells).contains(key)) return;
+    if (isListFull(cells)) {
+        game.log.warn(
+            "[Drelkan Core] {} lies in {} cells, and most cells per generated record is {}; it is kept for "
+            "good, and {} is not listed",
+            recordId, cells.size(), PacketBounds(game.config, game.log).most(Bound::CellsPerGeneratedRecord),
+            cell.description);
+        return;
+    }
+    cells.push_back(cell.description);
+    listedCells[recordId].insert(std::move(key));
 }
 
 void BaseRecordStore::RemoveLinkToCell(const std::string& recordId, const BaseCell& cell) {
     RecordLinks* links = findLinks(data, recordId);
-    if (links && links->cells) unlink(*this, recordId, *links->cells, cell.description);
+    if (!links || !links->cells || isListFull(*links->cells)) return;
+    if (!listedCellsOf(recordId, *links->cells).contains(toLower(cell.description))) return;
+    unlink(*this, recordId, *links->cells, cell.description);
+    listedCells.erase(recordId);
+}
+
+void BaseRecordStore::RemoveLinksToCells(const std::set<std::string, CiLess>& cells) {
+    const auto isListed = [&](const std::string& cell) { return cells.contains(cell); };
+    bool changed = false;
+    for (auto& [recordId, links] : data.recordLinks) {
+        if (!links.cells || isListFull(*links.cells) || std::erase_if(*links.cells, isListed) == 0) continue;
+        listedCells.erase(recordId);
+        if (!HasLinks(recordId)) tableHelper::insertValueIfMissing(data.unlinkedRecordsToCheck, recordId);
+        changed = true;
+    }
+    if (changed) QuicksaveToDrive();
 }
 
 void BaseRecordStore::AddLinkToPlayer(const std::string& recordId, const BasePlayer& player) {
@@ -187,6 +229,7 @@ void BaseRecordStore::DeleteGeneratedRecord(const std::string& recordId) {
         enchantments->QuicksaveToDrive();
     }
     data.recordLinks.erase(record->first);
+    listedCells.erase(record->first);
     data.generatedRecords.erase(record);
     QuicksaveToDrive();
 }

@@ -4,12 +4,16 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "host/enumerations.h"
 #include "host/ids.h"
+#include "lib/utils.h"
 #include "records/storeRecord.h"
 
 namespace drelkan {
@@ -60,8 +64,12 @@ public:
     bool HasLinks(const std::string& recordId) const;
     void AddLinkToRecord(const std::string& recordId, const std::string& otherRecordId, RecordType otherStoreType);
     void RemoveLinkToRecord(const std::string& recordId, const std::string& otherRecordId, RecordType otherStoreType);
+    // A record that lies in as many cells as its bound allows is kept for good: the cells after them are not listed,
+    // and the list no longer shrinks, since a cell that it does not name may still hold the record.
     void AddLinkToCell(const std::string& recordId, const BaseCell& cell);
     void RemoveLinkToCell(const std::string& recordId, const BaseCell& cell);
+    // Takes these cells off every record's list, as a reset of them does.
+    void RemoveLinksToCells(const std::set<std::string, CiLess>& cells);
     void AddLinkToPlayer(const std::string& recordId, const BasePlayer& player);
     void RemoveLinkToPlayer(const std::string& recordId, const BasePlayer& player);
     void DeleteUnlinkedRecords();
@@ -80,6 +88,14 @@ protected:
     BaseRecordStore(Game& game, RecordType storeType);
 
     Game& game;
+
+private:
+    // The cells that a record lists, folded, so that a cell is found without a walk over the list. It is made again
+    // from the list whenever the two differ in size, as after a load.
+    const std::unordered_set<std::string>& listedCellsOf(const std::string& recordId, const Strings& cells);
+    bool isListFull(const Strings& cells) const;
+
+    std::unordered_map<std::string, std::unordered_set<std::string>> listedCells;
 };
 
 }  // namespace drelkan

@@ -29,7 +29,9 @@ bool ObjectPlacementPermissions::IsAllowed(Pid pid, const std::string& cellDescr
     if (!player) return false;
     const Config::ObjectGrabPermissions& settings = game.config.objectGrabPermissions;
     if (!settings.enabled || (settings.moderatorBypass && player->IsModerator())) return true;
-    if (game.vantor.GetObjectListOrigin() != PacketOrigin::CLIENT_GAMEPLAY) return true;
+    // A claimed origin alone frees no grab. A console that the sender may use does, and a script that the server
+    // knows, such as one that works a lift or a crank.
+    if (game.logicHandler.IsOriginVouchedFor(pid, game.vantor.GetObjectListOrigin())) return true;
 
     const BaseCell* cell = game.loadedCells.find(cellDescription);
     return cell && std::ranges::all_of(packet.objects, [&](const auto& entry) {

@@ -144,8 +144,19 @@ void ProfileHelper::takeAnswer(Pid pid, int idGui, const std::string& answer) {
     if (!player || openDialogs[pid].erase(idGui) == 0) return;
     if (idGui == ids.profileDeletePassword) return deleteProfile(*player, answer);
 
-    const int button = parseInteger(answer).value_or(-1);
-    if (idGui == ids.profileReturns) return answerReturnPoints(*player, button);
+    const bool isReturns = idGui == ids.profileReturns;
+    const BoxContent now{splitFields(isReturns                  ? texts::returnButtons(*player)
+                                     : idGui == ids.profileMain ? texts::pageButtons(*player)
+                                                                : texts::confirmationButtons(*player),
+                                     ';'),
+                         isReturns ? slotLines(*player) : ""};
+    const ShownBoxes::Pick pick = game.shownBoxes.take(pid, kindOf(idGui), answer, now);
+    if (pick.verdict == ShownBoxes::Verdict::Changed) {
+        if (isReturns) return showReturnPoints(*player);
+        return idGui == ids.profileMain ? showProfile(*player) : askToConfirmDeletion(*player);
+    }
+    const int button = pick ? static_cast<int>(pick.line) : -1;
+    if (isReturns) return answerReturnPoints(*player, button);
     if (idGui == ids.profileDeleteConfirm) {
         return button == confirmButton ? askForPassword(*player) : showProfile(*player);
     }
@@ -157,8 +168,15 @@ void ProfileHelper::takeAnswer(Pid pid, int idGui, const std::string& answer) {
     }
 }
 
-void ProfileHelper::ask(const BasePlayer& player, int idGui, std::string_view text, std::string_view buttons) {
+BoxKind ProfileHelper::kindOf(int idGui) const {
+    if (idGui == ids.profileReturns) return BoxKind::ProfileReturns;
+    return idGui == ids.profileMain ? BoxKind::ProfilePage : BoxKind::ProfileDeleteConfirm;
+}
+
+void ProfileHelper::ask(const BasePlayer& player, int idGui, std::string_view text, std::string_view buttons,
+                        std::string subject) {
     openDialogs[player.pid].insert(idGui);
+    game.shownBoxes.remember(player.pid, kindOf(idGui), {splitFields(buttons, ';'), std::move(subject)});
     game.output.CustomMessageBox(player.pid, idGui, text, buttons);
 }
 
@@ -196,7 +214,8 @@ void ProfileHelper::showReturnPoints(BasePlayer& player) {
     if (!player.data.ensureProfile().returnUnlocked) {
         return notify(player, texts::stillLocked(player, settings.returnUnlockLevel));
     }
-    ask(player, ids.profileReturns, texts::returnPoints(player, slotLines(player)), texts::returnButtons(player));
+    const std::string slots = slotLines(player);
+    ask(player, ids.profileReturns, texts::returnPoints(player, slots), texts::returnButtons(player), slots);
 }
 
 void ProfileHelper::answerReturnPoints(BasePlayer& player, int button) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/config.h"
+#include "core/shownBoxes.h"
 #include "host/ids.h"
 
 namespace drelkan {
@@ -45,7 +46,10 @@ public:
 private:
     void runCommand(Pid pid, const Strings& words, std::string_view defaultPage);
     void takeAnswer(Pid pid, int idGui, const std::string& answer);
-    void ask(const BasePlayer& player, int idGui, std::string_view text, std::string_view buttons);
+    // A box whose answer is one of its buttons, about `subject`.
+    void ask(const BasePlayer& player, int idGui, std::string_view text, std::string_view buttons,
+             std::string subject = {});
+    BoxKind kindOf(int idGui) const;
     void notify(const BasePlayer& player, std::string_view text) const;
 
     std::string timePlayed(BasePlayer& player) const;

@@ -163,14 +163,7 @@ void CellUnderReset::sendCellReset() const {
 void removeCustomRecordsFromResetCells(Game& game, std::span<const std::string> cells) {
     if (cells.empty()) return;
     const std::set<std::string, CiLess> resetCells(cells.begin(), cells.end());
-    const auto isReset = [&](const std::string& cell) { return resetCells.contains(cell); };
-    for (BaseRecordStore* store : game.recordStores.all()) {
-        for (auto& [recordId, links] : store->data.recordLinks) {
-            if (!links.cells || std::erase_if(*links.cells, isReset) == 0) continue;
-            if (!store->HasLinks(recordId)) store->data.unlinkedRecordsToCheck.push_back(recordId);
-            store->QuicksaveToDrive();
-        }
-    }
+    for (BaseRecordStore* store : game.recordStores.all()) store->RemoveLinksToCells(resetCells);
 }
 
 }  // namespace drelkan

@@ -9,7 +9,9 @@
 #include "core/customEventHooks.h"
 #include "core/log.h"
 #include "core/output.h"
+#include "core/shownBoxes.h"
 #include "host/vantor.h"
+#include "lib/fileHelper.h"
 #include "locales/localization.h"
 #include "logic/game.h"
 #include "logic/players.h"
@@ -23,6 +25,12 @@ constexpr int upcomingResetsDialog = 44332202;
 constexpr int backupDialog = 44332203;
 constexpr int saveButton = 0;
 constexpr int deleteButton = 1;
+constexpr int exitButton = 2;
+
+// The backup dialog's buttons, about one cell, known by its file.
+BoxContent backupBox(std::string_view cell) {
+    return {.lines = {"save", "clear", "exit"}, .subject = fileHelper::fileKey(cell)};
+}
 
 // Chat lines to one member of staff under one heading.
 struct Replies {
@@ -106,7 +114,7 @@ void ResetHelrer::registerCommands() {
         [this](EventStatus& status, Pid pid, int dialog, const std::string& answer) {
             if (!status.validDefaultHandler || (dialog != upcomingResetsDialog && dialog != backupDialog)) return;
             status.validDefaultHandler = false;
-            if (dialog == backupDialog) answerBackupDialog(pid, parseInteger(answer));
+            if (dialog == backupDialog) answerBackupDialog(pid, answer);
         });
 }
 
@@ -238,6 +246,7 @@ std::string ResetHelrer::convertTime(Timestamp seconds, Language language) {
 void ResetHelrer::saveCell(Pid pid) {
     if (!hasRankOrIsTold(pid, rules.requiredStaffRank)) return;
     const std::string cell = game.vantor.GetCell(pid);
+    game.shownBoxes.remember(pid, BoxKind::CellBackup, backupBox(cell));
     std::string timer = "No reset timer";
     if (const std::optional<Timestamp> due = schedule.find(cell)) {
         timer = *due > game.clock.now() ? convertTime(*due - game.clock.now(), game.localization.GetLanguage(pid))
@@ -252,15 +261,21 @@ void ResetHelrer::saveCell(Pid pid) {
     game.output.CustomMessageBox(pid, backupDialog, text, "Save;Clear;Exit");
 }
 
-void ResetHelrer::answerBackupDialog(Pid pid, std::optional<int> button) {
+void ResetHelrer::answerBackupDialog(Pid pid, std::string_view answer) {
     if (!hasRank(pid, rules.requiredStaffRank)) return;
     const std::string cell = game.vantor.GetCell(pid);
     const std::string shown = ClientText(cell).line();
     const Replies reply{game.output, pid, "Cell Backup"};
-    if (button == saveButton) {
+    const ShownBoxes::Pick pick = game.shownBoxes.take(pid, BoxKind::CellBackup, answer, backupBox(cell));
+    // The box named the cell that its staff member stood in then, and no other cell's backup is touched by it.
+    if (pick.verdict == ShownBoxes::Verdict::Changed && pick.line != exitButton) {
+        return reply(color::Error, "This box was about another cell than " + shown + ", so nothing was done.");
+    }
+    if (!pick) return;
+    if (pick.line == saveButton) {
         if (backups.saveCellBackup(cell)) return reply(color::Turquoise, "The backup of " + shown + " was saved.");
         reply(color::Error, "Could not save the backup of " + shown + ".");
-    } else if (button == deleteButton) {
+    } else if (pick.line == deleteButton) {
         if (!backups.hasCellBackup(cell)) return reply(color::Error, "No backup of " + shown + " was found.");
         if (backups.clearCellBackup(cell)) return reply(color::Turquoise, "The backup of " + shown + " was deleted.");
         reply(color::Error, "Could not delete the backup of " + shown + ".");

@@ -158,7 +158,7 @@ private:
     void doCellReset(Pid pid, const std::string& cell);
     void resetDueCells(Pid pid);
     void resetTimedCells(Pid pid);
-    void answerBackupDialog(Pid pid, std::optional<int> button);
+    void answerBackupDialog(Pid pid, std::string_view answer);
     void runOnCurrentCell(Pid pid, const CurrentCellTool& tool);
     void cmdCleanUnowned(Pid pid);
 

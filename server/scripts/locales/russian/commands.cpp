@@ -7,6 +7,8 @@ namespace {
 constexpr Row exact[] = {
     {"This change is kept, but it could not be saved yet.\n",
      "Изменение действует, но сохранить его пока не удалось.\n"},
+    {"This change holds only until the server stops: it cannot be saved.\n",
+     "Изменение действует только до остановки сервера: сохранить его нельзя.\n"},
     {"Please specify the player ID.\n", "Укажите ID игрока.\n"},
     {"That player is not logged in!\n", "Этот игрок не в сети!\n"},
     {"You can't teleport to yourself.\n", "Нельзя телепортироваться к самому себе.\n"},

@@ -18,6 +18,8 @@ constexpr Row phrases[] = {
     {": the file could not be written. The quest stays as it was; try again later\n",
      ": файл не удалось записать. Квест остался прежним; попробуйте позже\n"},
     {". The quest stays as it was; try again later\n", ". Квест остался прежним; попробуйте позже\n"},
+    {"That box no longer shows what is there; here it is again\n",
+     "Это окно уже не показывает то, что там есть; вот оно снова\n"},
     {"Only moderators and administrators can edit quests\n",
      "Редактировать квесты могут только модераторы и администраторы\n"},
     {"Quest Studio requires Moderator/Admin (staffRank >= 1). Your staffRank=",

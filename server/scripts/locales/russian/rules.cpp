@@ -77,7 +77,8 @@ constexpr Row rows[] = {
      "Базовое значение [A] превысило максимум [B]и было возвращено к последнему сохранённому значению.\n"},
     {"Your [A] fortification has exceeded the maximum allowed value and been removed.\n",
      "Усиление [A] превысило допустимое значение и было удалено.\n"},
-    {"Failed to create JSON file for [A]", "Не удалось создать учётную запись [A]"},
+    {"The account [A] could not be created: the server cannot store it now. Try again later.\n",
+     "Учётную запись [A] не удалось создать: сервер сейчас не может её сохранить. Попробуйте позже.\n"},
     {"You have been teleported to [A]'s location. ([B])\n", "Вы телепортированы к игроку [A]. ([B])\n"},
     {"Teleporting [A] to your location.\n", "Игрок [A] телепортируется к вам.\n"},
     // The pid after the name keeps these from matching what players say.

@@ -90,6 +90,8 @@ constexpr Row sentences[] = {
     {"[A][Cell Backup]: [B]The backup of [C] was deleted.\n", "[A][Бэкап Ячейки]: [B]Бэкап для [C] успешно удалён.\n"},
     {"[A][Cell Backup]: [B]Could not delete the backup of [C].\n",
      "[A][Бэкап Ячейки]: [B]Не удалось удалить бэкап для [C].\n"},
+    {"[A][Cell Backup]: [B]This box was about another cell than [C], so nothing was done.\n",
+     "[A][Бэкап Ячейки]: [B]Это окно было о другой ячейке, не о [C], поэтому ничего не сделано.\n"},
     // The count of houses that were passed over comes first, so that the count of those cleaned is the only number
     // left.
     {"[A] Skipped [N] (players inside).\n", "[A] Пропущено [N] (игроки внутри).\n"},
