@@ -11,6 +11,8 @@
 #include "lib/patterns.h"
 #include "logic/game.h"
 #include "logic/players.h"
+#include "logic/recordStores.h"
+#include "recordstore/base.h"
 
 namespace drelkan::simulation {
 namespace {
@@ -65,6 +67,17 @@ bool isNear(const std::string& loaded, const std::string& named) {
     const auto other = patterns::exteriorCell(named);
     return one && other && std::abs(std::int64_t{one->x} - other->x) <= 1 &&
            std::abs(std::int64_t{one->y} - other->y) <= 1;
+}
+
+// Whether what a client placed is something that a player carries: of the records that staff made, only those of a
+// kind that is carried. A spell or a creature that a client claims to have dropped is no item to pick up.
+bool isCarried(const Game& game, const std::string& refId) {
+    constexpr RecordType carried[] = {RecordType::ARMOR,         RecordType::BOOK,   RecordType::CLOTHING,
+                                      RecordType::MISCELLANEOUS, RecordType::POTION, RecordType::WEAPON};
+    return std::ranges::none_of(game.recordStores.all(), [&](const BaseRecordStore* store) {
+        return std::ranges::find(carried, store->storeType) == std::end(carried) &&
+               store->data.generatedRecords.contains(refId);
+    });
 }
 
 bool isInside(const std::string& cell, std::pair<double, double> position) {
@@ -311,7 +324,8 @@ void Invariants::checkRelayedObjects(std::string_view relay) {
     if (relay == "SendObjectPlace") {
         for (const Listed& entry : listed) {
             const std::pair item{cellKey(Value(cell)), entry.uniqueIndex.mpNum};
-            if (entry.uniqueIndex.mpNum == 0 || entry.uniqueIndex.refNum != 0) continue;
+            if (entry.uniqueIndex.mpNum == 0 || entry.uniqueIndex.refNum != 0 || !isCarried(*game, entry.refId))
+                continue;
             placedItems.insert(item);
             if (event.name == "OnObjectPlace") deletedItems.erase(item);
         }
