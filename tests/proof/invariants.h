@@ -293,6 +293,7 @@ private:
         UniqueIndex uniqueIndex;
         std::string refId;
         std::optional<std::pair<double, double>> position;
+        bool isDropped = false;
     };
     Listed listing;
     bool isListCopied = false;
@@ -303,6 +304,9 @@ private:
     std::map<std::pair<std::string, std::int64_t>, std::pair<Pid, double>> activated;
     std::set<std::pair<std::string, std::int64_t>> deletedItems;
     std::set<std::pair<std::string, std::int64_t>> deletedThisEvent;
+    // Whatever a client made whose delete went out, until it is placed or spawned again: a move of it moves nothing.
+    // A delete is on disk when it goes out, so this outlives a restart.
+    std::set<std::pair<std::string, std::int64_t>> goneObjects;
 
     // answers.cpp: what each reader's last list of confiscation showed, line by line, and the cell that its last box
     // of backups named; and what the answer that runs picked from them.

@@ -69,15 +69,16 @@ bool isNear(const std::string& loaded, const std::string& named) {
            std::abs(std::int64_t{one->y} - other->y) <= 1;
 }
 
-// Whether what a client placed is something that a player carries: of the records that staff made, only those of a
-// kind that is carried. A spell or a creature that a client claims to have dropped is no item to pick up.
-bool isCarried(const Game& game, const std::string& refId) {
+// The record that staff made of a thing, if they made one: whether it is of a kind that a player carries.
+std::optional<bool> isMadeToCarry(const Game& game, const std::string& refId) {
     constexpr RecordType carried[] = {RecordType::ARMOR,         RecordType::BOOK,   RecordType::CLOTHING,
                                       RecordType::MISCELLANEOUS, RecordType::POTION, RecordType::WEAPON};
-    return std::ranges::none_of(game.recordStores.all(), [&](const BaseRecordStore* store) {
-        return std::ranges::find(carried, store->storeType) == std::end(carried) &&
-               store->data.generatedRecords.contains(refId);
-    });
+    for (const BaseRecordStore* store : game.recordStores.all()) {
+        if (store->data.generatedRecords.contains(refId)) {
+            return std::ranges::find(carried, store->storeType) != std::end(carried);
+        }
+    }
+    return std::nullopt;
 }
 
 bool isInside(const std::string& cell, std::pair<double, double> position) {
@@ -300,6 +301,8 @@ void Invariants::followListedObjects(const HostCall& call) {
         listing.uniqueIndex.mpNum = saturate<std::int64_t>(call.args[0].toNumber().value_or(0));
     } else if (call.name == "SetObjectRefId") {
         listing.refId = toLower(call.text(0));
+    } else if (call.name == "SetObjectDroppedByPlayerState" && !call.args.empty()) {
+        listing.isDropped = call.args[0].toNumber().value_or(0) != 0;
     } else if (call.name == "SetObjectPosition" && call.args.size() > 1) {
         listing.position = {call.args[0].toNumber().value_or(0), call.args[1].toNumber().value_or(0)};
     } else if (call.name == "AddObject") {
@@ -315,17 +318,32 @@ void Invariants::checkRelayedObjects(std::string_view relay) {
         event.name == "OnObjectPlace" || event.name == "OnObjectMove" || event.name == "OnCellLoad";
     if (isClientsPlace && (relay == "SendObjectMove" || relay == "SendObjectPlace")) {
         for (const Listed& entry : listed) {
-            if (entry.uniqueIndex.mpNum == 0 || !entry.position || isInside(cell, *entry.position)) continue;
+            if (entry.uniqueIndex.mpNum == 0 || !entry.position || isInside(cell, *entry.position) ||
+                goneObjects.contains({cellKey(Value(cell)), entry.uniqueIndex.mpNum})) {
+                continue;
+            }
             breach = breach.value_or(fmt::format("{} sent {} of \"{}\" to {}, {}", relay, entry.uniqueIndex, cell,
                                                  entry.position->first, entry.position->second));
         }
     }
-    // What the server sends as placed is a placed item, from then on; placed again, it may be taken again.
+    // What the server sends as placed is a placed item from then on, where it goes out as dropped by a player or is
+    // made to be carried; placed again, it may be taken again. A spell that a client claims to have dropped is none,
+    // and of a thing of the game's own that staff placed, only the server's record could say what it is.
+    if (relay == "SendObjectPlace" || relay == "SendObjectSpawn") {
+        for (const Listed& entry : listed) goneObjects.erase({cellKey(Value(cell)), entry.uniqueIndex.mpNum});
+    }
+    if (relay == "SendObjectDelete" && event.name == "OnObjectDelete") {
+        for (const Listed& entry : listed) {
+            if (entry.uniqueIndex.mpNum != 0) goneObjects.insert({cellKey(Value(cell)), entry.uniqueIndex.mpNum});
+        }
+    }
     if (relay == "SendObjectPlace") {
         for (const Listed& entry : listed) {
             const std::pair item{cellKey(Value(cell)), entry.uniqueIndex.mpNum};
-            if (entry.uniqueIndex.mpNum == 0 || entry.uniqueIndex.refNum != 0 || !isCarried(*game, entry.refId))
+            if (entry.uniqueIndex.mpNum == 0 || entry.uniqueIndex.refNum != 0 ||
+                !isMadeToCarry(*game, entry.refId).value_or(entry.isDropped)) {
                 continue;
+            }
             placedItems.insert(item);
             if (event.name == "OnObjectPlace") deletedItems.erase(item);
         }
