@@ -808,6 +808,7 @@ void Invariants::onStart(Game& game) {
     regionAuthorities.clear();
     settingsSent.clear();
     placedItems.clear();
+    carriedItems.clear();
     activated.clear();
     deletedItems.clear();
     confiscationsShown.clear();

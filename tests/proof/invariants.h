@@ -301,6 +301,7 @@ private:
     // By cell and mpNum: the items that the server has sent as placed, those whose activation went out, to whom and
     // when, and those whose delete did.
     std::set<std::pair<std::string, std::int64_t>> placedItems;
+    std::set<std::pair<std::string, std::int64_t>> carriedItems;
     std::map<std::pair<std::string, std::int64_t>, std::pair<Pid, double>> activated;
     std::set<std::pair<std::string, std::int64_t>> deletedItems;
     std::set<std::pair<std::string, std::int64_t>> deletedThisEvent;

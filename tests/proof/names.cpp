@@ -326,9 +326,10 @@ void Invariants::checkRelayedObjects(std::string_view relay) {
                                                  entry.position->first, entry.position->second));
         }
     }
-    // What the server sends as placed is a placed item from then on, where it goes out as dropped by a player or is
-    // made to be carried; placed again, it may be taken again. A spell that a client claims to have dropped is none,
-    // and of a thing of the game's own that staff placed, only the server's record could say what it is.
+    // What the server sends as placed is a placed item from then on, and one to pick up where it goes out as dropped
+    // by a player or is made to be carried; placed again, it may be taken again. A spell that a client claims to have
+    // dropped is none, and of a thing of the game's own that staff placed, only the server's record could say what it
+    // is.
     if (relay == "SendObjectPlace" || relay == "SendObjectSpawn") {
         for (const Listed& entry : listed) goneObjects.erase({cellKey(Value(cell)), entry.uniqueIndex.mpNum});
     }
@@ -340,18 +341,20 @@ void Invariants::checkRelayedObjects(std::string_view relay) {
     if (relay == "SendObjectPlace") {
         for (const Listed& entry : listed) {
             const std::pair item{cellKey(Value(cell)), entry.uniqueIndex.mpNum};
-            if (entry.uniqueIndex.mpNum == 0 || entry.uniqueIndex.refNum != 0 ||
-                !isMadeToCarry(*game, entry.refId).value_or(entry.isDropped)) {
-                continue;
-            }
+            if (entry.uniqueIndex.mpNum == 0 || entry.uniqueIndex.refNum != 0) continue;
             placedItems.insert(item);
+            if (isMadeToCarry(*game, entry.refId).value_or(entry.isDropped)) {
+                carriedItems.insert(item);
+            } else {
+                carriedItems.erase(item);
+            }
             if (event.name == "OnObjectPlace") deletedItems.erase(item);
         }
     }
     if (relay == "SendObjectActivate" && event.name == "OnObjectActivate" && event.pid()) {
         for (int index = 0; index < wholeAnswer(event, "GetObjectListSize"); ++index) {
             const std::int64_t mpNum = wholeAnswer(event, "GetObjectMpNum", {index});
-            if (!placedItems.contains({cellKey(event.args[1]), mpNum})) continue;
+            if (!carriedItems.contains({cellKey(event.args[1]), mpNum})) continue;
             const auto [taken, isFirst] = activated.try_emplace({cellKey(event.args[1]), mpNum}, *event.pid(), elapsed);
             if (!isFirst && taken->second.first != *event.pid() && elapsed - taken->second.second < pickupSeconds) {
                 breach =
