@@ -81,10 +81,24 @@ struct ServerModules {
     Environment environment;
     FileLibrary& files;
 
-    Core core{vantor,  log,        environment.clock, environment.chance, files,
-              config,  epilogue,   backlog,           jsonInterface,      localization,
-              output,  shownBoxes, customEventHooks,  customCommandHooks, entryPoints,
-              dknCore, modules};
+    Core core{vantor,
+              log,
+              environment.clock,
+              environment.chance,
+              files,
+              config,
+              epilogue,
+              backlog,
+              jsonInterface,
+              localization,
+              output,
+              shownBoxes,
+              customEventHooks,
+              customCommandHooks,
+              entryPoints,
+              dknCore,
+              modules,
+              vantor};
 
     // The foundation.
     Log log{vantor};

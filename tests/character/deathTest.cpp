@@ -62,6 +62,23 @@ TEST_F(Death, AKillerNameFromTheClientStaysOnOneLine) {
     EXPECT_THAT(bob.chat(), ElementsAre("Alice (0) was killed by a rat. @@DKN_RESTART@@0  [2J .\n"));
 }
 
+// The packet's texts are read before anything of the death is kept, so one past its bound refuses the death whole:
+// it is not counted, nobody is told, and no revival waits.
+TEST_F(Death, AKillerNamePastItsBoundRefusesTheDeathWhole) {
+    setSetting("packetBounds.most bytes of a name", 8);
+    Client alice = newcomer();
+    Client bob = join("Bob");
+    forget();
+    alice.send("OnPlayerDeath", {}, {{"GetPlayerKillerName", "a cliff racer"}});
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                ElementsAre("[Drelkan Core] Alice (0) sent 13 bytes in GetPlayerKillerName, more than most bytes of a "
+                            "name (8); discarding the packet"));
+    wait(5000);
+    EXPECT_THAT(bob.chat(), IsEmpty());
+    EXPECT_THAT(calls("Resurrect"), IsEmpty());
+    EXPECT_THAT(account(alice)["profile"]["deaths"], testing::AnyOf(Value(), Value(0)));
+}
+
 TEST_F(Death, TheSettingsChooseWhereACharacterReturns) {
     Client alice = newcomer();
     Config& config = game().config;

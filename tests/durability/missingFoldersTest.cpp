@@ -164,6 +164,18 @@ TEST_F(GameTest, AMissingDataFolderIsNamedBeforeItsFiles) {
     EXPECT_FALSE(std::filesystem::exists("nowhere"));
 }
 
+// An empty folder is one that no installer has set up, and the first line says so.
+TEST_F(GameTest, ADataFolderThatWasNeverSetUpIsNamedBeforeItsFiles) {
+    const std::string empty = dataPath("empty");
+    std::filesystem::create_directories(empty);
+    setSetting("dataPath", empty);
+    startServer();
+    const Strings errors = logLines(LogLevel::ERROR);
+    ASSERT_THAT(errors, Not(IsEmpty()));
+    EXPECT_THAT(errors.front(), StartsWith("The data folder " + empty + " has not been set up: "));
+    EXPECT_TRUE(std::filesystem::is_empty(empty));
+}
+
 // A backup lies within the cells' folder, and would take the place of the one away.
 TEST_F(GameTest, NoCellBackupMakesAFolderInThePlaceOfTheCellsOne) {
     startServer();

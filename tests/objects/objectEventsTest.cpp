@@ -235,30 +235,44 @@ TEST_F(ObjectEvents, APacketWithATextPastItsBoundIsRefusedWhole) {
     for (const char* refused : {"0-1", "0-2", "0-3"}) EXPECT_TRUE(objectData[refused].isNil()) << refused;
 }
 
-// Each list of a cell is bounded, but their product is not: the cell's file is, since every change rewrites it.
-TEST_F(ObjectEvents, AChangeThatWouldTakeACellFilePastItsBudgetIsUndoneWhole) {
+// Each list of a cell is bounded, but their product is not: the cell's file is, since every change rewrites it. A
+// change that could take it past its budget is refused before the cell keeps or passes on any of it.
+TEST_F(ObjectEvents, AChangeThatWouldTakeACellFilePastItsBudgetIsRefusedWhole) {
     constexpr int budget = 4000;
     setSetting("packetBounds.most bytes of a cell file", budget);
     open();
     int mpNum = 1;
     for (; mpNum < 100 && logLines(LogLevel::WARN).empty(); ++mpNum) {
+        // Bob takes one of the pair that Alice placed last, just before her next pair.
+        if (mpNum > 1) tell(bob, "OnObjectDelete", {created("cup", 1000 + mpNum - 1)});
+        forget();
         alice.send("OnObjectPlace", {"Hall"}, objects({created("cup", mpNum), created("cup", 1000 + mpNum)}));
     }
     const int refused = mpNum - 1;
     ASSERT_LT(refused, 99);
-    EXPECT_THAT(
-        logLines(LogLevel::WARN),
-        ElementsAre(AllOf(StartsWith("[Drelkan Core] Refused a change that would make cell/Hall.json "),
-                          EndsWith("more than most bytes of a cell file (4000); it is kept as it was stored"))));
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                ElementsAre(AllOf(StartsWith("[Drelkan Core] Alice (0) sent a change that could make cell/Hall.json "),
+                                  EndsWith("more than most bytes of a cell file (4000); discarding the packet"))));
+    // Nobody saw the refused pair, and the cell holds none of it; Bob's take just before it stands.
+    EXPECT_THAT(bob.packets(), IsEmpty());
+    for (const int lost : {refused, 1000 + refused, 1000 + refused - 1}) {
+        EXPECT_TRUE(stored("0-" + std::to_string(lost)).isNil()) << lost;
+    }
+    EXPECT_FALSE(stored("0-" + std::to_string(refused - 1)).isNil());
+
+    // Once Bob takes two cups away, there is room again, and the cell never held the refused objects.
+    tell(bob, "OnObjectDelete", {created("cup", 1), created("cup", 2), created("cup", 3)});
+    alice.send("OnObjectPlace", {"Hall"}, objects({created("cup", 500)}));
+    EXPECT_THAT(bob.entries("SendObjectPlace"), SizeIs(1));
     EXPECT_LE(readText("cell/Hall.json").size(), budget);
-    // What the server holds is what the file holds, so that the next change, which leaves room, does not bring the
-    // refused objects back.
-    tell(bob, "OnObjectDelete", {created("cup", 1), created("cup", 1001), created("cup", 2), created("cup", 1002)});
     bobReturns();
     const Value objectData = cellFile("Hall")["objectData"];
     EXPECT_TRUE(objectData["0-1"].isNil());
+    EXPECT_FALSE(objectData["0-500"].isNil());
     EXPECT_FALSE(objectData["0-" + std::to_string(refused - 1)].isNil());
-    for (const int lost : {refused, 1000 + refused}) EXPECT_TRUE(objectData["0-" + std::to_string(lost)].isNil());
+    for (const int lost : {refused, 1000 + refused, 1000 + refused - 1}) {
+        EXPECT_TRUE(objectData["0-" + std::to_string(lost)].isNil()) << lost;
+    }
 }
 
 TEST_F(ObjectEvents, AnObjectThatIsCarriedOverTheBorderIsRememberedWhereItLastWasInside) {

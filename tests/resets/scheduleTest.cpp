@@ -156,8 +156,10 @@ TEST_F(Resets, EveryStartWipesKillsAndGlobalsAndRunsTheWorldsScriptsOnce) {
     startServer();
     EXPECT_EQ(worldFile()["kills"], (Table{{"rat", 0}, {"guard", 0}}));
     EXPECT_TRUE(worldFile()["clientVariables"]["globals"]["rent"].isNil());
-    EXPECT_THAT(logLines(),
-                IsSupersetOf({"Kill counts reset at start: 5 kills in all", "Client globals reset at start: 1"}));
+    // Each line of the module's work at start carries its tag, as its warnings do.
+    EXPECT_THAT(logLines(), IsSupersetOf({"[Drelkan Core] Kill counts reset at start: 5 kills in all",
+                                          "[Drelkan Core] Client globals reset at start: 1",
+                                          "[Drelkan Core] Checking the cell reset timers against the cell files"}));
 
     const auto scriptsRunBy = [](const Client& player) {
         Strings commands;
@@ -180,7 +182,7 @@ TEST_F(Resets, EveryStartWipesKillsAndGlobalsAndRunsTheWorldsScriptsOnce) {
 
 // A new world has no map of client globals, and never a map of locals, until a login loads the world's globals.
 TEST_F(Resets, AWorldThatNeverHeldAGlobalSkipsTheirResetWithAWarning) {
-    const auto globalsReset = Contains("Client globals reset at start: 0");
+    const auto globalsReset = Contains("[Drelkan Core] Client globals reset at start: 0");
     const auto resetSkipped =
         Contains("[Drelkan Core] The world has stored no client globals yet, so none were reset at start.");
     startServer();

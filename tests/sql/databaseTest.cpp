@@ -1,5 +1,7 @@
+#include "core/config.h"
 #include "database/database.h"
 #include "host/exitCode.h"
+#include "lib/codec.h"
 #include "logic/game.h"
 #include "logic/logicHandler.h"
 #include "logic/players.h"
@@ -145,6 +147,36 @@ TEST_F(Sqlite, ALockHeldByAnotherProgramIsWaitedForOnceAndWhatWaitedIsWrittenOnc
     EXPECT_EQ(game().worldInstance.GetCurrentMpNum(), 7654321);
 }
 
+// The rows of an account and of the world hold what their files would, and have the same budgets.
+TEST_F(Sqlite, AChangeThatWouldTakeAnAccountOrTheWorldPastItsBudgetIsRefusedWhole) {
+    startServer();
+    const Client alice = join("Alice");
+    const Client bob = join("Bob");
+    Config::PacketBounds& bounds = game().config.packetBounds;
+    bounds.mostAccountFileBytes = static_cast<int>(codec::encode(game().players.find(alice.pid)->data).size() + 300);
+    bounds.mostWorldFileBytes = static_cast<int>(codec::encode(game().worldInstance.data).size() + 300);
+    forget();
+
+    alice.send("OnPlayerTopic", {}, {{"GetTopicChangesSize", 1}, {"GetTopicId", "rumours"}});
+    alice.send("OnPlayerTopic", {}, json(R"({"GetTopicChangesSize": 4, "GetTopicId": ["a", "b", "c", "d"]})"));
+    alice.send(
+        "OnWorldKillCount", {},
+        json(R"({"GetKillChangesSize": 4, "GetKillRefId": ["a", "b", "c", "d"], "GetKillNumber": [1, 1, 1, 1]})"));
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                ElementsAre(StartsWith("[Drelkan Core] Alice (0) sent a change that could make account Alice "),
+                            StartsWith("[Drelkan Core] Alice (0) sent a change that could make world ")));
+    EXPECT_THAT(bob.packets("SendWorldKillCount"), IsEmpty());
+    alice.send("OnWorldKillCount", {},
+               json(R"({"GetKillChangesSize": 1, "GetKillRefId": ["rat"], "GetKillNumber": [1]})"));
+    EXPECT_THAT(bob.packets("SendWorldKillCount"), SizeIs(1));
+
+    restartServer();
+    const auto stored = game().storage.makePlayer(offlinePid, "Alice");
+    ASSERT_TRUE(stored->Load());
+    EXPECT_THAT(stored->data.topics, ElementsAre("rumours"));
+    EXPECT_THAT(game().worldInstance.data.kills, ElementsAre(testing::Key("rat")));
+}
+
 TEST_F(Sqlite, TablesOfTheOlderLayoutGainTheirColumnsAndKeepTheirRows) {
     setSetting("databaseType", "json");
     startServer();
@@ -158,8 +190,9 @@ TEST_F(Sqlite, TablesOfTheOlderLayoutGainTheirColumnsAndKeepTheirRows) {
         // Its world, as the first start of a database writes it.
         old.Execute("CREATE TABLE world_general (currentMpNum INTEGER)");
         old.InsertRow("world_general", {{"currentMpNum", 5}});
-        old.Execute("CREATE TABLE record_sections (owner INTEGER NOT NULL, section TEXT NOT NULL, json TEXT NOT NULL, "
-                    "PRIMARY KEY(owner, section))");
+        old.Execute(
+            "CREATE TABLE record_sections (owner INTEGER NOT NULL, section TEXT NOT NULL, json TEXT NOT NULL, "
+            "PRIMARY KEY(owner, section))");
         old.InsertRow("record_sections",
                       {{"owner", 0}, {"section", "customVariables"}, {"json", R"({"drelkanServerOwner": ""})"}});
     }

@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <regex>
+#include <set>
 
 #include "core/config.h"
 #include "lib/json.h"
@@ -154,6 +156,35 @@ TEST(Documents, ListEveryEventWithItsArgumentsAsTheBusDeclaresThem) {
     EXPECT_THAT(declared, SizeIs(testing::Ge(60)));
     const std::string scripts = *files.read(DRELKAN_EXAMPLES "/../docs/scripts.md");
     EXPECT_EQ(tableAfter(scripts, "## Events and their arguments"), declared);
+}
+
+// A host that leaves out a function that the server asks about learns from the page what it goes without.
+TEST(Documents, NameEveryOptionalFunctionThatTheServerAsksAbout) {
+    StandardFiles files;
+    // Offers("Name"), and the lists of names that the quest rewards pass to their own offers(game, {...}).
+    const std::regex asks(R"re((?:Offers\(|offers\([^{;]*\{)([^)};]*))re");
+    const std::regex name(R"re("(\w+)")re");
+    std::set<std::string> asked;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(DRELKAN_EXAMPLES "/../server/scripts")) {
+        if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
+        const std::string source = *files.read(entry.path().string());
+        if (source.find("ffers(") == std::string::npos) continue;
+        for (auto found = std::sregex_iterator(source.begin(), source.end(), asks); found != std::sregex_iterator();
+             ++found) {
+            const std::string names = (*found)[1];
+            for (auto each = std::sregex_iterator(names.begin(), names.end(), name); each != std::sregex_iterator();
+                 ++each) {
+                asked.insert((*each)[1]);
+            }
+        }
+    }
+    EXPECT_THAT(asked, SizeIs(testing::Ge(6)));
+    std::set<std::string> listed;
+    const std::string embedding = *files.read(DRELKAN_EXAMPLES "/../docs/embedding.md");
+    for (const auto& [functions, feature] : tableAfter(embedding, "## The optional functions")) {
+        for (const std::string& function : splitFields(functions, ',')) listed.insert(trim(function));
+    }
+    EXPECT_EQ(listed, asked);
 }
 
 TEST(Documents, EveryTableHasItsHeader) {

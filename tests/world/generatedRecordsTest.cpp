@@ -1,6 +1,6 @@
-#include "host/exitCode.h"
 #include <limits>
 
+#include "host/exitCode.h"
 #include "support/gameTest.h"
 
 namespace drelkan {
@@ -324,7 +324,8 @@ TEST_F(GeneratedRecords, AbsurdNumbersReachNoFile) {
 // still name.
 TEST_F(GeneratedRecords, AStoreWithoutItsCounterStopsTheStartAndOnceMendedKeepsWhatItDoesNotKnow) {
     killServer();
-    const std::string records = R"("generatedRecords": {"$made_potion_1": {"name": "Old", "hue": 3}}, "brewery": "north")";
+    const std::string records =
+        R"("generatedRecords": {"$made_potion_1": {"name": "Old", "hue": 3}}, "brewery": "north")";
     for (const std::string& damaged : {std::string("{}"), std::string("[]"), "{" + records + "}",
                                        R"({"general": {"currentGeneratedNum": 1.5}, )" + records + "}"}) {
         SCOPED_TRACE(damaged);

@@ -106,13 +106,20 @@ TEST_F(SharedPackets, AKillCountWithAnIdPastItsBoundOrTheWorldPastItsBudgetIsRef
     logIn(alice);
     logIn(bob);
     forget();
+    // Refused before it is kept or passed on: Bob hears of no count, not even the rat's, which the packet raises.
     alice.send(
         "OnWorldKillCount", {},
         json(R"({"GetKillChangesSize": 3, "GetKillRefId": ["rat", "crab", "imp"], "GetKillNumber": [8, 1, 1]})"));
-    EXPECT_THAT(logLines(LogLevel::WARN),
-                Contains(StartsWith("[Drelkan Core] Refused a change that would make world/world.json ")));
+    EXPECT_THAT(
+        logLines(LogLevel::WARN),
+        ElementsAre(AllOf(StartsWith("[Drelkan Core] Alice (0) sent a change that could make world/world.json "),
+                          EndsWith("more than most bytes of the world file (" + std::to_string(held + 20) +
+                                   "); discarding the packet"))));
+    EXPECT_THAT(bob.packets(), IsEmpty());
+    // A count of a kind that the world holds adds nothing to it.
     alice.send("OnWorldKillCount", {},
                json(R"({"GetKillChangesSize": 1, "GetKillRefId": ["rat"], "GetKillNumber": [9]})"));
+    EXPECT_THAT(bob.packets("SendWorldKillCount"), SizeIs(1));
 
     killServer();
     startServer();

@@ -167,13 +167,14 @@ void BaseCell::SaveLastVisit(const std::string& accountName) {
     data.lastVisit[accountName] = game.clock.now();
 }
 
-bool BaseCell::admitsObjects(std::string_view sender, Indexes uniqueIndexes) const {
+bool BaseCell::admitsObjects(std::string_view sender, Indexes uniqueIndexes) {
     const auto added = static_cast<std::size_t>(
         std::ranges::count_if(uniqueIndexes, [&](UniqueIndex uniqueIndex) { return !findEntry(uniqueIndex); }));
     // A cell may hold more than clients may bring, through its own containers: only what grows is measured.
     if (added == 0) return true;
     return PacketBounds(game.config, game.log)
-        .admitsHolding(Bound::ObjectsInCell, sender, data.objectData.size(), added);
+               .admitsHolding(Bound::ObjectsInCell, sender, data.objectData.size(), added) &&
+           admitsPacketBytes(sender);
 }
 
 void BaseCell::clearState() {

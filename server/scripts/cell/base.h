@@ -66,6 +66,9 @@ public:
     virtual void QuicksaveToDrive() = 0;
     // Performs a waiting write; none follows.
     virtual void closeStorage() = 0;
+    // Whether the packet being read, by `sender`, may change what is stored: false, with a warning, when the change
+    // could take the stored record past its budget (core/fileBudget.h).
+    virtual bool admitsPacketBytes(std::string_view sender) const = 0;
     bool Save() { return SaveToDrive(); }
     bool Load() { return LoadFromDrive(); }
 
@@ -91,7 +94,7 @@ public:
     bool HasFullActorList() const { return data.loadState.hasFullActorList; }
     void SaveLastVisit(const std::string& accountName);
     // Whether the cell may keep these objects from `sender`: only those that it does not hold yet count.
-    bool admitsObjects(std::string_view sender, Indexes uniqueIndexes) const;
+    bool admitsObjects(std::string_view sender, Indexes uniqueIndexes);
     // Forgets every object and link, as if nobody had ever been here. The visitors stay.
     void clearState();
 

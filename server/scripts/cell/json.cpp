@@ -44,7 +44,7 @@ JsonCell::JsonCell(Game& game, const std::string& cellDescription, const std::op
       file(game, storedFile.value_or(fileNameOf(cellDescription)),
            [this](JsonLayout layout, RecordFile::KeyOrder keyOrder) { return codec::encode(data, layout, keyOrder); }) {
     file.findWith([&game](const std::string& fileName) { return game.loadedCells.storedFiles.find(game, fileName); });
-    file.bound(Bound::CellFileBytes, [this](const Value& document) { data = codec::decode<CellRecord>(document); });
+    file.bound(Bound::CellFileBytes);
 }
 
 bool JsonCell::CreateEntry() {

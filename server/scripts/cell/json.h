@@ -23,6 +23,7 @@ public:
     bool SaveToDrive() override;
     void QuicksaveToDrive() override;
     void closeStorage() override { file.close(); }
+    bool admitsPacketBytes(std::string_view sender) const override { return file.admitsPacket(sender); }
 
     // The file-safe description.
     const std::string entryName;

@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/configSetting.h"
@@ -45,9 +46,24 @@ void reportIncompleteness(const Table& document, ConfigReport& report, ConfigRea
     }
 }
 
+// The folders that an installer makes in the data folder, and the server does not.
+constexpr std::string_view installedFolders[] = {"player", "cell", "world", "recordstore", "map", "custom"};
+
 // Every file of the folder would be missing, each with a line of its own: the first line names the cause.
 void reportMissingDataFolder(FileLibrary& files, const std::string& dataPath, const Log& log) {
-    if (files.isFolder(dataPath)) return;
+    if (files.isFolder(dataPath)) {
+        // One that holds none of them was never set up; one that lacks a few is told by what needs them.
+        const bool isSetUp = std::ranges::any_of(installedFolders, [&](std::string_view folder) {
+            return files.isFolder(fmt::format("{}/{}", dataPath, folder));
+        });
+        if (!isSetUp) {
+            log.error(
+                "The data folder {} has not been set up: it holds none of the folders player, cell, world, "
+                "recordstore, map and custom, which an installer makes and the server does not.",
+                dataPath);
+        }
+        return;
+    }
     std::error_code error;
     const std::filesystem::path workingFolder = std::filesystem::current_path(error);
     const std::string relativeTo =

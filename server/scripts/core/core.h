@@ -8,6 +8,7 @@ class CustomCommandHooks;
 class DknCore;
 class EntryPoints;
 class Backlog;
+class BoundedHost;
 class Epilogue;
 class FileLibrary;
 class JsonInterface;
@@ -42,6 +43,8 @@ struct Core {
     EntryPoints& entryPoints;
     DknCore& dknCore;
     ModuleRegistry& modules;
+    // What the packet being read gave so far (core/boundedHost.h).
+    const BoundedHost& packet;
 };
 
 }  // namespace drelkan

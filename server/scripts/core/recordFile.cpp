@@ -98,26 +98,12 @@ bool RecordFile::read(const Decoder& decode) {
     }
 }
 
-void RecordFile::bound(Bound budget, Decoder restore) {
-    this->budget = budget;
-    this->restore = std::move(restore);
+void RecordFile::bound(Bound bound) {
+    budget.emplace(core, bound, fileName, [this] { return isOpen() ? compactSize() : 0; });
 }
 
-bool RecordFile::fitsBudget(const std::string& text, JsonLayout layout) {
-    if (!budget) return true;
-    const PacketBounds bounds(core.config, core.log);
-    if (text.size() <= bounds.most(*budget)) return true;
-    // The budget is of the compact form, which most writes take; an indented one may pass it by its blanks alone.
-    const std::size_t compact = layout == JsonLayout::Compact ? text.size() : encode(JsonLayout::Compact, {}).size();
-    if (compact <= bounds.most(*budget)) return true;
-    core.log.warn(
-        "[Drelkan Core] Refused a change that would make {} {} bytes, more than {} ({}); it is kept as it "
-        "was stored",
-        fileName, compact, bounds.key(*budget), bounds.most(*budget));
-    if (exists() && restore && !read(restore)) {
-        core.log.error("{} could not be read back after a change that passed its budget", fileName);
-    }
-    return false;
+bool RecordFile::admitsPacket(std::string_view sender) const {
+    return !budget || budget->admitsPacket(sender);
 }
 
 bool RecordFile::claimName() {
@@ -135,7 +121,8 @@ bool RecordFile::write(JsonLayout layout, KeyOrder keyOrder, OnFailure onFailure
     try {
         const Durability durability = layout == JsonLayout::Indented ? Durability::Synced : Durability::Cached;
         std::string text = encode(layout, keyOrder);
-        if (!fitsBudget(text, layout)) return false;
+        // An indented text is longer than the compact one, so its size is a bound of what the file holds.
+        if (budget) budget->held(text.size());
         const bool isWritten = onFailure == OnFailure::Keep
                                    ? core.jsonInterface.writeOrKeep(fileName, std::move(text), durability)
                                    : core.jsonInterface.writeToFile(fileName, text, durability);

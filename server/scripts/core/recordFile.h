@@ -6,7 +6,9 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
+#include "core/fileBudget.h"
 #include "core/packetBounds.h"
 #include "lib/json.h"
 #include "lib/storeRead.h"
@@ -60,10 +62,11 @@ public:
     // Performs a waiting write and writes nothing after it, until the next `load` or `create`.
     void close();
 
-    // Bounds what the file may hold, in its compact form. A write that would take it past `budget` is refused: the
-    // file stays as it was, and the record is read back from it through `restore`, so that the change that passed the
-    // budget is undone whole and no later write makes it. What changed since the last write is undone with it.
-    void bound(Bound budget, Decoder restore);
+    // Bounds what the file may hold, in its compact form: a client's change is admitted against it beforehand
+    // (core/fileBudget.h), from the size of the file's last write or read.
+    void bound(Bound budget);
+    // Whether the packet being read, by `sender`, may change the record; true for a file without a budget.
+    bool admitsPacket(std::string_view sender) const;
 
 private:
     enum class State { Closed, Open, Unreadable };
@@ -72,15 +75,14 @@ private:
     bool claimName();
     bool write(JsonLayout layout, KeyOrder keyOrder, OnFailure onFailure = OnFailure::Keep);
     bool read(const Decoder& decode);
-    // Whether the text may be written; otherwise it warns and restores the record.
-    bool fitsBudget(const std::string& text, JsonLayout layout);
+    // What the file holds as written now, compact.
+    std::size_t compactSize() const { return encode(JsonLayout::Compact, {}).size(); }
 
     Core& core;
     std::string fileName;
     Encoder encode;
     Finder finder;
-    std::optional<Bound> budget;
-    Decoder restore;
+    mutable std::optional<FileBudget> budget;
     State state = State::Closed;
 };
 

@@ -148,6 +148,7 @@ void EventHandler::OnGenericActorEvent(Pid pid, const std::string& cellDescripti
         (!cell->admitsActorSpells(chatName, packet) || !namesOnlyThoseWithinReach(game, *sender, *cell, packet))) {
         return;
     }
+    if (packetType != ActorPacketType::ActorList && !cell->admitsPacketBytes(chatName)) return;
     event.raise(pid, cellDescription, packet, [&] {
         game.log.info("Saving {} from {} about {}", packetName, chatName, cellDescription);
         cell->SaveActorsByPacketType(packetType, packet);
@@ -183,6 +184,7 @@ void EventHandler::OnActorDeath(Pid pid, const std::string& cellDescription) {
     if (!read) return;
     ActorPacket& packet = *read;
     dropKillersOutOfReach(game, *sender, *cell, packet);
+    if (!cell->admitsPacketBytes(sender->chatName())) return;
     game.customEventHooks.OnActorDeath.raise(pid, cellDescription, packet, [&] {
         game.log.info("Saving ActorDeath from {} about {}", game.logicHandler.GetChatName(pid), cellDescription);
         for (const auto& [uniqueIndex, actor] : packet.actors) {

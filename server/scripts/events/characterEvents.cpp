@@ -228,10 +228,13 @@ void EventHandler::OnPlayerCellChange(Pid pid) {
 void EventHandler::OnPlayerDeath(Pid pid) {
     BasePlayer* player = game.players.findLoggedIn(pid);
     if (!player) return;
+    // The packet's texts are read before anything is kept, so that one past its bound refuses the death whole.
+    const std::string cause = player->causeOfDeath();
+    const std::string cellDescription = game.vantor.GetCell(pid);
     game.customEventHooks.OnPlayerDeath.raise(pid, [&] {
         features.profileHelper.RecordDeath(pid);
-        player->ProcessDeath();
-        if (BaseCell* cell = game.loadedCells.find(game.vantor.GetCell(pid))) cell->RefreshSavedGroupEscortTargets(pid);
+        player->ProcessDeath(cause);
+        if (BaseCell* cell = game.loadedCells.find(cellDescription)) cell->RefreshSavedGroupEscortTargets(pid);
     });
 }
 

@@ -56,8 +56,10 @@ void countKills(Game& game, EventStatus&, Pid pid, const std::string& cellDescri
             continue;
         }
         if (!kills.contains(actor.refId)) {
-            isFull = isFull || !bounds.admitsHolding(Bound::KillKindsInWorld, game.logicHandler.GetChatName(pid),
-                                                     kills.size(), 1);
+            isFull =
+                isFull ||
+                !bounds.admitsHolding(Bound::KillKindsInWorld, game.logicHandler.GetChatName(pid), kills.size(), 1) ||
+                !game.worldInstance.admitsPacketBytes(game.logicHandler.GetChatName(pid));
             if (isFull) continue;
         }
         int& total = kills[actor.refId];

@@ -169,7 +169,8 @@ void EventHandler::OnRecordDynamic(Pid pid) {
         return;
     }
     if (!bounds.admitsHolding(Bound::RecordsPerAccount, sender->chatName(), recordsHeld(*store, *sender),
-                              packet.records.size())) {
+                              packet.records.size()) ||
+        !store->admitsPacketBytes(sender->chatName()) || !sender->admitsPacketBytes(sender->chatName())) {
         return;
     }
     game.customEventHooks.OnRecordDynamic.raise(pid, packet, [&] { acceptRecords(game, *store, *sender, packet); });

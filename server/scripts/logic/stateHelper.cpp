@@ -149,8 +149,9 @@ void StateHelper::LoadMap(Pid pid) {
 bool StateHelper::admitsMore(Bound bound, Pid pid, std::size_t held, std::size_t adding) const {
     if (adding == 0) return true;
     const BasePlayer* sender = game.players.find(pid);
-    return PacketBounds(game.config, game.log)
-        .admitsHolding(bound, sender ? sender->chatName() : std::string("?"), held, adding);
+    const std::string chatName = sender ? sender->chatName() : std::string("?");
+    return PacketBounds(game.config, game.log).admitsHolding(bound, chatName, held, adding) &&
+           admitsPacketBytes(chatName);
 }
 
 bool StateHelper::SaveJournal(Pid pid, const JournalPacket& packet) {

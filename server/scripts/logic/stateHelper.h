@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/packetBounds.h"
 #include "host/ids.h"
@@ -28,6 +29,9 @@ public:
     virtual const ClientGlobals* storedClientGlobals() const = 0;
     // Compact, and once however often an event asks for it.
     virtual void QuicksaveToDrive() = 0;
+    // Whether the packet being read, by `sender`, may change what is stored: false, with a warning, when the change
+    // could take the stored record past its budget (core/fileBudget.h).
+    virtual bool admitsPacketBytes(std::string_view sender) const = 0;
 
     void LoadJournal(Pid pid);
     void LoadFactionRanks(Pid pid);

@@ -203,7 +203,9 @@ public:
 
     // Death.
 
-    void ProcessDeath();
+    // How the character died, as the packet of its death says; it is read before anything of the death is kept.
+    std::string causeOfDeath() const;
+    void ProcessDeath(const std::string& cause);
     void Resurrect();
     void stopResurrectTimer();
     void DeleteSummons();

@@ -24,9 +24,11 @@ namespace {
 
 constexpr int bountyPerJailDay = 100;
 
+}  // namespace
+
 // Everyone reads it, so the killer is only named when the dead could have seen them.
-std::string causeOfDeath(const Game& game, const BasePlayer& dead) {
-    const Pid pid = dead.pid;
+std::string BasePlayer::causeOfDeath() const {
+    const BasePlayer& dead = *this;
     if (game.vantor.DoesPlayerHavePlayerKiller(pid)) {
         const Pid killer = game.vantor.GetPlayerKillerPid(pid);
         const BaseCell* cell = game.loadedCells.find(game.vantor.GetCell(pid));
@@ -38,6 +40,8 @@ std::string causeOfDeath(const Game& game, const BasePlayer& dead) {
     }
     return "committed suicide";
 }
+
+namespace {
 
 ResurrectType chooseResurrectType(const Config& config, Chance& chance) {
     if (config.respawnAtImperialShrine && (!config.respawnAtTribunalTemple || chance.between(0, 1) == 1)) {
@@ -80,11 +84,11 @@ void applyJailPenalty(const Game& game, Pid pid) {
 
 }  // namespace
 
-void BasePlayer::ProcessDeath() {
+void BasePlayer::ProcessDeath(const std::string& cause) {
     stopResurrectTimer();
     data.spellsActive.clear();
     const double delay = std::max(game.config.deathTime, game.recoveryWindow.Begin(*this));
-    game.output.SendMessage(pid, fmt::format("{} {}.\n", chatName(), causeOfDeath(game, *this)), true);
+    game.output.SendMessage(pid, fmt::format("{} {}.\n", chatName(), cause), true);
 
     if (!game.config.playersRespawn) {
         Message("You have died permanently.");

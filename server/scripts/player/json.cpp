@@ -33,7 +33,7 @@ bool JsonPlayer::probeAccount() {
         file.emplace(game, fileName, [this](JsonLayout layout, RecordFile::KeyOrder keyOrder) {
             return codec::encode(data, layout, keyOrder);
         });
-        file->bound(Bound::AccountFileBytes, [this](const Value& document) { adopt(decodeAccount(document)); });
+        file->bound(Bound::AccountFileBytes);
     }
     hasAccount = storedName.hasContent();
     isAccountUnknown = storedName.isUnreadable();

@@ -18,6 +18,7 @@ public:
     void QuicksaveToDrive() override;
     bool quicksaveNow() override;
     bool probeAccount() override;
+    bool admitsPacketBytes(std::string_view sender) const override { return file->admitsPacket(sender); }
 
     // Relative to the data directory: "player/Alice.json".
     const std::string& accountFile() const { return file->name(); }

@@ -11,9 +11,14 @@ SqlPlayer::SqlPlayer(Game& game, Database& database, Backlog& backlog, Pid pid, 
     : BasePlayer(game, pid, playerName),
       database(database),
       backlog(backlog),
+      budget(game, Bound::AccountFileBytes, "account " + accountName, [this] { return codec::encode(data).size(); }),
       rows(
           game, database, "account " + accountName,
-          [this](SavedRecord& saved) { this->database.SavePlayer(*dbPid, codec::encode(data), saved); },
+          [this](SavedRecord& saved) {
+              const std::string record = codec::encode(data);
+              budget.held(record.size());
+              this->database.SavePlayer(*dbPid, record, saved);
+          },
           [this](bool isStored) { updateBacklog(isStored); }) {
     probeAccount();
 }

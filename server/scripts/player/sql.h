@@ -1,6 +1,7 @@
 // An account as rows of the database, found by its file-safe name ignoring case.
 #pragma once
 
+#include "core/fileBudget.h"
 #include "database/databaseRecord.h"
 #include "player/base.h"
 
@@ -18,6 +19,7 @@ public:
     void QuicksaveToDrive() override;
     bool quicksaveNow() override;
     bool probeAccount() override;
+    bool admitsPacketBytes(std::string_view sender) const override { return budget.admitsPacket(sender); }
 
     std::optional<DbPid> GetDatabaseId() const;
 
@@ -29,6 +31,8 @@ private:
     Database& database;
     Backlog& backlog;
     std::optional<DbPid> dbPid;
+    // As the JSON storage bounds the account's file, the compact form that its rows hold.
+    mutable FileBudget budget;
     DatabaseRecord rows;
 };
 

@@ -42,6 +42,9 @@ public:
     virtual void QuicksaveToDrive() = 0;
     // Compact, at once. False when the write failed.
     virtual bool quicksaveNow() = 0;
+    // Whether the packet being read, by `sender`, may change what is stored: false, with a warning, when the change
+    // could take the stored record past its budget (core/fileBudget.h).
+    virtual bool admitsPacketBytes(std::string_view sender) const = 0;
     bool Save() { return SaveToDrive(); }
     bool Load() { return LoadFromDrive(); }
 

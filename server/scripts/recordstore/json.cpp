@@ -12,12 +12,7 @@ JsonRecordStore::JsonRecordStore(Game& game, RecordType storeType)
       recordstoreFile(
           game, "recordstore/" + storeTypeName() + ".json",
           [this](JsonLayout layout, RecordFile::KeyOrder keyOrder) { return codec::encode(data, layout, keyOrder); }) {
-    recordstoreFile.bound(Bound::RecordStoreBytes, [this](const Value& document) {
-        data = codec::decode<StoreRecord>(document);
-        for (RecordList* records : {&data.permanentRecords, &data.generatedRecords}) {
-            for (auto& [id, record] : *records) tableHelper::fixNumericalKeys(record);
-        }
-    });
+    recordstoreFile.bound(Bound::RecordStoreBytes);
 }
 
 bool JsonRecordStore::HasEntry() const {

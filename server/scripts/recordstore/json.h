@@ -16,6 +16,7 @@ public:
     bool SaveToDrive() override;
     void QuicksaveToDrive() override;
     bool quicksaveNow() override;
+    bool admitsPacketBytes(std::string_view sender) const override { return recordstoreFile.admitsPacket(sender); }
 
 private:
     RecordFile recordstoreFile;

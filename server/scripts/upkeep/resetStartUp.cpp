@@ -61,7 +61,7 @@ void ResetHelrer::deleteCellFiles() {
         }
     }
     game.loadedCells.storedFiles.forgetAll();
-    if (deleted > 0) game.log.appendInfo("Cell files deleted at start: {}", deleted);
+    if (deleted > 0) game.log.appendInfo("[Drelkan Core] Cell files deleted at start: {}", deleted);
 }
 
 void ResetHelrer::wipeWorld() {
@@ -69,12 +69,12 @@ void ResetHelrer::wipeWorld() {
     if (rules.resetWorldKillCountsOnRestart) {
         std::int64_t kills = 0;
         for (auto& [refId, count] : world.kills) kills += std::exchange(count, 0);
-        game.log.appendInfo("Kill counts reset at start: {} kills in all", kills);
+        game.log.appendInfo("[Drelkan Core] Kill counts reset at start: {} kills in all", kills);
     }
     bool isChanged = rules.resetWorldKillCountsOnRestart;
     if (rules.resetWorldGlobalsResetOnRestart && game.worldInstance.HasClientGlobals()) {
         ClientGlobals& globals = game.worldInstance.clientGlobals();
-        game.log.appendInfo("Client globals reset at start: {}", globals.size());
+        game.log.appendInfo("[Drelkan Core] Client globals reset at start: {}", globals.size());
         globals.clear();
         isChanged = true;
     } else if (rules.resetWorldGlobalsResetOnRestart) {
@@ -84,7 +84,7 @@ void ResetHelrer::wipeWorld() {
 }
 
 void ResetHelrer::removeDeletedCellsFromResetTimers() {
-    game.log.appendInfo("Checking the cell reset timers against the cell files");
+    game.log.appendInfo("[Drelkan Core] Checking the cell reset timers against the cell files");
     Strings deleted;
     for (const std::string& cell : timedCells()) {
         if (!isCellEligibleForReset(cell)) {

@@ -177,7 +177,8 @@ bool BaseWorld::SaveKills(Pid pid) {
     }
     const PacketBounds bounds(game.config, game.log);
     if (!bounds.admitsHolding(Bound::KillKindsInWorld, game.logicHandler.GetChatName(pid), data.kills.size(),
-                              added.size())) {
+                              added.size()) ||
+        (!added.empty() && !admitsPacketBytes(game.logicHandler.GetChatName(pid)))) {
         return false;
     }
     for (auto& [refId, total] : totals) data.kills[std::move(refId)] = total;

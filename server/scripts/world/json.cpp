@@ -14,7 +14,7 @@ JsonWorld::JsonWorld(Game& game)
       worldFile(game, "world/world.json", [this](JsonLayout layout, RecordFile::KeyOrder keyOrder) {
           return GetPersistedData(layout, keyOrder);
       }) {
-    worldFile.bound(Bound::WorldFileBytes, [this](const Value& document) { adoptRecord(document); });
+    worldFile.bound(Bound::WorldFileBytes);
 }
 
 bool JsonWorld::HasEntry() const {

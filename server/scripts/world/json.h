@@ -16,6 +16,7 @@ public:
     bool SaveToDrive() override;
     void QuicksaveToDrive() override;
     void QuicksaveCoreVariablesToDrive() override;
+    bool admitsPacketBytes(std::string_view sender) const override { return worldFile.admitsPacket(sender); }
 
 private:
     // Loads them, or rebuilds them when there is no file. False when there is one that cannot be read.

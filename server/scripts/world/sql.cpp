@@ -21,11 +21,14 @@ SqlWorld::SqlWorld(Game& game, Database& database, Backlog& backlog)
       coreRow(
           game, database, "object counter", [this](SavedRecord&) { saveCoreVariables(); },
           [this](bool isStored) { updateBacklog(isStored, false); }),
+      budget(game, Bound::WorldFileBytes, "world", [this] { return GetPersistedData(JsonLayout::Compact).size(); }),
       rows(
           game, database, "world",
           [this](SavedRecord& saved) {
               saveCoreVariables();
-              this->database.SaveWorld(GetPersistedData(JsonLayout::Compact), saved);
+              const std::string record = GetPersistedData(JsonLayout::Compact);
+              budget.held(record.size());
+              this->database.SaveWorld(record, saved);
           },
           [this](bool isStored) { updateBacklog(isStored, true); }) {}
 

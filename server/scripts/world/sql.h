@@ -2,6 +2,7 @@
 // joins the backlog (core/backlog.h).
 #pragma once
 
+#include "core/fileBudget.h"
 #include "database/databaseRecord.h"
 #include "world/base.h"
 
@@ -19,6 +20,7 @@ public:
     bool SaveToDrive() override;
     void QuicksaveToDrive() override;
     void QuicksaveCoreVariablesToDrive() override;
+    bool admitsPacketBytes(std::string_view sender) const override { return budget.admitsPacket(sender); }
 
 private:
     void saveCoreVariables();
@@ -27,6 +29,8 @@ private:
     Database& database;
     Backlog& backlog;
     DatabaseRecord coreRow;
+    // As the JSON storage bounds the world's file, the compact form that its row holds.
+    mutable FileBudget budget;
     DatabaseRecord rows;
 };
 
