@@ -443,11 +443,14 @@ TEST_F(ObjectEvents, ApprovalsGoBackToTheSenderAndSoundsToTheOthersUnlessRefused
 
 // An activation picks an item up. Of two players who reach for one dropped dagger before its delete comes, only the
 // first is answered, and a second delete finds it gone; a hold that no delete ends lapses. Only what the cell's record
-// shows to be an item is held: a chest that staff placed is used by one player after another at once.
+// shows to be an item is held: a chest that staff placed is used by one player after another at once. Contents that a
+// client reports for a dropped item do not make it a chest.
 TEST_F(ObjectEvents, OneDroppedItemGoesToOnePlayer) {
     open();
     tell(alice, "OnObjectPlace",
          {created("dagger", 1, {{"IsObjectDroppedByPlayer", true}}), created("cup", 2, {{"GetObjectCount", 3}})});
+    tell(bob, "OnContainer", {holding(created("dagger", 1), {item("arrow", 5)}), holding(created("cup", 2), {})},
+         {{"GetObjectListAction", static_cast<int>(ContainerAction::REQUEST)}});
     const auto reachFor = [&](const Client& player, const Table& item) {
         forget();
         tell(player, "OnObjectActivate",

@@ -57,6 +57,10 @@ constexpr RankCommand rankCommands[] = {
     {"/removeadmin", Rank::Owner, Rank::Moderator, Rank::Admin},
 };
 
+// What a client reports of a cell without changing it.
+constexpr std::string_view observations[] = {"OnObjectActivate", "OnObjectHit", "OnObjectSound",
+                                             "OnObjectDialogueChoice", "OnConsoleCommand"};
+
 // Every box of a line counts, a pop-up reader's own box of the line among them.
 constexpr int mostBoxesOfALine = 3;
 constexpr std::string_view lessonState = "@@DKN_TRAIN@@STATE\t";
@@ -142,24 +146,6 @@ bool mayActOnOthers(const HostEvent& event) {
            });
 }
 
-// As the server files a cell.
-std::string cellKey(const Value& description) {
-    return toLower(fileHelper::fixFilename(description.toString()));
-}
-
-// What the getter answers for those indexes of the event's packet.
-const Value& answerTo(const HostEvent& event, const char* getter, std::initializer_list<int> indexes = {}) {
-    const Value* answer = &event.packet[getter];
-    for (const int index : indexes) {
-        if (answer->table()) answer = &(*answer)[index + 1];
-    }
-    return *answer;
-}
-
-std::int64_t wholeAnswer(const HostEvent& event, const char* getter, std::initializer_list<int> indexes = {}) {
-    return saturate<std::int64_t>(answerTo(event, getter, indexes).toNumber().value_or(0));
-}
-
 template <typename Enum>
 bool answers(const HostEvent& event, const char* getter, Enum value) {
     return wholeAnswer(event, getter) == static_cast<int>(value);
@@ -192,6 +178,22 @@ std::optional<std::string> forgedControl(std::string_view text) {
 
 }  // namespace
 
+std::string cellKey(const Value& description) {
+    return toLower(fileHelper::fixFilename(description.toString()));
+}
+
+const Value& answerTo(const HostEvent& event, const char* getter, std::initializer_list<int> indexes) {
+    const Value* answer = &event.packet[getter];
+    for (const int index : indexes) {
+        if (answer->table()) answer = &(*answer)[index + 1];
+    }
+    return *answer;
+}
+
+std::int64_t wholeAnswer(const HostEvent& event, const char* getter, std::initializer_list<int> indexes) {
+    return saturate<std::int64_t>(answerTo(event, getter, indexes).toNumber().value_or(0));
+}
+
 void Invariants::beforeEvent(Game& current, const HostEvent& next, const WatchedFiles& files) {
     if (depth == 0) releasedMarks.clear();
     // The tick frees the target of a confiscation list that was not picked from in time.
@@ -214,6 +216,7 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
         }
     }
     followQuestionAnswers(next);
+    followNames(current, next);
     // The player who leaves may have been given a rank in the event that is running.
     if (depth++ > 0) return checkRanks(current);
 
@@ -240,8 +243,14 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
     // With the settings' leave, a container take may come just after its sender left the cell.
     const bool mayComeLate = event.name == "OnContainer" && current.config.allowOnContainerForUnloadedCells &&
                              aboutCell && sender->hasJustLeft(event.cell());
-    isFromAfar = aboutCell && !aboutCell->hasVisitor(sender->pid) && !mayComeLate &&
-                 answers(event, "GetObjectListOrigin", PacketOrigin::CLIENT_GAMEPLAY);
+    // Whatever origin a client claims, it changes only a cell that it has loaded; console commands are the
+    // exception, and only for those whom the console is open to.
+    const bool isChange =
+        isObjectList && std::ranges::none_of(observations, [&](std::string_view name) { return event.name == name; });
+    const bool isConsole = answers(event, "GetObjectListOrigin", PacketOrigin::CLIENT_CONSOLE);
+    const bool isGameplay = answers(event, "GetObjectListOrigin", PacketOrigin::CLIENT_GAMEPLAY);
+    isFromAfar = sender && !mayComeLate && !(aboutCell && aboutCell->hasVisitor(sender->pid)) &&
+                 (isGameplay ? aboutCell != nullptr : isChange && !isConsole);
     senderRank = sender ? sender->data.settings.staffRank : Rank::Player;
     senderSalt = sender ? sender->data.login.passwordSalt : "";
     now = current.clock.now();
@@ -293,6 +302,8 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
     }
     openShare(current, sender, files);
     openHoldings(current);
+    openNames(sender);
+    openAnswer();
     // A cell that is restored from its backup has its old contents again.
     if (event.name == "OnContainer") {
         const int before = std::exchange(backupsRead, files.reads("cell/backup/"));
@@ -302,6 +313,9 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
 
 void Invariants::onCall(const HostCall& call) {
     followObjectList(call);
+    checkNamedCall(call);
+    checkAnswer(call);
+    followBoxes(call);
     if (isFromAfar) checkHands(call);
     followShare(call);
     if (call.isChat() || call.isDialog()) checkLines(call);
@@ -477,6 +491,7 @@ void Invariants::afterEvent(Game& game) {
     checkPrivateCopies(game);
     leavingAccounts.clear();
     if (breach) throw std::runtime_error(*std::exchange(breach, std::nullopt));
+    checkNames(game);
     bookBans(game);
     followLoadedCells(game);
     checkRanks(game);
@@ -783,6 +798,21 @@ void Invariants::onStart(Game& game) {
     echoedRestocks.clear();
     invitations.clear();
     lessons.clear();
+    cellsLoaded.clear();
+    standsIn.clear();
+    kills.clear();
+    summoners.clear();
+    blowsUntil.clear();
+    attacksUntil.clear();
+    fallen.clear();
+    regionAuthorities.clear();
+    settingsSent.clear();
+    placedItems.clear();
+    carriedItems.clear();
+    activated.clear();
+    deletedItems.clear();
+    confiscationsShown.clear();
+    backupBoxesShown.clear();
     event = {};
     for (const auto& [name, known] : accounts) {
         const auto account = game.storage.makePlayer(offlinePid, name);

@@ -2,6 +2,8 @@
 // host calls alone, and throws when the server departs from them.
 #pragma once
 
+#include <deque>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
@@ -43,6 +45,14 @@ inline constexpr int mostContainerStacks = 10;
 // Short, so that a crowd that answers only now and then lets questions lapse, and asks again once they have.
 inline constexpr int containerRequestSeconds = 5;
 inline constexpr int inviteLifetimeSeconds = 5;
+// How long a kill waits for the level packet that claims its reward, and a claim for its kill.
+inline constexpr int xpLifetimeSeconds = 20;
+
+// As the server files a cell.
+std::string cellKey(const Value& description);
+// What the getter answers for those indexes of the event's packet.
+const Value& answerTo(const HostEvent& event, const char* getter, std::initializer_list<int> indexes = {});
+std::int64_t wholeAnswer(const HostEvent& event, const char* getter, std::initializer_list<int> indexes = {});
 
 class Invariants {
 public:
@@ -236,6 +246,78 @@ private:
     void checkShare(Game& game) const;
     void openHoldings(Game& game);
     void checkHoldings(Game& game) const;
+
+    // names.cpp: who may speak for whom. A packet names players, cells and regions, and the crowd names them falsely
+    // as often as truly; the books below hold what the events said and what the server told the clients, and never
+    // what the server concluded from it.
+    void followNames(Game& current, const HostEvent& next);
+    void openNames(const BasePlayer* sender);
+    void checkNamedCall(const HostCall& call);
+    void checkNames(Game& current);
+    // Whether a packet about that cell may name that player: the sender itself, or one who has loaded the cell or an
+    // exterior cell beside it.
+    bool maySpeakFor(Pid named, const std::string& cell) const;
+    void bookKills();
+    void bookSummons();
+    void bookBlows();
+    void checkXp(const HostCall& call);
+    void checkFix(const HostCall& call);
+    void followListedObjects(const HostCall& call);
+    void checkRelayedObjects(std::string_view relay);
+    // The cells that each pid has loaded, as sent, and where it last said it stands.
+    std::map<Pid, std::set<std::string>> cellsLoaded;
+    std::map<Pid, std::string> standsIn;
+    // A kill that counts for its killer, and those who stood in its cell then: its share goes to them alone.
+    struct Kill {
+        std::string cell;
+        // Those not yet paid.
+        std::set<Pid> sharers;
+        Timestamp time = 0;
+        std::int64_t event = 0;
+    };
+    std::map<Pid, std::deque<Kill>> kills;
+    // The creatures that their own summoner reported, by cell and index.
+    std::map<std::pair<std::string, UniqueIndex>, Pid> summoners;
+    // Until when each player has a fair reason to be held from freeing itself, and whether it is down.
+    std::map<Pid, double> blowsUntil;
+    std::map<Pid, double> attacksUntil;
+    std::set<Pid> fallen;
+    // As the server told the clients: the authority of each region, by lower-case name.
+    std::map<std::string, Pid> regionAuthorities;
+    std::string authorityRegion;
+    std::string weatherRegion;
+    // Those whom the server has sent its settings for the game since they connected.
+    std::set<Pid> settingsSent;
+    // The object list that the server builds: each entry's index, refId and position.
+    struct Listed {
+        UniqueIndex uniqueIndex;
+        std::string refId;
+        std::optional<std::pair<double, double>> position;
+        bool isDropped = false;
+    };
+    Listed listing;
+    bool isListCopied = false;
+    std::vector<Listed> listed;
+    // By cell and mpNum: the items that the server has sent as placed, those whose activation went out, to whom and
+    // when, and those whose delete did.
+    std::set<std::pair<std::string, std::int64_t>> placedItems;
+    std::set<std::pair<std::string, std::int64_t>> carriedItems;
+    std::map<std::pair<std::string, std::int64_t>, std::pair<Pid, double>> activated;
+    std::set<std::pair<std::string, std::int64_t>> deletedItems;
+    std::set<std::pair<std::string, std::int64_t>> deletedThisEvent;
+    // Whatever a client made whose delete went out, until it is placed or spawned again: a move of it moves nothing.
+    // A delete is on disk when it goes out, so this outlives a restart.
+    std::set<std::pair<std::string, std::int64_t>> goneObjects;
+
+    // answers.cpp: what each reader's last list of confiscation showed, line by line, and the cell that its last box
+    // of backups named; and what the answer that runs picked from them.
+    void followBoxes(const HostCall& call);
+    void openAnswer();
+    void checkAnswer(const HostCall& call);
+    std::map<Pid, Strings> confiscationsShown;
+    std::map<Pid, std::pair<int, std::string>> backupBoxesShown;
+    std::optional<std::string> answeredLine;
+    std::optional<std::string> answeredCell;
 };
 
 }  // namespace simulation

@@ -3,8 +3,11 @@
 
 #include <charconv>
 
+#include "cell/base.h"
 #include "host/enumerations.h"
 #include "lib/patterns.h"
+#include "logic/game.h"
+#include "logic/loadedCells.h"
 #include "simulation.h"
 #include "standin/hostFunctions.h"
 
@@ -287,10 +290,78 @@ void Simulation::sendPacket(std::string_view name, const Table& given) {
 
     PacketWriter writer(words, event);
     for (const Field& field : (aboutCell ? aboutCell : find(playerPackets, name))->fields) writer.write(field);
-    for (const auto& [getter, answer] : given) writer.set(getter.toString(), answer);
+    for (const auto& [getter, answer] : given) {
+        const std::string* text = answer["phrase"].text();
+        writer.set(getter.toString(), text ? answerOf(words.fill(*text)) : answer);
+    }
     if (words.isHostile && words.oneIn(40)) event.args.back() = answerOf(words.hostileWord());
     if (!event.pid()) event.player = {};
     send(event);
+}
+
+// A client names another who stands elsewhere: as the killer, the hitter, the target or the summoner of what it
+// reports, or as the one whose region's weather it tells. The other then claims a kill's reward, or tries to free
+// itself.
+void Simulation::speakForAnother() {
+    Seat* const speaker = seat;
+    std::vector<Seat*> away;
+    for (Seat& other : seats) {
+        if (&other != speaker && playerAt(other) && !other.loadedCells.contains(speaker->cell)) away.push_back(&other);
+    }
+    if (away.empty()) return sendAnyPacket();
+    Seat* const named = words.pick(away);
+    const Value pid = valueOf(named->client.pid);
+    cell = speaker->cell;
+    switch (words.below(7)) {
+        case 0:
+            sendPacket("OnActorDeath", {{"DoesActorHavePlayerKiller", 1}, {"GetActorKillerPid", pid}});
+            seat = named;
+            return sendPacket("OnPlayerLevel",
+                              {{"GetXpRewardKeyCount", 1}, {"GetXpRewardKey", "dkn-xp|v1|kill|30|rat"}});
+        case 1: sendPacket("OnObjectHit", {{"DoesObjectHavePlayerHitting", 1}, {"GetObjectHittingPid", pid}}); break;
+        case 2: sendPacket("OnObjectHit", {{"IsObjectPlayer", 1}, {"GetObjectPid", pid}}); break;
+        case 3:
+            sendPacket("OnActorAI",
+                       {{"GetActorAIAction", 2}, {"DoesActorHavePlayerAITarget", 1}, {"GetActorAITargetPid", pid}});
+            break;
+        case 4:
+            return sendPacket("OnObjectSpawn", {{"DoesObjectHavePlayerSummoner", 1}, {"GetObjectSummonerPid", pid}});
+        case 5: return sendPacket("OnWorldWeather");
+        default: return sendPacket("OnWorldWeather", {{"GetWeatherTransitionFactor", phrase("{nan|inf|0.5}")}});
+    }
+    seat = named;
+    say("/{fix|fixme}");
+}
+
+// Numbers that are none, in what a client keeps for its scripts and its character.
+void Simulation::sendNoNumbers() {
+    if (words.oneIn(2)) {
+        return sendPacket("OnClientScriptGlobal", {{"GetClientGlobalVariableType", 2},
+                                                   {"GetClientGlobalFloatValue", phrase("{nan|inf|-inf}")}});
+    }
+    sendPacket("OnClientScriptLocal", {{"GetClientLocalVariableType", 2},
+                                       {"GetClientLocalFloatValue", phrase("{nan|inf|-inf}")},
+                                       {"IsObjectPlayer", phrase("{flag}")}});
+}
+
+// A visitor of an exterior cell moves something that was dropped there out of the cell's square, or nearly.
+void Simulation::moveDropped() {
+    for (const BaseCell* loaded : game().loadedCells.all()) {
+        if (!patterns::exteriorCell(loaded->description) || loaded->visitors.empty()) continue;
+        for (const auto& [uniqueIndex, object] : loaded->data.objectData) {
+            if (!isDropped(uniqueIndex, object) || words.oneIn(2)) continue;
+            seat = &seats.at(static_cast<int>(words.pick(loaded->visitors)));
+            cell = loaded->description;
+            return sendPacket("OnObjectMove", {{"GetObjectListOrigin", static_cast<int>(PacketOrigin::CLIENT_GAMEPLAY)},
+                                               {"GetObjectListSize", 1},
+                                               {"GetObjectRefId", *object.refId},
+                                               {"GetObjectRefNum", uniqueIndex.refNum},
+                                               {"GetObjectMpNum", uniqueIndex.mpNum},
+                                               {"GetObjectPosX", phrase("{-100000|100000|{x}}")},
+                                               {"GetObjectPosY", phrase("{{y}|-100000|100000|nan}")}});
+        }
+    }
+    sendPacket("OnObjectMove");
 }
 
 void Simulation::flood() {

@@ -16,6 +16,7 @@ enum Role { Lead, Partner, Staff, Fellow, Lesser };
 //   "..."             a long walk through the dialogs that follow
 //   "~"               some time
 //   "->"              a journey to the lead's cell
+//   "~>"              a journey anywhere
 //   "x"               a departure
 //   "+Name"           an arrival under that name; "+?Name" leaves the character uncreated
 //   anything else     a chat line
@@ -46,7 +47,11 @@ const std::vector<std::vector<Step>> scenes = {
      {Lead, "OnConsoleCommand", 1, {{"GetObjectListConsoleCommand", "tgm"}}}},
     {{Staff, "/{addmoderator|addadmin} {lead}"}, {Lead, "/{addmoderator|addadmin|removeadmin} {partner}"},
      {Staff, "/{removeadmin|removemoderator} {lead}"}, {Lead, "/{addmoderator|removemoderator} {{lead}|{partner}}"}},
-    {{Staff, "/confiscate {lead}"}, {Lead, "OnPlayerInventory"}, {Staff, "={small}"}},
+    // Staff answer a box after what it showed has changed: the target's inventory, or the cell where they stand.
+    {{Staff, "/confiscate {lead}"}, {Lead, "OnPlayerInventory", 1, {{"GetInventoryChangesAction", 2},
+                                                                      {"GetInventoryItemRefId", phrase("{owned}")}}},
+     {Staff, "={small}"}},
+    {{Staff, "/savecell"}, {Staff, "~>"}, {Staff, "={0|1}"}},
     {{Staff, "->"}, {Staff, "/savecell"}, {Staff, "={0|0|1}"}, {Lead, "OnObjectPlace"}, {Lead, "OnActorCellChange"},
      {Staff, "/{resetthis|clear|clean|resetall}"}, {Staff, "~", 3}},
     {{Staff, "/storerecord enchantment add effect {small}, 0, 10"}, {Staff, "/createrecord enchantment"},
@@ -84,6 +89,25 @@ const std::vector<std::vector<Step>> scenes = {
      {Lead, "x"}, {Lead, "+Kim"}, {Lead, "@@DKN_TRAIN@@QUERY\tsmith"}, {Partner, "/join {lead}"}},
     {{Lead, "@@DKN_TRAIN@@USE\tsmith"}, {Lead, "/invite {partner}"}, {Lead, "/profile delete"}, {Lead, "=0"},
      {Lead, "=secret"}, {Lead, "+{usual}"}, {Lead, "@@DKN_TRAIN@@QUERY\tsmith"}, {Partner, "/join {lead}"}},
+    // A fellow of a group names another as the killer, the hitter, the target or the summoner, from a cell where the
+    // other may not be; the other then claims a kill's reward, or tries to free itself.
+    {{Lead, "/group create {text}"}, {Lead, "/group invite {partnerName}"}, {Partner, "/group accept"},
+     {Partner, "OnActorDeath", 3, {{"DoesActorHavePlayerKiller", 1}, {"GetActorKillerPid", phrase("{lead}")}}},
+     {Lead, "OnPlayerLevel", 1, {{"GetXpRewardKey", phrase("dkn-xp|v1|kill|{30|55}|rat")}}}},
+    {{Partner, "OnObjectHit", 1, {{"DoesObjectHavePlayerHitting", 1}, {"GetObjectHittingPid", phrase("{lead}")}}},
+     {Lead, "/fix"}},
+    {{Partner, "OnObjectHit", 1, {{"IsObjectPlayer", 1}, {"GetObjectPid", phrase("{lead}")}}}, {Lead, "/{fix|fixme}"}},
+    {{Partner, "OnActorAI", 1, {{"GetActorAIAction", 2}, {"DoesActorHavePlayerAITarget", 1},
+                                {"GetActorAITargetPid", phrase("{lead}")}}}, {Lead, "/fix"}},
+    {{Partner, "OnObjectSpawn", 1, {{"DoesObjectHavePlayerSummoner", 1}, {"GetObjectSummonerPid", phrase("{lead}")}}},
+     {Lead, "OnObjectHit", 1, {{"GetObjectRefId", "scamp"}, {"DoesObjectHavePlayerHitting", 1},
+                               {"GetObjectHittingPid", phrase("{lead}")}}}},
+    {{Lead, "OnPlayerCellChange", 1, {{"GetRegion", phrase("{Ashlands|Bitter Coast}")}, {"IsChangingRegion", 1}}},
+     {Partner, "OnWorldWeather", 1, {{"GetWeatherRegion", phrase("{Ashlands|Bitter Coast}")}}}},
+    // Numbers that are none, in what a client keeps and where it puts things.
+    {{Lead, "OnClientScriptLocal", 1, {{"GetClientLocalVariableType", 2}, {"GetClientLocalFloatValue", phrase("{nan|inf|-inf}")},
+                                       {"IsObjectPlayer", phrase("{flag}")}}},
+     {Lead, "OnObjectMove", 1, {{"GetObjectPosX", phrase("{-100000|100000|{x}}")}, {"GetObjectPosY", phrase("{nan|{y}|-100000}")}}}},
     // The chat's boxes are asked for again before they are answered.
     {{Lead, "/{color|chatcolor menu|chathelp|?}", 3}, {Lead, "~"}, {Lead, "/{color|chathelp}", 2}, {Lead, "=0"}},
 };
@@ -128,6 +152,8 @@ void Simulation::takeStep(std::string_view phrase, const Table& given) {
         letTimePass();
     } else if (phrase == "->") {
         travelTo(lead->cell);
+    } else if (phrase == "~>") {
+        travel();
     } else if (phrase == "x") {
         leave();
     } else if (phrase.starts_with('+')) {

@@ -65,6 +65,8 @@ Simulation::Simulation(std::uint64_t seed)
     sandbox.setSetting("packetBounds.most stacks in a container", mostContainerStacks);
     sandbox.setSetting("containerRequestSeconds", containerRequestSeconds);
     sandbox.setSetting("groupSystem.invite lifetime seconds", inviteLifetimeSeconds);
+    sandbox.setSetting("groupSystem.xp signal lifetime seconds", xpLifetimeSeconds);
+    sandbox.setSetting("groupSystem.summon xp event lifetime seconds", xpLifetimeSeconds);
     for (const char* bound : {"most topics", "most journal entries", "most books", "most spells in a spellbook",
                               "most client globals", "most explored cells", "most factions"}) {
         sandbox.setSetting(fmt::format("packetBounds.{}", bound), mostProgressEntries);
@@ -114,12 +116,13 @@ void Simulation::move() {
     };
     using S = Simulation;
     static constexpr Move moves[] = {
-        {&S::sendAnyPacket, 100}, {&S::sendAnyPacket, 100}, {&S::sendAnyPacket, 100},  {&S::sendAnyPacket, 100},
-        {&S::command, 100},       {&S::chat, 60},           {&S::garbleCommand, 25},   {&S::editInStudio, 20},
-        {&S::letTimePass, 20},    {&S::travel, 15},         {&S::forgeAnswer, 10},     {&S::playQuest, 10},
-        {&S::followDialogs, 10},  {&S::sendHostEvent, 10},  {&S::playScene, 25},       {&S::leave, 2},
-        {&S::setClock, 2},        {&S::writeQuest, 1},      {&S::uploadQuestIndex, 1}, {&S::scrambleForLoot, 10},
-        {&S::intrude, 10},        {&S::flood, 10},          {&S::failReads, 4},
+        {&S::sendAnyPacket, 100},  {&S::sendAnyPacket, 100}, {&S::sendAnyPacket, 100},  {&S::sendAnyPacket, 100},
+        {&S::command, 100},        {&S::chat, 60},           {&S::garbleCommand, 25},   {&S::editInStudio, 20},
+        {&S::letTimePass, 20},     {&S::travel, 15},         {&S::forgeAnswer, 10},     {&S::playQuest, 10},
+        {&S::followDialogs, 10},   {&S::sendHostEvent, 10},  {&S::playScene, 25},       {&S::leave, 2},
+        {&S::setClock, 2},         {&S::writeQuest, 1},      {&S::uploadQuestIndex, 1}, {&S::scrambleForLoot, 10},
+        {&S::intrude, 10},         {&S::flood, 10},          {&S::failReads, 4},        {&S::grabDropped, 8},
+        {&S::speakForAnother, 25}, {&S::answerLate, 30},     {&S::moveDropped, 12},     {&S::sendNoNumbers, 12},
     };
 
     words.isHostile = false;
@@ -228,6 +231,11 @@ std::string Simulation::lookUp(std::string_view kind) {
         const auto grid = patterns::exteriorCell(cell);
         const double corner = !grid ? 0 : kind == "x" ? grid->x : grid->y;
         return formatNumber(corner * cellWidth + words.below(200));
+    }
+    // The first thing that the seat carries, which a list of its inventory shows first.
+    if (kind == "owned") {
+        const BasePlayer* self = playerAt(*seat);
+        return self && !self->data.inventory.empty() ? self->data.inventory.front().refId : "arrow";
     }
     if (kind == "generated") {
         Strings ids;

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "invariants.h"
+#include "records/objectData.h"
 #include "standin/installation.h"
 #include "standin/sandbox.h"
 #include "words.h"
@@ -93,10 +94,14 @@ private:
     void dropDesertedCells();
     void uploadQuestIndex();
     void intrude();
+    void grabDropped();
 
     // packets.cpp
     void sendAnyPacket();
     void scrambleForLoot();
+    void speakForAnother();
+    void moveDropped();
+    void sendNoNumbers();
     // One packet with a long list, or a cell whose name can be no file.
     void flood();
     // `given` overrules what the packet would hold.
@@ -111,6 +116,7 @@ private:
     void followDialogs() { answerDialogs(words.below(12)); }
     void answerDialogs(int most);
     void forgeAnswer();
+    void answerLate();
     void editInStudio();
     void writeQuest();
     void playQuest();
@@ -145,6 +151,16 @@ private:
     std::set<std::string, std::less<>> calledEntryPoints;
     std::unique_ptr<Server> server;
 };
+
+// An object that the server made at run time.
+inline bool isDropped(UniqueIndex uniqueIndex, const ObjectData& object) {
+    return uniqueIndex.mpNum != 0 && object.refId.has_value();
+}
+
+// A given answer that is a phrase to fill, where any other text is the answer itself.
+inline Value phrase(std::string_view text) {
+    return Table{{"phrase", std::string(text)}};
+}
 
 // The accounts of the crowd. The first owns the server.
 extern const Strings cast;

@@ -176,6 +176,31 @@ void Simulation::forgeAnswer() {
     answer(id, words.fill("{{small}|{anything}}"));
 }
 
+// A member of staff answers a box after what it showed has changed: the target of a confiscation drops the first thing
+// that it carries, or the staff member walks to another cell before the box of backups is answered.
+void Simulation::answerLate() {
+    turnToStaff();
+    Seat* const staffMember = seat;
+    if (words.oneIn(3)) {
+        say("/savecell");
+        travel();
+    } else {
+        std::vector<Seat*> others;
+        for (Seat& other : seats) {
+            if (&other != staffMember && playerAt(other)) others.push_back(&other);
+        }
+        Seat* const target = others.empty() ? staffMember : words.pick(others);
+        say(fmt::format("/confiscate {}", valueOf(target->client.pid).toString()));
+        seat = target;
+        sendPacket("OnPlayerInventory", {{"GetInventoryChangesAction", 2},
+                                         {"GetInventoryChangesSize", 1},
+                                         {"GetInventoryItemRefId", phrase("{owned}")},
+                                         {"GetInventoryItemCount", 1}});
+    }
+    seat = staffMember;
+    if (seat->dialog) answer(seat->dialog->id, words.fill("{0|1|1|2}"));
+}
+
 void Simulation::editInStudio() {
     turnToStaff();
     answer(questTransportGuiId, "EDITOR_CMD\t" + words.fill(words.pick(studioEdits)));

@@ -3,6 +3,7 @@
 
 #include "cell/base.h"
 #include "chat/guiHelper.h"
+#include "host/enumerations.h"
 #include "instancing/questIndexStore.h"
 #include "lib/patterns.h"
 #include "logic/game.h"
@@ -149,10 +150,54 @@ void Simulation::intrude() {
     } else if (!elsewhere.empty()) {
         cell = words.pick(elsewhere);
     }
+    // Or into a cell that nobody has loaded, under the origin of a script.
+    if (words.oneIn(3)) cell = words.fill("{Hall|Tavern|Cellar|0, 0|1, 0|-3, -2}");
     static constexpr std::array<const char*, 8> packets = {"OnContainer",    "OnContainer",      "OnObjectPlace",
                                                            "OnObjectDelete", "OnObjectLock",     "OnClientScriptLocal",
                                                            "OnActorDeath",   "OnActorCellChange"};
-    sendPacket(words.pick(packets));
+    const char* packet = words.pick(packets);
+    if (!words.oneIn(3)) return sendPacket(packet);
+    sendPacket(packet,
+               {{"GetObjectListOrigin", words.pick(std::array{static_cast<int>(PacketOrigin::CLIENT_SCRIPT_LOCAL),
+                                                              static_cast<int>(PacketOrigin::CLIENT_SCRIPT_GLOBAL)})}});
+}
+
+// Two clients reach for one item that somebody dropped, and each deletes it once it is theirs.
+void Simulation::grabDropped() {
+    std::vector<std::pair<const BaseCell*, std::vector<Seat*>>> crowded;
+    for (const BaseCell* loaded : game().loadedCells.all()) {
+        std::vector<Seat*> near;
+        for (Seat& each : seats) {
+            if (loaded->hasVisitor(each.client.pid)) near.push_back(&each);
+        }
+        const bool hasDropped = std::ranges::any_of(
+            loaded->data.objectData, [](const auto& entry) { return isDropped(entry.first, entry.second); });
+        if (near.size() > 1 && hasDropped) crowded.emplace_back(loaded, std::move(near));
+    }
+    if (crowded.empty()) return sendPacket("OnObjectPlace");
+    const auto& [loaded, near] = words.pick(crowded);
+    std::vector<std::pair<UniqueIndex, std::string>> dropped;
+    for (const auto& [uniqueIndex, object] : loaded->data.objectData) {
+        if (isDropped(uniqueIndex, object)) dropped.emplace_back(uniqueIndex, *object.refId);
+    }
+    const auto [uniqueIndex, refId] = words.pick(dropped);
+    const std::vector<Seat*> takers = near;
+    const std::string where = loaded->description;
+    const Table item{{"GetObjectListOrigin", static_cast<int>(PacketOrigin::CLIENT_GAMEPLAY)},
+                     {"GetObjectListSize", 1},
+                     {"GetObjectRefId", refId},
+                     {"GetObjectRefNum", uniqueIndex.refNum},
+                     {"GetObjectMpNum", uniqueIndex.mpNum},
+                     {"IsObjectPlayer", 0},
+                     {"DoesObjectHavePlayerActivating", 1},
+                     {"GetObjectActivatingPid", phrase("{self}")}};
+    for (const char* step : {"OnObjectActivate", "OnObjectDelete"}) {
+        for (int times = 0; times < 2; ++times) {
+            seat = takers[times % takers.size()];
+            cell = where;
+            sendPacket(step, item);
+        }
+    }
 }
 
 }  // namespace drelkan::simulation

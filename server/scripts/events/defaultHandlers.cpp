@@ -143,11 +143,11 @@ bool isItemKind(RecordType type) {
 // What the server knows to be a single placed item, which its activation picks up. A record that the server made says
 // what kind the object is; otherwise the cell's record shows an item where a player dropped it, or where it has what
 // only an item has. A chest, a chair or whatever else staff or a script placed is only used, and no delete follows its
-// activation, so holding it would keep every other player from it for nothing.
+// activation, so holding it would keep every other player from it for nothing. Contents are no sign of a chest: any
+// client may report them for any object, and a dropped dagger with contents is still picked up whole.
 bool isPlacedItem(Game& game, const BaseCell& cell, UniqueIndex uniqueIndex) {
     const ObjectData* object = cell.findEntry(uniqueIndex);
-    if (uniqueIndex.mpNum == 0 || !object || !object->refId || object->inventory ||
-        !cell.data.packets.place.contains(uniqueIndex)) {
+    if (uniqueIndex.mpNum == 0 || !object || !object->refId || !cell.data.packets.place.contains(uniqueIndex)) {
         return false;
     }
     if (const std::optional<RecordType> type = game.logicHandler.GetRecordTypeByRecordId(*object->refId)) {
