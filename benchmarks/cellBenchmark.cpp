@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "cell/base.h"
+#include "droppedItems.h"
 #include "logic/game.h"
 #include "logic/loadedCells.h"
 #include "quietServer.h"
@@ -17,25 +18,6 @@
 
 namespace drelkan {
 namespace {
-
-Table droppedItems(std::int64_t firstMpNum, std::int64_t count) {
-    std::vector<Table> items;
-    for (std::int64_t mpNum = firstMpNum; mpNum < firstMpNum + count; ++mpNum) {
-        // The game's coordinates are single-precision numbers, which take many digits to write.
-        const auto scattered = [&](float step) { return static_cast<float>(mpNum % 977) * step; };
-        items.push_back({{"GetObjectRefId", "misc_com_bottle_04"},
-                         {"GetObjectMpNum", mpNum},
-                         {"GetObjectCount", 1},
-                         {"GetObjectCharge", -1},
-                         {"GetObjectEnchantmentCharge", -1},
-                         {"GetObjectGoldValue", 1},
-                         {"GetObjectPosX", scattered(7.31F)},
-                         {"GetObjectPosY", scattered(-3.77F)},
-                         {"GetObjectPosZ", scattered(0.41F)},
-                         {"GetObjectRotZ", scattered(0.0031F)}});
-    }
-    return objects(items);
-}
 
 class CrowdedWorld : public QuietServer {
 public:

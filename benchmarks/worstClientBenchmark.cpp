@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cell/base.h"
+#include "droppedItems.h"
 #include "logic/game.h"
 #include "logic/loadedCells.h"
 #include "ratio.h"
@@ -27,21 +28,9 @@ std::string longestId(int number) {
 
 // A furnished house: three thousand objects of the game, as a player leaves them on shelves and floors.
 Table furniture(std::int64_t firstMpNum, std::int64_t count, bool isLongest) {
-    std::vector<Table> items;
-    for (std::int64_t mpNum = firstMpNum; mpNum < firstMpNum + count; ++mpNum) {
-        const auto scattered = [&](float step) { return static_cast<float>(mpNum % 977) * step; };
-        items.push_back({{"GetObjectRefId", isLongest ? longestId(static_cast<int>(mpNum)) : "misc_com_bottle_04"},
-                         {"GetObjectMpNum", mpNum},
-                         {"GetObjectCount", 1},
-                         {"GetObjectCharge", -1},
-                         {"GetObjectEnchantmentCharge", -1},
-                         {"GetObjectGoldValue", 1},
-                         {"GetObjectPosX", scattered(7.31F)},
-                         {"GetObjectPosY", scattered(-3.77F)},
-                         {"GetObjectPosZ", scattered(0.41F)},
-                         {"GetObjectRotZ", scattered(0.0031F)}});
-    }
-    return objects(items);
+    return droppedItems(firstMpNum, count, [&](std::int64_t mpNum) {
+        return isLongest ? longestId(static_cast<int>(mpNum)) : std::string("misc_com_bottle_04");
+    });
 }
 
 constexpr std::int64_t houseObjects = 3000;
