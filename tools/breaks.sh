@@ -5,8 +5,9 @@
 # tests/proof/breaks) is applied in turn to one scratch copy of this tree, which is built with the preset ("test" by
 # default) and run on each seed. Prints a line per patch: its name, the seeds that caught it, and what the first catch
 # said. With -k the unbroken tree is run first, which must pass the same seeds. Seeds run RUNS at a time (3), and the
-# build takes CMAKE_BUILD_PARALLEL_LEVEL jobs. The scratch copy stays in
-# $DRELKAN_BREAKS_DIR (/tmp/drelkan-breaks), so that a second run builds only what the patches change.
+# build takes CMAKE_BUILD_PARALLEL_LEVEL jobs. The "proof" preset, optimised and without sanitizers, runs seeds several
+# times faster than "test". The scratch copy stays in $DRELKAN_BREAKS_DIR (/tmp/drelkan-breaks), so that a second run
+# builds only what the patches change.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
