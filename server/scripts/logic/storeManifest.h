@@ -51,7 +51,11 @@ std::span<const StoredTable> storedTables();
 // new folder or a whole one. Reads only. Under SQLite the accounts and the world are checked in their files only when
 // `checksFileRecords`, since a new database copies them.
 std::optional<std::string> findDamagedFile(Core& core, bool isSqlite, bool checksFileRecords);
-// The same for a database that was there before this start.
+// Whether a database that was there before this start holds a row of the manifest's tables. Tables without a row are
+// what a start leaves whose copy of the files failed: nothing was handed out yet, and the files beside it tell the
+// rest.
+bool isSetUp(Database& database);
+// The same as `findDamagedFile` for a database that has been set up.
 std::optional<std::string> findDamagedTable(Database& database);
 
 }  // namespace drelkan
