@@ -207,9 +207,10 @@ TEST_P(SetUpFolder, AFolderThatLostItsWorldIsNoNewWorld) {
     expectRefused("world/world.json");
 }
 
-// What the walk above cannot see store by store: a counter file or every record store gone at once, or a database
-// emptied of its rows beside cells, would hand out again the numbers and ids that the cells hold.
-TEST_P(SetUpFolder, AFolderThatLostItsCounterOrEveryRecordStoreOrTheRowsOfItsDatabaseIsNoNewOne) {
+// What the walk above cannot see store by store: a counter file, a record store or all of them, or the quest index
+// gone, or a database emptied of its rows beside cells, would hand out again the numbers and ids that the cells hold,
+// or leave the quests unlisted.
+TEST_P(SetUpFolder, AFolderThatLostItsCounterARecordStoreItsQuestIndexOrTheRowsOfItsDatabaseIsNoNewOne) {
     struct Case {
         std::string what;
         std::function<void()> damage;
@@ -219,6 +220,10 @@ TEST_P(SetUpFolder, AFolderThatLostItsCounterOrEveryRecordStoreOrTheRowsOfItsDat
     const std::vector<Case> cases = {
         {"the counter file gone", [&] { removeFile("world/coreVariables.json"); },
          "world/coreVariables.json: it is missing from a data folder that has been set up, though cell/", Under::Json},
+        {"one record store gone", [&] { removeFile("recordstore/potion.json"); },
+         "recordstore/potion.json: it is missing", Under::Either},
+        {"the quest index gone beside a quest", [&] { removeFile("custom/quests/index.json"); },
+         "custom/quests/index.json: it is missing", Under::Either},
         {"every record store gone",
          [&] {
              for (const auto& entry : fs::directory_iterator(dataPath("recordstore"))) fs::remove(entry.path());
@@ -377,6 +382,21 @@ TEST_F(NewFolder, AHostThatFindsNoFileStillGetsEveryStore) {
         EXPECT_TRUE(hasFile(file)) << file;
     }
     EXPECT_FALSE(host.exitCode());
+}
+
+// Accounts alone, without cells, may be what an operator put in place: their world is new, names no owner yet, and
+// starts again as one that has been set up.
+TEST_F(NewFolder, ANewWorldBesideAccountsStartsAgain) {
+    startServer();
+    join("Alice");
+    stopServer();
+    fs::remove_all(dataPath("world"));
+    fs::create_directory(dataPath("world"));
+    startServer();
+    restartServer();
+    EXPECT_EQ(readJson("world/world.json")["customVariables"]["drelkanServerOwner"], Value(""));
+    logIn(client("Alice"));
+    EXPECT_TRUE(game().players.findLoggedIn("Alice"));
 }
 
 }  // namespace

@@ -165,6 +165,7 @@ public:
             if (auto fault = check(file)) return fault;
         }
         if (auto fault = checkRecordStores()) return fault;
+        if (auto fault = checkQuestIndex()) return fault;
         if (isSqlite && !checksFileRecords) return std::nullopt;
         if (auto fault = checkCounter()) return fault;
         return checkOwner();
@@ -221,6 +222,20 @@ private:
             }
         }
         return std::nullopt;
+    }
+
+    // Every start writes the index of the quests, so one that is missing beside quest files lost them: a new, empty
+    // index would list none of them, and they would never load again.
+    std::optional<std::string> checkQuestIndex() {
+        if (!core.jsonInterface.isFolder("custom/quests") || core.jsonInterface.exists("custom/quests/index.json")) {
+            return std::nullopt;
+        }
+        const Strings quests = filesOf(core, "custom/quests/*.json");
+        if (quests.empty()) return std::nullopt;
+        return fmt::format(
+            "custom/quests/index.json: it is missing from a data folder that has been set up, though {} "
+            "is there",
+            quests.front());
     }
 
     // The counter has its own file since the world stopped keeping it. Without that file, and without the older form in
