@@ -585,6 +585,17 @@ TEST_F(ObjectEvents, ScriptLocalsAreMergedUntilTheScriptChanges) {
     EXPECT_FALSE(replayed.contains("AddClientLocalFloat"));
 }
 
+// As a pickup is: a power cut right after the call finds the local in the cell's file.
+TEST_F(ObjectEvents, AScriptLocalIsInTheCellsFileWhenItsCallReturns) {
+    open();
+    tell(alice, "OnClientScriptLocal", {preexisting("lever", 3, locals("Gate", {{VariableType::SHORT, 2, 5}}))});
+    killServer();
+    startServer();
+    bobReturns();
+    EXPECT_THAT(bob.entries("SendClientScriptLocal"),
+                ElementsAre(Holds(json(R"({"AddClientLocalInteger":[{"internalIndex":2, "value":5}]})"))));
+}
+
 // A float local that is no number reaches neither a file nor a client, and the variable keeps what it held.
 TEST_F(ObjectEvents, AScriptLocalThatIsNoNumberKeepsWhatItHeld) {
     using enum VariableType;
