@@ -207,9 +207,9 @@ TEST_P(SetUpFolder, AFolderThatLostItsWorldIsNoNewWorld) {
     expectRefused("world/world.json");
 }
 
-// What the walk above cannot see store by store: a counter file, a record store or all of them, or the quest index
-// gone, or a database emptied of its rows beside cells, would hand out again the numbers and ids that the cells hold,
-// or leave the quests unlisted.
+// What the walk above cannot see store by store: a counter file, a record store or all of them, the groups or the
+// quest index gone, or a database emptied of its rows beside cells, would hand out again the numbers and ids that the
+// cells, accounts and markers hold, or leave the quests unlisted.
 TEST_P(SetUpFolder, AFolderThatLostItsCounterARecordStoreItsQuestIndexOrTheRowsOfItsDatabaseIsNoNewOne) {
     struct Case {
         std::string what;
@@ -222,6 +222,8 @@ TEST_P(SetUpFolder, AFolderThatLostItsCounterARecordStoreItsQuestIndexOrTheRowsO
          "world/coreVariables.json: it is missing from a data folder that has been set up, though cell/", Under::Json},
         {"one record store gone", [&] { removeFile("recordstore/potion.json"); },
          "recordstore/potion.json: it is missing", Under::Either},
+        {"the groups gone", [&] { removeFile("custom/groupHelper.json"); }, "custom/groupHelper.json: it is missing",
+         Under::Either},
         {"the quest index gone beside a quest", [&] { removeFile("custom/quests/index.json"); },
          "custom/quests/index.json: it is missing", Under::Either},
         {"every record store gone",

@@ -51,11 +51,19 @@ const StoredFile files[] = {
      true,
      {{"journal", Shape::Object}, {"topics", Shape::List}},
      false},
+    // Without it the next group would take an id that the accounts and the markers still name.
     {"custom/groupHelper.json",
      Under::Either,
      true,
-     {{"version", Shape::Number}, {"nextId", Shape::Count}, {"groups", Shape::Object}}},
-    {"custom/groupMapMarkers.json", Under::Either, true, {{"version", Shape::Number}, {"groups", Shape::Object}}},
+     {{"version", Shape::Number}, {"nextId", Shape::Count}, {"groups", Shape::Object}},
+     true,
+     true},
+    {"custom/groupMapMarkers.json",
+     Under::Either,
+     true,
+     {{"version", Shape::Number}, {"groups", Shape::Object}},
+     true,
+     true},
     // An older index keyed its list "1", "2"; the index itself tells the rest.
     {"custom/quests/index.json", Under::Either, true, {{"quests", Shape::Object}}},
     // A quest that the index lists and whose file is missing stays listed, and loads once the file is back.
@@ -187,12 +195,17 @@ private:
         return hasAccounts && !filesOf(core, "cell/*.json").empty();
     }
 
+    // Every start of this server writes its counter file or its database; an older server wrote neither.
+    bool isOfThisServer() {
+        return (isSqlite && !checksFileRecords) || core.jsonInterface.exists("world/coreVariables.json");
+    }
+
     std::optional<std::string> check(const StoredFile& file) {
         const std::string folder = folderOf(file.pattern);
         // A folder that is away is refused where it is needed (and custom/ runs on its defaults meanwhile).
         if (!core.jsonInterface.isFolder(folder)) return std::nullopt;
         const Strings names = filesOf(core, file.pattern);
-        if (names.empty() && !file.mayBeMissing) {
+        if (names.empty() && (!file.mayBeMissing || (file.isWrittenByEveryStart && isOfThisServer()))) {
             return fmt::format("{}: it is missing from a data folder that has been set up", file.pattern);
         }
         for (const std::string& name : names) {
@@ -210,9 +223,7 @@ private:
         // A folder that is away is refused where it is needed. A world of an older server, which kept no counter file,
         // may have none yet.
         if (!core.jsonInterface.isFolder("recordstore")) return std::nullopt;
-        const bool isOfThisServer =
-            (isSqlite && !checksFileRecords) || core.jsonInterface.exists("world/coreVariables.json");
-        if (!isOfThisServer && filesOf(core, "recordstore/*.json").empty()) return std::nullopt;
+        if (!isOfThisServer() && filesOf(core, "recordstore/*.json").empty()) return std::nullopt;
         for (const std::vector<RecordType>& level : core.config.recordStoreLoadOrder) {
             for (const RecordType type : level) {
                 const std::string name = fmt::format("recordstore/{}.json", enumerations::storeTypeName(type));

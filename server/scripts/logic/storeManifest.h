@@ -36,6 +36,9 @@ struct StoredFile {
     // False for a store that the server goes on without when it is damaged, as it holds nothing that would be handed
     // out again.
     bool stopsTheStart = true;
+    // Whether every start of this server writes it, so that a folder that this server set up (its counter file or its
+    // database is there) may not lack it, whatever `mayBeMissing` allows an older one.
+    bool isWrittenByEveryStart = false;
 };
 
 struct StoredTable {
