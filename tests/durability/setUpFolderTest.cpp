@@ -210,7 +210,7 @@ TEST_P(SetUpFolder, AFolderThatLostItsWorldIsNoNewWorld) {
 // What the walk above cannot see store by store: a counter file, a record store or all of them, the groups or the
 // quest index gone, or a database emptied of its rows beside cells, would hand out again the numbers and ids that the
 // cells, accounts and markers hold, or leave the quests unlisted.
-TEST_P(SetUpFolder, AFolderThatLostItsCounterARecordStoreItsQuestIndexOrTheRowsOfItsDatabaseIsNoNewOne) {
+TEST_P(SetUpFolder, AStoreThatOthersStillNameIsNotTakenForNewWhenItIsGone) {
     struct Case {
         std::string what;
         std::function<void()> damage;
