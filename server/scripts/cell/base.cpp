@@ -167,14 +167,15 @@ void BaseCell::SaveLastVisit(const std::string& accountName) {
     data.lastVisit[accountName] = game.clock.now();
 }
 
-bool BaseCell::admitsObjects(std::string_view sender, Indexes uniqueIndexes) {
+bool BaseCell::admitsObjects(std::string_view sender, Indexes uniqueIndexes, Change change) {
     const auto added = static_cast<std::size_t>(
         std::ranges::count_if(uniqueIndexes, [&](UniqueIndex uniqueIndex) { return !findEntry(uniqueIndex); }));
     // A cell may hold more than clients may bring, through its own containers: only what grows is measured.
-    if (added == 0) return true;
-    return PacketBounds(game.config, game.log)
-               .admitsHolding(Bound::ObjectsInCell, sender, data.objectData.size(), added) &&
-           admitsPacketBytes(sender);
+    if (added == 0 && change == Change::OnlyShrinks) return true;
+    const bool fits =
+        added == 0 ||
+        PacketBounds(game.config, game.log).admitsHolding(Bound::ObjectsInCell, sender, data.objectData.size(), added);
+    return fits && admitsPacketBytes(sender);
 }
 
 void BaseCell::clearState() {
@@ -192,7 +193,7 @@ void BaseCell::clearState() {
 void BaseCell::AddLinkToRecord(RecordType storeType, const std::string& recordId, UniqueIndex uniqueIndex) {
     BaseRecordStore* store = game.recordStores.find(storeType);
     if (!store || !store->holdsGenerated(recordId)) return;
-    tableHelper::insertValueIfMissing(data.recordLinks[store->storeTypeName()][recordId], uniqueIndex);
+    data.recordLinks[store->storeTypeName()][recordId].push_back(uniqueIndex);
     store->AddLinkToCell(recordId, *this);
     store->QuicksaveToDrive();
 }
@@ -205,7 +206,7 @@ void BaseCell::RemoveLinkToRecord(RecordType storeType, const std::string& recor
     const auto users = links->second.find(recordId);
     if (users == links->second.end()) return;
 
-    std::erase(users->second, uniqueIndex);
+    users->second.erase(uniqueIndex);
     if (!users->second.empty()) return;
     store->RemoveLinkToCell(recordId, *this);
     store->QuicksaveToDrive();
