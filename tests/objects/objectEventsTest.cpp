@@ -769,7 +769,8 @@ TEST_F(ObjectEvents, WhatAChangeAddsToObjectsThatTheCellHoldsCountsAgainstItsBud
         {"stacks of a chest",
          [&](int round) {
              std::vector<Table> gems;
-             for (int gem = 0; gem < 4; ++gem) gems.push_back(item(fmt::format("gem_{}_{}", round, gem), 1));
+             // More than the budget leaves, in one packet: the stacks come after the containers in it.
+             for (int gem = 0; gem < 30; ++gem) gems.push_back(item(fmt::format("gem_{}_{}", round, gem), 1));
              change(bob, ContainerAction::ADD, holding(preexisting("chest", 5), gems));
          }},
         {"locals of a script",

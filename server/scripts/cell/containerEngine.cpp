@@ -215,23 +215,25 @@ bool ContainerChange::admitsContainers(ContainerReceipt& receipt) const {
             passedOver, game.logicHandler.GetChatName(sender), cell.description, held, bounds.key(Bound::ObjectsInCell),
             bounds.most(Bound::ObjectsInCell));
     }
-    // A removal only takes from the stacks that it finds.
-    const BaseCell::Change change =
-        action == ContainerAction::REMOVE ? BaseCell::Change::OnlyShrinks : BaseCell::Change::MayGrow;
-    return cell.admitsObjects(game.logicHandler.GetChatName(sender), std::vector(named.begin(), named.end()), change);
+    // The stacks are not read yet: what they add is measured against the budget once they are (admitsStacks).
+    return cell.admitsObjects(game.logicHandler.GetChatName(sender), std::vector(named.begin(), named.end()),
+                              BaseCell::Change::OnlyShrinks);
 }
 
 bool ContainerChange::admitsStacks() const {
+    // A removal only takes from the stacks that it finds.
+    if (action == ContainerAction::REMOVE) return true;
     const PacketBounds bounds(game.config, game.log);
     for (const Contents& contents : changed) {
-        // Counted before the index goes, a removal's emptied stacks among them; only what grows is measured.
-        if (action == ContainerAction::REMOVE || contents.inventory.size() <= contents.held) continue;
+        // Counted before the index goes; only what grows is measured.
+        if (contents.inventory.size() <= contents.held) continue;
         if (!bounds.admitsHolding(Bound::ContainerStacks, game.logicHandler.GetChatName(sender), contents.held,
                                   contents.inventory.size() - contents.held)) {
             return false;
         }
     }
-    return true;
+    // Now that every stack has been read, the packet's bytes hold all that it can add to the cell's file.
+    return cell.admitsPacketBytes(game.logicHandler.GetChatName(sender));
 }
 
 void ContainerChange::store() {
