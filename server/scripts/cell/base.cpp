@@ -8,6 +8,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <set>
 
 #include "cell/entryCursor.h"
 #include "core/config.h"
@@ -176,6 +177,19 @@ bool BaseCell::admitsObjects(std::string_view sender, Indexes uniqueIndexes, Cha
         added == 0 ||
         PacketBounds(game.config, game.log).admitsHolding(Bound::ObjectsInCell, sender, data.objectData.size(), added);
     return fits && admitsPacketBytes(sender);
+}
+
+bool BaseCell::admitsLinks(std::string_view sender, std::span<const std::string> refIds) {
+    std::set<const BaseRecordStore*> asked;
+    for (const std::string& refId : refIds) {
+        const BaseRecordStore* store = game.logicHandler.storeOfGeneratedRecord(refId);
+        if (!store || asked.contains(store)) continue;
+        const auto links = data.recordLinks.find(store->storeTypeName());
+        if (links != data.recordLinks.end() && links->second.contains(refId)) continue;
+        if (!store->admitsPacketBytes(sender)) return false;
+        asked.insert(store);
+    }
+    return true;
 }
 
 void BaseCell::clearState() {

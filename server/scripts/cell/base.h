@@ -100,6 +100,9 @@ public:
     // aspects) is measured against the cell's budget, unless the change only takes away from them.
     enum class Change { MayGrow, OnlyShrinks };
     bool admitsObjects(std::string_view sender, Indexes uniqueIndexes, Change change = Change::MayGrow);
+    // Whether the stores of the generated records among `refIds` may list this cell, as the first of one here makes
+    // them do: each record lists every cell that holds it, in its store's file, which has a budget too.
+    bool admitsLinks(std::string_view sender, std::span<const std::string> refIds);
     // Forgets every object and link, as if nobody had ever been here. The visitors stay.
     void clearState();
 

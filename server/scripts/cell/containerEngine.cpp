@@ -232,8 +232,13 @@ bool ContainerChange::admitsStacks() const {
             return false;
         }
     }
-    // Now that every stack has been read, the packet's bytes hold all that it can add to the cell's file.
-    return cell.admitsPacketBytes(game.logicHandler.GetChatName(sender));
+    // Now that every stack has been read, the packet's bytes hold all that it can add to the cell's file, and to the
+    // stores of the generated records that it puts in.
+    const std::string chatName = game.logicHandler.GetChatName(sender);
+    Strings linked;
+    for (const Contents& contents : changed)
+        linked.insert(linked.end(), contents.linked.begin(), contents.linked.end());
+    return cell.admitsPacketBytes(chatName) && cell.admitsLinks(chatName, linked);
 }
 
 void ContainerChange::store() {

@@ -242,6 +242,11 @@ void EventHandler::OnGenericObjectEvent(Pid pid, const std::string& cellDescript
         !namesOnlyWhomItMay(game, *sender, *cell, packetType, packetNameOf(event), packet)) {
         return;
     }
+    if (packetType == ObjectPacketType::ObjectPlace || packetType == ObjectPacketType::ObjectSpawn) {
+        Strings refIds;
+        for (const auto& [uniqueIndex, object] : packet.objects) refIds.push_back(*object.refId);
+        if (!cell->admitsLinks(sender->chatName(), refIds)) return;
+    }
     if (packetType == ObjectPacketType::ObjectMove) {
         dropStrayMoves(game, *cell, packet);
         if (packet.objects.empty()) return;
