@@ -79,8 +79,9 @@ public:
     // Objects with the longest ids in the cell until its budget or its bound refuses them, and kinds of creature
     // with the longest ids until the world's.
     void worstOfEve() {
-        for (std::int64_t first = 100'000; first < 100'000 + 40 * 3000; first += 3000) {
-            eve.send("OnObjectPlace", {"House"}, furniture(first, 3000, true));
+        // In small packets, since the budget admits a packet by the most that it could add.
+        for (std::int64_t first = 100'000; first < 100'000 + 400 * 300; first += 300) {
+            eve.send("OnObjectPlace", {"House"}, furniture(first, 300, true));
         }
         // Then stacks with the longest ids in the objects that the cell holds already, as if each were a chest: they
         // grow its file without one more object.
