@@ -286,8 +286,10 @@ private:
     std::map<std::string, Pid> regionAuthorities;
     std::string authorityRegion;
     std::string weatherRegion;
-    // Those whom the server has sent its settings for the game since they connected.
+    // Those whom the server has sent its settings for the game since they connected; and whether the sender of the
+    // event was told that its character is made.
     std::set<Pid> settingsSent;
+    bool isToldRegistered = false;
     // The object list that the server builds: each entry's index, refId and position.
     struct Listed {
         UniqueIndex uniqueIndex;
