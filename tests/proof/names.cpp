@@ -146,7 +146,11 @@ void Invariants::openNames(const BasePlayer* sender) {
     deletedThisEvent.clear();
     isToldRegistered = false;
     isListCopied = false;
+    regionsOfSender.clear();
     if (!sender) return;
+    for (const auto& [region, authority] : regionAuthorities) {
+        if (authority == event.pid()) regionsOfSender.insert(region);
+    }
     if (event.name == "OnObjectSpawn") bookSummons();
     if (event.name == "OnActorDeath") bookKills();
     if (event.name == "OnObjectHit" || event.name == "OnActorAI") bookBlows();
@@ -251,8 +255,10 @@ void Invariants::checkNamedCall(const HostCall& call) {
     } else if (call.name == "SetWeatherRegion") {
         weatherRegion = toLower(call.text(0));
     } else if (call.name == "SendWorldWeather" && event.name == "OnWorldWeather") {
+        // A sender who leaves while its packet is handled hands the authority on, but its packet came from it.
         const auto authority = regionAuthorities.find(weatherRegion);
-        if (authority == regionAuthorities.end() || authority->second != event.pid()) {
+        if (!regionsOfSender.contains(weatherRegion) &&
+            (authority == regionAuthorities.end() || authority->second != event.pid())) {
             breach =
                 breach.value_or(fmt::format("the weather of \"{}\" from pid {}, who is not its authority, went out",
                                             weatherRegion, event.pid().value_or(Pid{-1})));
