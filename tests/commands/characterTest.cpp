@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "commands/fixture.h"
 
 namespace drelkan {
@@ -106,6 +108,15 @@ TEST_F(CharacterCommands, BothWaysToGetUnstuckShareOneCooldown) {
     EXPECT_EQ(bob.lastPacket("SendPos").fields["SetPos"], Table::array({4700, 4700, 15000}));
     EXPECT_EQ(bob.lastPacket("SendStatsDynamic").fields["SetHealthCurrent"], 0);
     converse(joinInRussian("Boris"), {{"/fix"}, {"/fixme", "FIX/FIXME будет доступен через 30 сек.\n"}});
+}
+
+// The client's own place goes back to it, and a client may report one that is no number.
+TEST_F(CharacterCommands, FixmeLiftsFromZeroWhereThePlaceIsNoNumber) {
+    start();
+    const double infinity = std::numeric_limits<double>::infinity();
+    bob.set({{"GetPosX", std::numeric_limits<double>::quiet_NaN()}, {"GetPosY", infinity}, {"GetPosZ", -infinity}});
+    converse(bob, {{"/fixme"}});
+    EXPECT_EQ(bob.lastPacket("SendPos").fields["SetPos"], Table::array({0, 0, 100}));
 }
 
 TEST_F(CharacterCommands, TheSettingsCanSwitchOffSuicideAndFix) {

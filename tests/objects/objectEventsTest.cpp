@@ -303,6 +303,8 @@ TEST_F(ObjectEvents, NothingIsPutOutsideItsCellOrAtCoordinatesThatAreNoNumbers) 
     alice.send("OnObjectMove", {"0, 0"}, objects({created("inside", 1, {{"GetObjectPosY", INFINITY}})}));
     alice.send("OnObjectRotate", {"0, 0"}, objects({created("inside", 1, {{"GetObjectRotZ", NAN}})}));
     alice.send("OnObjectPlace", {"0, 0"}, objects({three[1], three[2]}));
+    // Nor moved out of it, though the cell never took it in.
+    alice.send("OnObjectMove", {"0, 0"}, objects({three[1]}));
 
     EXPECT_THAT(bob.packets(), ElementsAre(testing::Field(&SentPacket::entries, SizeIs(1))));
     EXPECT_THAT(alice.lastPacket("SendContainer").column("SetObjectMpNum"), ElementsAre(1));
@@ -480,6 +482,12 @@ TEST_F(ObjectEvents, OneDroppedItemGoesToOnePlayer) {
     EXPECT_THAT(logLines(),
                 Contains("- Rejected attempt at deleting statue 5-0 because it is a preexisting object that "
                          "is already tracked as being deleted"));
+    // An object made at run time that the cell knows by another packet alone, as after a reset, goes once too.
+    const Table ghost = created("ghost", 7);
+    tell(bob, "OnObjectLock", {with(ghost, {{"GetObjectLockLevel", 5}})});
+    EXPECT_EQ(take(bob, ghost), everyone);
+    EXPECT_THAT(take(alice, ghost), IsEmpty());
+    EXPECT_THAT(reachFor(alice, ghost), IsEmpty());
 
     const Table cup = created("cup", 2);
     EXPECT_EQ(reachFor(bob, cup), Strings{"Bob"});
