@@ -98,6 +98,12 @@ bool admitsArgument(ServerModules& server, Pid sender, Bound bound, std::string_
         .admitsText(bound, server.logicHandler.GetChatName(sender), what, text.size());
 }
 
+// A command or an answer to a box keeps what it decides as it goes, and may read where its sender stands on the way.
+// That text is read first, so that one past its bound refuses the line before anything of it is kept.
+void readSendersCellFirst(ServerModules& server, Pid sender) {
+    static_cast<void>(server.vantor.GetCell(sender));
+}
+
 void logCall(const ServerModules& server, std::string_view name, Pid pid) {
     server.log.info("Called \"{}\" for {}", name, server.logicHandler.GetChatName(pid));
 }
@@ -149,7 +155,10 @@ void addLoggedCallbacks(ServerModules& server) {
     server.entryPoints.add("OnGUIAction", [&](Pid pid, int idGui, const std::string& data) {
         logCall(server, "OnGUIAction", pid);
         if (!admitsArgument(server, pid, Bound::LongTextBytes, "an answer to a menu", data)) return;
-        readBounded(server, pid, [&] { handler.OnGUIAction(pid, idGui, data); });
+        readBounded(server, pid, [&] {
+            readSendersCellFirst(server, pid);
+            handler.OnGUIAction(pid, idGui, data);
+        });
     });
 }
 
@@ -160,7 +169,10 @@ void addSilentCallbacks(ServerModules& server) {
 
     entryPoints.add("OnPlayerSendMessage", [&](Pid pid, const std::string& message) {
         if (!admitsArgument(server, pid, Bound::LineBytes, "a line of chat", message)) return;
-        readBounded(server, pid, [&] { handler.OnPlayerSendMessage(pid, message); });
+        readBounded(server, pid, [&] {
+            readSendersCellFirst(server, pid);
+            handler.OnPlayerSendMessage(pid, message);
+        });
     });
     entryPoints.add("OnLauncherGlobalChat", [&](const std::string& author, const Value& userId, const Value& level,
                                                 const Value& colorRgb, const std::string& text) {

@@ -139,6 +139,15 @@ TEST_F(Groups, AnInviterWhoseCellPassesItsBoundLeavesNoInvitationWaiting) {
     EXPECT_THAT(carol.dialogs(), SizeIs(1));
 }
 
+TEST_F(Groups, ACommandFromAPlayerWhoseCellPassesItsBoundKeepsNothing) {
+    startWithWolves();
+    const std::string before = readText(registryFile);
+    carol.set({{"GetCell", std::string(300, 'x')}});
+    for (const char* line : {"/group create Foxes", "/gmark set 1 2 Camp"}) carol.say(line);
+    EXPECT_EQ(readText(registryFile), before);
+    EXPECT_THAT(logLines(LogLevel::WARN), Contains(HasSubstr("sent 300 bytes in GetCell")));
+}
+
 TEST_F(Groups, ForgedAnswersAndCommandsChangeNothing) {
     startWithWolves();
     const std::string before = readText(registryFile);
