@@ -125,6 +125,17 @@ TEST_F(Groups, APendingInvitationIsOneBoxAndARepeatIsToldToTheInviterAlone) {
     EXPECT_THAT(carol.dialogs(), SizeIs(1));
 }
 
+// The panel shows who is near by the cells that the server took, so a cell that a client reported past its bound, and
+// that was refused then, cannot cut an invitation short after it is made: it is shown, and its inviter is told.
+TEST_F(Groups, AnInviterWhoseClientReportsACellPastItsBoundStillInvitesWhole) {
+    startWithWolves();
+    alice.report("OnPlayerCellChange", {{"GetCell", std::string(300, 'x')}});
+    EXPECT_EQ(reply(alice, "/group invite Carol"), "[Group] Invitation sent to Carol\n");
+    EXPECT_THAT(carol.lastDialog().label, HasSubstr("Alice invites you to group 'Wolves'."));
+    carol.say("/group accept");
+    EXPECT_THAT(panel(bob), HasSubstr(";Carol^1^1^0|"));
+}
+
 TEST_F(Groups, ForgedAnswersAndCommandsChangeNothing) {
     startWithWolves();
     const std::string before = readText(registryFile);

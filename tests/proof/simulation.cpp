@@ -13,6 +13,7 @@
 #include "logic/loadedCells.h"
 #include "logic/players.h"
 #include "logic/recordStores.h"
+#include "party/groupHelper.h"
 #include "player/base.h"
 #include "records/rank.h"
 #include "recordstore/base.h"
@@ -67,6 +68,7 @@ Simulation::Simulation(std::uint64_t seed)
     sandbox.setSetting("groupSystem.invite lifetime seconds", inviteLifetimeSeconds);
     sandbox.setSetting("groupSystem.xp signal lifetime seconds", xpLifetimeSeconds);
     sandbox.setSetting("groupSystem.summon xp event lifetime seconds", xpLifetimeSeconds);
+    sandbox.setSetting("confiscationSeconds", confiscationSeconds);
     for (const char* bound : {"most topics", "most journal entries", "most books", "most spells in a spellbook",
                               "most client globals", "most explored cells", "most factions"}) {
         sandbox.setSetting(fmt::format("packetBounds.{}", bound), mostProgressEntries);
@@ -123,6 +125,7 @@ void Simulation::move() {
         {&S::setClock, 2},         {&S::writeQuest, 1},      {&S::uploadQuestIndex, 1}, {&S::scrambleForLoot, 10},
         {&S::intrude, 10},         {&S::flood, 10},          {&S::failReads, 4},        {&S::grabDropped, 8},
         {&S::speakForAnother, 25}, {&S::answerLate, 30},     {&S::moveDropped, 12},     {&S::sendNoNumbers, 12},
+        {&S::failWrites, 4},       {&S::logInOtherCase, 4},  {&S::inviteLate, 3},       {&S::inviteLate, 3},
     };
 
     words.isHostile = false;
@@ -171,6 +174,9 @@ void Simulation::onEvent(const HostEvent& event) {
 void Simulation::onCall(const HostCall& call) {
     invariants.onCall(call);
     if (call.name == "Kick") ++tally.kicks;
+    if (heard && call.isChat() && call.to && std::ranges::find(*call.to, seat->client.pid) != call.to->end()) {
+        *heard += call.message();
+    }
     if (!call.isDialog()) return;
     ShownDialog dialog = ShownDialog::shownBy(call);
     if (dialog.id >= 0 && !call.to->empty()) seats.at(static_cast<int>(call.to->front())).dialog = std::move(dialog);
@@ -256,6 +262,24 @@ std::string Simulation::lookUp(std::string_view kind) {
         return thing("scamp", hasAny ? words.pick(loaded->data.packets.spawn) : UniqueIndex{10, 0});
     }
     throw std::logic_error(fmt::format("there is no word of the kind \"{}\"", kind));
+}
+
+// An invitation that waits past its deadline, and is then asked again or answered: by now it has lapsed.
+void Simulation::inviteLate() {
+    Seat* const inviter = seat;
+    Seat* const invited = &seats[words.below(seats.size())];
+    const BasePlayer* player = playerAt(*invited);
+    if (invited == inviter || !playerAt(*inviter) || !player) return;
+    const std::string invitation = "/group invite " + player->accountName;
+    seat = invited;
+    say("/group leave");
+    seat = inviter;
+    for (const std::string_view line : {"/group leave", "/group create {text}"}) say(line);
+    say(invitation);
+    wait((inviteLifetimeSeconds + 1) * 1000 + words.below(3000));
+    if (words.oneIn(2)) return say(invitation);
+    seat = invited;
+    words.oneIn(2) ? say("/group accept") : answer(GroupHelper::invitationGuiId, "0");
 }
 
 Game& Simulation::game() {

@@ -157,7 +157,8 @@ void spawn(Game& game, BasePlayer& player) {
 }  // namespace
 
 void BasePlayer::SaveLogin() {
-    data.login.name = game.vantor.GetName(pid);
+    // The name as it was cut at the connection: the host still answers with all that the client sent.
+    data.login.name = name;
 }
 
 // The address of the latest login comes last: while it is the owner's, no ban closes it.
