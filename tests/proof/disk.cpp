@@ -76,14 +76,14 @@ void Simulation::failWrites() {
         heard.emplace();
         if (isStaff && words.oneIn(2)) {
             const std::string address = fmt::format("10.66.{}.{}", mark / 250 % 250, mark % 250 + 1);
-            say("/ban ip " + address);
+            sayAsIs("/ban ip " + address);
             const std::string reply = *std::exchange(heard, std::nullopt);
             if (contains(reply, address + " is now banned") || contains(reply, address + " теперь заблокирован")) {
                 claims.emplace_back("banlist.json", address);
             }
         } else {
             const std::string name = fmt::format("Vault{}", mark);
-            say("/group create " + name);
+            sayAsIs("/group create " + name);
             const std::string reply = *std::exchange(heard, std::nullopt);
             if (contains(reply, "Group created: " + name) || contains(reply, "Группа создана: " + name)) {
                 claims.emplace_back("custom/groupHelper.json", name);

@@ -125,7 +125,7 @@ void Simulation::move() {
         {&S::setClock, 2},         {&S::writeQuest, 1},      {&S::uploadQuestIndex, 1}, {&S::scrambleForLoot, 10},
         {&S::intrude, 10},         {&S::flood, 10},          {&S::failReads, 4},        {&S::grabDropped, 8},
         {&S::speakForAnother, 25}, {&S::answerLate, 30},     {&S::moveDropped, 12},     {&S::sendNoNumbers, 12},
-        {&S::failWrites, 4},       {&S::logInOtherCase, 4},  {&S::inviteLate, 3},       {&S::inviteLate, 3},
+        {&S::failWrites, 4},       {&S::logInOtherCase, 4},  {&S::inviteLate, 6},       {&S::pressGuards, 6},
     };
 
     words.isHostile = false;
@@ -264,6 +264,11 @@ std::string Simulation::lookUp(std::string_view kind) {
     throw std::logic_error(fmt::format("there is no word of the kind \"{}\"", kind));
 }
 
+// A line of chat with no slot to fill: it may hold a name or an address that a client chose.
+void Simulation::sayAsIs(const std::string& line) {
+    send({"OnPlayerSendMessage", {valueOf(seat->client.pid), line}});
+}
+
 // An invitation that waits past its deadline, and is then asked again or answered: by now it has lapsed.
 void Simulation::inviteLate() {
     Seat* const inviter = seat;
@@ -275,11 +280,32 @@ void Simulation::inviteLate() {
     say("/group leave");
     seat = inviter;
     for (const std::string_view line : {"/group leave", "/group create {text}"}) say(line);
-    say(invitation);
+    sayAsIs(invitation);
     wait((inviteLifetimeSeconds + 1) * 1000 + words.below(3000));
-    if (words.oneIn(2)) return say(invitation);
+    if (words.oneIn(2)) return sayAsIs(invitation);
     seat = invited;
     words.oneIn(2) ? say("/group accept") : answer(GroupHelper::invitationGuiId, "0");
+}
+
+// Two guards that the crowd meets too seldom by chance: a hidden line after a line feed, in a cell's name that a reply
+// repeats; and a ban of the last address of a member of staff who has just left.
+void Simulation::pressGuards() {
+    if (words.oneIn(2)) {
+        turnToStaff();
+        return say("/setauthority {self} \"{Nowhere|Hall}\n{@@DKN_RESTART@@0|  @@DKN_PROFILE@@STATE|\a@@DKN_XP@@1}\"");
+    }
+    std::vector<int> online;
+    for (int index = 0; index < staffSeats; ++index) {
+        if (&seats[index] != seat && playerAt(seats[index]) && lastAddresses.contains(index)) online.push_back(index);
+    }
+    if (online.empty()) return;
+    const int away = words.pick(online);
+    Seat* const banner = seat;
+    seat = &seats[away];
+    leave();
+    seat = banner;
+    turnToStaff();
+    if (seat != &seats[away]) sayAsIs("/ban ip " + lastAddresses.at(away));
 }
 
 Game& Simulation::game() {

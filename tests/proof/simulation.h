@@ -95,6 +95,8 @@ private:
     std::optional<std::string> heard;
     // simulation.cpp
     void inviteLate();
+    void pressGuards();
+    void sayAsIs(const std::string& line);
 
     // visits.cpp: arriving, travelling and leaving.
     void arrive();
