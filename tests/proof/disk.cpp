@@ -56,11 +56,15 @@ std::string otherCase(const std::string& name, bool isUpper) {
 // is in its file once the disk has healed and the server has stopped in good order.
 void Simulation::failWrites() {
     if (!playerAt(*seat)) return arrive();
-    static const Strings pieces = {"", "banlist", "custom/", "player/", "world/", "cell/"};
+    // Mostly where the changes below go, and now and then elsewhere as well.
+    static const Strings pieces = {"", "banlist", "custom/", "custom/groupHelper"};
+    static const Strings others = {"player/", "world/", "cell/", "recordstore/"};
     const std::string piece = words.pick(pieces);
     const int way = words.below(3);
-    if (way != 1) sandbox.files.failWrites(piece);
-    if (way != 0) sandbox.files.failSyncs(piece);
+    for (const std::string& failing : {piece, words.oneIn(2) ? words.pick(others) : piece}) {
+        if (way != 1) sandbox.files.failWrites(failing);
+        if (way != 0) sandbox.files.failSyncs(failing);
+    }
     invariants.isDiskFailing = true;
     ++tally.failedWrites;
 
@@ -74,7 +78,11 @@ void Simulation::failWrites() {
         const bool isStaff = playerAt(*seat)->data.settings.staffRank >= Rank::Moderator;
         const int mark = ++changesAsked;
         heard.emplace();
-        if (isStaff && words.oneIn(2)) {
+        // A second group would have to leave the first, which would end it.
+        const bool hasGroup =
+            std::ranges::any_of(claims, [](const auto& claim) { return contains(claim.first, "group"); });
+        if (hasGroup && !isStaff) break;
+        if (isStaff && (hasGroup || words.oneIn(2))) {
             const std::string address = fmt::format("10.66.{}.{}", mark / 250 % 250, mark % 250 + 1);
             sayAsIs("/ban ip " + address);
             const std::string reply = *std::exchange(heard, std::nullopt);
@@ -83,6 +91,8 @@ void Simulation::failWrites() {
             }
         } else {
             const std::string name = fmt::format("Vault{}", mark);
+            sayAsIs("/group leave");
+            heard.emplace();
             sayAsIs("/group create " + name);
             const std::string reply = *std::exchange(heard, std::nullopt);
             if (contains(reply, "Group created: " + name) || contains(reply, "Группа создана: " + name)) {
