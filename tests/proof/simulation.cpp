@@ -287,10 +287,18 @@ void Simulation::inviteLate() {
     words.oneIn(2) ? say("/group accept") : answer(GroupHelper::invitationGuiId, "0");
 }
 
-// Two guards that the crowd meets too seldom by chance: a hidden line after a line feed, in a cell's name that a reply
-// repeats; and a ban of the last address of a member of staff who has just left.
+// Three guards that the crowd meets too seldom by chance: a hidden line after a line feed, in a cell's name that a
+// reply repeats; the owner's kick of an admin; and a ban of the last address of a member of staff who has just left.
 void Simulation::pressGuards() {
-    if (words.oneIn(2)) {
+    const int guard = words.below(3);
+    if (guard == 1) {
+        for (Seat& owner : seats) {
+            const BasePlayer* player = playerAt(owner);
+            if (player && player->data.settings.staffRank == Rank::Owner) seat = &owner;
+        }
+        return say("/kick {peer}");
+    }
+    if (guard == 0) {
         turnToStaff();
         return say("/setauthority {self} \"{Nowhere|Hall}\n{@@DKN_RESTART@@0|  @@DKN_PROFILE@@STATE|\a@@DKN_XP@@1}\"");
     }
