@@ -28,8 +28,11 @@ constexpr double cellWidth = 8192;
 constexpr std::string_view xpLine = "@@DKN_XP@@";
 constexpr std::string_view fixRefusals[] = {"unavailable in combat", "недоступны в бою"};
 
+// As the host reads a flag: any number but 0, NaN included, true, or the text "true".
 bool isTrue(const HostEvent& event, const char* getter, int index) {
-    return wholeAnswer(event, getter, {index}) != 0;
+    const Value& answer = answerTo(event, getter, {index});
+    const double number = answer.toNumber().value_or(answer.boolean().value_or(false) ? 1 : 0);
+    return number != 0 || (answer.text() && *answer.text() == "true");
 }
 
 std::optional<Pid> pidAt(const HostEvent& event, const char* getter, int index) {

@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "host/vantor.h"
 #include "lib/clock.h"
+#include "lib/finite.h"
 #include "logic/game.h"
 #include "player/base.h"
 #include "player/placement.h"
@@ -172,7 +173,9 @@ void fix(const CommandCall& call) {
 
 void fixMe(const CommandCall& call) {
     unstick(call, [](Vantor& vantor, Pid pid) {
-        vantor.SetPos(pid, vantor.GetPosX(pid), vantor.GetPosY(pid), vantor.GetPosZ(pid) + fixMeLift);
+        // The host answers with what the client reported last, a number or not.
+        vantor.SetPos(pid, finiteOr(vantor.GetPosX(pid)), finiteOr(vantor.GetPosY(pid)),
+                      finiteOr(vantor.GetPosZ(pid)) + fixMeLift);
         vantor.SendPos(pid);
     });
 }

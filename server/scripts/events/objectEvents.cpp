@@ -184,8 +184,11 @@ void dropStrayMoves(const Game& game, const BaseCell& cell, ObjectPacket& packet
     for (auto next = packet.objects.begin(); next != packet.objects.end();) {
         const auto& [uniqueIndex, moved] = *next;
         const std::optional<Location>& to = moved.location;
+        // Whatever was made at run time, whether this cell keeps it or not: a move of one that it does not keep is
+        // relayed all the same, and those who have the object would see it leave the cell.
         const bool isKeptByPlace = lists.place.contains(uniqueIndex) || lists.spawn.contains(uniqueIndex);
-        if (!isKeptByPlace || (to && to->posX && to->posY && cell.ContainsPosition(*to->posX, *to->posY))) {
+        const bool isJudged = isKeptByPlace || uniqueIndex.mpNum != 0;
+        if (!isJudged || (to && to->posX && to->posY && cell.ContainsPosition(*to->posX, *to->posY))) {
             ++next;
             continue;
         }
