@@ -37,8 +37,12 @@ TEST_P(KickTest, ANameThatIsForbiddenOrTakenIsAnnouncedAndKicked) {
 TEST_F(Connection, ANameIsCutTo35BytesAndCannotLeaveTheFolderOfAccounts) {
     startServer();
     join(std::string(40, 'a'));
+    // Past the bound of a name, with which the host still answers: the character is made of the name as it was cut.
+    const Client longer = join(std::string(300, 'b'));
     join("../x:y");
     EXPECT_TRUE(hasFile("player/" + std::string(35, 'a') + ".json"));
+    EXPECT_TRUE(isLoggedIn(longer));
+    EXPECT_EQ(readJson("player/" + std::string(35, 'b') + ".json")["login"]["name"], Value(std::string(35, 'b')));
     EXPECT_TRUE(hasFile("player/,,_x;y.json"));
 }
 

@@ -286,6 +286,9 @@ TEST_F(ObjectEvents, AnObjectThatIsCarriedOverTheBorderIsRememberedWhereItLastWa
     }
     // The move out of the cell is refused as a place there is, so the others saw only what the file keeps.
     EXPECT_THAT(bob.entries("SendObjectMove"), ElementsAre(Holds(json(R"({"SetObjectPosition": [8100, 0, 0]})"))));
+    // Nor is the move of something made at run time that the cell does not keep at all.
+    alice.send("OnObjectMove", {"0, 0"}, objects({created("ghost", 7, {{"GetObjectPosX", 100000}})}));
+    EXPECT_THAT(bob.entries("SendObjectMove"), SizeIs(1));
 
     bobReturns();
     bob.loadCell("0, 0");

@@ -322,6 +322,7 @@ void Invariants::onCall(const HostCall& call) {
     if (call.isChat() || call.isDialog()) checkLines(call);
     if (call.isDialog()) checkQuestionBox(call);
     if (call.isChat()) checkStillWaiting(call);
+    if (call.isChat()) checkJoinedInTime(call);
     if (call.isLog()) {
         if (*call.args[0].number() < static_cast<int>(LogLevel::ERROR) || isDiskFailing) return;
         const std::string line = call.message();
@@ -707,6 +708,23 @@ void Invariants::checkAllies(Game& game) const {
     }
 }
 
+namespace {
+
+// How long each kind of question waits, as the simulation set it, and never as the server's table of them says: a row
+// that never lapses would agree with itself.
+double questionSeconds(PendingQuestion kind) {
+    switch (kind) {
+        case PendingQuestion::GroupInvitation: return inviteLifetimeSeconds;
+        case PendingQuestion::ChatColorList:
+        case PendingQuestion::ChatHelp: return chatBoxSeconds;
+        case PendingQuestion::CellContainers: return containerRequestSeconds;
+        case PendingQuestion::Confiscation: return confiscationSeconds;
+    }
+    throw std::logic_error("a question of no kind");
+}
+
+}  // namespace
+
 // A question ends when its receiver answers or closes its box, leaves, or, for a group's invitation, answers it by a
 // command.
 void Invariants::followQuestionAnswers(const HostEvent& next) {
@@ -732,7 +750,7 @@ void Invariants::checkQuestionBox(const HostCall& call) {
     const auto kind =
         call.args.size() > 1 && call.args[1].number() ? kinds.find(saturate<int>(*call.args[1].number())) : kinds.end();
     if (kind == kinds.end() || !call.to || !game) return;
-    const double deadline = deadlineSecondsOf(kind->second, game->config);
+    const double deadline = questionSeconds(kind->second);
     for (const Pid reader : *call.to) {
         boxesLastShown[{reader, kind->first}] = elapsed;
         const BasePlayer* invited = game->players.findLoggedIn(reader);
@@ -757,7 +775,7 @@ void Invariants::checkStillWaiting(const HostCall& call) {
         return std::ranges::any_of(texts, [&](std::string_view text) { return contains(line, text); });
     };
     const auto isWithin = [&](const std::optional<double>& shown, PendingQuestion kind) {
-        return shown && elapsed - *shown <= deadlineSecondsOf(kind, game->config);
+        return shown && elapsed - *shown <= questionSeconds(kind);
     };
     const auto lastShown = [](const auto& book, const auto& key) {
         const auto found = book.find(key);
@@ -786,6 +804,22 @@ void Invariants::checkStillWaiting(const HostCall& call) {
                                                      typed, invited->accountName));
             }
             break;
+        }
+    }
+}
+
+// Nobody joins a group on an invitation that was last shown longer ago than its deadline.
+void Invariants::checkJoinedInTime(const HostCall& call) {
+    const std::string line = call.message();
+    if (!game || !call.to || (!contains(line, "Joined group: ") && !contains(line, "Вы вступили в группу: "))) return;
+    for (const Pid reader : *call.to) {
+        const BasePlayer* joined = game->players.findLoggedIn(reader);
+        if (!joined) continue;
+        const auto shown = invitationsLastShown.find(toLower(joined->accountName));
+        if (shown == invitationsLastShown.end() ||
+            elapsed - shown->second > questionSeconds(PendingQuestion::GroupInvitation)) {
+            breach = breach.value_or(
+                fmt::format("{} joined a group on an invitation whose deadline had passed", joined->accountName));
         }
     }
 }
@@ -978,7 +1012,7 @@ void Invariants::checkHoldings(Game& current) const {
                 held);
         // Each tick lets every question past its deadline go, and puts none off beyond its length: the clock may
         // have been set back.
-        const double length = deadlineSecondsOf(PendingQuestion::CellContainers, current.config);
+        const double length = questionSeconds(PendingQuestion::CellContainers);
         for (const auto& [pid, asked] :
              event.name == "UpdateTime" ? cell->containersAsked : decltype(cell->containersAsked)()) {
             const double left = asked.deadline.secondsLeft(current);

@@ -45,6 +45,10 @@ inline constexpr int mostContainerStacks = 10;
 // Short, so that a crowd that answers only now and then lets questions lapse, and asks again once they have.
 inline constexpr int containerRequestSeconds = 5;
 inline constexpr int inviteLifetimeSeconds = 5;
+// The server forgets a chat box that its player neither answers nor closes after five minutes, and a confiscation
+// list after its setting, which the simulation gives.
+inline constexpr int chatBoxSeconds = 300;
+inline constexpr int confiscationSeconds = 120;
 // How long a kill waits for the level packet that claims its reward, and a claim for its kill.
 inline constexpr int xpLifetimeSeconds = 20;
 
@@ -179,6 +183,7 @@ private:
     std::map<std::string, double> invitationsLastShown;
     void checkQuestionBox(const HostCall& call);
     void checkStillWaiting(const HostCall& call);
+    void checkJoinedInTime(const HostCall& call);
     void followQuestionAnswers(const HostEvent& next);
     // An operator may make a cell a private copy while somebody else stands in it: what that visitor did before the
     // change stays, and goes to the file when the cell is let go. By the file key of each loaded cell, the outermost

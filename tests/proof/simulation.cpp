@@ -13,6 +13,7 @@
 #include "logic/loadedCells.h"
 #include "logic/players.h"
 #include "logic/recordStores.h"
+#include "party/groupHelper.h"
 #include "player/base.h"
 #include "records/rank.h"
 #include "recordstore/base.h"
@@ -67,6 +68,7 @@ Simulation::Simulation(std::uint64_t seed)
     sandbox.setSetting("groupSystem.invite lifetime seconds", inviteLifetimeSeconds);
     sandbox.setSetting("groupSystem.xp signal lifetime seconds", xpLifetimeSeconds);
     sandbox.setSetting("groupSystem.summon xp event lifetime seconds", xpLifetimeSeconds);
+    sandbox.setSetting("confiscationSeconds", confiscationSeconds);
     for (const char* bound : {"most topics", "most journal entries", "most books", "most spells in a spellbook",
                               "most client globals", "most explored cells", "most factions"}) {
         sandbox.setSetting(fmt::format("packetBounds.{}", bound), mostProgressEntries);
@@ -123,6 +125,7 @@ void Simulation::move() {
         {&S::setClock, 2},         {&S::writeQuest, 1},      {&S::uploadQuestIndex, 1}, {&S::scrambleForLoot, 10},
         {&S::intrude, 10},         {&S::flood, 10},          {&S::failReads, 4},        {&S::grabDropped, 8},
         {&S::speakForAnother, 25}, {&S::answerLate, 30},     {&S::moveDropped, 12},     {&S::sendNoNumbers, 12},
+        {&S::failWrites, 4},       {&S::logInOtherCase, 4},  {&S::inviteLate, 6},       {&S::pressGuards, 6},
     };
 
     words.isHostile = false;
@@ -171,6 +174,9 @@ void Simulation::onEvent(const HostEvent& event) {
 void Simulation::onCall(const HostCall& call) {
     invariants.onCall(call);
     if (call.name == "Kick") ++tally.kicks;
+    if (heard && call.isChat() && call.to && std::ranges::find(*call.to, seat->client.pid) != call.to->end()) {
+        *heard += call.message();
+    }
     if (!call.isDialog()) return;
     ShownDialog dialog = ShownDialog::shownBy(call);
     if (dialog.id >= 0 && !call.to->empty()) seats.at(static_cast<int>(call.to->front())).dialog = std::move(dialog);
@@ -256,6 +262,58 @@ std::string Simulation::lookUp(std::string_view kind) {
         return thing("scamp", hasAny ? words.pick(loaded->data.packets.spawn) : UniqueIndex{10, 0});
     }
     throw std::logic_error(fmt::format("there is no word of the kind \"{}\"", kind));
+}
+
+// A line of chat with no slot to fill: it may hold a name or an address that a client chose.
+void Simulation::sayAsIs(const std::string& line) {
+    send({"OnPlayerSendMessage", {valueOf(seat->client.pid), line}});
+}
+
+// An invitation that waits past its deadline, and is then asked again or answered: by now it has lapsed.
+void Simulation::inviteLate() {
+    Seat* const inviter = seat;
+    Seat* const invited = &seats[words.below(seats.size())];
+    const BasePlayer* player = playerAt(*invited);
+    if (invited == inviter || !playerAt(*inviter) || !player) return;
+    const std::string invitation = "/group invite " + player->accountName;
+    seat = invited;
+    say("/group leave");
+    seat = inviter;
+    for (const std::string_view line : {"/group leave", "/group create {text}"}) say(line);
+    sayAsIs(invitation);
+    wait((inviteLifetimeSeconds + 1) * 1000 + words.below(3000));
+    if (words.oneIn(2)) return sayAsIs(invitation);
+    seat = invited;
+    words.oneIn(2) ? say("/group accept") : answer(GroupHelper::invitationGuiId, "0");
+}
+
+// Three guards that the crowd meets too seldom by chance: a hidden line after a line feed, in a cell's name that a
+// reply repeats; the owner's kick of an admin; and a ban of the last address of a member of staff who has just left.
+void Simulation::pressGuards() {
+    const int guard = words.below(3);
+    if (guard == 1) {
+        for (Seat& owner : seats) {
+            const BasePlayer* player = playerAt(owner);
+            if (player && player->data.settings.staffRank == Rank::Owner) seat = &owner;
+        }
+        return say("/kick {peer}");
+    }
+    if (guard == 0) {
+        turnToStaff();
+        return say("/setauthority {self} \"{Nowhere|Hall}\n{@@DKN_RESTART@@0|  @@DKN_PROFILE@@STATE|\a@@DKN_XP@@1}\"");
+    }
+    std::vector<int> online;
+    for (int index = 0; index < staffSeats; ++index) {
+        if (&seats[index] != seat && playerAt(seats[index]) && lastAddresses.contains(index)) online.push_back(index);
+    }
+    if (online.empty()) return;
+    const int away = words.pick(online);
+    Seat* const banner = seat;
+    seat = &seats[away];
+    leave();
+    seat = banner;
+    turnToStaff();
+    if (seat != &seats[away]) sayAsIs("/ban ip " + lastAddresses.at(away));
 }
 
 Game& Simulation::game() {

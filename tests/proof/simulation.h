@@ -35,6 +35,8 @@ public:
         std::int64_t reloads = 0;
         std::int64_t restarts = 0;
         std::int64_t failedReads = 0;
+        std::int64_t failedWrites = 0;
+        std::int64_t hiddenAccounts = 0;
     } tally;
     Invariants invariants;
 
@@ -82,6 +84,19 @@ private:
     // For one move the disk cannot show a store: a read, an open or a listing fails.
     void failReads();
     static std::string questFile(std::string_view id);
+
+    // disk.cpp: for one move the disk fails writes or syncs, and then heals; and for one the accounts cannot be listed
+    // or queried while a client logs in under an account's name in another case.
+    void failWrites();
+    void logInOtherCase();
+    // The changes asked for on a failing disk so far, which give each its own address or name; and while it is set,
+    // the chat that the seat is sent.
+    int changesAsked = 0;
+    std::optional<std::string> heard;
+    // simulation.cpp
+    void inviteLate();
+    void pressGuards();
+    void sayAsIs(const std::string& line);
 
     // visits.cpp: arriving, travelling and leaving.
     void arrive();

@@ -176,6 +176,16 @@ TEST_F(Guards, AnActorIsSentNowhereThatIsNoNumber) {
 
 // A hit from the hall that names Bob in the cellar, as hitter or as target, would keep him from /fix for as long as
 // one came every ten seconds. It is refused whole, and marks nobody.
+TEST_F(Guards, FixmeLiftsNoPositionThatIsNoNumber) {
+    openWithFix();
+    alice.set({{"GetPosX", INFINITY}, {"GetPosY", NAN}, {"GetPosZ", -INFINITY}});
+    forget();
+    alice.say("/fixme");
+    const std::vector<Values> moves = calls("SetPos");
+    ASSERT_THAT(moves, SizeIs(1));
+    for (std::size_t axis = 1; axis < 4; ++axis) EXPECT_TRUE(std::isfinite(moves[0][axis].toNumber().value_or(NAN)));
+}
+
 TEST_F(Guards, AHitMarksOnlyPlayersOfItsCellOrOfOneBesideIt) {
     openWithFix();
     enter(bob, "Cellar");
