@@ -108,6 +108,16 @@ TEST_F(CharacterCommands, BothWaysToGetUnstuckShareOneCooldown) {
     converse(joinInRussian("Boris"), {{"/fix"}, {"/fixme", "FIX/FIXME будет доступен через 30 сек.\n"}});
 }
 
+// A client may report a place that is no number; what goes back to it is the last place that was one.
+TEST_F(CharacterCommands, GettingUnstuckFromAPlaceThatIsNoNumberLiftsFromTheLastThatWas) {
+    start();
+    bob.set({{"GetPosX", 1}, {"GetPosY", 2}, {"GetPosZ", 3}});
+    bob.send("OnPlayerCellChange", {}, {{"GetCell", "Hall"}});
+    bob.set({{"GetPosX", std::nan("")}, {"GetPosY", 5}, {"GetPosZ", -std::numeric_limits<double>::infinity()}});
+    converse(bob, {{"/fixme"}});
+    EXPECT_EQ(bob.lastPacket("SendPos").fields["SetPos"], Table::array({1, 5, 103}));
+}
+
 TEST_F(CharacterCommands, TheSettingsCanSwitchOffSuicideAndFix) {
     setSetting("allowSuicideCommand", false);
     setSetting("allowFixmeCommand", false);

@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "host/vantor.h"
 #include "lib/clock.h"
+#include "lib/finite.h"
 #include "logic/game.h"
 #include "player/base.h"
 #include "player/placement.h"
@@ -56,7 +57,7 @@ void setBase(const CommandCall& call, const BasePlayer& target, const AbilityKin
 }
 
 // The two ways to get unstuck share their conditions and one cooldown.
-void unstick(const CommandCall& call, void (*move)(Vantor&, Pid)) {
+void unstick(const CommandCall& call, void (*move)(const CommandCall&)) {
     const Game& game = call.game;
     const bool isRussian = call.issuer.language == Language::RU;
     if (call.modules.fixCombatGuard.blocked(call.issuer.pid)) {
@@ -75,7 +76,7 @@ void unstick(const CommandCall& call, void (*move)(Vantor&, Pid)) {
         return call.reply(isRussian ? "FIX/FIXME будет доступен через " + seconds + " сек.\n"
                                     : "FIX/FIXME cooldown: " + seconds + " s.\n");
     }
-    move(game.vantor, call.issuer.pid);
+    move(call);
     last = now;
 }
 
@@ -164,15 +165,20 @@ void suicide(const CommandCall& call) {
 }
 
 void fix(const CommandCall& call) {
-    unstick(call, [](Vantor& vantor, Pid pid) {
-        sendToPlace(vantor, pid,
+    unstick(call, [](const CommandCall& call) {
+        sendToPlace(call.game.vantor, call.issuer.pid,
                     {.cellDescription = "Balmora, Temple", .position = {{4700, 4700, 15000}}, .rotation = {{0, 0}}});
     });
 }
 
+// The position is the client's own report, which may be no number; the place that the character was last kept at is.
 void fixMe(const CommandCall& call) {
-    unstick(call, [](Vantor& vantor, Pid pid) {
-        vantor.SetPos(pid, vantor.GetPosX(pid), vantor.GetPosY(pid), vantor.GetPosZ(pid) + fixMeLift);
+    unstick(call, [](const CommandCall& call) {
+        Vantor& vantor = call.game.vantor;
+        const Pid pid = call.issuer.pid;
+        const PlayerLocation& kept = call.issuer.data.location;
+        vantor.SetPos(pid, finiteOr(vantor.GetPosX(pid), kept.posX), finiteOr(vantor.GetPosY(pid), kept.posY),
+                      finiteOr(vantor.GetPosZ(pid), kept.posZ) + fixMeLift);
         vantor.SendPos(pid);
     });
 }

@@ -157,7 +157,8 @@ void spawn(Game& game, BasePlayer& player) {
 }  // namespace
 
 void BasePlayer::SaveLogin() {
-    data.login.name = game.vantor.GetName(pid);
+    // The name that the connection gave, as cut then: the host would answer the whole of it.
+    data.login.name = name;
 }
 
 // The address of the latest login comes last: while it is the owner's, no ban closes it.
