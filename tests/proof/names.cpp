@@ -302,7 +302,7 @@ void Invariants::followListedObjects(const HostCall& call) {
     } else if (call.name == "SetObjectRefId") {
         listing.refId = toLower(call.text(0));
     } else if (call.name == "SetObjectDroppedByPlayerState" && !call.args.empty()) {
-        listing.isDropped = call.args[0].toNumber().value_or(0) != 0;
+        listing.isDropped = call.args[0].boolean().value_or(call.args[0].toNumber().value_or(0) != 0);
     } else if (call.name == "SetObjectPosition" && call.args.size() > 1) {
         listing.position = {call.args[0].toNumber().value_or(0), call.args[1].toNumber().value_or(0)};
     } else if (call.name == "AddObject") {
@@ -311,15 +311,17 @@ void Invariants::followListedObjects(const HostCall& call) {
 }
 
 // What a client places or moves goes out only inside its cell's square, as it does when the cell is loaded again; a
-// placed item is activated for one client at a time and deleted once.
+// placed item is activated for one client at a time and deleted once. Of what was never placed or spawned, such as an
+// index that a client made up, the cell keeps the move wherever it goes, and clients and file agree.
 void Invariants::checkRelayedObjects(std::string_view relay) {
     const std::string cell = objectList.cell;
     const bool isClientsPlace =
         event.name == "OnObjectPlace" || event.name == "OnObjectMove" || event.name == "OnCellLoad";
     if (isClientsPlace && (relay == "SendObjectMove" || relay == "SendObjectPlace")) {
         for (const Listed& entry : listed) {
+            const std::pair object{cellKey(Value(cell)), entry.uniqueIndex.mpNum};
             if (entry.uniqueIndex.mpNum == 0 || !entry.position || isInside(cell, *entry.position) ||
-                goneObjects.contains({cellKey(Value(cell)), entry.uniqueIndex.mpNum})) {
+                goneObjects.contains(object) || !keptByPlace.contains(object)) {
                 continue;
             }
             breach = breach.value_or(fmt::format("{} sent {} of \"{}\" to {}, {}", relay, entry.uniqueIndex, cell,
@@ -331,7 +333,10 @@ void Invariants::checkRelayedObjects(std::string_view relay) {
     // dropped is none, and of a thing of the game's own that staff placed, only the server's record could say what it
     // is.
     if (relay == "SendObjectPlace" || relay == "SendObjectSpawn") {
-        for (const Listed& entry : listed) goneObjects.erase({cellKey(Value(cell)), entry.uniqueIndex.mpNum});
+        for (const Listed& entry : listed) {
+            goneObjects.erase({cellKey(Value(cell)), entry.uniqueIndex.mpNum});
+            keptByPlace.insert({cellKey(Value(cell)), entry.uniqueIndex.mpNum});
+        }
     }
     if (relay == "SendObjectDelete" && event.name == "OnObjectDelete") {
         for (const Listed& entry : listed) {

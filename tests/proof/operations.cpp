@@ -91,9 +91,10 @@ void Simulation::start() {
     nextRestart = tally.events + 500 + words.below(tally.restarts < 4 ? 500 : 3000);
 }
 
-void Simulation::restart() {
+void Simulation::restart(std::optional<RestartWay> chosen) {
     // In turn: on schedule, on request, after a crash, and without any warning.
-    const std::int64_t way = tally.restarts++ % 4;
+    const auto way = static_cast<std::int64_t>(chosen.value_or(static_cast<RestartWay>(tally.restarts % 4)));
+    ++tally.restarts;
     if (way == 0 && !sandbox.host.exitCode()) {
         send({"DrelkanEmbeddedRestartBegin"});
         wait(saturate<std::int64_t>(game().config.embeddedRestart.countdownSeconds + 5) * second);

@@ -71,7 +71,8 @@ private:
 
     // operations.cpp: what the host and the operator do.
     void start();
-    void restart();
+    enum class RestartWay { OnSchedule, OnRequest, AfterCrash, Unwarned };
+    void restart(std::optional<RestartWay> way = std::nullopt);
     void wait(std::int64_t milliseconds);
     void letTimePass();
     void setClock();
@@ -95,6 +96,9 @@ private:
     void uploadQuestIndex();
     void intrude();
     void grabDropped();
+    void dropForTwo();
+    void grab(const std::string& where, UniqueIndex uniqueIndex, const std::string& refId,
+              const std::vector<Seat*>& takers);
 
     // packets.cpp
     void sendAnyPacket();
@@ -121,6 +125,9 @@ private:
     void writeQuest();
     void playQuest();
     void turnToStaff();
+    bool press(std::string_view label);
+    void editTogether();
+    void breakOffConfiscation();
 
     // scenes.cpp
     void playScene();
