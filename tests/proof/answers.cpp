@@ -152,7 +152,9 @@ void Invariants::checkAnswer(const HostCall& call) {
         breach = breach.value_or(fmt::format("pid {} took \"{}\" by picking \"{}\"", reader, item, *answeredLine));
     }
     for (const std::string_view before : backupReplies) {
-        if (!answeredCell || !contains(line, before) || contains(line, fmt::format("{}{} ", before, *answeredCell))) {
+        // The server names a cell by its file, whose name is the cell's in any case.
+        if (!answeredCell || !contains(line, before) ||
+            contains(toLower(line), toLower(fmt::format("{}{} ", before, *answeredCell)))) {
             continue;
         }
         breach = breach.value_or(fmt::format("pid {} answered the backup box of \"{}\" and was told: {}", reader,
@@ -250,8 +252,8 @@ void Invariants::followFreezes(const HostCall& call) {
     isListShownAgain = true;
     const std::string line = event.name == "OnPlayerSendMessage" ? toLower(trim(event.args[1].toString())) : "";
     constexpr std::string_view command = "/confiscate ";
-    const std::optional<std::int64_t> target =
-        line.starts_with(command) ? parseInteger(trim(line.substr(command.size()))) : std::nullopt;
+    const Strings words = line.starts_with(command) ? split(line.substr(command.size()), " ") : Strings();
+    const std::optional<std::int64_t> target = words.empty() ? std::nullopt : parseInteger(words.front());
     if (const auto name = target ? connectedNames.find(Pid{static_cast<int>(*target)}) : connectedNames.end();
         name != connectedNames.end()) {
         confiscationTargets[staffMember] = name->second;

@@ -287,8 +287,10 @@ private:
     std::map<std::string, Pid> regionAuthorities;
     std::string authorityRegion;
     std::string weatherRegion;
-    // Those whom the server has sent its settings for the game since they connected.
+    // Those whom the server has sent its settings for the game since they connected, and whether the event that runs
+    // told a player that its character is made.
     std::set<Pid> settingsSent;
+    bool isCharacterMade = false;
     // The object list that the server builds: each entry's index, refId and position.
     struct Listed {
         UniqueIndex uniqueIndex;
@@ -306,6 +308,7 @@ private:
     std::map<std::pair<std::string, std::int64_t>, std::pair<Pid, double>> activated;
     std::set<std::pair<std::string, std::int64_t>> deletedItems;
     std::set<std::pair<std::string, std::int64_t>> deletedThisEvent;
+    int backupReadsSeen = 0;
     // Whatever a client made whose delete went out, until it is placed or spawned again: a move of it moves nothing.
     // A delete is on disk when it goes out, so this outlives a restart.
     std::set<std::pair<std::string, std::int64_t>> goneObjects;

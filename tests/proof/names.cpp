@@ -13,6 +13,7 @@
 #include "logic/players.h"
 #include "logic/recordStores.h"
 #include "recordstore/base.h"
+#include "standin/watchedFiles.h"
 
 namespace drelkan::simulation {
 namespace {
@@ -27,13 +28,19 @@ constexpr double pickupSeconds = 1;
 constexpr double cellWidth = 8192;
 constexpr std::string_view xpLine = "@@DKN_XP@@";
 constexpr std::string_view fixRefusals[] = {"unavailable in combat", "недоступны в бою"};
+// What the end of a character's creation tells it when the character is made.
+constexpr std::string_view registrations[] = {"You have successfully registered.", "Вы успешно зарегистрировались."};
 
 bool isTrue(const HostEvent& event, const char* getter, int index) {
     return wholeAnswer(event, getter, {index}) != 0;
 }
 
+// As the host answers a whole number: a text that is none reads as 0, and true as 1.
 std::optional<Pid> pidAt(const HostEvent& event, const char* getter, int index) {
-    return pidIn(answerTo(event, getter, {index}));
+    const Value& answer = answerTo(event, getter, {index});
+    const int whole = saturate<int>(answer.toNumber().value_or(answer.boolean().value_or(false) ? 1 : 0));
+    if (whole < 0) return std::nullopt;
+    return static_cast<Pid>(whole);
 }
 
 // Whether a float variable of the packet, a client script's local or global, is no number.
@@ -69,12 +76,13 @@ bool isNear(const std::string& loaded, const std::string& named) {
            std::abs(std::int64_t{one->y} - other->y) <= 1;
 }
 
-// The record that staff made of a thing, if they made one: whether it is of a kind that a player carries.
+// The record that staff made of a thing, if they made one, or gave the game's own id: whether it is of a kind that a
+// player carries.
 std::optional<bool> isMadeToCarry(const Game& game, const std::string& refId) {
     constexpr RecordType carried[] = {RecordType::ARMOR,         RecordType::BOOK,   RecordType::CLOTHING,
                                       RecordType::MISCELLANEOUS, RecordType::POTION, RecordType::WEAPON};
     for (const BaseRecordStore* store : game.recordStores.all()) {
-        if (store->data.generatedRecords.contains(refId)) {
+        if (store->data.generatedRecords.contains(refId) || store->data.permanentRecords.contains(refId)) {
             return std::ranges::find(carried, store->storeType) != std::end(carried);
         }
     }
@@ -134,6 +142,13 @@ bool Invariants::maySpeakFor(Pid named, const std::string& cell) const {
 void Invariants::openNames(const BasePlayer* sender) {
     deletedThisEvent.clear();
     isListCopied = false;
+    isCharacterMade = false;
+    // A cell that was put back from its backup holds again what had gone from it since.
+    if (const int reads = files ? files->reads("cell/backup/") : backupReadsSeen; reads != backupReadsSeen) {
+        backupReadsSeen = reads;
+        deletedItems.clear();
+        activated.clear();
+    }
     if (!sender) return;
     if (event.name == "OnObjectSpawn") bookSummons();
     if (event.name == "OnActorDeath") bookKills();
@@ -238,6 +253,10 @@ void Invariants::checkNamedCall(const HostCall& call) {
                 fmt::format("pid {} made another a summoner: {}", event.pid().value_or(Pid{-1}), trim(call.message())));
         }
     } else if (call.name == "SendMessage") {
+        const std::string line = withoutColors(call.message());
+        isCharacterMade = isCharacterMade || std::ranges::any_of(registrations, [&](std::string_view registered) {
+                              return contains(line, registered);
+                          });
         checkXp(call);
         checkFix(call);
     } else if (call.name.starts_with("SendObject")) {
@@ -384,9 +403,10 @@ void Invariants::checkRelayedObjects(std::string_view relay) {
     }
 }
 
+// A creation that is refused, as for a text past its bound, makes nothing to judge.
 void Invariants::checkNames(Game& current) {
     if (event.name != "OnPlayerEndCharGen" || !event.pid() || !current.players.findLoggedIn(*event.pid())) return;
-    if (settingsSent.contains(*event.pid())) return;
+    if (!isCharacterMade || settingsSent.contains(*event.pid())) return;
     throw std::runtime_error(
         fmt::format("pid {} made a character and plays without the game's settings", *event.pid()));
 }

@@ -312,17 +312,29 @@ void Simulation::speakForAnother() {
     Seat* const named = words.pick(away);
     const Value pid = valueOf(named->client.pid);
     cell = speaker->cell;
-    switch (words.below(7)) {
+    switch (words.below(8)) {
         case 0:
             sendPacket("OnActorDeath", {{"DoesActorHavePlayerKiller", 1}, {"GetActorKillerPid", pid}});
             seat = named;
             return sendPacket("OnPlayerLevel",
                               {{"GetXpRewardKeyCount", 1}, {"GetXpRewardKey", "dkn-xp|v1|kill|30|rat"}});
-        case 1: sendPacket("OnObjectHit", {{"DoesObjectHavePlayerHitting", 1}, {"GetObjectHittingPid", pid}}); break;
-        case 2: sendPacket("OnObjectHit", {{"IsObjectPlayer", 1}, {"GetObjectPid", pid}}); break;
+        // Each names one player, so that only the rule for that name decides.
+        case 1:
+            sendPacket("OnObjectHit",
+                       {{"DoesObjectHavePlayerHitting", 1}, {"GetObjectHittingPid", pid}, {"IsObjectPlayer", 0}});
+            break;
+        case 2:
+            sendPacket("OnObjectHit",
+                       {{"IsObjectPlayer", 1}, {"GetObjectPid", pid}, {"DoesObjectHavePlayerHitting", 0}});
+            break;
+        // An attack has the most to get past: a number that is none refuses it too.
         case 3:
-            sendPacket("OnActorAI",
-                       {{"GetActorAIAction", 2}, {"DoesActorHavePlayerAITarget", 1}, {"GetActorAITargetPid", pid}});
+        case 7:
+            sendPacket("OnActorAI", {{"GetActorAIAction", 2},
+                                     {"DoesActorHaveAITarget", 1},
+                                     {"DoesActorHavePlayerAITarget", 1},
+                                     {"GetActorAITargetPid", pid},
+                                     {"GetActorAICoordinateZ", 0}});
             break;
         case 4:
             return sendPacket("OnObjectSpawn", {{"DoesObjectHavePlayerSummoner", 1}, {"GetObjectSummonerPid", pid}});
@@ -333,12 +345,21 @@ void Simulation::speakForAnother() {
     say("/{fix|fixme}");
 }
 
-// Numbers that are none, in what a client keeps for its scripts and its character.
+// Numbers that are none, in what a client keeps for its scripts and its character. Mostly the locals come from the
+// authority of a cell, whose word on its objects' scripts counts.
 void Simulation::sendNoNumbers() {
     if (words.oneIn(2)) {
         return sendPacket("OnClientScriptGlobal", {{"GetClientGlobalVariableType", 2},
                                                    {"GetClientGlobalFloatValue", phrase("{nan|inf|-inf}")}});
     }
+    std::vector<std::pair<Seat*, std::string>> authorities;
+    for (const BaseCell* loaded : game().loadedCells.all()) {
+        const std::optional<Pid> authority = loaded->GetAuthority();
+        if (authority && playerAt(seats.at(static_cast<int>(*authority)))) {
+            authorities.emplace_back(&seats.at(static_cast<int>(*authority)), loaded->description);
+        }
+    }
+    if (!authorities.empty() && !words.oneIn(3)) std::tie(seat, cell) = words.pick(authorities);
     sendPacket("OnClientScriptLocal", {{"GetClientLocalVariableType", 2},
                                        {"GetClientLocalFloatValue", phrase("{nan|inf|-inf}")},
                                        {"IsObjectPlayer", phrase("{flag}")}});

@@ -128,7 +128,7 @@ void Simulation::move() {
         {&S::uploadQuestIndex, 1}, {&S::scrambleForLoot, 10},
         {&S::intrude, 10},         {&S::flood, 10},
         {&S::failReads, 4},        {&S::grabDropped, 15},
-        {&S::speakForAnother, 25}, {&S::answerLate, 30},
+        {&S::speakForAnother, 35}, {&S::answerLate, 30},
         {&S::moveDropped, 12},     {&S::sendNoNumbers, 12},
         {&S::editTogether, 20},    {&S::breakOffConfiscation, 6},
     };

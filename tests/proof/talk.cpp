@@ -225,9 +225,13 @@ void Simulation::editTogether() {
     const bool isAboutRewards = words.oneIn(2);
     seat = first;
     for (int count = 1 + words.below(3); count > 0; --count) {
-        say(fmt::format("/quest {} {} {}", isAboutRewards ? "reward" : "topic", quest,
-                        isAboutRewards ? "20 {gold 50|xp 100|takeItem arrow 1|item arrow 2|gold 5|xp 7}"
-                                       : "{ring|news|rumour|debt} {text}"));
+        // The quest's id is filled already, and may hold braces.
+        const std::string edit =
+            words.fill(isAboutRewards ? "20 {gold 50|xp 100|takeItem arrow 1|item arrow 2|gold 5|xp 7}"
+                                      : "{ring|news|rumour|debt} {text}");
+        send({"OnPlayerSendMessage",
+              {valueOf(seat->client.pid),
+               fmt::format("/quest {} {} {}", isAboutRewards ? "reward" : "topic", quest, edit)}});
     }
     const Strings rewardsPath = {"Quests",  fmt::format("({})", quest), "Stages", "Select/Edit", "#20",
                                  "Rewards", "Delete selected"};
