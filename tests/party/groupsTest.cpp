@@ -125,6 +125,16 @@ TEST_F(Groups, APendingInvitationIsOneBoxAndARepeatIsToldToTheInviterAlone) {
     EXPECT_THAT(carol.dialogs(), SizeIs(1));
 }
 
+// A client may answer for its cell a text past every bound, which the server refused when it came: what the server
+// shows of where its players stand is what it kept, and the invitation goes out whole.
+TEST_F(Groups, ACellPastItsBoundKeepsNoInvitationFromItsInvitee) {
+    startWithWolves();
+    for (const Client* player : {&alice, &carol}) player->set({{"GetCell", std::string(300, 'x')}});
+    alice.say("/group invite Carol");
+    EXPECT_THAT(carol.dialogs(), SizeIs(1));
+    EXPECT_THAT(panel(alice), HasSubstr("Bob^1^1^0"));
+}
+
 TEST_F(Groups, ForgedAnswersAndCommandsChangeNothing) {
     startWithWolves();
     const std::string before = readText(registryFile);
