@@ -31,8 +31,11 @@ constexpr std::string_view fixRefusals[] = {"unavailable in combat", "недос
 // What the end of a character's creation tells it when the character is made.
 constexpr std::string_view registrations[] = {"You have successfully registered.", "Вы успешно зарегистрировались."};
 
+// As the host answers a flag: any number but 0, NaN included, and true.
 bool isTrue(const HostEvent& event, const char* getter, int index) {
-    return wholeAnswer(event, getter, {index}) != 0;
+    const Value& answer = answerTo(event, getter, {index});
+    const double number = answer.toNumber().value_or(answer.boolean().value_or(false) ? 1 : 0);
+    return number != 0 || (answer.text() && *answer.text() == "true");
 }
 
 // As the host answers a whole number: a text that is none reads as 0, and true as 1.
@@ -393,7 +396,9 @@ void Invariants::checkRelayedObjects(std::string_view relay) {
         for (const Listed& entry : listed) {
             const std::pair item{cellKey(Value(cell)), entry.uniqueIndex.mpNum};
             if (entry.uniqueIndex.refNum != 0 || entry.refId == questItem || !placedItems.contains(item)) continue;
+            // Whatever a client names by that index later is another thing, until it is placed again.
             activated.erase(item);
+            carriedItems.erase(item);
             if (!deletedItems.insert(item).second && !deletedThisEvent.contains(item)) {
                 breach = breach.value_or(
                     fmt::format("the delete of item {} in \"{}\" went out twice", entry.uniqueIndex.mpNum, cell));

@@ -365,24 +365,42 @@ void Simulation::sendNoNumbers() {
                                        {"IsObjectPlayer", phrase("{flag}")}});
 }
 
-// A visitor of an exterior cell moves something that was dropped there out of the cell's square, or nearly.
+// A visitor of an exterior cell moves something that was dropped there out of the cell's square, or nearly. Where
+// nothing lies about, the seat drops something in an exterior cell first.
 void Simulation::moveDropped() {
+    const auto moveOut = [&](UniqueIndex uniqueIndex, const std::string& refId) {
+        sendPacket("OnObjectMove", {{"GetObjectListOrigin", static_cast<int>(PacketOrigin::CLIENT_GAMEPLAY)},
+                                    {"GetObjectListSize", 1},
+                                    {"GetObjectRefId", refId},
+                                    {"GetObjectRefNum", uniqueIndex.refNum},
+                                    {"GetObjectMpNum", uniqueIndex.mpNum},
+                                    {"GetObjectPosX", phrase("{-100000|100000|{x}}")},
+                                    {"GetObjectPosY", phrase("{{y}|-100000|100000|nan}")}});
+    };
     for (const BaseCell* loaded : game().loadedCells.all()) {
         if (!patterns::exteriorCell(loaded->description) || loaded->visitors.empty()) continue;
+        const PacketLists& lists = loaded->data.packets;
         for (const auto& [uniqueIndex, object] : loaded->data.objectData) {
-            if (!isDropped(uniqueIndex, object) || words.oneIn(2)) continue;
+            // What the cell keeps by its place, which a move must not take out of the square.
+            const bool isKeptByPlace = lists.place.contains(uniqueIndex) || lists.spawn.contains(uniqueIndex);
+            if (!isDropped(uniqueIndex, object) || !isKeptByPlace || words.oneIn(2)) continue;
             seat = &seats.at(static_cast<int>(words.pick(loaded->visitors)));
             cell = loaded->description;
-            return sendPacket("OnObjectMove", {{"GetObjectListOrigin", static_cast<int>(PacketOrigin::CLIENT_GAMEPLAY)},
-                                               {"GetObjectListSize", 1},
-                                               {"GetObjectRefId", *object.refId},
-                                               {"GetObjectRefNum", uniqueIndex.refNum},
-                                               {"GetObjectMpNum", uniqueIndex.mpNum},
-                                               {"GetObjectPosX", phrase("{-100000|100000|{x}}")},
-                                               {"GetObjectPosY", phrase("{{y}|-100000|100000|nan}")}});
+            return moveOut(uniqueIndex, *object.refId);
         }
     }
-    sendPacket("OnObjectMove");
+    if (!playerAt(*seat) || words.oneIn(3)) return sendPacket("OnObjectMove");
+    if (!patterns::exteriorCell(seat->cell)) travelTo(words.fill("{0, 0|1, 0|-3, -2}"));
+    cell = seat->cell;
+    const UniqueIndex dropped{0, parseInteger(words.fill("{fresh}")).value_or(0)};
+    sendPacket("OnObjectPlace", {{"GetObjectListOrigin", static_cast<int>(PacketOrigin::CLIENT_GAMEPLAY)},
+                                 {"GetObjectListSize", 1},
+                                 {"GetObjectRefId", "arrow"},
+                                 {"GetObjectRefNum", dropped.refNum},
+                                 {"GetObjectMpNum", dropped.mpNum},
+                                 {"GetObjectCount", 1},
+                                 {"DoesObjectHaveContainer", 0}});
+    moveOut(dropped, "arrow");
 }
 
 void Simulation::flood() {

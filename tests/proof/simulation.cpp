@@ -126,10 +126,10 @@ void Simulation::move() {
         {&S::playScene, 25},       {&S::leave, 2},
         {&S::setClock, 2},         {&S::writeQuest, 1},
         {&S::uploadQuestIndex, 1}, {&S::scrambleForLoot, 10},
-        {&S::intrude, 10},         {&S::flood, 10},
+        {&S::intrude, 16},         {&S::flood, 10},
         {&S::failReads, 4},        {&S::grabDropped, 15},
         {&S::speakForAnother, 35}, {&S::answerLate, 30},
-        {&S::moveDropped, 12},     {&S::sendNoNumbers, 12},
+        {&S::moveDropped, 16},     {&S::sendNoNumbers, 12},
         {&S::editTogether, 20},    {&S::breakOffConfiscation, 6},
     };
 

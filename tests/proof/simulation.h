@@ -127,6 +127,7 @@ private:
     void turnToStaff();
     bool press(std::string_view label);
     void editTogether();
+    int duets = 0;
     void breakOffConfiscation();
 
     // scenes.cpp

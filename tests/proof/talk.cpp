@@ -190,6 +190,15 @@ void Simulation::answerLate() {
             if (&other != staffMember && playerAt(other)) others.push_back(&other);
         }
         Seat* const target = others.empty() ? staffMember : words.pick(others);
+        // Two things more to carry, so that another stands where the dropped one was listed.
+        seat = target;
+        for (int count = 0; count < 2; ++count) {
+            sendPacket("OnPlayerInventory", {{"GetInventoryChangesAction", 1},
+                                             {"GetInventoryChangesSize", 1},
+                                             {"GetInventoryItemRefId", phrase("{arrow|bread|misc_bottle|cup}")},
+                                             {"GetInventoryItemCount", 1}});
+        }
+        seat = staffMember;
         say(fmt::format("/confiscate {}", valueOf(target->client.pid).toString()));
         seat = target;
         sendPacket("OnPlayerInventory", {{"GetInventoryChangesAction", 2},
@@ -198,7 +207,7 @@ void Simulation::answerLate() {
                                          {"GetInventoryItemCount", 1}});
     }
     seat = staffMember;
-    if (seat->dialog) answer(seat->dialog->id, words.fill("{0|1|1|2}"));
+    if (seat->dialog) answer(seat->dialog->id, words.fill("{0|0|1|2}"));
 }
 
 // Presses the button, or picks the line, that reads so, or failing that the first that holds the words.
@@ -217,21 +226,31 @@ bool Simulation::press(std::string_view label) {
 // Two members of staff open one stage's rewards, or one quest's topics, each in a box of their own. The second changes
 // the list, and the first then answers the box that may no longer show what is there.
 void Simulation::editTogether() {
-    turnToStaff();
-    Seat* const first = seat;
-    for (int tries = 0; tries < 3 && seat == first; ++tries) turnToStaff();
-    Seat* const second = seat;
-    const std::string quest = words.fill("{ring|ring|{quest}}");
+    std::vector<Seat*> editors;
+    for (Seat& candidate : seats) {
+        const BasePlayer* player = playerAt(candidate);
+        if (player && player->data.settings.staffRank >= Rank::Moderator) editors.push_back(&candidate);
+    }
+    if (editors.size() < 2) return editInStudio();
+    Seat* const first = words.pick(editors);
+    std::erase(editors, first);
+    Seat* const second = words.pick(editors);
+    // A quest of their own, so that its lists are short and no two lines read alike.
+    const std::string quest = fmt::format("duet{}", duets++);
     const bool isAboutRewards = words.oneIn(2);
+    Strings entries = isAboutRewards
+                          ? Strings{"gold 50", "xp 100", "takeItem arrow 1", "item arrow 2", "gold 5", "xp 7"}
+                          : Strings{"ring A lost ring", "news What is new", "rumour A rumour", "debt A debt"};
     seat = first;
-    for (int count = 1 + words.below(3); count > 0; --count) {
-        // The quest's id is filled already, and may hold braces.
-        const std::string edit =
-            words.fill(isAboutRewards ? "20 {gold 50|xp 100|takeItem arrow 1|item arrow 2|gold 5|xp 7}"
-                                      : "{ring|news|rumour|debt} {text}");
-        send({"OnPlayerSendMessage",
-              {valueOf(seat->client.pid),
-               fmt::format("/quest {} {} {}", isAboutRewards ? "reward" : "topic", quest, edit)}});
+    Strings edits = {"new @ A duet", "stage @ 20 Paid."};
+    for (int count = 2 + words.below(2); count > 0; --count) {
+        const auto entry = entries.begin() + words.below(entries.size());
+        edits.push_back(
+            fmt::format("{} @ {}{}", isAboutRewards ? "reward" : "topic", isAboutRewards ? "20 " : "", *entry));
+        entries.erase(entry);
+    }
+    for (const std::string& edit : edits) {
+        send({"OnPlayerSendMessage", {valueOf(seat->client.pid), "/quest " + replaceAll(edit, "@", quest)}});
     }
     const Strings rewardsPath = {"Quests",  fmt::format("({})", quest), "Stages", "Select/Edit", "#20",
                                  "Rewards", "Delete selected"};
