@@ -129,7 +129,7 @@ void Simulation::move() {
         {&S::intrude, 16},         {&S::flood, 10},
         {&S::failReads, 4},        {&S::grabDropped, 15},
         {&S::speakForAnother, 35}, {&S::answerLate, 30},
-        {&S::moveDropped, 16},     {&S::sendNoNumbers, 12},
+        {&S::moveDropped, 16},     {&S::sendNoNumbers, 20},
         {&S::editTogether, 20},    {&S::breakOffConfiscation, 6},
     };
 
