@@ -314,7 +314,9 @@ void Simulation::speakForAnother() {
     cell = speaker->cell;
     switch (words.below(8)) {
         case 0:
-            sendPacket("OnActorDeath", {{"DoesActorHavePlayerKiller", 1}, {"GetActorKillerPid", pid}});
+            // A rat, which the reward's key names.
+            sendPacket("OnActorDeath",
+                       {{"DoesActorHavePlayerKiller", 1}, {"GetActorKillerPid", pid}, {"GetActorRefId", "rat"}});
             seat = named;
             return sendPacket("OnPlayerLevel",
                               {{"GetXpRewardKeyCount", 1}, {"GetXpRewardKey", "dkn-xp|v1|kill|30|rat"}});

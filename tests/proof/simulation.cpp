@@ -128,9 +128,9 @@ void Simulation::move() {
         {&S::uploadQuestIndex, 1}, {&S::scrambleForLoot, 10},
         {&S::intrude, 16},         {&S::flood, 10},
         {&S::failReads, 4},        {&S::grabDropped, 15},
-        {&S::speakForAnother, 35}, {&S::answerLate, 30},
+        {&S::speakForAnother, 45}, {&S::answerLate, 30},
         {&S::moveDropped, 16},     {&S::sendNoNumbers, 20},
-        {&S::editTogether, 20},    {&S::breakOffConfiscation, 6},
+        {&S::editTogether, 20},    {&S::breakOffConfiscation, 10},
     };
 
     words.isHostile = false;
