@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "commands/fixture.h"
 
 namespace drelkan {
@@ -108,14 +110,13 @@ TEST_F(CharacterCommands, BothWaysToGetUnstuckShareOneCooldown) {
     converse(joinInRussian("Boris"), {{"/fix"}, {"/fixme", "FIX/FIXME будет доступен через 30 сек.\n"}});
 }
 
-// A client may report a place that is no number; what goes back to it is the last place that was one.
-TEST_F(CharacterCommands, GettingUnstuckFromAPlaceThatIsNoNumberLiftsFromTheLastThatWas) {
+// The client's own place goes back to it, and a client may report one that is no number.
+TEST_F(CharacterCommands, FixmeLiftsFromZeroWhereThePlaceIsNoNumber) {
     start();
-    bob.set({{"GetPosX", 1}, {"GetPosY", 2}, {"GetPosZ", 3}});
-    bob.send("OnPlayerCellChange", {}, {{"GetCell", "Hall"}});
-    bob.set({{"GetPosX", std::nan("")}, {"GetPosY", 5}, {"GetPosZ", -std::numeric_limits<double>::infinity()}});
+    const double infinity = std::numeric_limits<double>::infinity();
+    bob.set({{"GetPosX", std::numeric_limits<double>::quiet_NaN()}, {"GetPosY", infinity}, {"GetPosZ", -infinity}});
     converse(bob, {{"/fixme"}});
-    EXPECT_EQ(bob.lastPacket("SendPos").fields["SetPos"], Table::array({1, 5, 103}));
+    EXPECT_EQ(bob.lastPacket("SendPos").fields["SetPos"], Table::array({0, 0, 100}));
 }
 
 TEST_F(CharacterCommands, TheSettingsCanSwitchOffSuicideAndFix) {

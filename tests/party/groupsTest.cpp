@@ -125,14 +125,18 @@ TEST_F(Groups, APendingInvitationIsOneBoxAndARepeatIsToldToTheInviterAlone) {
     EXPECT_THAT(carol.dialogs(), SizeIs(1));
 }
 
-// A client may answer for its cell a text past every bound, which the server refused when it came: what the server
-// shows of where its players stand is what it kept, and the invitation goes out whole.
-TEST_F(Groups, ACellPastItsBoundKeepsNoInvitationFromItsInvitee) {
+// A command is refused whole when a text of its sender's passes its bound, before it keeps anything.
+TEST_F(Groups, AnInviterWhoseCellPassesItsBoundLeavesNoInvitationWaiting) {
     startWithWolves();
-    for (const Client* player : {&alice, &carol}) player->set({{"GetCell", std::string(300, 'x')}});
+    alice.set({{"GetCell", std::string(300, 'x')}});
+    alice.say("/group invite Carol");
+    alice.say("/group invite Carol");
+    EXPECT_THAT(carol.dialogs(), IsEmpty());
+    EXPECT_THAT(alice.chatText(), Not(HasSubstr("not answered")));
+    EXPECT_THAT(logLines(LogLevel::WARN), Contains(HasSubstr("sent 300 bytes in GetCell")));
+    alice.set({{"GetCell", "Hall"}});
     alice.say("/group invite Carol");
     EXPECT_THAT(carol.dialogs(), SizeIs(1));
-    EXPECT_THAT(panel(alice), HasSubstr("Bob^1^1^0"));
 }
 
 TEST_F(Groups, ForgedAnswersAndCommandsChangeNothing) {

@@ -285,12 +285,14 @@ private:
     std::set<Pid> fallen;
     // As the server told the clients: the authority of each region, by lower-case name.
     std::map<std::string, Pid> regionAuthorities;
+    // Those of which the sender was the authority as its event began.
+    std::set<std::string> regionsOfSender;
     std::string authorityRegion;
     std::string weatherRegion;
-    // Those whom the server has sent its settings for the game since they connected, and whether the event that runs
-    // told a player that its character is made.
+    // Those whom the server has sent its settings for the game since they connected; and whether the sender of the
+    // event was told that its character is made.
     std::set<Pid> settingsSent;
-    bool isCharacterMade = false;
+    bool isToldRegistered = false;
     // The object list that the server builds: each entry's index, refId and position.
     struct Listed {
         UniqueIndex uniqueIndex;
@@ -308,7 +310,6 @@ private:
     std::map<std::pair<std::string, std::int64_t>, std::pair<Pid, double>> activated;
     std::set<std::pair<std::string, std::int64_t>> deletedItems;
     std::set<std::pair<std::string, std::int64_t>> deletedThisEvent;
-    int backupReadsSeen = 0;
     // Whatever a client made whose delete went out, until it is placed or spawned again: a move of it moves nothing.
     // A delete is on disk when it goes out, so this outlives a restart.
     std::set<std::pair<std::string, std::int64_t>> goneObjects;

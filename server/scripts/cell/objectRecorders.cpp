@@ -77,11 +77,13 @@ constexpr AspectRecorder aspectRecorders[] = {
      }},
 };
 
-// A replay discards a placed or spawned object that lies outside its cell, so such an object keeps its last position
-// inside.
+// A replay discards a placed or spawned object that lies outside its cell, so such an object, and any other made at run
+// time, keeps its last position inside.
 bool wouldStray(const BaseCell& cell, UniqueIndex uniqueIndex, const std::optional<Location>& to) {
     const PacketLists& lists = cell.data.packets;
-    if (!to || !(lists.place.contains(uniqueIndex) || lists.spawn.contains(uniqueIndex))) return false;
+    if (!to || !(uniqueIndex.mpNum != 0 || lists.place.contains(uniqueIndex) || lists.spawn.contains(uniqueIndex))) {
+        return false;
+    }
     return !(to->posX && to->posY && cell.ContainsPosition(*to->posX, *to->posY));
 }
 
@@ -118,8 +120,10 @@ void recordSummon(Game& game, ObjectData& stored, const PacketObject& spawned) {
     }
 }
 
-// An object of the content files would be back at the next visit, unless the cell remembers that it is gone.
-void keepDeleted(BaseCell& cell, UniqueIndex uniqueIndex, const std::string& refId) {
+// An object of the content files would be back at the next visit, unless the cell remembers that it is gone. The
+// marker keeps the id that the cell knew, so that a deletion never lengthens what the cell holds.
+void keepDeleted(BaseCell& cell, UniqueIndex uniqueIndex, std::string refId) {
+    if (const ObjectData* held = cell.findEntry(uniqueIndex); held && held->refId) refId = *held->refId;
     cell.DeleteObjectData(uniqueIndex);
     cell.InitializeObjectData(uniqueIndex, refId);
     cell.data.packets.delete_.push_back(uniqueIndex);
@@ -188,8 +192,9 @@ void BaseCell::SaveObjectsDeleted(const ObjectPacket& packet) {
         if (stored && stored->cellChangeFrom && data.packets.cellChangeFrom.contains(uniqueIndex)) {
             const TemporaryCell& home = homes.emplace_back(game, *stored->cellChangeFrom);
             if (!home) return;
+            const std::string refId = stored->refId.value_or(*deleted.refId);
             DeleteObjectData(uniqueIndex);
-            keepDeleted(*home, uniqueIndex, *deleted.refId);
+            keepDeleted(*home, uniqueIndex, refId);
             home->QuicksaveToDrive();
         } else if (data.packets.place.contains(uniqueIndex) || data.packets.spawn.contains(uniqueIndex)) {
             DeleteObjectData(uniqueIndex);

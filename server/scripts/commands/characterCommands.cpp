@@ -57,7 +57,7 @@ void setBase(const CommandCall& call, const BasePlayer& target, const AbilityKin
 }
 
 // The two ways to get unstuck share their conditions and one cooldown.
-void unstick(const CommandCall& call, void (*move)(const CommandCall&)) {
+void unstick(const CommandCall& call, void (*move)(Vantor&, Pid)) {
     const Game& game = call.game;
     const bool isRussian = call.issuer.language == Language::RU;
     if (call.modules.fixCombatGuard.blocked(call.issuer.pid)) {
@@ -76,7 +76,7 @@ void unstick(const CommandCall& call, void (*move)(const CommandCall&)) {
         return call.reply(isRussian ? "FIX/FIXME будет доступен через " + seconds + " сек.\n"
                                     : "FIX/FIXME cooldown: " + seconds + " s.\n");
     }
-    move(call);
+    move(game.vantor, call.issuer.pid);
     last = now;
 }
 
@@ -165,20 +165,17 @@ void suicide(const CommandCall& call) {
 }
 
 void fix(const CommandCall& call) {
-    unstick(call, [](const CommandCall& call) {
-        sendToPlace(call.game.vantor, call.issuer.pid,
+    unstick(call, [](Vantor& vantor, Pid pid) {
+        sendToPlace(vantor, pid,
                     {.cellDescription = "Balmora, Temple", .position = {{4700, 4700, 15000}}, .rotation = {{0, 0}}});
     });
 }
 
-// The position is the client's own report, which may be no number; the place that the character was last kept at is.
 void fixMe(const CommandCall& call) {
-    unstick(call, [](const CommandCall& call) {
-        Vantor& vantor = call.game.vantor;
-        const Pid pid = call.issuer.pid;
-        const PlayerLocation& kept = call.issuer.data.location;
-        vantor.SetPos(pid, finiteOr(vantor.GetPosX(pid), kept.posX), finiteOr(vantor.GetPosY(pid), kept.posY),
-                      finiteOr(vantor.GetPosZ(pid), kept.posZ) + fixMeLift);
+    unstick(call, [](Vantor& vantor, Pid pid) {
+        // A place that is no number is read as 0, as everywhere that a player's place is sent on.
+        vantor.SetPos(pid, finiteOr(vantor.GetPosX(pid)), finiteOr(vantor.GetPosY(pid)),
+                      finiteOr(vantor.GetPosZ(pid)) + fixMeLift);
         vantor.SendPos(pid);
     });
 }

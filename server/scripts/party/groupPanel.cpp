@@ -7,6 +7,7 @@
 #include "core/controlLine.h"
 #include "core/output.h"
 #include "core/shownBoxes.h"
+#include "host/vantor.h"
 #include "locales/localization.h"
 #include "logic/game.h"
 #include "logic/players.h"
@@ -75,7 +76,7 @@ std::vector<Strings> GroupHelper::memberRecords(const Group& group, const std::s
     std::vector<Strings> records;
     for (const std::string& accountName : accountNames) {
         const BasePlayer* member = game.players.findLoggedIn(accountName);
-        const bool isNear = member && !viewersCell.empty() && member->data.location.cell == viewersCell;
+        const bool isNear = member && !viewersCell.empty() && game.vantor.GetCell(member->pid) == viewersCell;
         records.push_back(
             panelRecord(group.nameOf(accountName), {member != nullptr, isNear, group.isLedBy(accountName)}));
     }
@@ -89,7 +90,7 @@ std::vector<Strings> GroupHelper::rosterRecords(const BasePlayer& viewer, const 
     for (BasePlayer* other : game.players.allLoggedIn()) {
         if (other == &viewer) continue;
         const Group* theirs = groupOf(*other);
-        const bool isNear = other->data.location.cell == viewersCell;
+        const bool isNear = game.vantor.GetCell(other->pid) == viewersCell;
         const Strings record = panelRecord(other->name, {theirs != nullptr, theirs && theirs == group, isNear});
         sorted.try_emplace({join(record, "^"), other->pid}, record);
     }
@@ -104,9 +105,7 @@ void GroupHelper::SendState(Pid pid) {
     if (!player) return;
     const Invitation* invitation = pendingInvitation(*player);
     const Group* group = groupOf(*player);
-    // Where the server has each player, which is where it last let the player go: the host would answer what the client
-    // said last, and a text past its bound there would refuse the command that shows the panel, halfway.
-    const std::string& cell = player->data.location.cell;
+    const std::string cell = game.vantor.GetCell(pid);
 
     player->Message(ControlLine("GROUP")
                         .text("STATE")

@@ -156,8 +156,9 @@ void spawn(Game& game, BasePlayer& player) {
 
 }  // namespace
 
+// The name as it was cut at connection: the host still answers the whole of what the client sent, which may pass the
+// bound of a name and would refuse the end of character creation.
 void BasePlayer::SaveLogin() {
-    // The name that the connection gave, as cut then: the host would answer the whole of it.
     data.login.name = name;
 }
 
