@@ -73,6 +73,7 @@ private:
     void start();
     enum class RestartWay { OnSchedule, OnRequest, AfterCrash, Unwarned };
     void restart(std::optional<RestartWay> way = std::nullopt);
+    std::int64_t restartsInTurn = 0;
     void wait(std::int64_t milliseconds);
     void letTimePass();
     void setClock();
