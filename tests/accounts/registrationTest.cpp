@@ -13,6 +13,17 @@ Table spawnPoint() {
                     "items": [{"refId": "gold_001", "count": 25}]})");
 }
 
+// Only the start of a long name is the character's: the rest, past any bound of a name, is never read again.
+TEST_F(Registration, ACharacterWithALongNameIsCreatedUnderItsStart) {
+    startServer();
+    Client longName = connect(std::string(300, 'x'));
+    longName.answer(usualPassword);
+    longName.send("OnPlayerEndCharGen");
+    EXPECT_THAT(longName.chatText(), HasSubstr("You have successfully registered.\n"));
+    EXPECT_THAT(calls("SetGameSettingValue"), Not(IsEmpty()));
+    EXPECT_EQ(readJson(fmt::format("player/{}.json", std::string(35, 'x')))["login"]["name"], std::string(35, 'x'));
+}
+
 TEST_F(Registration, TheAccountIsCreatedWhenCharacterCreationEnds) {
     startServer();
     Client bob = joinInRussian("Bob");

@@ -217,6 +217,7 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
     }
     followQuestionAnswers(next);
     followNames(current, next);
+    followConfiscations(next);
     // The player who leaves may have been given a rank in the event that is running.
     if (depth++ > 0) return checkRanks(current);
 
@@ -491,6 +492,8 @@ void Invariants::afterEvent(Game& game) {
         std::erase_if(echoedRestocks, isOfLeaver);
     }
     checkPrivateCopies(game);
+    closeEditorAnswer();
+    closeFreezes();
     leavingAccounts.clear();
     if (breach) throw std::runtime_error(*std::exchange(breach, std::nullopt));
     checkNames(game);
@@ -848,6 +851,9 @@ void Invariants::onStart(Game& game) {
     deletedItems.clear();
     confiscationsShown.clear();
     backupBoxesShown.clear();
+    rewardListsShown.clear();
+    topicListsShown.clear();
+    confiscationTargets.clear();
     event = {};
     for (const auto& [name, known] : accounts) {
         const auto account = game.storage.makePlayer(offlinePid, name);

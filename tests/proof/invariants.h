@@ -21,6 +21,7 @@ namespace drelkan {
 class BasePlayer;
 class WatchedFiles;
 struct Game;
+struct ShownDialog;
 
 namespace simulation {
 
@@ -317,6 +318,8 @@ private:
     // Whatever a client made whose delete went out, until it is placed or spawned again: a move of it moves nothing.
     // A delete is on disk when it goes out, so this outlives a restart.
     std::set<std::pair<std::string, std::int64_t>> goneObjects;
+    // What the server has sent as placed or spawned, which its cell keeps by its place: that too is on disk.
+    std::set<std::pair<std::string, std::int64_t>> keptByPlace;
 
     // answers.cpp: what each reader's last list of confiscation showed, line by line, and the cell that its last box
     // of backups named; and what the answer that runs picked from them.
@@ -327,6 +330,31 @@ private:
     std::map<Pid, std::pair<int, std::string>> backupBoxesShown;
     std::optional<std::string> answeredLine;
     std::optional<std::string> answeredCell;
+
+    // answers.cpp: what each staff member's last list of rewards and of topics in a quest editor showed, line by line;
+    // and of the answer that runs, the line of rewards or the topic that it picked, and the rewards that the stored
+    // quests held before it.
+    void followEditorBoxes(Pid reader, const ShownDialog& dialog);
+    void openEditorAnswer();
+    void closeEditorAnswer();
+    std::map<Pid, Strings> rewardListsShown;
+    std::map<Pid, Strings> topicListsShown;
+    std::optional<std::string> answeredReward;
+    std::optional<std::string> answeredTopic;
+    std::map<std::pair<std::string, std::string>, std::multiset<std::string>> rewardsBefore;
+
+    // answers.cpp: the confiscation lists that are open, by the staff member who holds each, with its target's name
+    // as that target's connection gave it; and those whom the event that runs froze. Nobody is frozen whom no open
+    // list holds, at a login after a restart least of all.
+    void followConfiscations(const HostEvent& next);
+    void openFreezes();
+    void followFreezes(const HostCall& call);
+    void closeFreezes();
+    std::map<Pid, std::string> connectedNames;
+    std::map<Pid, std::string> confiscationTargets;
+    std::vector<Pid> frozen;
+    std::string consoleCommand;
+    bool isListShownAgain = false;
 };
 
 }  // namespace simulation

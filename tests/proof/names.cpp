@@ -13,6 +13,7 @@
 #include "logic/players.h"
 #include "logic/recordStores.h"
 #include "recordstore/base.h"
+#include "standin/watchedFiles.h"
 
 namespace drelkan::simulation {
 namespace {
@@ -80,12 +81,13 @@ bool isNear(const std::string& loaded, const std::string& named) {
            std::abs(std::int64_t{one->y} - other->y) <= 1;
 }
 
-// The record that staff made of a thing, if they made one: whether it is of a kind that a player carries.
+// The record that staff made of a thing, if they made one, or gave the game's own id: whether it is of a kind that a
+// player carries.
 std::optional<bool> isMadeToCarry(const Game& game, const std::string& refId) {
     constexpr RecordType carried[] = {RecordType::ARMOR,         RecordType::BOOK,   RecordType::CLOTHING,
                                       RecordType::MISCELLANEOUS, RecordType::POTION, RecordType::WEAPON};
     for (const BaseRecordStore* store : game.recordStores.all()) {
-        if (store->data.generatedRecords.contains(refId)) {
+        if (store->data.generatedRecords.contains(refId) || store->data.permanentRecords.contains(refId)) {
             return std::ranges::find(carried, store->storeType) != std::end(carried);
         }
     }
@@ -339,7 +341,7 @@ void Invariants::followListedObjects(const HostCall& call) {
     } else if (call.name == "SetObjectRefId") {
         listing.refId = toLower(call.text(0));
     } else if (call.name == "SetObjectDroppedByPlayerState" && !call.args.empty()) {
-        listing.isDropped = call.args[0].toNumber().value_or(0) != 0;
+        listing.isDropped = call.args[0].boolean().value_or(call.args[0].toNumber().value_or(0) != 0);
     } else if (call.name == "SetObjectPosition" && call.args.size() > 1) {
         listing.position = {call.args[0].toNumber().value_or(0), call.args[1].toNumber().value_or(0)};
     } else if (call.name == "AddObject") {
@@ -348,15 +350,17 @@ void Invariants::followListedObjects(const HostCall& call) {
 }
 
 // What a client places or moves goes out only inside its cell's square, as it does when the cell is loaded again; a
-// placed item is activated for one client at a time and deleted once.
+// placed item is activated for one client at a time and deleted once. Of what was never placed or spawned, such as an
+// index that a client made up, the cell keeps the move wherever it goes, and clients and file agree.
 void Invariants::checkRelayedObjects(std::string_view relay) {
     const std::string cell = objectList.cell;
     const bool isClientsPlace =
         event.name == "OnObjectPlace" || event.name == "OnObjectMove" || event.name == "OnCellLoad";
     if (isClientsPlace && (relay == "SendObjectMove" || relay == "SendObjectPlace")) {
         for (const Listed& entry : listed) {
+            const std::pair object{cellKey(Value(cell)), entry.uniqueIndex.mpNum};
             if (entry.uniqueIndex.mpNum == 0 || !entry.position || isInside(cell, *entry.position) ||
-                goneObjects.contains({cellKey(Value(cell)), entry.uniqueIndex.mpNum})) {
+                goneObjects.contains(object) || !keptByPlace.contains(object)) {
                 continue;
             }
             breach = breach.value_or(fmt::format("{} sent {} of \"{}\" to {}, {}", relay, entry.uniqueIndex, cell,
@@ -368,7 +372,10 @@ void Invariants::checkRelayedObjects(std::string_view relay) {
     // dropped is none, and of a thing of the game's own that staff placed, only the server's record could say what it
     // is.
     if (relay == "SendObjectPlace" || relay == "SendObjectSpawn") {
-        for (const Listed& entry : listed) goneObjects.erase({cellKey(Value(cell)), entry.uniqueIndex.mpNum});
+        for (const Listed& entry : listed) {
+            goneObjects.erase({cellKey(Value(cell)), entry.uniqueIndex.mpNum});
+            keptByPlace.insert({cellKey(Value(cell)), entry.uniqueIndex.mpNum});
+        }
     }
     if (relay == "SendObjectDelete" && event.name == "OnObjectDelete") {
         for (const Listed& entry : listed) {
@@ -410,7 +417,9 @@ void Invariants::checkRelayedObjects(std::string_view relay) {
         for (const Listed& entry : listed) {
             const std::pair item{cellKey(Value(cell)), entry.uniqueIndex.mpNum};
             if (entry.uniqueIndex.refNum != 0 || entry.refId == questItem || !placedItems.contains(item)) continue;
+            // Whatever a client names by that index later is another thing, until it is placed again.
             activated.erase(item);
+            carriedItems.erase(item);
             if (!deletedItems.insert(item).second && !deletedThisEvent.contains(item)) {
                 breach = breach.value_or(
                     fmt::format("the delete of item {} in \"{}\" went out twice", entry.uniqueIndex.mpNum, cell));
@@ -420,6 +429,7 @@ void Invariants::checkRelayedObjects(std::string_view relay) {
     }
 }
 
+// A creation that is refused, as for a text past its bound, makes nothing to judge.
 void Invariants::checkNames(Game& current) {
     if (event.name != "OnPlayerEndCharGen" || !event.pid() || !current.players.findLoggedIn(*event.pid())) return;
     if (!isToldRegistered || settingsSent.contains(*event.pid())) return;

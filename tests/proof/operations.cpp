@@ -88,12 +88,14 @@ void Simulation::start() {
         throw std::runtime_error("a quest file that was mended does not load");
     }
     // The first lives are short, so that even a short run sees each way of ending one.
-    nextRestart = tally.events + 500 + words.below(tally.restarts < 4 ? 500 : 3000);
+    nextRestart = tally.events + 500 + words.below(restartsInTurn < 4 ? 500 : 3000);
 }
 
-void Simulation::restart() {
+void Simulation::restart(std::optional<RestartWay> chosen) {
     // In turn: on schedule, on request, after a crash, and without any warning.
-    const std::int64_t way = tally.restarts++ % 4;
+    // A restart that a move chooses leaves the turn where it was, so that each way still comes round.
+    const auto way = chosen ? static_cast<std::int64_t>(*chosen) : restartsInTurn++ % 4;
+    ++tally.restarts;
     if (way == 0 && !sandbox.host.exitCode()) {
         send({"DrelkanEmbeddedRestartBegin"});
         wait(saturate<std::int64_t>(game().config.embeddedRestart.countdownSeconds + 5) * second);
@@ -108,7 +110,10 @@ void Simulation::restart() {
     if (words.oneIn(2)) sandbox.removeFile("banlist.json");
     if (words.oneIn(4)) sandbox.removeFile("custom/questIndex.json");
     damageQuest();
+    // Nor does it put off the next restart in turn.
+    const std::int64_t scheduled = nextRestart;
     start();
+    if (chosen) nextRestart = scheduled;
 }
 
 // A quest file is cut short for one start, as by a full disk or a careless hand, and then mended.

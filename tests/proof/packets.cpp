@@ -312,17 +312,31 @@ void Simulation::speakForAnother() {
     Seat* const named = words.pick(away);
     const Value pid = valueOf(named->client.pid);
     cell = speaker->cell;
-    switch (words.below(7)) {
+    switch (words.below(8)) {
         case 0:
-            sendPacket("OnActorDeath", {{"DoesActorHavePlayerKiller", 1}, {"GetActorKillerPid", pid}});
+            // A rat, which the reward's key names.
+            sendPacket("OnActorDeath",
+                       {{"DoesActorHavePlayerKiller", 1}, {"GetActorKillerPid", pid}, {"GetActorRefId", "rat"}});
             seat = named;
             return sendPacket("OnPlayerLevel",
                               {{"GetXpRewardKeyCount", 1}, {"GetXpRewardKey", "dkn-xp|v1|kill|30|rat"}});
-        case 1: sendPacket("OnObjectHit", {{"DoesObjectHavePlayerHitting", 1}, {"GetObjectHittingPid", pid}}); break;
-        case 2: sendPacket("OnObjectHit", {{"IsObjectPlayer", 1}, {"GetObjectPid", pid}}); break;
+        // Each names one player, so that only the rule for that name decides.
+        case 1:
+            sendPacket("OnObjectHit",
+                       {{"DoesObjectHavePlayerHitting", 1}, {"GetObjectHittingPid", pid}, {"IsObjectPlayer", 0}});
+            break;
+        case 2:
+            sendPacket("OnObjectHit",
+                       {{"IsObjectPlayer", 1}, {"GetObjectPid", pid}, {"DoesObjectHavePlayerHitting", 0}});
+            break;
+        // An attack has the most to get past: a number that is none refuses it too.
         case 3:
-            sendPacket("OnActorAI",
-                       {{"GetActorAIAction", 2}, {"DoesActorHavePlayerAITarget", 1}, {"GetActorAITargetPid", pid}});
+        case 7:
+            sendPacket("OnActorAI", {{"GetActorAIAction", 2},
+                                     {"DoesActorHaveAITarget", 1},
+                                     {"DoesActorHavePlayerAITarget", 1},
+                                     {"GetActorAITargetPid", pid},
+                                     {"GetActorAICoordinateZ", 0}});
             break;
         case 4:
             return sendPacket("OnObjectSpawn", {{"DoesObjectHavePlayerSummoner", 1}, {"GetObjectSummonerPid", pid}});
@@ -333,35 +347,62 @@ void Simulation::speakForAnother() {
     say("/{fix|fixme}");
 }
 
-// Numbers that are none, in what a client keeps for its scripts and its character.
+// Numbers that are none, in what a client keeps for its scripts and its character. Mostly the locals come from the
+// authority of a cell, whose word on its objects' scripts counts.
 void Simulation::sendNoNumbers() {
     if (words.oneIn(2)) {
         return sendPacket("OnClientScriptGlobal", {{"GetClientGlobalVariableType", 2},
                                                    {"GetClientGlobalFloatValue", phrase("{nan|inf|-inf}")}});
     }
+    std::vector<std::pair<Seat*, std::string>> authorities;
+    for (const BaseCell* loaded : game().loadedCells.all()) {
+        const std::optional<Pid> authority = loaded->GetAuthority();
+        if (authority && playerAt(seats.at(static_cast<int>(*authority)))) {
+            authorities.emplace_back(&seats.at(static_cast<int>(*authority)), loaded->description);
+        }
+    }
+    if (!authorities.empty() && !words.oneIn(3)) std::tie(seat, cell) = words.pick(authorities);
     sendPacket("OnClientScriptLocal", {{"GetClientLocalVariableType", 2},
                                        {"GetClientLocalFloatValue", phrase("{nan|inf|-inf}")},
                                        {"IsObjectPlayer", phrase("{flag}")}});
 }
 
-// A visitor of an exterior cell moves something that was dropped there out of the cell's square, or nearly.
+// A visitor of an exterior cell moves something that was dropped there out of the cell's square, or nearly. Where
+// nothing lies about, the seat drops something in an exterior cell first.
 void Simulation::moveDropped() {
+    const auto moveOut = [&](UniqueIndex uniqueIndex, const std::string& refId) {
+        sendPacket("OnObjectMove", {{"GetObjectListOrigin", static_cast<int>(PacketOrigin::CLIENT_GAMEPLAY)},
+                                    {"GetObjectListSize", 1},
+                                    {"GetObjectRefId", refId},
+                                    {"GetObjectRefNum", uniqueIndex.refNum},
+                                    {"GetObjectMpNum", uniqueIndex.mpNum},
+                                    {"GetObjectPosX", phrase("{-100000|100000|{x}}")},
+                                    {"GetObjectPosY", phrase("{{y}|-100000|100000|nan}")}});
+    };
     for (const BaseCell* loaded : game().loadedCells.all()) {
         if (!patterns::exteriorCell(loaded->description) || loaded->visitors.empty()) continue;
+        const PacketLists& lists = loaded->data.packets;
         for (const auto& [uniqueIndex, object] : loaded->data.objectData) {
-            if (!isDropped(uniqueIndex, object) || words.oneIn(2)) continue;
+            // What the cell keeps by its place, which a move must not take out of the square.
+            const bool isKeptByPlace = lists.place.contains(uniqueIndex) || lists.spawn.contains(uniqueIndex);
+            if (!isDropped(uniqueIndex, object) || !isKeptByPlace || words.oneIn(2)) continue;
             seat = &seats.at(static_cast<int>(words.pick(loaded->visitors)));
             cell = loaded->description;
-            return sendPacket("OnObjectMove", {{"GetObjectListOrigin", static_cast<int>(PacketOrigin::CLIENT_GAMEPLAY)},
-                                               {"GetObjectListSize", 1},
-                                               {"GetObjectRefId", *object.refId},
-                                               {"GetObjectRefNum", uniqueIndex.refNum},
-                                               {"GetObjectMpNum", uniqueIndex.mpNum},
-                                               {"GetObjectPosX", phrase("{-100000|100000|{x}}")},
-                                               {"GetObjectPosY", phrase("{{y}|-100000|100000|nan}")}});
+            return moveOut(uniqueIndex, *object.refId);
         }
     }
-    sendPacket("OnObjectMove");
+    if (!playerAt(*seat) || words.oneIn(3)) return sendPacket("OnObjectMove");
+    if (!patterns::exteriorCell(seat->cell)) travelTo(words.fill("{0, 0|1, 0|-3, -2}"));
+    cell = seat->cell;
+    const UniqueIndex dropped{0, parseInteger(words.fill("{fresh}")).value_or(0)};
+    sendPacket("OnObjectPlace", {{"GetObjectListOrigin", static_cast<int>(PacketOrigin::CLIENT_GAMEPLAY)},
+                                 {"GetObjectListSize", 1},
+                                 {"GetObjectRefId", "arrow"},
+                                 {"GetObjectRefNum", dropped.refNum},
+                                 {"GetObjectMpNum", dropped.mpNum},
+                                 {"GetObjectCount", 1},
+                                 {"DoesObjectHaveContainer", 0}});
+    moveOut(dropped, "arrow");
 }
 
 void Simulation::flood() {

@@ -118,14 +118,23 @@ void Simulation::move() {
     };
     using S = Simulation;
     static constexpr Move moves[] = {
-        {&S::sendAnyPacket, 100},  {&S::sendAnyPacket, 100}, {&S::sendAnyPacket, 100},  {&S::sendAnyPacket, 100},
-        {&S::command, 100},        {&S::chat, 60},           {&S::garbleCommand, 25},   {&S::editInStudio, 20},
-        {&S::letTimePass, 20},     {&S::travel, 15},         {&S::forgeAnswer, 10},     {&S::playQuest, 10},
-        {&S::followDialogs, 10},   {&S::sendHostEvent, 10},  {&S::playScene, 25},       {&S::leave, 2},
-        {&S::setClock, 2},         {&S::writeQuest, 1},      {&S::uploadQuestIndex, 1}, {&S::scrambleForLoot, 10},
-        {&S::intrude, 10},         {&S::flood, 10},          {&S::failReads, 4},        {&S::grabDropped, 8},
-        {&S::speakForAnother, 25}, {&S::answerLate, 30},     {&S::moveDropped, 12},     {&S::sendNoNumbers, 12},
-        {&S::failWrites, 4},       {&S::logInOtherCase, 4},  {&S::inviteLate, 6},       {&S::pressGuards, 6},
+        {&S::sendAnyPacket, 100},  {&S::sendAnyPacket, 100},
+        {&S::sendAnyPacket, 100},  {&S::sendAnyPacket, 100},
+        {&S::command, 100},        {&S::chat, 60},
+        {&S::garbleCommand, 25},   {&S::editInStudio, 20},
+        {&S::letTimePass, 20},     {&S::travel, 15},
+        {&S::forgeAnswer, 10},     {&S::playQuest, 10},
+        {&S::followDialogs, 10},   {&S::sendHostEvent, 10},
+        {&S::playScene, 25},       {&S::leave, 2},
+        {&S::setClock, 2},         {&S::writeQuest, 1},
+        {&S::uploadQuestIndex, 1}, {&S::scrambleForLoot, 10},
+        {&S::intrude, 16},         {&S::flood, 10},
+        {&S::failReads, 4},        {&S::grabDropped, 15},
+        {&S::speakForAnother, 45}, {&S::answerLate, 30},
+        {&S::moveDropped, 16},     {&S::sendNoNumbers, 20},
+        {&S::editTogether, 20},    {&S::breakOffConfiscation, 10},
+        {&S::failWrites, 4},       {&S::logInOtherCase, 4},
+        {&S::inviteLate, 6},       {&S::pressGuards, 6},
     };
 
     words.isHostile = false;

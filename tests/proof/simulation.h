@@ -73,7 +73,9 @@ private:
 
     // operations.cpp: what the host and the operator do.
     void start();
-    void restart();
+    enum class RestartWay { OnSchedule, OnRequest, AfterCrash, Unwarned };
+    void restart(std::optional<RestartWay> way = std::nullopt);
+    std::int64_t restartsInTurn = 0;
     void wait(std::int64_t milliseconds);
     void letTimePass();
     void setClock();
@@ -110,6 +112,9 @@ private:
     void uploadQuestIndex();
     void intrude();
     void grabDropped();
+    void dropForTwo();
+    void grab(const std::string& where, UniqueIndex uniqueIndex, const std::string& refId,
+              const std::vector<Seat*>& takers);
 
     // packets.cpp
     void sendAnyPacket();
@@ -136,6 +141,10 @@ private:
     void writeQuest();
     void playQuest();
     void turnToStaff();
+    bool press(std::string_view label);
+    void editTogether();
+    int duets = 0;
+    void breakOffConfiscation();
 
     // scenes.cpp
     void playScene();

@@ -190,6 +190,15 @@ void Simulation::answerLate() {
             if (&other != staffMember && playerAt(other)) others.push_back(&other);
         }
         Seat* const target = others.empty() ? staffMember : words.pick(others);
+        // Two things more to carry, so that another stands where the dropped one was listed.
+        seat = target;
+        for (int count = 0; count < 2; ++count) {
+            sendPacket("OnPlayerInventory", {{"GetInventoryChangesAction", 1},
+                                             {"GetInventoryChangesSize", 1},
+                                             {"GetInventoryItemRefId", phrase("{arrow|bread|misc_bottle|cup}")},
+                                             {"GetInventoryItemCount", 1}});
+        }
+        seat = staffMember;
         say(fmt::format("/confiscate {}", valueOf(target->client.pid).toString()));
         seat = target;
         sendPacket("OnPlayerInventory", {{"GetInventoryChangesAction", 2},
@@ -198,7 +207,100 @@ void Simulation::answerLate() {
                                          {"GetInventoryItemCount", 1}});
     }
     seat = staffMember;
-    if (seat->dialog) answer(seat->dialog->id, words.fill("{0|1|1|2}"));
+    if (seat->dialog) answer(seat->dialog->id, words.fill("{0|0|1|2}"));
+}
+
+// Presses the button, or picks the line, that reads so, or failing that the first that holds the words.
+bool Simulation::press(std::string_view label) {
+    if (!seat->dialog) return false;
+    const Strings choices = seat->dialog->choices();
+    auto found = std::ranges::find(choices, label);
+    if (found == choices.end()) {
+        found = std::ranges::find_if(choices, [&](const std::string& choice) { return contains(choice, label); });
+    }
+    if (found == choices.end()) return false;
+    answer(seat->dialog->id, std::to_string(found - choices.begin()));
+    return true;
+}
+
+// Two members of staff open one stage's rewards, or one quest's topics, each in a box of their own. The second changes
+// the list, and the first then answers the box that may no longer show what is there.
+void Simulation::editTogether() {
+    std::vector<Seat*> editors;
+    for (Seat& candidate : seats) {
+        const BasePlayer* player = playerAt(candidate);
+        if (player && player->data.settings.staffRank >= Rank::Moderator) editors.push_back(&candidate);
+    }
+    if (editors.size() < 2) return editInStudio();
+    Seat* const first = words.pick(editors);
+    std::erase(editors, first);
+    Seat* const second = words.pick(editors);
+    // A quest of their own, so that its lists are short and no two lines read alike.
+    const std::string quest = fmt::format("duet{}", duets++);
+    const bool isAboutRewards = words.oneIn(2);
+    Strings entries = isAboutRewards
+                          ? Strings{"gold 50", "xp 100", "takeItem arrow 1", "item arrow 2", "gold 5", "xp 7"}
+                          : Strings{"ring A lost ring", "news What is new", "rumour A rumour", "debt A debt"};
+    seat = first;
+    Strings edits = {"new @ A duet", "stage @ 20 Paid."};
+    for (int count = 2 + words.below(2); count > 0; --count) {
+        const auto entry = entries.begin() + words.below(entries.size());
+        edits.push_back(
+            fmt::format("{} @ {}{}", isAboutRewards ? "reward" : "topic", isAboutRewards ? "20 " : "", *entry));
+        entries.erase(entry);
+    }
+    for (const std::string& edit : edits) {
+        send({"OnPlayerSendMessage", {valueOf(seat->client.pid), "/quest " + replaceAll(edit, "@", quest)}});
+    }
+    const Strings rewardsPath = {"Quests",  fmt::format("({})", quest), "Stages", "Select/Edit", "#20",
+                                 "Rewards", "Delete selected"};
+    const Strings topicsPath = {"Quests", fmt::format("({})", quest), "Topics", "Select/Edit"};
+    // A topic that is opened is then deleted, reworded or looked at.
+    const auto actOnTopic = [&] {
+        if (isAboutRewards || !press(words.fill("{Delete|Delete|Edit text|Back}"))) return;
+        if (seat->dialog && seat->dialog->function == "InputDialog") answer(seat->dialog->id, words.fill("{text}"));
+    };
+    for (Seat* const editor : {first, second}) {
+        seat = editor;
+        say("/quest legacy");
+        for (const std::string& label : isAboutRewards ? rewardsPath : topicsPath) {
+            if (!press(label)) break;
+        }
+    }
+    for (Seat* const editor : {second, first}) {
+        seat = editor;
+        if (!seat->dialog || seat->dialog->function != "ListBox") continue;
+        answer(seat->dialog->id, words.fill("{0|1|1|2}"));
+        actOnTopic();
+    }
+}
+
+// A member of staff opens a confiscation list and its target leaves. The server may then die without a warning, so that
+// nothing frees the target before it comes back; otherwise it comes back while the list is still open, which holds it
+// again.
+void Simulation::breakOffConfiscation() {
+    turnToStaff();
+    Seat* const staffMember = seat;
+    const BasePlayer* self = playerAt(*staffMember);
+    std::vector<Seat*> others;
+    for (Seat& other : seats) {
+        const BasePlayer* player = playerAt(other);
+        if (self && player && player != self && player->data.settings.staffRank < self->data.settings.staffRank) {
+            others.push_back(&other);
+        }
+    }
+    if (others.empty()) return command();
+    Seat* const target = words.pick(others);
+    const std::string name = playerAt(*target)->accountName;
+    say(fmt::format("/confiscate {}", valueOf(target->client.pid).toString()));
+    // Leaving stores the target's flag.
+    seat = target;
+    leave();
+    if (words.oneIn(2)) restart(RestartWay::Unwarned);
+    seat = target;
+    enterAs(name);
+    seat = staffMember;
+    if (seat->dialog) answer(seat->dialog->id, words.fill("{0|1}"));
 }
 
 void Simulation::editInStudio() {

@@ -162,7 +162,8 @@ void Simulation::intrude() {
                                                               static_cast<int>(PacketOrigin::CLIENT_SCRIPT_GLOBAL)})}});
 }
 
-// Two clients reach for one item that somebody dropped, and each deletes it once it is theirs.
+// Two clients reach for one item that somebody dropped, and each deletes it once it is theirs. Where no two stand by
+// something dropped, one drops what it carries and another comes to its cell.
 void Simulation::grabDropped() {
     std::vector<std::pair<const BaseCell*, std::vector<Seat*>>> crowded;
     for (const BaseCell* loaded : game().loadedCells.all()) {
@@ -174,15 +175,43 @@ void Simulation::grabDropped() {
             loaded->data.objectData, [](const auto& entry) { return isDropped(entry.first, entry.second); });
         if (near.size() > 1 && hasDropped) crowded.emplace_back(loaded, std::move(near));
     }
-    if (crowded.empty()) return sendPacket("OnObjectPlace");
+    if (crowded.empty() || words.oneIn(3)) return dropForTwo();
     const auto& [loaded, near] = words.pick(crowded);
     std::vector<std::pair<UniqueIndex, std::string>> dropped;
     for (const auto& [uniqueIndex, object] : loaded->data.objectData) {
         if (isDropped(uniqueIndex, object)) dropped.emplace_back(uniqueIndex, *object.refId);
     }
     const auto [uniqueIndex, refId] = words.pick(dropped);
-    const std::vector<Seat*> takers = near;
-    const std::string where = loaded->description;
+    grab(loaded->description, uniqueIndex, refId, near);
+}
+
+void Simulation::dropForTwo() {
+    Seat* const dropper = seat;
+    std::vector<Seat*> others;
+    for (Seat& other : seats) {
+        if (&other != dropper && playerAt(other)) others.push_back(&other);
+    }
+    if (!playerAt(*dropper) || others.empty()) return sendPacket("OnObjectPlace");
+    const std::string where = dropper->cell;
+    const std::int64_t mpNum = parseInteger(words.fill("{fresh}")).value_or(0);
+    const std::string refId = words.fill("{owned}");
+    cell = where;
+    sendPacket("OnObjectPlace", {{"GetObjectListOrigin", static_cast<int>(PacketOrigin::CLIENT_GAMEPLAY)},
+                                 {"GetObjectListSize", 1},
+                                 {"GetObjectRefId", refId},
+                                 {"GetObjectRefNum", 0},
+                                 {"GetObjectMpNum", mpNum},
+                                 {"GetObjectCount", 1},
+                                 {"IsObjectDroppedByPlayer", 1},
+                                 {"DoesObjectHaveContainer", 0}});
+    Seat* const other = words.pick(others);
+    seat = other;
+    if (!other->loadedCells.contains(where)) travelTo(where);
+    grab(where, {0, mpNum}, refId, {dropper, other});
+}
+
+void Simulation::grab(const std::string& where, UniqueIndex uniqueIndex, const std::string& refId,
+                      const std::vector<Seat*>& takers) {
     const Table item{{"GetObjectListOrigin", static_cast<int>(PacketOrigin::CLIENT_GAMEPLAY)},
                      {"GetObjectListSize", 1},
                      {"GetObjectRefId", refId},
