@@ -234,6 +234,11 @@ bool BaseCell::SaveContainers(Pid pid, const ContainerReceipt& receipt) {
     ContainerChange change{game, *this, pid};
     // Nothing is taken or claimed from a packet that the cell cannot keep.
     if (!change.admitsContainers(receipt)) return false;
+    // What a client puts into containers that the cell holds already adds no object, but it adds to the cell's file.
+    if (change.action != ContainerAction::REMOVE && !receipt.isAnswer &&
+        !admitsPacketBytes(game.logicHandler.GetChatName(pid))) {
+        return false;
+    }
     for (int index = 0, size = vantor.GetObjectListSize(); index < size; ++index) {
         if (!receipt.ignoredEntries.contains(index)) change.applyEntry(index);
     }
