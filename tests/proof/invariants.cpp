@@ -217,6 +217,7 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
     }
     followQuestionAnswers(next);
     followNames(current, next);
+    if (depth > 0) isNested = true;
     // The player who leaves may have been given a rank in the event that is running.
     if (depth++ > 0) return checkRanks(current);
 
@@ -304,6 +305,7 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
     openHoldings(current);
     openNames(sender);
     openAnswer();
+    openBounds(sender);
     // A cell that is restored from its backup has its old contents again.
     if (event.name == "OnContainer") {
         const int before = std::exchange(backupsRead, files.reads("cell/backup/"));
@@ -318,6 +320,7 @@ void Invariants::onCall(const HostCall& call) {
     followBoxes(call);
     if (isFromAfar) checkHands(call);
     followShare(call);
+    followBounds(call);
     if (call.isChat() || call.isDialog()) checkLines(call);
     if (call.isDialog()) checkQuestionBox(call);
     if (call.isChat()) checkStillWaiting(call);
@@ -507,6 +510,7 @@ void Invariants::afterEvent(Game& game) {
     checkWorld(game);
     checkShare(game);
     checkHoldings(game);
+    checkBounds(game);
     for (const BaseCell* cell : game.loadedCells.all()) {
         checkAuthority(game, cell->description, cell->visitors, cell->authority);
     }

@@ -71,6 +71,25 @@ Simulation::Simulation(std::uint64_t seed)
                               "most client globals", "most explored cells", "most factions"}) {
         sandbox.setSetting(fmt::format("packetBounds.{}", bound), mostProgressEntries);
     }
+    for (const auto& [bound, most] : std::initializer_list<std::pair<const char*, int>>{
+             {"most reward keys", mostRewardKeys},
+             {"most active spells", mostActiveSpells},
+             {"most effects per spell", mostEffectsPerSpell},
+             {"most client script locals", mostClientScriptLocals},
+             {"most script locals per object", mostScriptLocalsPerObject},
+             {"most cells per generated record", mostCellsPerGeneratedRecord},
+             {"most bytes of a record id", mostRecordIdBytes},
+             {"most bytes of a name", mostNameBytes},
+             {"most bytes of a file path", mostFilePathBytes},
+             {"most bytes of a line", mostLineBytes},
+             {"most bytes of a long text", mostLongTextBytes},
+             {"most bytes of a cell file", mostCellFileBytes},
+             {"most bytes of an account file", mostAccountFileBytes},
+             {"most bytes of the world file", mostWorldFileBytes},
+             {"most bytes of a record store", mostRecordStoreBytes},
+         }) {
+        sandbox.setSetting(fmt::format("packetBounds.{}", bound), most);
+    }
 }
 
 Simulation::~Simulation() {
@@ -123,6 +142,7 @@ void Simulation::move() {
         {&S::setClock, 2},         {&S::writeQuest, 1},      {&S::uploadQuestIndex, 1}, {&S::scrambleForLoot, 10},
         {&S::intrude, 10},         {&S::flood, 10},          {&S::failReads, 4},        {&S::grabDropped, 8},
         {&S::speakForAnother, 25}, {&S::answerLate, 30},     {&S::moveDropped, 12},     {&S::sendNoNumbers, 12},
+        {&S::fillPastBounds, 40},
     };
 
     words.isHostile = false;
