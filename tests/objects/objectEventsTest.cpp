@@ -307,6 +307,13 @@ TEST_F(ObjectEvents, NothingIsPutOutsideItsCellOrAtCoordinatesThatAreNoNumbers) 
     EXPECT_THAT(alice.lastPacket("SendContainer").column("SetObjectMpNum"), ElementsAre(1));
     EXPECT_EQ(cellFile("0, 0")["objectData"], json(R"({"0-1": {"refId":"inside",
         "location":{"posX":8191, "posY":0, "posZ":0, "rotX":0, "rotY":0, "rotZ":0}}})"));
+
+    // What the cell first heard of by its lock was made there all the same.
+    alice.send("OnObjectLock", {"0, 0"}, objects({created("lockbox", 4, {{"GetObjectLockLevel", 5}})}));
+    forget();
+    alice.send("OnObjectMove", {"0, 0"}, objects({created("lockbox", 4, {{"GetObjectPosX", 100000}})}));
+    EXPECT_THAT(alice.packets("SendObjectMove"), IsEmpty());
+    EXPECT_TRUE(cellFile("0, 0")["objectData"]["0-4"]["location"].isNil());
 }
 
 TEST_F(ObjectEvents, ASummonIsRecordedWithItsSummonerAndForgottenWhenDeleted) {

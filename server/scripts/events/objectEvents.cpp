@@ -184,7 +184,10 @@ void dropStrayMoves(const Game& game, const BaseCell& cell, ObjectPacket& packet
     for (auto next = packet.objects.begin(); next != packet.objects.end();) {
         const auto& [uniqueIndex, moved] = *next;
         const std::optional<Location>& to = moved.location;
-        const bool isKeptByPlace = lists.place.contains(uniqueIndex) || lists.spawn.contains(uniqueIndex);
+        // What the server numbered was made in this cell, whichever packet first told of it: a lock or a container
+        // reported before any place keeps it there all the same.
+        const bool isKeptByPlace =
+            uniqueIndex.mpNum != 0 || lists.place.contains(uniqueIndex) || lists.spawn.contains(uniqueIndex);
         if (!isKeptByPlace || (to && to->posX && to->posY && cell.ContainsPosition(*to->posX, *to->posY))) {
             ++next;
             continue;
