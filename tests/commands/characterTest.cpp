@@ -108,6 +108,14 @@ TEST_F(CharacterCommands, BothWaysToGetUnstuckShareOneCooldown) {
     converse(joinInRussian("Boris"), {{"/fix"}, {"/fixme", "FIX/FIXME будет доступен через 30 сек.\n"}});
 }
 
+// The client says where it stands, and may say that it stands nowhere; the place that it is sent back to is a number.
+TEST_F(CharacterCommands, GettingUnstuckFromNowhereLiftsFromZero) {
+    start();
+    bob.set({{"GetPosX", NAN}, {"GetPosY", 2}, {"GetPosZ", INFINITY}});
+    converse(bob, {{"/fixme"}});
+    EXPECT_EQ(bob.lastPacket("SendPos").fields["SetPos"], Table::array({0, 2, 100}));
+}
+
 TEST_F(CharacterCommands, TheSettingsCanSwitchOffSuicideAndFix) {
     setSetting("allowSuicideCommand", false);
     setSetting("allowFixmeCommand", false);

@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "host/vantor.h"
 #include "lib/clock.h"
+#include "lib/finite.h"
 #include "logic/game.h"
 #include "player/base.h"
 #include "player/placement.h"
@@ -171,8 +172,10 @@ void fix(const CommandCall& call) {
 }
 
 void fixMe(const CommandCall& call) {
+    // From where the client says that it stands, which may be no number: read as 0, as wherever a place is sent on.
     unstick(call, [](Vantor& vantor, Pid pid) {
-        vantor.SetPos(pid, vantor.GetPosX(pid), vantor.GetPosY(pid), vantor.GetPosZ(pid) + fixMeLift);
+        vantor.SetPos(pid, finiteOr(vantor.GetPosX(pid)), finiteOr(vantor.GetPosY(pid)),
+                      finiteOr(vantor.GetPosZ(pid)) + fixMeLift);
         vantor.SendPos(pid);
     });
 }
