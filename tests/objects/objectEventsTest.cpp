@@ -275,6 +275,26 @@ TEST_F(ObjectEvents, AChangeThatWouldTakeACellFilePastItsBudgetIsRefusedWhole) {
     }
 }
 
+// What a packet changes of the objects that a cell holds already adds to its file as a new object does.
+TEST_F(ObjectEvents, AChangeOfWhatACellHoldsIsRefusedWholePastTheBudgetOfItsFile) {
+    constexpr int budget = 4000;
+    setSetting("packetBounds.most bytes of a cell file", budget);
+    open();
+    std::vector<Table> locked;
+    for (int mpNum = 1; mpNum < 100 && logLines(LogLevel::WARN).empty(); ++mpNum) {
+        forget();
+        alice.send("OnObjectPlace", {"Hall"}, objects({created("cup", mpNum)}));
+        if (logLines(LogLevel::WARN).empty()) locked.push_back(created("cup", mpNum, {{"GetObjectLockLevel", 100}}));
+    }
+    ASSERT_GT(locked.size(), 3U);
+    forget();
+    alice.send("OnObjectLock", {"Hall"}, objects(locked));
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                ElementsAre(EndsWith("more than most bytes of a cell file (4000); discarding the packet")));
+    EXPECT_THAT(bob.packets(), IsEmpty());
+    EXPECT_TRUE(stored("0-1")["lockLevel"].isNil());
+}
+
 TEST_F(ObjectEvents, AnObjectThatIsCarriedOverTheBorderIsRememberedWhereItLastWasInside) {
     setSetting("objectGrabPermissions.enabled", false);
     open();

@@ -237,7 +237,10 @@ void EventHandler::OnGenericObjectEvent(Pid pid, const std::string& cellDescript
     if (packet.objects.empty() && packet.players.empty()) return;
 
     const TemporaryCell cell(game, cellDescription);
+    // A change of an object that the cell holds adds to its file as a new object does; a delete only takes away.
+    const bool mayGrow = isRecorded(packetType) && packetType != ObjectPacketType::ObjectDelete;
     if (!cell || (isRecorded(packetType) && !cell->admitsObjects(sender->chatName(), indexesOf(packet.objects))) ||
+        (mayGrow && !cell->admitsPacketBytes(sender->chatName())) ||
         !namesOnlyWhomItMay(game, *sender, *cell, packetType, packetNameOf(event), packet)) {
         return;
     }
@@ -291,7 +294,8 @@ void EventHandler::OnClientScriptLocal(Pid pid, const std::string& cellDescripti
         }
         const bool fits = (!own || sender->admitsClientScriptLocal(*own->clientScriptId, *own->variables)) &&
                           (!cell || ((*cell)->admitsObjects(sender->chatName(), indexesOf(packet.objects)) &&
-                                     (*cell)->admitsScriptLocals(sender->chatName(), packet)));
+                                     (*cell)->admitsScriptLocals(sender->chatName(), packet) &&
+                                     (*cell)->admitsPacketBytes(sender->chatName())));
         if (!fits) return;
         if (own) {
             game.log.info("Saving script locals of {} to the profile of {}", *own->clientScriptId, sender->chatName());
