@@ -152,6 +152,7 @@ Holders holdersOf(std::string_view kind, const Value& stored) {
     } else if (kind == "account") {
         const auto account = codec::decode<PlayerRecord>(stored);
         holders["reward keys"] = account.stats.xpRewardKeys.size();
+        holders["books"] = account.books.size();
         holders["books, read or named by keys"] = booksOf(account).size();
         holders["spells"] = instanceCount(account.spellsActive);
         holders["effects"] = mostEffectsOf(account.spellsActive);
@@ -200,10 +201,10 @@ void Simulation::fillPastBounds() {
     if (!playerAt(*seat)) return sendAnyPacket();
     cell = seat->cell;
     void (Simulation::*const fills[])() = {
-        &Simulation::sendLongestTexts, &Simulation::sendLongestTexts, &Simulation::fillCell,
-        &Simulation::fillCell,         &Simulation::fillContainer,    &Simulation::fillActiveSpells,
-        &Simulation::fillRewardKeys,   &Simulation::fillScriptLocals, &Simulation::spreadRecord,
-        &Simulation::fillFiles,
+        &Simulation::sendLongestTexts, &Simulation::fillCell,         &Simulation::fillCell,
+        &Simulation::fillContainer,    &Simulation::fillActiveSpells, &Simulation::fillActiveSpells,
+        &Simulation::fillRewardKeys,   &Simulation::fillRewardKeys,   &Simulation::fillScriptLocals,
+        &Simulation::spreadRecord,     &Simulation::fillFiles,
     };
     (this->*words.pick(fills))();
     // The word was on a packet that went out, or that a host which stops never took.
@@ -355,7 +356,7 @@ void Simulation::fillContainer() {
 void Simulation::fillActiveSpells() {
     const bool isActor = words.oneIn(2);
     const int count = aimAt(0, mostActiveSpells);
-    const int effects = words.oneIn(3) ? mostEffectsPerSpell + 1 : 1 + words.below(mostEffectsPerSpell);
+    const int effects = words.oneIn(2) ? mostEffectsPerSpell + 1 : 1 + words.below(mostEffectsPerSpell);
     const std::string marker = fmt::format("hex{}-", tally.events);
     Table spellIds;
     for (int index = 0; index < count; ++index) spellIds.append(fmt::format("{}{}", marker, index));
@@ -383,24 +384,37 @@ void Simulation::fillActiveSpells() {
     sendPacket(isActor ? "OnActorSpellsActive" : "OnPlayerSpellsActive", given);
 }
 
-// A level packet lists every reward key of the character, some of them books.
+// A level packet lists every reward key of the character, the last ones whole, so only the books that the character
+// has read count besides those that the keys name. Books are read first where there are too few to pass the bound.
 void Simulation::fillRewardKeys() {
-    const BasePlayer* self = playerAt(*seat);
-    const std::optional<Value> stored = storedAccount(game(), self->accountName);
-    if (!stored) return sendPacket("OnPlayerLevel");
-    const auto account = codec::decode<PlayerRecord>(*stored);
-    const std::size_t books = booksOf(account).size();
-    const int newBooks = words.oneIn(2) ? 0 : std::min(aimAt(books, mostProgressEntries), mostRewardKeys);
-    const int count = std::max(newBooks, aimAt(0, mostRewardKeys));
+    const std::string accountName = playerAt(*seat)->accountName;
+    const auto booksRead = [&]() -> std::optional<std::size_t> {
+        const std::optional<Value> stored = storedAccount(game(), accountName);
+        if (!stored || !playerAt(*seat)) return std::nullopt;
+        return codec::decode<PlayerRecord>(*stored).books.size();
+    };
+    std::optional<std::size_t> read = booksRead();
+    if (!read) return sendPacket("OnPlayerLevel");
+    const bool isOfBooks = words.oneIn(2);
+    if (isOfBooks && *read < 3) {
+        Table bookIds;
+        for (int index = 0; index < 3; ++index) bookIds.append(fmt::format("primer{}-{}", tally.events, index));
+        sendPacket("OnPlayerBook", {{"GetBookChangesSize", 3}, {"GetBookId", bookIds}});
+        read = booksRead();
+        if (!read) return;
+    }
+    const int count =
+        isOfBooks ? std::min(aimAt(*read, mostProgressEntries), mostRewardKeys) : aimAt(0, mostRewardKeys);
+    const int newBooks = isOfBooks ? count : 0;
     const std::string marker = fmt::format("key{}-", tally.events);
     Table keys;
     for (int index = 0; index < count; ++index) {
-        keys.append(index < newBooks ? fmt::format("book:{}{}", marker, index) : fmt::format("{}{}", marker, index));
+        keys.append(isOfBooks ? fmt::format("book:{}{}", marker, index) : fmt::format("{}{}", marker, index));
     }
-    if (count > mostRewardKeys || books + newBooks > mostProgressEntries) {
+    if (count > mostRewardKeys || *read + newBooks > mostProgressEntries) {
         invariants.expectRefusal("OnPlayerLevel",
                                  fmt::format("{} reward keys, {} of them new books, for an account that has read {}",
-                                             count, newBooks, books),
+                                             count, newBooks, *read),
                                  marker);
     }
     sendPacket("OnPlayerLevel", {{"GetXpRewardKeyCount", count}, {"GetXpRewardKey", keys}});
@@ -568,8 +582,11 @@ void Invariants::checkBounds(Game& current) {
                 holderKinds, [&](const HolderKind& each) { return holder.starts_with(each.name); });
             std::size_t& most = largestHolders[std::string(bound.name)];
             most = std::max(most, count);
-            // The cell's own containers of an answer that the server asked for hold whatever they held.
+            // The cell's own containers of an answer that the server asked for hold whatever they held. A book that
+            // a key names becomes a read book at the next login, as far as the bound lets it, so only a level packet
+            // is judged by what its keys name: a book read since then counts against the books read alone.
             if (holder == "objects" && isAnswer) continue;
+            if (holder.starts_with("books, read or named") && event.name != "OnPlayerLevel") continue;
             const auto before = held.holders.find(holder);
             const bool grew = before == held.holders.end() || count > before->second;
             require(!grew || count <= static_cast<std::size_t>(bound.most),

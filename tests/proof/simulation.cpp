@@ -142,7 +142,7 @@ void Simulation::move() {
         {&S::setClock, 2},         {&S::writeQuest, 1},      {&S::uploadQuestIndex, 1}, {&S::scrambleForLoot, 10},
         {&S::intrude, 10},         {&S::flood, 10},          {&S::failReads, 4},        {&S::grabDropped, 8},
         {&S::speakForAnother, 25}, {&S::answerLate, 30},     {&S::moveDropped, 12},     {&S::sendNoNumbers, 12},
-        {&S::fillPastBounds, 40},
+        {&S::fillPastBounds, 70},
     };
 
     words.isHostile = false;
