@@ -544,6 +544,7 @@ void Invariants::openBounds(const BasePlayer* sender) {
     if (overreach && overreach->event == event.name) judged = std::exchange(overreach, std::nullopt);
     isNested = false;
     passedOn.reset();
+    containersBeforePacket.reset();
     boundSender = sender ? sender->accountName : "";
 }
 

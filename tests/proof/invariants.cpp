@@ -325,6 +325,10 @@ void Invariants::onCall(const HostCall& call) {
     if (call.isDialog()) checkQuestionBox(call);
     if (call.isChat()) checkStillWaiting(call);
     if (call.isLog()) {
+        const bool isRefusal = contains(call.message(), "; discarding") || contains(call.message(), "] Refused ");
+        if (containersBeforePacket && event.name == "OnContainer" && isRefusal) {
+            containers = std::move(*std::exchange(containersBeforePacket, std::nullopt));
+        }
         if (*call.args[0].number() < static_cast<int>(LogLevel::ERROR) || isDiskFailing) return;
         const std::string line = call.message();
         if (std::ranges::any_of(excused, std::bind_front(contains, line))) return;
@@ -332,6 +336,8 @@ void Invariants::onCall(const HostCall& call) {
     } else if (call.name == "StopServer" && call.args[0] == exitCode::unusableData && !isDiskFailing) {
         breach = breach.value_or("the server stops over its data");
     } else if (event.name == "OnContainer" && call.name == "CopyReceivedObjectListToStore") {
+        // The server copies the list before it has weighed it all, and a bound or a budget may still refuse it.
+        containersBeforePacket = containers;
         bookContainerPacket();
     } else if (call.name == "SetContainerItemActionCountByIndex") {
         bookGrant(saturate<int>(*call.args[0].number()), saturate<int>(*call.args[1].number()), *call.args[2].number());

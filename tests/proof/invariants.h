@@ -134,6 +134,7 @@ private:
     // Nothing for a container whose contents may have come from elsewhere.
     std::optional<std::pair<std::string, UniqueIndex>> containerAt(int index) const;
     void bookContainerPacket();
+    std::optional<std::map<std::pair<std::string, UniqueIndex>, Contents>> containersBeforePacket;
     void bookGrant(int index, int itemIndex, double count);
 
     // The outermost one.
