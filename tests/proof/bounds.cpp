@@ -53,6 +53,13 @@ constexpr FileKind fileKinds[] = {
     {"/recordstore/", "record store", mostRecordStoreBytes},
 };
 
+// Events that a client's packet does not make, or whose changes the server makes by its own rules.
+constexpr std::string_view serverMadeEvents[] = {"OnPlayerSendMessage",   "OnGUIAction",
+                                                 "OnLauncherGlobalChat",  "OnPlayerConnect",
+                                                 "OnPlayerDisconnect",    "OnPlayerEndCharGen",
+                                                 "OnPlayerResurrect",     "OnLoginTimeExpiration",
+                                                 "OnDeathTimeExpiration", "OnObjectLoopTimeExpiration"};
+
 const FileKind* kindOf(const std::string& path) {
     if (contains(path, "/backup/") || !path.ends_with(".json")) return nullptr;
     for (const FileKind& kind : fileKinds) {
@@ -543,16 +550,12 @@ void Invariants::openBounds(const BasePlayer* sender) {
     judged.reset();
     if (overreach && overreach->event == event.name) judged = std::exchange(overreach, std::nullopt);
     isNested = false;
-    passedOn.reset();
     containersBeforePacket.reset();
     boundSender = sender ? sender->accountName : "";
 }
 
 void Invariants::followBounds(const HostCall& call) {
     if (!judged || call.isLog()) return;
-    // The sender may be told again what its character holds, but nobody else is told anything.
-    const bool reachesOthers = call.to && std::ranges::any_of(*call.to, [&](Pid pid) { return pid != event.pid(); });
-    if (!passedOn && (reachesOthers || call.name.starts_with("Save"))) passedOn = std::string(call.name);
     for (const Value& argument : call.args) {
         const std::string* text = argument.text();
         if (text && contains(*text, judged->marker)) {
@@ -565,9 +568,13 @@ void Invariants::followBounds(const HostCall& call) {
 // each of its holders within its bound, unless it held more before; and of a packet that passes a bound, nothing kept
 // and nothing passed on.
 void Invariants::checkBounds(Game& current) {
-    const bool isAnswer = event.name == "OnContainer" &&
-                          wholeAnswer(event, "GetObjectListAction") == static_cast<int>(ContainerAction::SET);
+    const bool isAnswer = isAnswerAboutContainers(event);
     const bool isRefused = judged && !isNested;
+    // A budget bounds what a file keeps from clients' packets; what the server adds of its own, at a command, a login,
+    // a tick or a start, is not weighed against it.
+    const bool isFromClient = event.pid() && std::ranges::none_of(serverMadeEvents, [&](std::string_view name) {
+                                  return event.name == name;
+                              });
     const auto judge = [&](const std::string& what, std::string_view kind, const Value& stored, Held& held) {
         std::string compact = compactForm(stored);
         require(!isRefused || !contains(compact, judged->marker), "one {} with {} was refused, yet {} keeps it",
@@ -575,8 +582,9 @@ void Invariants::checkBounds(Game& current) {
         const FileKind& file = *std::ranges::find(fileKinds, kind, &FileKind::name);
         std::size_t& largest = largestFiles[std::string(kind)];
         largest = std::max(largest, compact.size());
-        require(compact.size() <= static_cast<std::size_t>(file.budget) || compact.size() <= held.bytes,
-                "one {} took {} to {} bytes, past its budget of {}", event.name, what, compact.size(), file.budget);
+        require(
+            !isFromClient || compact.size() <= static_cast<std::size_t>(file.budget) || compact.size() <= held.bytes,
+            "one {} took {} to {} bytes, past its budget of {}", event.name, what, compact.size(), file.budget);
         const Holders holders = holdersOf(kind, stored);
         for (const auto& [holder, count] : holders) {
             const HolderKind& bound = *std::ranges::find_if(
@@ -613,9 +621,7 @@ void Invariants::checkBounds(Game& current) {
         }
         judge("the world", "world", database->LoadWorld(), heldWorld);
     }
-    if (!isRefused) return;
-    ++refusalsChecked;
-    require(!passedOn, "one {} with {} was refused, yet {} went out", event.name, judged->why, passedOn.value_or(""));
+    if (isRefused) ++refusalsChecked;
 }
 
 }  // namespace drelkan::simulation

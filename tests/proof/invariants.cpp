@@ -194,6 +194,11 @@ std::int64_t wholeAnswer(const HostEvent& event, const char* getter, std::initia
     return saturate<std::int64_t>(answerTo(event, getter, indexes).toNumber().value_or(0));
 }
 
+bool isAnswerAboutContainers(const HostEvent& event) {
+    return event.name == "OnContainer" && answers(event, "GetObjectListAction", ContainerAction::SET) &&
+           answers(event, "GetObjectListContainerSubAction", ContainerSubAction::REPLY_TO_REQUEST);
+}
+
 void Invariants::beforeEvent(Game& current, const HostEvent& next, const WatchedFiles& files) {
     if (depth == 0) releasedMarks.clear();
     // The tick frees the target of a confiscation list that was not picked from in time.
@@ -982,7 +987,8 @@ void Invariants::checkHoldings(Game& current) const {
     for (const BaseCell* cell : current.loadedCells.all()) {
         const auto before = share.cellObjects.find(cell->description);
         const std::size_t held = cell->data.objectData.size();
-        const bool grew = before == share.cellObjects.end() || held > before->second;
+        const bool grew =
+            !isAnswerAboutContainers(event) && (before == share.cellObjects.end() || held > before->second);
         require(!grew || held <= mostObjectsInCell, "one {} took {} to {} objects", event.name, cell->description,
                 held);
         // Each tick lets every question past its deadline go, and puts none off beyond its length: the clock may

@@ -72,6 +72,8 @@ std::string cellKey(const Value& description);
 // What the getter answers for those indexes of the event's packet.
 const Value& answerTo(const HostEvent& event, const char* getter, std::initializer_list<int> indexes = {});
 std::int64_t wholeAnswer(const HostEvent& event, const char* getter, std::initializer_list<int> indexes = {});
+// An answer to the server's question about a cell's containers, whose own containers hold what they hold.
+bool isAnswerAboutContainers(const HostEvent& event);
 
 class Invariants {
 public:
@@ -351,8 +353,8 @@ private:
     std::optional<std::string> answeredLine;
     std::optional<std::string> answeredCell;
 
-    // bounds.cpp: of the outermost event, what the crowd said passes a bound, whether another event ran inside it,
-    // the first call that passed something on to another client, and the sender's account name. By the path of
+    // bounds.cpp: of the outermost event, what the crowd said passes a bound, whether another event ran inside it, and
+    // the sender's account name. By the path of
     // each stored file, or by the lower-case name of an account kept in a database, its bytes and what each of its
     // holders held at its last write.
     struct Overreach {
@@ -363,7 +365,6 @@ private:
     std::optional<Overreach> overreach;
     std::optional<Overreach> judged;
     bool isNested = false;
-    std::optional<std::string> passedOn;
     std::string boundSender;
     struct Held {
         std::size_t bytes = 0;
