@@ -577,8 +577,10 @@ void Invariants::checkBounds(Game& current) {
                               });
     const auto judge = [&](const std::string& what, std::string_view kind, const Value& stored, Held& held) {
         std::string compact = compactForm(stored);
-        require(!isRefused || !contains(compact, judged->marker), "one {} with {} was refused, yet {} keeps it",
-                event.name, judged->why, what);
+        if (isRefused) {
+            require(!contains(compact, judged->marker), "one {} with {} was refused, yet {} keeps it", event.name,
+                    judged->why, what);
+        }
         const FileKind& file = *std::ranges::find(fileKinds, kind, &FileKind::name);
         std::size_t& largest = largestFiles[std::string(kind)];
         largest = std::max(largest, compact.size());
