@@ -33,6 +33,9 @@ namespace drelkan::simulation {
 namespace {
 
 constexpr int cellWidth = 8192;
+// A budget weighs what a packet brings; what the server books of its own beside it (that a cell's actors or containers
+// are known, where an actor of the cell has gone, who visited) is a few hundred bytes at most.
+constexpr std::size_t bookkeepingBytes = 1024;
 
 template <typename... Args>
 void require(bool holds, fmt::format_string<Args...> otherwise, Args&&... args) {
@@ -211,7 +214,7 @@ void Simulation::fillPastBounds() {
         &Simulation::sendLongestTexts, &Simulation::fillCell,         &Simulation::fillCell,
         &Simulation::fillContainer,    &Simulation::fillActiveSpells, &Simulation::fillActiveSpells,
         &Simulation::fillRewardKeys,   &Simulation::fillRewardKeys,   &Simulation::fillScriptLocals,
-        &Simulation::spreadRecord,     &Simulation::fillFiles,
+        &Simulation::spreadRecord,     &Simulation::spreadRecord,     &Simulation::fillFiles,
     };
     (this->*words.pick(fills))();
     // The word was on a packet that went out, or that a host which stops never took.
@@ -469,7 +472,9 @@ void Simulation::fillScriptLocals() {
                                                 : fresh(1);
     const Table object = fresh(isOwnPast ? 1 : aimAt(leverHeld, mostScriptLocalsPerObject));
     const bool passesOwn = ownHeld + (isOwnPast || ownHeldIndexes.empty() ? own.size() : 0) > mostClientScriptLocals;
-    const bool passesObject = isAuthority && leverHeld + object.size() > mostScriptLocalsPerObject;
+    // What the lever holds the crowd reads from the cell's file, which a reset of the cell may have left behind, so
+    // only a half that passes the bound alone is sure to be refused.
+    const bool passesObject = isAuthority && object.size() > mostScriptLocalsPerObject;
     const double value = 9000000.25 + static_cast<double>(tally.events);
     if (passesOwn || passesObject) {
         invariants.expectRefusal(
@@ -584,9 +589,9 @@ void Invariants::checkBounds(Game& current) {
         const FileKind& file = *std::ranges::find(fileKinds, kind, &FileKind::name);
         std::size_t& largest = largestFiles[std::string(kind)];
         largest = std::max(largest, compact.size());
-        require(
-            !isFromClient || compact.size() <= static_cast<std::size_t>(file.budget) || compact.size() <= held.bytes,
-            "one {} took {} to {} bytes, past its budget of {}", event.name, what, compact.size(), file.budget);
+        require(!isFromClient || compact.size() <= static_cast<std::size_t>(file.budget) + bookkeepingBytes ||
+                    compact.size() <= held.bytes,
+                "one {} took {} to {} bytes, past its budget of {}", event.name, what, compact.size(), file.budget);
         const Holders holders = holdersOf(kind, stored);
         for (const auto& [holder, count] : holders) {
             const HolderKind& bound = *std::ranges::find_if(

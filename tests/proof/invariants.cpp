@@ -987,8 +987,8 @@ void Invariants::checkHoldings(Game& current) const {
     for (const BaseCell* cell : current.loadedCells.all()) {
         const auto before = share.cellObjects.find(cell->description);
         const std::size_t held = cell->data.objectData.size();
-        const bool grew =
-            !isAnswerAboutContainers(event) && (before == share.cellObjects.end() || held > before->second);
+        // A cell that the event loaded holds what its file held, which bounds.cpp judges as it is written.
+        const bool grew = !isAnswerAboutContainers(event) && before != share.cellObjects.end() && held > before->second;
         require(!grew || held <= mostObjectsInCell, "one {} took {} to {} objects", event.name, cell->description,
                 held);
         // Each tick lets every question past its deadline go, and puts none off beyond its length: the clock may
