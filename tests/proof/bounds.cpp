@@ -214,7 +214,8 @@ void Simulation::fillPastBounds() {
         &Simulation::sendLongestTexts, &Simulation::fillCell,         &Simulation::fillCell,
         &Simulation::fillContainer,    &Simulation::fillActiveSpells, &Simulation::fillActiveSpells,
         &Simulation::fillRewardKeys,   &Simulation::fillRewardKeys,   &Simulation::fillScriptLocals,
-        &Simulation::spreadRecord,     &Simulation::spreadRecord,     &Simulation::fillFiles,
+        &Simulation::fillScriptLocals, &Simulation::spreadRecord,     &Simulation::spreadRecord,
+        &Simulation::fillFiles,
     };
     (this->*words.pick(fills))();
     // The word was on a packet that went out, or that a host which stops never took.
@@ -438,7 +439,10 @@ void Simulation::fillScriptLocals() {
     constexpr UniqueIndex lever{13, 0};
     const BasePlayer* self = playerAt(*seat);
     const BaseCell* loaded = game().loadedCells.find(cell);
-    const bool isAuthority = loaded && loaded->authority == seat->client.pid;
+    // A private copy, which the crowd's cells name as such, takes nothing from a visitor whose copy it is not, and the
+    // character's half is kept on its own then.
+    const bool isAuthority = loaded && loaded->authority == seat->client.pid && loaded->hasVisitor(seat->client.pid) &&
+                             !contains(toLower(cell), "instance for");
     const std::optional<Value> account = storedAccount(game(), self->accountName);
     if (!account) return sendPacket("OnClientScriptLocal");
     std::size_t ownHeld = 0;
