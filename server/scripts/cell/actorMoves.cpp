@@ -84,7 +84,7 @@ BaseCell* ActorMoves::apply(UniqueIndex uniqueIndex, const std::string& destinat
     }
     // An actor that moves in is one more object for the cell that it enters, and both cells' files keep the move.
     if (!destination->admitsObjects(player->chatName(), std::span(&uniqueIndex, 1)) ||
-        !destination->admitsPacketBytes(player->chatName()) || !source.admitsPacketBytes(player->chatName())) {
+        !source.admitsPacketBytes(player->chatName())) {
         return nullptr;
     }
 

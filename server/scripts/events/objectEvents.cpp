@@ -237,12 +237,18 @@ void EventHandler::OnGenericObjectEvent(Pid pid, const std::string& cellDescript
     if (packet.objects.empty() && packet.players.empty()) return;
 
     const TemporaryCell cell(game, cellDescription);
-    // A change of an object that the cell holds adds to its file as a new object does; a delete only takes away.
-    const bool mayGrow = isRecorded(packetType) && packetType != ObjectPacketType::ObjectDelete;
-    if (!cell || (isRecorded(packetType) && !cell->admitsObjects(sender->chatName(), indexesOf(packet.objects))) ||
-        (mayGrow && !cell->admitsPacketBytes(sender->chatName())) ||
+    // A deletion leaves at most a marker of what the cell held, so that the objects that it names take nothing more.
+    const BaseCell::Change change =
+        packetType == ObjectPacketType::ObjectDelete ? BaseCell::Change::OnlyShrinks : BaseCell::Change::MayGrow;
+    if (!cell ||
+        (isRecorded(packetType) && !cell->admitsObjects(sender->chatName(), indexesOf(packet.objects), change)) ||
         !namesOnlyWhomItMay(game, *sender, *cell, packetType, packetNameOf(event), packet)) {
         return;
+    }
+    if (packetType == ObjectPacketType::ObjectPlace || packetType == ObjectPacketType::ObjectSpawn) {
+        Strings refIds;
+        for (const auto& [uniqueIndex, object] : packet.objects) refIds.push_back(*object.refId);
+        if (!cell->admitsLinks(sender->chatName(), refIds)) return;
     }
     if (packetType == ObjectPacketType::ObjectMove) {
         dropStrayMoves(game, *cell, packet);
@@ -294,8 +300,7 @@ void EventHandler::OnClientScriptLocal(Pid pid, const std::string& cellDescripti
         }
         const bool fits = (!own || sender->admitsClientScriptLocal(*own->clientScriptId, *own->variables)) &&
                           (!cell || ((*cell)->admitsObjects(sender->chatName(), indexesOf(packet.objects)) &&
-                                     (*cell)->admitsScriptLocals(sender->chatName(), packet) &&
-                                     (*cell)->admitsPacketBytes(sender->chatName())));
+                                     (*cell)->admitsScriptLocals(sender->chatName(), packet)));
         if (!fits) return;
         if (own) {
             game.log.info("Saving script locals of {} to the profile of {}", *own->clientScriptId, sender->chatName());
