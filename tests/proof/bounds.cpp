@@ -298,7 +298,9 @@ void Simulation::fillCell() {
         if (before && held <= *before) most /= 2;
         before = held;
         const int count = std::min(aimAt(held, mostObjectsInCell), std::max(most, 1));
-        const bool isPast = held + count > mostObjectsInCell || count > mostObjectsPerPacket;
+        // What the cell holds the crowd reads from its file, which a reset or a deletion may leave behind what the
+        // cell holds, so only a packet past the bound of one packet is sure to be refused.
+        const bool isPast = count > mostObjectsPerPacket;
         const std::string marker = fmt::format("cup{}-", tally.events);
         Table refIds;
         Table mpNums;
@@ -341,7 +343,7 @@ void Simulation::fillContainer() {
     const std::string marker = fmt::format("gem{}-", tally.events);
     Table refIds;
     for (int index = 0; index < count; ++index) refIds.append(fmt::format("{}{}", marker, index));
-    if (held + count > mostContainerStacks || count > mostContainerStacksPerPacket) {
+    if (count > mostContainerStacksPerPacket) {
         invariants.expectRefusal(
             "OnContainer", fmt::format("{} stacks into the chest of {}, which holds {}", count, cell, held), marker);
     }
