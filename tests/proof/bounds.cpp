@@ -368,8 +368,10 @@ void Simulation::fillContainer() {
 // packet that holds more than either bound can never be kept, whatever worked before.
 void Simulation::fillActiveSpells() {
     const bool isActor = words.oneIn(2);
-    const int count = aimAt(0, mostActiveSpells);
-    const int effects = words.oneIn(2) ? mostEffectsPerSpell + 1 : 1 + words.below(mostEffectsPerSpell);
+    // Too many effects in as many spells as may be, or spells up to their bound and past it.
+    const bool isOfEffects = words.oneIn(2);
+    const int count = isOfEffects ? 1 + words.below(mostActiveSpells) : aimAt(0, mostActiveSpells);
+    const int effects = isOfEffects ? mostEffectsPerSpell + 1 : 1 + words.below(mostEffectsPerSpell);
     const std::string marker = fmt::format("hex{}-", tally.events);
     Table spellIds;
     for (int index = 0; index < count; ++index) spellIds.append(fmt::format("{}{}", marker, index));
