@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "commands/fixture.h"
 
 namespace drelkan {
@@ -108,12 +110,13 @@ TEST_F(CharacterCommands, BothWaysToGetUnstuckShareOneCooldown) {
     converse(joinInRussian("Boris"), {{"/fix"}, {"/fixme", "FIX/FIXME будет доступен через 30 сек.\n"}});
 }
 
-// The client says where it stands, and may say that it stands nowhere; the place that it is sent back to is a number.
-TEST_F(CharacterCommands, GettingUnstuckFromNowhereLiftsFromZero) {
+// The client's own place goes back to it, and a client may report one that is no number.
+TEST_F(CharacterCommands, FixmeLiftsFromZeroWhereThePlaceIsNoNumber) {
     start();
-    bob.set({{"GetPosX", NAN}, {"GetPosY", 2}, {"GetPosZ", INFINITY}});
+    const double infinity = std::numeric_limits<double>::infinity();
+    bob.set({{"GetPosX", std::numeric_limits<double>::quiet_NaN()}, {"GetPosY", infinity}, {"GetPosZ", -infinity}});
     converse(bob, {{"/fixme"}});
-    EXPECT_EQ(bob.lastPacket("SendPos").fields["SetPos"], Table::array({0, 2, 100}));
+    EXPECT_EQ(bob.lastPacket("SendPos").fields["SetPos"], Table::array({0, 0, 100}));
 }
 
 TEST_F(CharacterCommands, TheSettingsCanSwitchOffSuicideAndFix) {

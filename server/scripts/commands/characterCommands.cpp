@@ -172,8 +172,8 @@ void fix(const CommandCall& call) {
 }
 
 void fixMe(const CommandCall& call) {
-    // From where the client says that it stands, which may be no number: read as 0, as wherever a place is sent on.
     unstick(call, [](Vantor& vantor, Pid pid) {
+        // A place that is no number is read as 0, as everywhere that a player's place is sent on.
         vantor.SetPos(pid, finiteOr(vantor.GetPosX(pid)), finiteOr(vantor.GetPosY(pid)),
                       finiteOr(vantor.GetPosZ(pid)) + fixMeLift);
         vantor.SendPos(pid);
