@@ -212,10 +212,10 @@ void Simulation::fillPastBounds() {
     cell = seat->cell;
     void (Simulation::*const fills[])() = {
         &Simulation::sendLongestTexts, &Simulation::fillCell,         &Simulation::fillCell,
-        &Simulation::fillContainer,    &Simulation::fillActiveSpells, &Simulation::fillActiveSpells,
-        &Simulation::fillRewardKeys,   &Simulation::fillRewardKeys,   &Simulation::fillScriptLocals,
-        &Simulation::fillScriptLocals, &Simulation::spreadRecord,     &Simulation::spreadRecord,
-        &Simulation::fillFiles,
+        &Simulation::fillContainer,    &Simulation::fillContainer,    &Simulation::fillActiveSpells,
+        &Simulation::fillActiveSpells, &Simulation::spreadRecord,     &Simulation::fillRewardKeys,
+        &Simulation::fillRewardKeys,   &Simulation::fillScriptLocals, &Simulation::fillScriptLocals,
+        &Simulation::spreadRecord,     &Simulation::spreadRecord,     &Simulation::fillFiles,
     };
     (this->*words.pick(fills))();
     // The word was on a packet that went out, or that a host which stops never took.
