@@ -278,6 +278,28 @@ TEST_F(Containers, APacketOrAChestBeyondItsBoundIsRefusedWhole) {
     EXPECT_THAT(contentsSeenBy(bob), ElementsAre(Stack("arrow", 3), Stack("apple", 1)));
 }
 
+// A chest that the cell holds already takes no object, but every stack put into it is in the cell's file, which the
+// file's budget bounds as any other change does.
+TEST_F(Containers, StacksThatWouldTakeTheCellFilePastItsBudgetAreRefusedWhole) {
+    constexpr int budget = 6000;
+    setSetting("packetBounds.most bytes of a cell file", budget);
+    open();
+    fillChest({item("arrow", 1)});
+    int added = 0;
+    for (; added < 40 && logLines(LogLevel::WARN).empty(); ++added) {
+        forget();
+        change(bob, ADD, holding(chest, {item(fmt::format("gem{:0>60}", added), 1)}));
+    }
+    ASSERT_LT(added, 40);
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                ElementsAre(AllOf(StartsWith("[Drelkan Core] Bob (1) sent a change that could make cell/Hall.json "),
+                                  EndsWith("more than most bytes of a cell file (6000); discarding the packet"))));
+    EXPECT_THAT(receiversOf("SendContainer"), IsEmpty());
+    EXPECT_LE(readText("cell/Hall.json").size(), budget);
+    bobReturns();
+    EXPECT_THAT(contentsSeenBy(bob), SizeIs(added));
+}
+
 // A client names the origin of its packet itself, so whatever it claims, and whatever the settings say of unloaded
 // cells, it changes containers only in a cell that it has loaded, unless it uses a console that it may use. Carol alone
 // has the cellar loaded.

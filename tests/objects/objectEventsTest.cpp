@@ -276,6 +276,26 @@ TEST_F(ObjectEvents, AChangeThatWouldTakeACellFilePastItsBudgetIsRefusedWhole) {
     }
 }
 
+// What a packet changes of the objects that a cell holds already adds to its file as a new object does.
+TEST_F(ObjectEvents, AChangeOfWhatACellHoldsIsRefusedWholePastTheBudgetOfItsFile) {
+    constexpr int budget = 4000;
+    setSetting("packetBounds.most bytes of a cell file", budget);
+    open();
+    std::vector<Table> locked;
+    for (int mpNum = 1; mpNum < 100 && logLines(LogLevel::WARN).empty(); ++mpNum) {
+        forget();
+        alice.send("OnObjectPlace", {"Hall"}, objects({created("cup", mpNum)}));
+        if (logLines(LogLevel::WARN).empty()) locked.push_back(created("cup", mpNum, {{"GetObjectLockLevel", 100}}));
+    }
+    ASSERT_GT(locked.size(), 3U);
+    forget();
+    alice.send("OnObjectLock", {"Hall"}, objects(locked));
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                ElementsAre(EndsWith("more than most bytes of a cell file (4000); discarding the packet")));
+    EXPECT_THAT(bob.packets(), IsEmpty());
+    EXPECT_TRUE(stored("0-1")["lockLevel"].isNil());
+}
+
 TEST_F(ObjectEvents, AnObjectThatIsCarriedOverTheBorderIsRememberedWhereItLastWasInside) {
     setSetting("objectGrabPermissions.enabled", false);
     open();
@@ -313,6 +333,13 @@ TEST_F(ObjectEvents, NothingIsPutOutsideItsCellOrAtCoordinatesThatAreNoNumbers) 
     EXPECT_THAT(alice.lastPacket("SendContainer").column("SetObjectMpNum"), ElementsAre(1));
     EXPECT_EQ(cellFile("0, 0")["objectData"], json(R"({"0-1": {"refId":"inside",
         "location":{"posX":8191, "posY":0, "posZ":0, "rotX":0, "rotY":0, "rotZ":0}}})"));
+
+    // What the cell first heard of by its lock was made there all the same.
+    alice.send("OnObjectLock", {"0, 0"}, objects({created("lockbox", 4, {{"GetObjectLockLevel", 5}})}));
+    forget();
+    alice.send("OnObjectMove", {"0, 0"}, objects({created("lockbox", 4, {{"GetObjectPosX", 100000}})}));
+    EXPECT_THAT(alice.packets("SendObjectMove"), IsEmpty());
+    EXPECT_TRUE(cellFile("0, 0")["objectData"]["0-4"]["location"].isNil());
 }
 
 TEST_F(ObjectEvents, ASummonIsRecordedWithItsSummonerAndForgottenWhenDeleted) {

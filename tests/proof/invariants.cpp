@@ -194,6 +194,11 @@ std::int64_t wholeAnswer(const HostEvent& event, const char* getter, std::initia
     return saturate<std::int64_t>(answerTo(event, getter, indexes).toNumber().value_or(0));
 }
 
+bool isAnswerAboutContainers(const HostEvent& event) {
+    return event.name == "OnContainer" && answers(event, "GetObjectListAction", ContainerAction::SET) &&
+           answers(event, "GetObjectListContainerSubAction", ContainerSubAction::REPLY_TO_REQUEST);
+}
+
 void Invariants::beforeEvent(Game& current, const HostEvent& next, const WatchedFiles& files) {
     if (depth == 0) releasedMarks.clear();
     // The tick frees the target of a confiscation list that was not picked from in time.
@@ -218,6 +223,7 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
     followQuestionAnswers(next);
     followNames(current, next);
     followConfiscations(next);
+    if (depth > 0) isNested = true;
     // The player who leaves may have been given a rank in the event that is running.
     if (depth++ > 0) return checkRanks(current);
 
@@ -306,6 +312,7 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
     openHoldings(current);
     openNames(sender);
     openAnswer();
+    openBounds(sender);
     // A cell that is restored from its backup has its old contents again.
     if (event.name == "OnContainer") {
         const int before = std::exchange(backupsRead, files.reads("cell/backup/"));
@@ -320,11 +327,16 @@ void Invariants::onCall(const HostCall& call) {
     followBoxes(call);
     if (isFromAfar) checkHands(call);
     followShare(call);
+    followBounds(call);
     if (call.isChat() || call.isDialog()) checkLines(call);
     if (call.isDialog()) checkQuestionBox(call);
     if (call.isChat()) checkStillWaiting(call);
     if (call.isChat()) checkJoinedInTime(call);
     if (call.isLog()) {
+        const bool isRefusal = contains(call.message(), "; discarding") || contains(call.message(), "] Refused ");
+        if (containersBeforePacket && event.name == "OnContainer" && isRefusal) {
+            containers = std::move(*std::exchange(containersBeforePacket, std::nullopt));
+        }
         if (*call.args[0].number() < static_cast<int>(LogLevel::ERROR) || isDiskFailing) return;
         const std::string line = call.message();
         if (std::ranges::any_of(excused, std::bind_front(contains, line))) return;
@@ -332,6 +344,8 @@ void Invariants::onCall(const HostCall& call) {
     } else if (call.name == "StopServer" && call.args[0] == exitCode::unusableData && !isDiskFailing) {
         breach = breach.value_or("the server stops over its data");
     } else if (event.name == "OnContainer" && call.name == "CopyReceivedObjectListToStore") {
+        // The server copies the list before it has weighed it all, and a bound or a budget may still refuse it.
+        containersBeforePacket = containers;
         bookContainerPacket();
     } else if (call.name == "SetContainerItemActionCountByIndex") {
         bookGrant(saturate<int>(*call.args[0].number()), saturate<int>(*call.args[1].number()), *call.args[2].number());
@@ -512,6 +526,7 @@ void Invariants::afterEvent(Game& game) {
     checkWorld(game);
     checkShare(game);
     checkHoldings(game);
+    checkBounds(game);
     for (const BaseCell* cell : game.loadedCells.all()) {
         checkAuthority(game, cell->description, cell->visitors, cell->authority);
     }
@@ -1013,7 +1028,8 @@ void Invariants::checkHoldings(Game& current) const {
     for (const BaseCell* cell : current.loadedCells.all()) {
         const auto before = share.cellObjects.find(cell->description);
         const std::size_t held = cell->data.objectData.size();
-        const bool grew = before == share.cellObjects.end() || held > before->second;
+        // A cell that the event loaded holds what its file held, which bounds.cpp judges as it is written.
+        const bool grew = !isAnswerAboutContainers(event) && before != share.cellObjects.end() && held > before->second;
         require(!grew || held <= mostObjectsInCell, "one {} took {} to {} objects", event.name, cell->description,
                 held);
         // Each tick lets every question past its deadline go, and puts none off beyond its length: the clock may

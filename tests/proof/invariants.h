@@ -52,12 +52,33 @@ inline constexpr int chatBoxSeconds = 300;
 inline constexpr int confiscationSeconds = 120;
 // How long a kill waits for the level packet that claims its reward, and a claim for its kill.
 inline constexpr int xpLifetimeSeconds = 20;
+// bounds.cpp: what a character keeps of reward keys, active spells and script locals, what an object of a cell keeps
+// of its locals, the cells that may list one generated record, the bytes of a client's texts, and what each stored
+// file may hold in sum. Small, so that a crowd reaches them; the bound of record ids is the shipped one, which a cell's
+// name must fit before it can be a file's.
+inline constexpr int mostRewardKeys = 10;
+inline constexpr int mostActiveSpells = 6;
+inline constexpr int mostEffectsPerSpell = 3;
+inline constexpr int mostClientScriptLocals = 8;
+inline constexpr int mostScriptLocalsPerObject = 6;
+inline constexpr int mostCellsPerGeneratedRecord = 3;
+inline constexpr int mostRecordIdBytes = 256;
+inline constexpr int mostNameBytes = 64;
+inline constexpr int mostFilePathBytes = 128;
+inline constexpr int mostLineBytes = 1024;
+inline constexpr int mostLongTextBytes = 2048;
+inline constexpr int mostCellFileBytes = 32000;
+inline constexpr int mostAccountFileBytes = 16000;
+inline constexpr int mostWorldFileBytes = 4000;
+inline constexpr int mostRecordStoreBytes = 8000;
 
 // As the server files a cell.
 std::string cellKey(const Value& description);
 // What the getter answers for those indexes of the event's packet.
 const Value& answerTo(const HostEvent& event, const char* getter, std::initializer_list<int> indexes = {});
 std::int64_t wholeAnswer(const HostEvent& event, const char* getter, std::initializer_list<int> indexes = {});
+// An answer to the server's question about a cell's containers, whose own containers hold what they hold.
+bool isAnswerAboutContainers(const HostEvent& event);
 
 class Invariants {
 public:
@@ -80,6 +101,18 @@ public:
     int rankChanges = 0;
     int grantsChecked = 0;
     int untouchedChecked = 0;
+
+    // bounds.cpp: the crowd's own word on the packet that it sends next, that something in it passes a bound, and a
+    // text that every entry of it holds, which nothing may keep or pass on.
+    void expectRefusal(std::string event, std::string why, std::string marker) {
+        overreach = Overreach{std::move(event), std::move(why), std::move(marker)};
+    }
+    void forgetRefusal() { overreach.reset(); }
+    // The most that a stored file of each kind has held, in bytes of the compact form that its budget counts, the most
+    // that a holder of each kind has held, and how many packets past a bound were seen to change nothing.
+    std::map<std::string, std::size_t> largestFiles;
+    std::map<std::string, std::size_t> largestHolders;
+    int refusalsChecked = 0;
 
 private:
     struct Stock {
@@ -108,6 +141,7 @@ private:
     // Nothing for a container whose contents may have come from elsewhere.
     std::optional<std::pair<std::string, UniqueIndex>> containerAt(int index) const;
     void bookContainerPacket();
+    std::optional<std::map<std::pair<std::string, UniqueIndex>, Contents>> containersBeforePacket;
     void bookGrant(int index, int itemIndex, double count);
 
     // The outermost one.
@@ -355,6 +389,30 @@ private:
     std::vector<Pid> frozen;
     std::string consoleCommand;
     bool isListShownAgain = false;
+
+    // bounds.cpp: of the outermost event, what the crowd said passes a bound, whether another event ran inside it, and
+    // the sender's account name. By the path of
+    // each stored file, or by the lower-case name of an account kept in a database, its bytes and what each of its
+    // holders held at its last write.
+    struct Overreach {
+        std::string event;
+        std::string why;
+        std::string marker;
+    };
+    std::optional<Overreach> overreach;
+    std::optional<Overreach> judged;
+    bool isNested = false;
+    std::string boundSender;
+    struct Held {
+        std::size_t bytes = 0;
+        std::map<std::string, std::size_t> holders;
+    };
+    std::map<std::string, Held> heldByFile;
+    std::map<std::string, Held> heldByAccount;
+    Held heldWorld;
+    void openBounds(const BasePlayer* sender);
+    void followBounds(const HostCall& call);
+    void checkBounds(Game& current);
 };
 
 }  // namespace simulation

@@ -73,6 +73,25 @@ Simulation::Simulation(std::uint64_t seed)
                               "most client globals", "most explored cells", "most factions"}) {
         sandbox.setSetting(fmt::format("packetBounds.{}", bound), mostProgressEntries);
     }
+    for (const auto& [bound, most] : std::initializer_list<std::pair<const char*, int>>{
+             {"most reward keys", mostRewardKeys},
+             {"most active spells", mostActiveSpells},
+             {"most effects per spell", mostEffectsPerSpell},
+             {"most client script locals", mostClientScriptLocals},
+             {"most script locals per object", mostScriptLocalsPerObject},
+             {"most cells per generated record", mostCellsPerGeneratedRecord},
+             {"most bytes of a record id", mostRecordIdBytes},
+             {"most bytes of a name", mostNameBytes},
+             {"most bytes of a file path", mostFilePathBytes},
+             {"most bytes of a line", mostLineBytes},
+             {"most bytes of a long text", mostLongTextBytes},
+             {"most bytes of a cell file", mostCellFileBytes},
+             {"most bytes of an account file", mostAccountFileBytes},
+             {"most bytes of the world file", mostWorldFileBytes},
+             {"most bytes of a record store", mostRecordStoreBytes},
+         }) {
+        sandbox.setSetting(fmt::format("packetBounds.{}", bound), most);
+    }
 }
 
 Simulation::~Simulation() {
@@ -135,6 +154,7 @@ void Simulation::move() {
         {&S::editTogether, 20},    {&S::breakOffConfiscation, 10},
         {&S::failWrites, 4},       {&S::logInOtherCase, 4},
         {&S::inviteLate, 6},       {&S::pressGuards, 6},
+        {&S::fillPastBounds, 70},
     };
 
     words.isHostile = false;

@@ -146,6 +146,18 @@ private:
     int duets = 0;
     void breakOffConfiscation();
 
+    // bounds.cpp: texts at their bounds and just past them, and holders filled to their bounds and past them.
+    void fillPastBounds();
+    int aimAt(std::size_t held, int most);
+    void sendLongestTexts();
+    void fillCell();
+    void fillContainer();
+    void fillActiveSpells();
+    void fillRewardKeys();
+    void fillScriptLocals();
+    void spreadRecord();
+    void fillFiles();
+
     // scenes.cpp
     void playScene();
     void takeStep(std::string_view phrase, const Table& given);

@@ -3,6 +3,8 @@
 //   DRELKAN_SEED=100 DRELKAN_SEEDS=50 DRELKAN_EVENTS=10000 build-test/proof-tests --gtest_filter='Simulation.*'
 //
 // With DRELKAN_TRACE set, every event is written to standard error as it is sent.
+#include <fmt/ranges.h>
+
 #include <cstdlib>
 
 #include "simulation.h"
@@ -41,6 +43,8 @@ TEST(Simulation, NoCrowdBreaksTheServer) {
             "{} grants, {} records out of reach, {} moves on a failing disk\n",
             tally.events, tally.fromLoggedIn, tally.timers, tally.kicks, tally.reloads, tally.restarts,
             checked.rankChanges, checked.grantsChecked, checked.untouchedChecked, tally.failedReads);
+        std::cout << fmt::format("{} packets past a bound changed nothing; the largest files {}, holders {}\n",
+                                 checked.refusalsChecked, checked.largestFiles, checked.largestHolders);
         if (!isUsualStretch) continue;
 
         // A crowd that only bounces off the guards would prove nothing.

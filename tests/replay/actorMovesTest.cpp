@@ -51,6 +51,21 @@ protected:
     Client alice{*this, Pid{}, ""};
 };
 
+// Both cells that a move changes keep it in their files, so both budgets bound it: the hall, where the guard comes
+// home to the marker that it left, takes it back whole only within its budget.
+TEST_F(ActorMovesTest, AMoveThatWouldTakeTheFileOfEitherCellPastItsBudgetIsRefused) {
+    std::string barrels;
+    for (int refNum = 100; refNum < 130; ++refNum) barrels += fmt::format(R"(, "{}-0": {{"refId": "barrel"}})", refNum);
+    storeCell("Hall", R"({"7-0": {"cellChangeTo": "0, 0"})" + barrels + "}", R"({"cellChangeTo": ["7-0"]})");
+    storeCell("0, 0", R"({"7-0": {"refId": "guard", "location": HERE, "cellChangeFrom": "Hall"}})",
+              R"({"actorList": ["7-0"], "cellChangeFrom": ["7-0"]})");
+    setSetting("packetBounds.most bytes of a cell file", static_cast<int>(readText("cell/Hall.json").size() / 2));
+    start({"Hall", "0, 0"});
+    walk("0, 0", "Hall");
+    EXPECT_EQ(stored("Hall"), json(R"({"cellChangeTo": "0, 0"})"));
+    EXPECT_EQ(stored("0, 0")["refId"], "guard");
+}
+
 TEST_F(ActorMovesTest, AnActorTakesItsStateAlongAcrossARestartAndLeavesNoTraceOnceItIsBack) {
     start({"Hall", "0, 0"});
     walk("Hall", "0, 0", 100);

@@ -73,6 +73,27 @@ protected:
     Client bob{*this, {}, ""};
 };
 
+// A store that a start reads may be close to its budget already, so it is measured before the first record that could
+// take it past, as it is after every write.
+TEST_F(GeneratedRecords, AStoreThatAStartReadIsMeasuredBeforeItTakesMore) {
+    const Table book{{"GetRecordName", "Tome"}, {"GetRecordText", std::string(1500, 'x')}};
+    make(alice, RecordType::BOOK, book);
+    const std::size_t held = readText("recordstore/book.json").size();
+    killServer();
+    setSetting("packetBounds.most bytes of a record store", static_cast<int>(held + 1000));
+    startServer();
+    logIn(alice);
+    logIn(bob);
+    forget();
+    make(alice, RecordType::BOOK, book);
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                ElementsAre(AllOf(StartsWith("[Drelkan Core] Alice (0) sent a change that could make "
+                                             "recordstore/book.json "),
+                                  EndsWith("; discarding the packet"))));
+    EXPECT_THAT(recordsSentTo(bob), IsEmpty());
+    EXPECT_THAT(stored("book")["generatedRecords"].table()->size(), 1);
+}
+
 TEST_F(GeneratedRecords, ASpellReachesEveryoneAndComesBackToItsMakerAfterAPowerCut) {
     const Table spell = json(R"({"GetRecordName": "Glow", "GetRecordSubtype": 1, "GetRecordCost": 2,
         "GetRecordFlags": 3, "GetRecordEffectCount": 2, "GetRecordEffectId": [[41, 42]], "GetRecordEffectAttribute": 4,

@@ -82,8 +82,11 @@ BaseCell* ActorMoves::apply(UniqueIndex uniqueIndex, const std::string& destinat
         log.appendWarn("- Invalid destination transform for {}", uniqueIndex);
         return nullptr;
     }
-    // An actor that moves in is one more object for the cell that it enters.
-    if (!destination->admitsObjects(player->chatName(), std::span(&uniqueIndex, 1))) return nullptr;
+    // An actor that moves in is one more object for the cell that it enters, and both cells' files keep the move.
+    if (!destination->admitsObjects(player->chatName(), std::span(&uniqueIndex, 1)) ||
+        !source.admitsPacketBytes(player->chatName())) {
+        return nullptr;
+    }
 
     ObjectData& actor = *source.findEntry(uniqueIndex);
     updateRoute(move, actor);

@@ -12,7 +12,7 @@ namespace drelkan {
 bool FileBudget::admits(std::string_view sender, std::size_t adding) {
     const PacketBounds bounds(core.config, core.log);
     const std::size_t most = bounds.most(budget);
-    if (heldBytes + admittedBytes + adding > most) held(measure());
+    if (!isKnown || heldBytes + admittedBytes + adding > most) held(measure());
     if (heldBytes + adding > most) {
         core.log.warn(
             "[Drelkan Core] {} sent a change that could make {} {} bytes, more than {} ({}); discarding the packet",

@@ -31,17 +31,22 @@ public:
     // The change that the packet being read may make: at most what the packet gives (core/boundedHost.h). What it
     // gave is counted once, however many of its parts ask.
     bool admitsPacket(std::string_view sender);
-    // The record was written or read at this size.
+    // The record was written or measured at this size.
     void held(std::size_t bytes) {
         heldBytes = bytes;
         admittedBytes = 0;
+        isKnown = true;
     }
+    // The record was read, or changed by other means: its size is measured at the first change that asks.
+    void forget() { isKnown = false; }
 
 private:
     Core& core;
     Bound budget;
     std::string name;
     Measure measure;
+    // Unknown until the first write or measure: a record that was read at a start may be close to its budget.
+    bool isKnown = false;
     std::size_t heldBytes = 0;
     std::size_t admittedBytes = 0;
     std::uint64_t lastReading = 0;

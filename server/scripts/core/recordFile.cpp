@@ -91,6 +91,7 @@ bool RecordFile::read(const Decoder& decode) {
     if (!document.hasContent() || document->isNil()) return false;
     try {
         decode(*document);
+        if (budget) budget->forget();
         return true;
     } catch (const JsonError& error) {
         core.log.error("Could not load {} because of what it holds:\n{}", fileName, error.what());
