@@ -12,6 +12,7 @@
 #include "logic/game.h"
 #include "logic/players.h"
 #include "logic/recordStores.h"
+#include "player/base.h"
 #include "recordstore/base.h"
 
 namespace drelkan::simulation {
@@ -348,7 +349,8 @@ void Invariants::checkRelayedObjects(std::string_view relay) {
             } else {
                 carriedItems.erase(item);
             }
-            if (event.name == "OnObjectPlace") deletedItems.erase(item);
+            // Sent to one who loads the cell, it is there again, as after a reset that restored the cell's backup.
+            if (event.name == "OnObjectPlace" || event.name == "OnCellLoad") deletedItems.erase(item);
         }
     }
     if (relay == "SendObjectActivate" && event.name == "OnObjectActivate" && event.pid()) {
@@ -382,6 +384,8 @@ void Invariants::checkRelayedObjects(std::string_view relay) {
 void Invariants::checkNames(Game& current) {
     if (event.name != "OnPlayerEndCharGen" || !event.pid() || !current.players.findLoggedIn(*event.pid())) return;
     if (settingsSent.contains(*event.pid())) return;
+    // A creation that the server refused made no character.
+    if (!current.players.findLoggedIn(*event.pid())->HasAccount()) return;
     throw std::runtime_error(
         fmt::format("pid {} made a character and plays without the game's settings", *event.pid()));
 }

@@ -103,12 +103,16 @@ void Simulation::restart() {
 
     server.reset();
     sandbox.host.reset();
+    checkToldObjects();
     sandbox.host.wait(words.oneIn(2) ? second : words.below(100) * hour);
     // Or the crowd would dwindle.
     if (words.oneIn(2)) sandbox.removeFile("banlist.json");
     if (words.oneIn(4)) sandbox.removeFile("custom/questIndex.json");
     damageQuest();
+    damageStores();
     start();
+    checkDepartures();
+    checkHoldings();
 }
 
 // A quest file is cut short for one start, as by a full disk or a careless hand, and then mended.

@@ -81,6 +81,7 @@ void Simulation::run(std::int64_t events) {
     try {
         found();
         while (tally.events < events) move();
+        isEnding = true;
         restart();
     } catch (const std::exception& error) {
         std::string report = fmt::format("After {} events: {}\nThe last were:", tally.events, error.what());
@@ -127,6 +128,7 @@ void Simulation::move() {
 
     words.isHostile = false;
     if (sandbox.host.exitCode() || tally.events >= nextRestart) return restart();
+    if (isKillDue()) return kill();
     if (words.oneIn(600)) return reloadSettings();
 
     sandbox.host.setKickTiming(words.oneIn(2) ? KickTiming::InsideKick : KickTiming::AfterEntryPoint);
@@ -155,6 +157,7 @@ bool Simulation::callServer(std::string_view name, std::span<const Value> args) 
     calledEntryPoints.emplace(name);
     if (isWaiting) ++tally.timers;
     const bool exists = server->call(name, args);
+    forgetUnloadedCells();
     invariants.afterEvent(game());
     return exists;
 }
@@ -165,11 +168,13 @@ void Simulation::onEvent(const HostEvent& event) {
     // Every event of the run, for a failure whose cause lies further back than the last few.
     static const bool isTraced = std::getenv("DRELKAN_TRACE") != nullptr;
     if (isTraced) fmt::print(stderr, "{} {}\n", tally.events, describe(event));
+    bookEvent(event);
     invariants.beforeEvent(game(), event, sandbox.files);
 }
 
 void Simulation::onCall(const HostCall& call) {
     invariants.onCall(call);
+    bookTold(call);
     if (call.name == "Kick") ++tally.kicks;
     if (!call.isDialog()) return;
     ShownDialog dialog = ShownDialog::shownBy(call);

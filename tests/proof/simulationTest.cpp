@@ -41,6 +41,8 @@ TEST(Simulation, NoCrowdBreaksTheServer) {
             "{} grants, {} records out of reach, {} moves on a failing disk\n",
             tally.events, tally.fromLoggedIn, tally.timers, tally.kicks, tally.reloads, tally.restarts,
             checked.rankChanges, checked.grantsChecked, checked.untouchedChecked, tally.failedReads);
+        std::cout << fmt::format("{} starts on a damaged store, {} kills right after an event\n", tally.damages,
+                                 tally.kills);
         if (!isUsualStretch) continue;
 
         // A crowd that only bounces off the guards would prove nothing.
