@@ -9,6 +9,7 @@
 
 #include "cell/base.h"
 #include "droppedItems.h"
+#include "host/enumerations.h"
 #include "logic/game.h"
 #include "logic/loadedCells.h"
 #include "ratio.h"
@@ -47,6 +48,7 @@ public:
         signUp(bob);
         signUp(eve);
         enter(bob, "House");
+        reportEmptyCell(bob, "House");
         enter(eve, "House");
         for (std::int64_t first = 1; first <= houseObjects; first += 3000) {
             bob.send("OnObjectPlace", {"House"}, furniture(first, 3000, false));
@@ -77,8 +79,28 @@ public:
     // Objects with the longest ids in the cell until its budget or its bound refuses them, and kinds of creature
     // with the longest ids until the world's.
     void worstOfEve() {
-        for (std::int64_t first = 100'000; first < 100'000 + 40 * 3000; first += 3000) {
-            eve.send("OnObjectPlace", {"House"}, furniture(first, 3000, true));
+        // In small packets, since the budget admits a packet by the most that it could add.
+        for (std::int64_t first = 100'000; first < 100'000 + 400 * 300; first += 300) {
+            eve.send("OnObjectPlace", {"House"}, furniture(first, 300, true));
+        }
+        // Then stacks with the longest ids in the objects that the cell holds already, as if each were a chest: they
+        // grow its file without one more object.
+        for (std::int64_t first = 100'000; first < 100'000 + 10 * 4; first += 4) {
+            std::vector<Table> chests;
+            for (std::int64_t mpNum = first; mpNum < first + 4; ++mpNum) {
+                std::vector<Table> stacks;
+                for (int stack = 0; stack < 4999; ++stack) {
+                    stacks.push_back({{"GetContainerItemRefId", longestId(static_cast<int>(mpNum) * 5000 + stack)},
+                                      {"GetContainerItemCount", 1},
+                                      {"GetContainerItemCharge", -1},
+                                      {"GetContainerItemEnchantmentCharge", -1}});
+                }
+                chests.push_back(
+                    listOf("GetContainerChangesSize", stacks,
+                           {{"GetObjectRefId", longestId(static_cast<int>(mpNum))}, {"GetObjectMpNum", mpNum}}));
+            }
+            eve.send("OnContainer", {"House"},
+                     objects(chests, {{"GetObjectListAction", static_cast<int>(ContainerAction::ADD)}}));
         }
         for (int first = 0; first < 40'000; first += 1000) {
             std::vector<Table> kinds;

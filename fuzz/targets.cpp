@@ -128,6 +128,11 @@ void useTwice(Stage& stage, const std::function<void()>& use) {
     require(!stage.host.exitCode(), readsItsOwnWriting);
 }
 
+// A file that stopped the server would stop every later start too, and keep the next inputs from being heard.
+void forgetIfRefused(Stage& stage, std::string_view file) {
+    if (stage.host.exitCode()) stage.removeFile(file);
+}
+
 void feedAccount(Stage& stage, std::string_view input) {
     stage.recover();
     stage.writeText("player/Cid.json", withLogin(stage, input));
@@ -143,6 +148,7 @@ void feedAccount(Stage& stage, std::string_view input) {
         }
         if (player.isConnected()) player.disconnect();
     });
+    forgetIfRefused(stage, "player/Cid.json");
 }
 
 void feedCell(Stage& stage, std::string_view input) {
@@ -154,6 +160,7 @@ void feedCell(Stage& stage, std::string_view input) {
         for (const Client& player : {stage.owner, stage.guest}) player.unloadCell("0, 0");
         stage.send("OnCellDeletion", {"0, 0"});
     });
+    forgetIfRefused(stage, "cell/0, 0.json");
 }
 
 void feedQuest(Stage& stage, std::string_view input) {

@@ -123,6 +123,20 @@ TEST_F(Restart, AnExitSavesEverythingEvenWithRestartsSwitchedOff) {
     expectSaved(alice);
 }
 
+// The final save reads each character's state from the host as its own packets are read, so a cell whose name passes
+// its bound, which the character's report could not bring, stays out of the account then too.
+TEST_F(Restart, TheFinalSaveKeepsNoTextThatTheCharactersOwnPacketCouldNotBring) {
+    setSetting("embeddedRestart.enabled", false);
+    setSetting("packetBounds.most bytes of a record id", 8);
+    startServer();
+    Client alice = join("Alice");
+    enter(alice, "Hall");
+    alice.report("OnPlayerCellChange", {{"GetPosX", 321}});
+    alice.report("OnPlayerCellChange", {{"GetCell", "Great Hall"}, {"GetPosX", 654}});
+    stopServer();
+    EXPECT_THAT(account(alice), Holds(json(R"({"location": {"cell": "Hall", "posX": 321}})")));
+}
+
 TEST_F(Restart, ACrashSavesEverythingWithTheCellThatWasHeldForAChange) {
     startServer();
     Client alice = playUnsaved();

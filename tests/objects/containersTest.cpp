@@ -169,10 +169,11 @@ TEST_F(Containers, AQuestionThatLapsesGoesToAnotherVisitorAndALapsingOneIsAskedN
     EXPECT_TRUE(isAsked(bob));
 }
 
-// An answer that a bound or a script refuses settles nothing, so the question goes on to another visitor; and the
-// cell's own containers in an answer are no objects that a client brings.
+// An answer that a bound or a script refuses settles nothing, so the question goes on to another visitor. Only what the
+// cell holds or the question named is the cell's own: any other container of an answer counts as one that a client
+// brings, and past the bound the answer passes it over but still settles the question.
 TEST_F(Containers, ARefusedAnswerPassesTheQuestionOn) {
-    setSetting("packetBounds.most objects in a cell", 1);
+    setSetting("packetBounds.most objects in a cell", 2);
     setSetting("packetBounds.most stacks in a container", 1);
     open(false);
     const auto isAsked = [](const Client& player) {
@@ -203,12 +204,20 @@ TEST_F(Containers, ARefusedAnswerPassesTheQuestionOn) {
                     "The answer of Bob (1) about the containers of Hall was refused; nobody else can be asked"));
     EXPECT_FALSE(game().loadedCells.find("Hall")->HasFullContainerData());
 
-    // The next visitor is asked, and the chest is the cell's own, though the cup fills the cell's bound.
+    // The next visitor is asked. With the cup, the chest fills the cell's bound, and the server cannot tell the urn
+    // from one that a client made up, so the answer passes it over and settles the question all the same.
     forget();
     enter(carol, "Hall");
     EXPECT_TRUE(isAsked(carol));
-    answer(carol, "Hall", {item("arrow", 3)});
+    carol.send("OnContainer", {"Hall"},
+               objects({holding(preexisting("chest", 9), {item("arrow", 3)}),
+                        holding(preexisting("urn", 10), {item("gold", 100)})},
+                       {{"GetObjectListContainerSubAction", static_cast<int>(ContainerSubAction::REPLY_TO_REQUEST)}}));
+    EXPECT_THAT(logLines(LogLevel::WARN), ElementsAre("[Drelkan Core] Passed over 1 of the containers in the answer of "
+                                                      "Carol (2) about Hall: 1 are held, and most objects in a cell is "
+                                                      "2"));
     EXPECT_EQ(cellFile("Hall")["loadState"]["hasFullContainerData"], true);
+    EXPECT_TRUE(cellFile("Hall")["objectData"]["10-0"].isNil());
     EXPECT_EQ(take(bob, chest, item("arrow", 1)), 1);
 }
 

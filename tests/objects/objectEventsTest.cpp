@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "cell/base.h"
 #include "core/customEventHooks.h"
@@ -733,6 +734,83 @@ TEST_F(ObjectEvents, TheSettingsCanOpenACellsScriptsToAllAndKeepACharactersUnsav
 
     EXPECT_EQ(receiversOf("SendClientScriptLocal"), everyone);
     EXPECT_THAT(live(bob).data.clientVariables.locals, IsEmpty());
+}
+
+// What a change makes of the objects that a cell holds already grows its file as much as new objects would: the stacks
+// of a chest, the locals of a script, the orders of an actor. Each is measured against the budget. A pickup and a take
+// only lessen what they find, so they pass in a cell at its budget, and a marker of a deletion keeps the id that the
+// cell knew.
+TEST_F(ObjectEvents, WhatAChangeAddsToObjectsThatTheCellHoldsCountsAgainstItsBudget) {
+    using enum VariableType;
+    open();
+    const auto rat = [](int refNum) {
+        return Table{{"GetActorRefId", "rat"}, {"GetActorRefNum", refNum}, {"GetActorMpNum", 0}};
+    };
+    std::vector<Table> rats;
+    for (int refNum = 30; refNum < 50; ++refNum) rats.push_back(rat(refNum));
+    alice.send("OnActorList", {"Hall"}, actors(rats));
+    change(alice, ContainerAction::ADD, holding(preexisting("chest", 5), {item("gem", 1)}));
+    tell(alice, "OnClientScriptLocal", {preexisting("lever", 3, locals("Gate", {{SHORT, 0, 1}}))});
+    tell(alice, "OnObjectLock", {preexisting("door", 6, {{"GetObjectLockLevel", 5}})});
+    tell(alice, "OnObjectPlace", {created("cup", 1)});
+    const int budget = static_cast<int>(readText("cell/Hall.json").size()) + 1500;
+    killServer();
+    setSetting("packetBounds.most bytes of a cell file", budget);
+    startServer();
+    wait(2000);
+    logIn(bob);
+    enter(bob, "Hall");
+
+    struct Case {
+        const char* what;
+        std::function<void(int round)> grow;
+    };
+    const Case cases[] = {
+        {"stacks of a chest",
+         [&](int round) {
+             std::vector<Table> gems;
+             // More than the budget leaves, in one packet: the stacks come after the containers in it.
+             for (int gem = 0; gem < 30; ++gem) gems.push_back(item(fmt::format("gem_{}_{}", round, gem), 1));
+             change(bob, ContainerAction::ADD, holding(preexisting("chest", 5), gems));
+         }},
+        {"locals of a script",
+         [&](int round) {
+             tell(bob, "OnClientScriptLocal",
+                  {preexisting("lever", 3,
+                               locals("Gate", {{SHORT, 4 * round + 1, 1},
+                                               {SHORT, 4 * round + 2, 1},
+                                               {SHORT, 4 * round + 3, 1},
+                                               {FLOAT, 4 * round + 4, 1.5}}))});
+         }},
+        {"orders of actors",
+         [&](int round) {
+             const Table follow{{"GetActorAIAction", static_cast<int>(AiAction::FOLLOW)},
+                                {"DoesActorHaveAITarget", true},
+                                {"DoesActorHavePlayerAITarget", true},
+                                {"GetActorAITargetPid", valueOf(bob.pid)}};
+             bob.send("OnActorAI", {"Hall"}, actors({with(rat(30 + round % 20), follow)}));
+         }},
+    };
+    for (const Case& growth : cases) {
+        SCOPED_TRACE(growth.what);
+        forget();
+        for (int round = 0; round < 60 && logLines(LogLevel::WARN).empty(); ++round) growth.grow(round);
+        EXPECT_THAT(logLines(LogLevel::WARN),
+                    ElementsAre(AllOf(StartsWith("[Drelkan Core] Bob (1) sent a change that could make cell/Hall.json"),
+                                      EndsWith(fmt::format("more than most bytes of a cell file ({}); discarding the "
+                                                           "packet",
+                                                           budget)))));
+    }
+
+    // A deletion and a take in the full cell stand, and add nothing of the packet's own.
+    forget();
+    tell(bob, "OnObjectDelete", {created("cup", 1), preexisting(std::string(200, 'd'), 6)});
+    EXPECT_EQ(take(bob, preexisting("chest", 5), item("gem", 1)), 1);
+    EXPECT_THAT(logLines(LogLevel::WARN), IsEmpty());
+    // The budget holds the compact form that every change writes.
+    EXPECT_LE(readText("cell/Hall.json").size(), static_cast<std::size_t>(budget));
+    restartServer();
+    EXPECT_EQ(cellFile("Hall")["objectData"]["6-0"], json(R"({"refId":"door"})"));
 }
 
 }  // namespace

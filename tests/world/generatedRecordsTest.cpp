@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include <limits>
 
 #include "host/exitCode.h"
@@ -228,6 +230,34 @@ TEST_F(GeneratedRecords, ARecordThatLiesInAsManyCellsAsItsBoundIsKeptForGood) {
     }
     EXPECT_FALSE(stored("weapon")["generatedRecords"][sword].isNil());
     EXPECT_EQ(stored("weapon")["recordLinks"][sword]["cells"], Table::array({"Hall", "attic"}));
+}
+
+// Each record lists every cell that holds it in its store's file, so a first one of it in a cell grows that file: past
+// the store's budget the drop is refused whole, and the store stays within it.
+TEST_F(GeneratedRecords, AFirstDropOfARecordInACellCountsAgainstItsStoresBudget) {
+    alice.disconnect();
+    bob.disconnect();
+    setSetting("packetBounds.most bytes of a record store", 3000);
+    restartServer();
+    logIn(alice);
+    logIn(bob);
+    brew(alice, "Tea");
+    const std::string tea = "$made_potion_1";
+    forget();
+    int refused = 0;
+    for (int cell = 0; cell < 80 && refused == 0; ++cell) {
+        const std::string name = fmt::format("Cellar {} of the long row of cellars under the hill", cell);
+        alice.loadCell(name);
+        alice.send(
+            "OnObjectPlace", {name},
+            {{"GetObjectListSize", 1}, {"GetObjectRefId", tea}, {"GetObjectMpNum", cell + 1}, {"GetObjectCount", 1}});
+        refused = static_cast<int>(logLines(LogLevel::WARN).size());
+    }
+    EXPECT_THAT(logLines(LogLevel::WARN),
+                ElementsAre(AllOf(StartsWith("[Drelkan Core] Alice (0) sent a change that could make "
+                                             "recordstore/potion.json"),
+                                  EndsWith("more than most bytes of a record store (3000); discarding the packet"))));
+    EXPECT_LE(readText("recordstore/potion.json").size(), 3000u);
 }
 
 TEST_F(GeneratedRecords, ADisallowedNameOrAnUnknownTypeRefusesTheWholePacket) {

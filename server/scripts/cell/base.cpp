@@ -8,6 +8,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <set>
 
 #include "cell/entryCursor.h"
 #include "core/config.h"
@@ -167,14 +168,28 @@ void BaseCell::SaveLastVisit(const std::string& accountName) {
     data.lastVisit[accountName] = game.clock.now();
 }
 
-bool BaseCell::admitsObjects(std::string_view sender, Indexes uniqueIndexes) {
+bool BaseCell::admitsObjects(std::string_view sender, Indexes uniqueIndexes, Change change) {
     const auto added = static_cast<std::size_t>(
         std::ranges::count_if(uniqueIndexes, [&](UniqueIndex uniqueIndex) { return !findEntry(uniqueIndex); }));
     // A cell may hold more than clients may bring, through its own containers: only what grows is measured.
-    if (added == 0) return true;
-    return PacketBounds(game.config, game.log)
-               .admitsHolding(Bound::ObjectsInCell, sender, data.objectData.size(), added) &&
-           admitsPacketBytes(sender);
+    if (added == 0 && change == Change::OnlyShrinks) return true;
+    const bool fits =
+        added == 0 ||
+        PacketBounds(game.config, game.log).admitsHolding(Bound::ObjectsInCell, sender, data.objectData.size(), added);
+    return fits && admitsPacketBytes(sender);
+}
+
+bool BaseCell::admitsLinks(std::string_view sender, std::span<const std::string> refIds) {
+    std::set<const BaseRecordStore*> asked;
+    for (const std::string& refId : refIds) {
+        const BaseRecordStore* store = game.logicHandler.storeOfGeneratedRecord(refId);
+        if (!store || asked.contains(store)) continue;
+        const auto links = data.recordLinks.find(store->storeTypeName());
+        if (links != data.recordLinks.end() && links->second.contains(refId)) continue;
+        if (!store->admitsPacketBytes(sender)) return false;
+        asked.insert(store);
+    }
+    return true;
 }
 
 void BaseCell::clearState() {
@@ -192,7 +207,7 @@ void BaseCell::clearState() {
 void BaseCell::AddLinkToRecord(RecordType storeType, const std::string& recordId, UniqueIndex uniqueIndex) {
     BaseRecordStore* store = game.recordStores.find(storeType);
     if (!store || !store->holdsGenerated(recordId)) return;
-    tableHelper::insertValueIfMissing(data.recordLinks[store->storeTypeName()][recordId], uniqueIndex);
+    data.recordLinks[store->storeTypeName()][recordId].push_back(uniqueIndex);
     store->AddLinkToCell(recordId, *this);
     store->QuicksaveToDrive();
 }
@@ -205,7 +220,7 @@ void BaseCell::RemoveLinkToRecord(RecordType storeType, const std::string& recor
     const auto users = links->second.find(recordId);
     if (users == links->second.end()) return;
 
-    std::erase(users->second, uniqueIndex);
+    users->second.erase(uniqueIndex);
     if (!users->second.empty()) return;
     store->RemoveLinkToCell(recordId, *this);
     store->QuicksaveToDrive();

@@ -29,8 +29,10 @@ bool isTransitionalExteriorCell(std::string_view cellDescription);
 // that the server asked for.
 struct ContainerReceipt {
     std::set<int> ignoredEntries;
-    // The answer to a question of the server's: the cell's own containers in it are no objects that a client brings.
+    // The answer to a question of the server's: the cell's own containers in it, those that it holds and those that
+    // the question named, are no objects that a client brings.
     bool isAnswer = false;
+    std::set<UniqueIndex> asked;
     bool reportsWholeCell = false;
 };
 
@@ -93,8 +95,14 @@ public:
     bool HasFullContainerData() const { return data.loadState.hasFullContainerData; }
     bool HasFullActorList() const { return data.loadState.hasFullActorList; }
     void SaveLastVisit(const std::string& accountName);
-    // Whether the cell may keep these objects from `sender`: only those that it does not hold yet count.
-    bool admitsObjects(std::string_view sender, Indexes uniqueIndexes);
+    // Whether the cell may keep these objects from `sender`: only those that it does not hold yet count against most
+    // objects in a cell. What the change makes of those that it holds already (their locals, stacks, orders and
+    // aspects) is measured against the cell's budget, unless the change only takes away from them.
+    enum class Change { MayGrow, OnlyShrinks };
+    bool admitsObjects(std::string_view sender, Indexes uniqueIndexes, Change change = Change::MayGrow);
+    // Whether the stores of the generated records among `refIds` may list this cell, as the first of one here makes
+    // them do: each record lists every cell that holds it, in its store's file, which has a budget too.
+    bool admitsLinks(std::string_view sender, std::span<const std::string> refIds);
     // Forgets every object and link, as if nobody had ever been here. The visitors stay.
     void clearState();
 
@@ -142,7 +150,7 @@ public:
     bool admitsScriptLocals(std::string_view sender, const ObjectPacket& packet) const;
     // Reads the packet from the host, decides what is really taken, and tells the sender and the observers.
     // False when it was refused whole.
-    bool SaveContainers(Pid pid, const ContainerReceipt& receipt = ContainerReceipt());
+    bool SaveContainers(Pid pid, ContainerReceipt receipt = ContainerReceipt());
     // Stores an item that lies in the cell, leaving out the values that a client assumes anyway.
     ObjectData& recordPlacedObject(UniqueIndex uniqueIndex, const ObjectData& placed);
 

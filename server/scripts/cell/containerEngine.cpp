@@ -78,7 +78,7 @@ struct ContainerChange {
     void drop(Contents& contents, const Item& item);
     void stock(Contents& contents, const Item& item);
     // Whether the cell may keep the containers that the packet names, and then what it made of them.
-    bool admitsContainers(const ContainerReceipt& receipt) const;
+    bool admitsContainers(ContainerReceipt& receipt) const;
     bool admitsStacks() const;
     void store();
 };
@@ -185,29 +185,60 @@ void ContainerChange::stock(Contents& contents, const Item& item) {
     contents.linked.push_back(item.refId);
 }
 
-bool ContainerChange::admitsContainers(const ContainerReceipt& receipt) const {
+bool ContainerChange::admitsContainers(ContainerReceipt& receipt) const {
+    const PacketBounds bounds(game.config, game.log);
+    const std::size_t held = cell.data.objectData.size();
+    const std::size_t room = bounds.most(Bound::ObjectsInCell) - std::min(held, bounds.most(Bound::ObjectsInCell));
     std::set<UniqueIndex> named;
+    std::set<UniqueIndex> brought;
+    std::size_t passedOver = 0;
     for (int index = 0, size = vantor.GetObjectListSize(); index < size; ++index) {
         const UniqueIndex container{vantor.GetObjectRefNum(index), vantor.GetObjectMpNum(index)};
-        // What the server asked for includes the cell's own containers, of the content files, which the cell holds
-        // whoever filled it; only what a client made counts against the bound.
-        if (receipt.ignoredEntries.contains(index) || (receipt.isAnswer && container.mpNum == 0)) continue;
+        // What the question named is the cell's own, whoever filled it.
+        if (receipt.ignoredEntries.contains(index) || (receipt.isAnswer && receipt.asked.contains(container))) continue;
+        // The server cannot tell a container of the content files from one that the client made up, so one that the
+        // cell does not hold counts as brought. An answer passes over those past the bound instead of being refused,
+        // so that it still settles its question.
+        if (receipt.isAnswer && !cell.findEntry(container) && !brought.contains(container)) {
+            if (brought.size() >= room) {
+                receipt.ignoredEntries.insert(index);
+                ++passedOver;
+                continue;
+            }
+            brought.insert(container);
+        }
         named.insert(container);
     }
-    return cell.admitsObjects(game.logicHandler.GetChatName(sender), std::vector(named.begin(), named.end()));
+    if (passedOver > 0) {
+        game.log.warn(
+            "[Drelkan Core] Passed over {} of the containers in the answer of {} about {}: {} are held, and {} is {}",
+            passedOver, game.logicHandler.GetChatName(sender), cell.description, held, bounds.key(Bound::ObjectsInCell),
+            bounds.most(Bound::ObjectsInCell));
+    }
+    // The stacks are not read yet: what they add is measured against the budget once they are (admitsStacks).
+    return cell.admitsObjects(game.logicHandler.GetChatName(sender), std::vector(named.begin(), named.end()),
+                              BaseCell::Change::OnlyShrinks);
 }
 
 bool ContainerChange::admitsStacks() const {
+    // A removal only takes from the stacks that it finds.
+    if (action == ContainerAction::REMOVE) return true;
     const PacketBounds bounds(game.config, game.log);
     for (const Contents& contents : changed) {
-        // Counted before the index goes, a removal's emptied stacks among them; only what grows is measured.
-        if (action == ContainerAction::REMOVE || contents.inventory.size() <= contents.held) continue;
+        // Counted before the index goes; only what grows is measured.
+        if (contents.inventory.size() <= contents.held) continue;
         if (!bounds.admitsHolding(Bound::ContainerStacks, game.logicHandler.GetChatName(sender), contents.held,
                                   contents.inventory.size() - contents.held)) {
             return false;
         }
     }
-    return true;
+    // Now that every stack has been read, the packet's bytes hold all that it can add to the cell's file, and to the
+    // stores of the generated records that it puts in.
+    const std::string chatName = game.logicHandler.GetChatName(sender);
+    Strings linked;
+    for (const Contents& contents : changed)
+        linked.insert(linked.end(), contents.linked.begin(), contents.linked.end());
+    return cell.admitsPacketBytes(chatName) && cell.admitsLinks(chatName, linked);
 }
 
 void ContainerChange::store() {
@@ -224,7 +255,7 @@ void ContainerChange::store() {
 
 }  // namespace
 
-bool BaseCell::SaveContainers(Pid pid, const ContainerReceipt& receipt) {
+bool BaseCell::SaveContainers(Pid pid, ContainerReceipt receipt) {
     Vantor& vantor = game.vantor;
     vantor.ReadReceivedObjectList();
     // The accepted counts go into this copy, so no other list may be built until it has been sent.

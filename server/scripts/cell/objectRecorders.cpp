@@ -118,8 +118,10 @@ void recordSummon(Game& game, ObjectData& stored, const PacketObject& spawned) {
     }
 }
 
-// An object of the content files would be back at the next visit, unless the cell remembers that it is gone.
-void keepDeleted(BaseCell& cell, UniqueIndex uniqueIndex, const std::string& refId) {
+// An object of the content files would be back at the next visit, unless the cell remembers that it is gone. The
+// marker keeps the id that the cell knew, so that a deletion never lengthens what the cell holds.
+void keepDeleted(BaseCell& cell, UniqueIndex uniqueIndex, std::string refId) {
+    if (const ObjectData* held = cell.findEntry(uniqueIndex); held && held->refId) refId = *held->refId;
     cell.DeleteObjectData(uniqueIndex);
     cell.InitializeObjectData(uniqueIndex, refId);
     cell.data.packets.delete_.push_back(uniqueIndex);
@@ -188,8 +190,9 @@ void BaseCell::SaveObjectsDeleted(const ObjectPacket& packet) {
         if (stored && stored->cellChangeFrom && data.packets.cellChangeFrom.contains(uniqueIndex)) {
             const TemporaryCell& home = homes.emplace_back(game, *stored->cellChangeFrom);
             if (!home) return;
+            const std::string refId = stored->refId.value_or(*deleted.refId);
             DeleteObjectData(uniqueIndex);
-            keepDeleted(*home, uniqueIndex, *deleted.refId);
+            keepDeleted(*home, uniqueIndex, refId);
             home->QuicksaveToDrive();
         } else if (data.packets.place.contains(uniqueIndex) || data.packets.spawn.contains(uniqueIndex)) {
             DeleteObjectData(uniqueIndex);

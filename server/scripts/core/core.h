@@ -43,8 +43,9 @@ struct Core {
     EntryPoints& entryPoints;
     DknCore& dknCore;
     ModuleRegistry& modules;
-    // What the packet being read gave so far (core/boundedHost.h).
-    const BoundedHost& packet;
+    // What the packet being read gave so far (core/boundedHost.h), and a reading of a character's state as its own
+    // packet would give it.
+    BoundedHost& packet;
 };
 
 }  // namespace drelkan

@@ -1,4 +1,5 @@
 // What clients report about the actors of a cell. The host itself passes on all of it but the AI packages.
+#include <algorithm>
 #include <cmath>
 
 #include "cell/base.h"
@@ -123,6 +124,13 @@ void dropKillersOutOfReach(const Game& game, const BasePlayer& sender, const Bas
     }
 }
 
+// Whether the cell keeps a package of the packet: following and escorting, which outlast the client that set them.
+bool keepsOrders(BaseCell& cell, const ActorPacket& packet) {
+    return std::ranges::any_of(packet.actors, [&](const auto& entry) {
+        return entry.second.ai && entry.second.ai->isFollowOrEscort() && cell.findObject(entry.first);
+    });
+}
+
 }  // namespace
 
 void EventHandler::OnGenericActorEvent(Pid pid, const std::string& cellDescription, ActorPacketType packetType) {
@@ -165,6 +173,8 @@ void EventHandler::OnActorAI(Pid pid, const std::string& cellDescription) {
     if (!read) return;
     ActorPacket& packet = *read;
     if (!namesOnlyThoseWithinReach(game, *sender, *cell, packet) || !carriesOnlyNumbers(game, *sender, packet)) return;
+    // A passing package of the client that simulates the cell is only relayed; one that the cell keeps is measured.
+    if (keepsOrders(*cell, packet) && !cell->admitsPacketBytes(sender->chatName())) return;
     game.customEventHooks.OnActorAI.raise(pid, cellDescription, packet, [&] {
         features.fixCombatGuard.observeAI(packet);
         cell->SaveActorAI(packet);

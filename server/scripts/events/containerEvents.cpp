@@ -147,6 +147,7 @@ void EventHandler::OnContainer(Pid pid, const std::string& cellDescription) {
         if (!admitCorpses(game, *sender, *loaded, packet, isAnswer, receipt.ignoredEntries)) return;
         if (isAnswer) {
             question = loaded->containersAsked.at(pid);
+            receipt.asked = question.containers;
             receipt.reportsWholeCell = loaded->forgetQuestion(pid, received);
         }
     }

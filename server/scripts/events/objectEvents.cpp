@@ -234,9 +234,18 @@ void EventHandler::OnGenericObjectEvent(Pid pid, const std::string& cellDescript
     if (packet.objects.empty() && packet.players.empty()) return;
 
     const TemporaryCell cell(game, cellDescription);
-    if (!cell || (isRecorded(packetType) && !cell->admitsObjects(sender->chatName(), indexesOf(packet.objects))) ||
+    // A deletion leaves at most a marker of what the cell held, so that the objects that it names take nothing more.
+    const BaseCell::Change change =
+        packetType == ObjectPacketType::ObjectDelete ? BaseCell::Change::OnlyShrinks : BaseCell::Change::MayGrow;
+    if (!cell ||
+        (isRecorded(packetType) && !cell->admitsObjects(sender->chatName(), indexesOf(packet.objects), change)) ||
         !namesOnlyWhomItMay(game, *sender, *cell, packetType, packetNameOf(event), packet)) {
         return;
+    }
+    if (packetType == ObjectPacketType::ObjectPlace || packetType == ObjectPacketType::ObjectSpawn) {
+        Strings refIds;
+        for (const auto& [uniqueIndex, object] : packet.objects) refIds.push_back(*object.refId);
+        if (!cell->admitsLinks(sender->chatName(), refIds)) return;
     }
     if (packetType == ObjectPacketType::ObjectMove) {
         dropStrayMoves(game, *cell, packet);

@@ -135,8 +135,9 @@ struct CellRecord {
     std::map<std::string, Timestamp> lastVisit;
     std::map<UniqueIndex, ObjectData> objectData;
     PacketLists packets;
-    // The objects that use each generated record, by store type and record id.
-    std::map<std::string, std::map<std::string, std::vector<UniqueIndex>>> recordLinks;
+    // The objects that use each generated record, by store type and record id, each found without a walk: a cell may
+    // hold tens of thousands of one potion.
+    std::map<std::string, std::map<std::string, PacketList>> recordLinks;
     Table unknown;
 };
 BOOST_DESCRIBE_STRUCT(CellRecord, (), (entry, loadState, lastVisit, objectData, packets, recordLinks))

@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "cell/base.h"
+#include "core/boundedHost.h"
 #include "core/controlLine.h"
 #include "core/customCommandHooks.h"
 #include "core/customEventHooks.h"
@@ -61,6 +62,9 @@ void attempt(const Log& log, std::string_view deed, const std::function<bool()>&
 
 void savePlayer(Game& game, BasePlayer& player) {
     attempt(game.log, "read the last state of player " + player.accountName, [&] {
+        // As the character's own packets are read: a text that none of them could bring is not kept now either, and
+        // the character keeps what it had.
+        const BoundedHost::Reading reading(game.packet, player.pid);
         player.SaveStatsDynamic(game.packetReader.GetPlayerPacketTables<StatsDynamicPacket>(player.pid));
         player.SaveCell(game.packetReader.GetPlayerPacketTables<CellChangePacket>(player.pid));
         return true;
