@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "commands/fixture.h"
 
 namespace drelkan {
@@ -106,6 +108,15 @@ TEST_F(CharacterCommands, BothWaysToGetUnstuckShareOneCooldown) {
     EXPECT_EQ(bob.lastPacket("SendPos").fields["SetPos"], Table::array({4700, 4700, 15000}));
     EXPECT_EQ(bob.lastPacket("SendStatsDynamic").fields["SetHealthCurrent"], 0);
     converse(joinInRussian("Boris"), {{"/fix"}, {"/fixme", "FIX/FIXME будет доступен через 30 сек.\n"}});
+}
+
+// A client that reports a position of no number would be sent one.
+TEST_F(CharacterCommands, AFixmeFromAPositionOfNoNumberGoesWhereFixSends) {
+    start();
+    bob.set({{"GetPosX", 1}, {"GetPosY", -std::numeric_limits<double>::infinity()}, {"GetPosZ", 3}});
+    converse(bob, {{"/fixme"}});
+    EXPECT_EQ(bob.lastPacket("SendCell").fields["SetCell"], "Balmora, Temple");
+    EXPECT_EQ(bob.lastPacket("SendPos").fields["SetPos"], Table::array({4700, 4700, 15000}));
 }
 
 TEST_F(CharacterCommands, TheSettingsCanSwitchOffSuicideAndFix) {

@@ -103,8 +103,10 @@ public:
     DatabaseFile(const DatabaseFile&) = delete;
     ~DatabaseFile() { sqlite3_close(handle); }
 
-    bool execute(const std::string& statement) {
-        return sqlite3_exec(handle, statement.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    // Throws when the database refuses it: an operator's tool that fails has damaged nothing.
+    void execute(const std::string& statement) {
+        if (sqlite3_exec(handle, statement.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return;
+        throw std::runtime_error(fmt::format("the database refused \"{}\": {}", statement, sqlite3_errmsg(handle)));
     }
 
     // The rows, each as its columns' texts; a null is "".
@@ -196,7 +198,8 @@ struct Operator {
     bool execute(const std::string& statement) const {
         if (!hasDatabase()) return false;
         DatabaseFile opened(root / database);
-        return opened.execute(statement);
+        opened.execute(statement);
+        return true;
     }
     std::optional<std::string> anyAccountRow() const {
         if (!hasDatabase()) return std::nullopt;
@@ -566,7 +569,10 @@ void Simulation::kill() {
     sandbox.host.reset();
     restore(root, left);
     checkToldObjects();
+    // A kill puts off none of the operator's restarts.
+    const std::int64_t restartDue = nextRestart;
     start();
+    nextRestart = restartDue;
     checkDepartures();
 }
 

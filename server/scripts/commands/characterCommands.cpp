@@ -1,6 +1,8 @@
 // Changing a character: its looks, its abilities, its shape and where it stands.
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "commands/deeds.h"
 #include "core/config.h"
 #include "host/vantor.h"
@@ -53,6 +55,12 @@ void setBase(const CommandCall& call, const BasePlayer& target, const AbilityKin
     const std::string name = (vantor.*kind.nameOf)(id);
     call.announce(fmt::format("{}'s {} is now {}\n", target.name, name, base));
     stored[name].base = base;
+}
+
+// Where /fix sends a character.
+void sendToTemple(Vantor& vantor, Pid pid) {
+    sendToPlace(vantor, pid,
+                {.cellDescription = "Balmora, Temple", .position = {{4700, 4700, 15000}}, .rotation = {{0, 0}}});
 }
 
 // The two ways to get unstuck share their conditions and one cooldown.
@@ -164,15 +172,16 @@ void suicide(const CommandCall& call) {
 }
 
 void fix(const CommandCall& call) {
-    unstick(call, [](Vantor& vantor, Pid pid) {
-        sendToPlace(vantor, pid,
-                    {.cellDescription = "Balmora, Temple", .position = {{4700, 4700, 15000}}, .rotation = {{0, 0}}});
-    });
+    unstick(call, sendToTemple);
 }
 
+// A lift from where the character stands. A client that reports no number for that stands nowhere, and goes where
+// /fix sends it.
 void fixMe(const CommandCall& call) {
     unstick(call, [](Vantor& vantor, Pid pid) {
-        vantor.SetPos(pid, vantor.GetPosX(pid), vantor.GetPosY(pid), vantor.GetPosZ(pid) + fixMeLift);
+        const double x = vantor.GetPosX(pid), y = vantor.GetPosY(pid), z = vantor.GetPosZ(pid);
+        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return sendToTemple(vantor, pid);
+        vantor.SetPos(pid, x, y, z + fixMeLift);
         vantor.SendPos(pid);
     });
 }
