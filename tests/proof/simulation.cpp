@@ -147,7 +147,9 @@ void Simulation::send(const HostEvent& event) {
     if (sandbox.host.exitCode()) return;
     if (event.pid() && game().players.findLoggedIn(*event.pid())) ++tally.fromLoggedIn;
     ++tally.events;
+    crowdEvent = &event;
     sandbox.host.send(event);
+    crowdEvent = nullptr;
     for (const Pid pid : game().players.pids()) {
         if (!sandbox.host.isConnected(pid)) throw std::runtime_error(fmt::format("pid {} has left but stays on", pid));
     }

@@ -123,6 +123,8 @@ private:
     std::pair<UniqueIndex, std::string> toldEntry;
     // Since the last move: 0 for nothing, 1 for a place, 2 for a delete.
     int changeTold = 0;
+    // The event that the crowd sends, while it runs.
+    const HostEvent* crowdEvent = nullptr;
     // By lower-case account name: its salt, and when it was last left after a login.
     std::map<std::string, std::pair<std::string, Timestamp>> departures;
 

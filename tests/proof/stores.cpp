@@ -683,8 +683,10 @@ void Simulation::bookEvent(const HostEvent& event) {
     const BasePlayer* leaver = game().players.find(*event.pid());
     if (!leaver || !leaver->IsLoggedIn() || !leaver->HasAccount()) return;
     const std::string name = toLower(leaver->accountName);
-    // What a failing disk lets through is its own affair.
-    if (invariants.isDiskFailing) {
+    // Only a departure that the crowd makes itself is judged, not one that follows a kick; and what a failing disk
+    // lets through is its own affair.
+    const bool isCrowds = crowdEvent && crowdEvent->name == event.name && crowdEvent->pid() == event.pid();
+    if (!isCrowds || invariants.isDiskFailing) {
         departures.erase(name);
     } else {
         departures[name] = {leaver->data.login.passwordSalt, game().clock.now()};
