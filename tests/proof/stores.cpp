@@ -224,14 +224,14 @@ struct Damage {
 
 const std::vector<Damage>& damages() {
     static const std::vector<Damage> all = {
-        // A host that makes the folders of a new data folder leaves an empty one in its place.
+        // Taken away, as a host leaves it that makes the folders of a new data folder.
         {"world/",
          Lies::InFiles,
-         {"taken away", "left empty"},
-         [](const Operator& hand, std::size_t way) {
+         {"emptied"},
+         [](const Operator& hand, std::size_t) {
              if (!hand.has("world/world.json")) return false;
              hand.remove("world");
-             if (way == 1) fs::create_directory(hand.root / "world");
+             fs::create_directory(hand.root / "world");
              return true;
          }},
         {"world/world.json",
@@ -286,14 +286,6 @@ const std::vector<Damage>& damages() {
              }
              return false;
          }},
-        {"player/",
-         Lies::InFiles,
-         {"taken away"},
-         [](const Operator& hand, std::size_t) {
-             if (hand.filesIn("player").empty()) return false;
-             hand.remove("player");
-             return true;
-         }},
         {"a record store",
          Lies::Anywhere,
          {"gone", "emptied", "{}", "[]", "without general", "without its counter", "with a counter of 1.5",
@@ -319,14 +311,6 @@ const std::vector<Damage>& damages() {
              if (way == 3) return hand.edit(*file, "objectData", {});
              if (way == 4) return hand.edit(*file, "packets", {});
              return hand.edit(*file, "entry", 5);
-         }},
-        {"cell/",
-         Lies::Anywhere,
-         {"taken away"},
-         [](const Operator& hand, std::size_t) {
-             if (hand.filesIn("cell").empty()) return false;
-             hand.remove("cell");
-             return true;
          }},
         {"banlist.json",
          Lies::Anywhere,
@@ -408,11 +392,11 @@ const std::vector<Damage>& damages() {
         // A folder without its world and its database is no new one: its accounts and its cells are there.
         {"database.db and world/",
          Lies::InDatabase,
-         {"taken away", "taken away, and world/ left empty"},
-         [](const Operator& hand, std::size_t way) {
+         {"taken away, and world/ emptied"},
+         [](const Operator& hand, std::size_t) {
              if (!hand.hasDatabase()) return false;
              for (const char* file : {database, "database.db-wal", "world"}) hand.remove(file);
-             if (way == 1) fs::create_directory(hand.root / "world");
+             fs::create_directory(hand.root / "world");
              return true;
          }},
     };

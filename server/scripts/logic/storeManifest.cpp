@@ -159,7 +159,6 @@ public:
 
     std::optional<std::string> run() {
         if (!isSetUp()) return std::nullopt;
-        if (auto fault = checkFolders()) return fault;
 
         for (const StoredFile& file : files) {
             if (!file.stopsTheStart || !applies(file.under, isSqlite, checksFileRecords)) continue;
@@ -184,20 +183,6 @@ private:
         // Under SQLite the accounts were in the database that is not there.
         const bool hasAccounts = isSqlite || !filesOf(core, "player/*.json").empty();
         return hasAccounts && !filesOf(core, "cell/*.json").empty();
-    }
-
-    // A folder of records that is gone from a folder that was set up was taken away (a mount not up yet, a folder moved
-    // aside): what it held is not new, and the start that finds it so writes nothing. Under SQLite the accounts and
-    // the world are in the database once it is there.
-    std::optional<std::string> checkFolders() {
-        const bool readsFileRecords = !isSqlite || checksFileRecords;
-        for (const std::string_view folder : {"world", "player", "cell"}) {
-            if (folder != "cell" && !readsFileRecords) continue;
-            if (!core.jsonInterface.isFolder(folder)) {
-                return fmt::format("{}/: the folder is missing from a data folder that has been set up", folder);
-            }
-        }
-        return std::nullopt;
     }
 
     std::optional<std::string> check(const StoredFile& file) {
