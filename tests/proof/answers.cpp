@@ -69,9 +69,9 @@ void Invariants::checkAnswer(const HostCall& call) {
         breach = breach.value_or(fmt::format("pid {} took \"{}\" by picking \"{}\"", reader, item, *answeredLine));
     }
     for (const std::string_view before : backupReplies) {
-        if (!answeredCell || !contains(line, before) || contains(line, fmt::format("{}{} ", before, *answeredCell))) {
-            continue;
-        }
+        if (!answeredCell || !contains(line, before)) continue;
+        // A cell has one file under every spelling of its name.
+        if (contains(toLower(line), toLower(fmt::format("{}{} ", before, *answeredCell)))) continue;
         breach = breach.value_or(fmt::format("pid {} answered the backup box of \"{}\" and was told: {}", reader,
                                              *answeredCell, trim(line)));
     }
