@@ -2,6 +2,7 @@
 
 #include <toml++/toml.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "lib/files.h"
@@ -47,14 +48,31 @@ void appendAsToml(toml::array& array, const Value& value) {
     array.push_back(std::move(members));
 }
 
+// Whether the settings keep the world in a database that is there. Settings that cannot be read are the server's to
+// report.
+bool hasDatabase(const std::string& path, const std::string& settingsFolder) {
+    if (settingsFolder.empty()) return false;
+    try {
+        const toml::table settings = toml::parse_file(settingsFolder + "/config.toml");
+        if (settings["databaseType"].value_or(std::string()) != "sqlite3") return false;
+        const std::filesystem::path database = settings["databasePath"].value_or(std::string());
+        if (database.empty()) return false;
+        std::error_code unknown;
+        return std::filesystem::exists(database.is_absolute() ? database : path / database, unknown) || unknown;
+    } catch (const toml::parse_error&) {
+        return false;
+    }
+}
+
 }  // namespace
 
-void installDataFolder(const std::string& path) {
+void installDataFolder(const std::string& path, const std::string& settingsFolder) {
     StandardFiles files;
     // An installer sets a folder up once. Where a world is stored already, a missing folder was taken away, and a new
     // empty one would pass for a server without accounts or cells.
-    const bool isSetUp = files.isFolder(path + "/world") &&
-                         (files.exists(path + "/world/world.json") || files.exists(path + "/world/coreVariables.json"));
+    const bool isSetUp = (files.isFolder(path + "/world") && (files.exists(path + "/world/world.json") ||
+                                                              files.exists(path + "/world/coreVariables.json"))) ||
+                         hasDatabase(path, settingsFolder);
     for (const char* folder : dataFolders) {
         if (isSetUp && !std::string_view(folder).starts_with("map")) continue;
         if (!files.createFolders(path + "/" + folder)) throw std::runtime_error("cannot create " + path + "/" + folder);

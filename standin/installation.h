@@ -13,8 +13,9 @@ namespace drelkan {
 class Value;
 
 // Creates the folders and the list of required content that are missing, and touches nothing that exists. Throws when
-// it cannot.
-void installDataFolder(const std::string& path);
+// it cannot. Of a folder that has been set up, by its world or by the database that the settings in `settingsFolder`
+// name, only `map/` is made.
+void installDataFolder(const std::string& path, const std::string& settingsFolder = "");
 
 // The TOML text with one key changed. Dots in the key lead into tables; nil removes it. Comments are lost.
 std::string withSetting(std::string_view settings, std::string_view key, const Value& value);

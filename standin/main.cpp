@@ -33,7 +33,7 @@ struct Options {
 int run(const Options& options) {
     std::ifstream file(options.script);
     if (!options.script.empty() && !file) throw std::runtime_error("cannot read " + options.script);
-    installDataFolder(options.data);
+    installDataFolder(options.data, options.settings);
 
     Trace trace(std::cout);
     Transcript transcript(std::cout, isatty(STDOUT_FILENO) == 1);

@@ -81,6 +81,19 @@ TEST_F(Registration, ANewCharacterGetsTheServersRulesAtTheEndOfItsCreation) {
     EXPECT_EQ(settingsTo(alice), atCreation);
 }
 
+// The host goes on answering the whole of a name that was cut at connection, longer than any packet may hold one.
+TEST_F(Registration, ACharacterWhoseNameWasCutIsCreatedUnderTheCutName) {
+    startServer();
+    const std::string cut(35, 'x');
+    const Client player = connect(std::string(300, 'x'));
+    player.answer(usualPassword);
+    forget();
+    player.send("OnPlayerEndCharGen");
+    EXPECT_THAT(calls("SetGameSettingValue"), Not(IsEmpty()));
+    EXPECT_THAT(readJson("player/" + cut + ".json"), Holds(Table{{"login", Table{{"name", cut}}}}));
+    EXPECT_THAT(logLines(LogLevel::WARN), Not(Contains(HasSubstr("discarding the packet"))));
+}
+
 // What a host that gets its digests wrong answers, and what it answers when it gets them right.
 TEST_F(Registration, AHostThatCannotMakeDigestsGetsNoAccountStored) {
     const std::string digit = sha256("x").substr(0, 63);

@@ -110,13 +110,13 @@ TEST_F(CharacterCommands, BothWaysToGetUnstuckShareOneCooldown) {
     converse(joinInRussian("Boris"), {{"/fix"}, {"/fixme", "FIX/FIXME будет доступен через 30 сек.\n"}});
 }
 
-// A client that reports a position of no number would be sent one.
-TEST_F(CharacterCommands, AFixmeFromAPositionOfNoNumberGoesWhereFixSends) {
+// The client's own place goes back to it, and a client may report one that is no number.
+TEST_F(CharacterCommands, FixmeLiftsFromZeroWhereThePlaceIsNoNumber) {
     start();
-    bob.set({{"GetPosX", 1}, {"GetPosY", -std::numeric_limits<double>::infinity()}, {"GetPosZ", 3}});
+    const double infinity = std::numeric_limits<double>::infinity();
+    bob.set({{"GetPosX", std::numeric_limits<double>::quiet_NaN()}, {"GetPosY", infinity}, {"GetPosZ", -infinity}});
     converse(bob, {{"/fixme"}});
-    EXPECT_EQ(bob.lastPacket("SendCell").fields["SetCell"], "Balmora, Temple");
-    EXPECT_EQ(bob.lastPacket("SendPos").fields["SetPos"], Table::array({4700, 4700, 15000}));
+    EXPECT_EQ(bob.lastPacket("SendPos").fields["SetPos"], Table::array({0, 0, 100}));
 }
 
 TEST_F(CharacterCommands, TheSettingsCanSwitchOffSuicideAndFix) {

@@ -207,6 +207,57 @@ TEST_P(SetUpFolder, AFolderThatLostItsWorldIsNoNewWorld) {
     expectRefused("world/world.json");
 }
 
+// What the walk above cannot see store by store: a counter file, a record store or all of them, the groups or the
+// quest index gone, or a database emptied of its rows beside cells, would hand out again the numbers and ids that the
+// cells, accounts and markers hold, or leave the quests unlisted.
+TEST_P(SetUpFolder, AStoreThatOthersStillNameIsNotTakenForNewWhenItIsGone) {
+    struct Case {
+        std::string what;
+        std::function<void()> damage;
+        std::string named;
+        Under under;
+    };
+    const std::vector<Case> cases = {
+        {"the counter file gone", [&] { removeFile("world/coreVariables.json"); },
+         "world/coreVariables.json: it is missing from a data folder that has been set up, though cell/", Under::Json},
+        {"one record store gone", [&] { removeFile("recordstore/potion.json"); },
+         "recordstore/potion.json: it is missing", Under::Either},
+        {"the groups gone", [&] { removeFile("custom/groupHelper.json"); }, "custom/groupHelper.json: it is missing",
+         Under::Either},
+        {"the quest index gone beside a quest", [&] { removeFile("custom/quests/index.json"); },
+         "custom/quests/index.json: it is missing", Under::Either},
+        {"every record store gone",
+         [&] {
+             for (const auto& entry : fs::directory_iterator(dataPath("recordstore"))) fs::remove(entry.path());
+         },
+         "recordstore/", Under::Either},
+        {"every row of the database deleted",
+         [&] {
+             startServer();
+             Database& database = *game().storage.database();
+             database.Execute("PRAGMA foreign_keys = OFF");
+             const std::vector<Table> tables =
+                 database.Execute("SELECT name FROM sqlite_master WHERE type = 'table'").value();
+             for (const Table& table : tables) {
+                 database.Execute(fmt::format("DELETE FROM {}", sqlIdentifier(table["name"].toString())));
+             }
+             killServer();
+         },
+         "world/world.json: it is missing", Under::Sqlite},
+    };
+    prepare();
+    const fs::path whole = fs::path(dataPath()).parent_path() / "whole";
+    fs::copy(dataPath(), whole, fs::copy_options::recursive);
+    for (const Case& each : cases) {
+        if (each.under != Under::Either && (each.under == Under::Sqlite) != isSqlite()) continue;
+        SCOPED_TRACE(each.what);
+        each.damage();
+        expectRefused(each.named);
+        fs::remove_all(dataPath());
+        fs::copy(whole, dataPath(), fs::copy_options::recursive);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(, SetUpFolder, testing::Values("json", "sqlite3"));
 
 class SetUpDatabase : public Hall {
@@ -333,6 +384,21 @@ TEST_F(NewFolder, AHostThatFindsNoFileStillGetsEveryStore) {
         EXPECT_TRUE(hasFile(file)) << file;
     }
     EXPECT_FALSE(host.exitCode());
+}
+
+// Accounts alone, without cells, may be what an operator put in place: their world is new, names no owner yet, and
+// starts again as one that has been set up.
+TEST_F(NewFolder, ANewWorldBesideAccountsStartsAgain) {
+    startServer();
+    join("Alice");
+    stopServer();
+    fs::remove_all(dataPath("world"));
+    fs::create_directory(dataPath("world"));
+    startServer();
+    restartServer();
+    EXPECT_EQ(readJson("world/world.json")["customVariables"]["drelkanServerOwner"], Value(""));
+    logIn(client("Alice"));
+    EXPECT_TRUE(game().players.findLoggedIn("Alice"));
 }
 
 }  // namespace

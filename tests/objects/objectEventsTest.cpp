@@ -303,6 +303,8 @@ TEST_F(ObjectEvents, NothingIsPutOutsideItsCellOrAtCoordinatesThatAreNoNumbers) 
     alice.send("OnObjectMove", {"0, 0"}, objects({created("inside", 1, {{"GetObjectPosY", INFINITY}})}));
     alice.send("OnObjectRotate", {"0, 0"}, objects({created("inside", 1, {{"GetObjectRotZ", NAN}})}));
     alice.send("OnObjectPlace", {"0, 0"}, objects({three[1], three[2]}));
+    // Nor moved out of it, though the cell never took it in.
+    alice.send("OnObjectMove", {"0, 0"}, objects({three[1]}));
 
     EXPECT_THAT(bob.packets(), ElementsAre(testing::Field(&SentPacket::entries, SizeIs(1))));
     EXPECT_THAT(alice.lastPacket("SendContainer").column("SetObjectMpNum"), ElementsAre(1));
@@ -480,6 +482,12 @@ TEST_F(ObjectEvents, OneDroppedItemGoesToOnePlayer) {
     EXPECT_THAT(logLines(),
                 Contains("- Rejected attempt at deleting statue 5-0 because it is a preexisting object that "
                          "is already tracked as being deleted"));
+    // An object made at run time that the cell knows by another packet alone, as after a reset, goes once too.
+    const Table ghost = created("ghost", 7);
+    tell(bob, "OnObjectLock", {with(ghost, {{"GetObjectLockLevel", 5}})});
+    EXPECT_EQ(take(bob, ghost), everyone);
+    EXPECT_THAT(take(alice, ghost), IsEmpty());
+    EXPECT_THAT(reachFor(alice, ghost), IsEmpty());
 
     const Table cup = created("cup", 2);
     EXPECT_EQ(reachFor(bob, cup), Strings{"Bob"});
@@ -584,6 +592,17 @@ TEST_F(ObjectEvents, ScriptLocalsAreMergedUntilTheScriptChanges) {
     const Table replayed = bob.entries("SendClientScriptLocal").at(0);
     EXPECT_EQ(replayed["AddClientLocalInteger"], json(R"([{"internalIndex":0, "value":7, "type":1}])"));
     EXPECT_FALSE(replayed.contains("AddClientLocalFloat"));
+}
+
+// As a pickup is: a power cut right after the call finds the local in the cell's file.
+TEST_F(ObjectEvents, AScriptLocalIsInTheCellsFileWhenItsCallReturns) {
+    open();
+    tell(alice, "OnClientScriptLocal", {preexisting("lever", 3, locals("Gate", {{VariableType::SHORT, 2, 5}}))});
+    killServer();
+    startServer();
+    bobReturns();
+    EXPECT_THAT(bob.entries("SendClientScriptLocal"),
+                ElementsAre(Holds(json(R"({"AddClientLocalInteger":[{"internalIndex":2, "value":5}]})"))));
 }
 
 // A float local that is no number reaches neither a file nor a client, and the variable keeps what it held.

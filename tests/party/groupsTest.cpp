@@ -125,6 +125,20 @@ TEST_F(Groups, APendingInvitationIsOneBoxAndARepeatIsToldToTheInviterAlone) {
     EXPECT_THAT(carol.dialogs(), SizeIs(1));
 }
 
+// A command is refused whole when a text of its sender's passes its bound, before it keeps anything.
+TEST_F(Groups, AnInviterWhoseCellPassesItsBoundLeavesNoInvitationWaiting) {
+    startWithWolves();
+    alice.set({{"GetCell", std::string(300, 'x')}});
+    alice.say("/group invite Carol");
+    alice.say("/group invite Carol");
+    EXPECT_THAT(carol.dialogs(), IsEmpty());
+    EXPECT_THAT(alice.chatText(), Not(HasSubstr("not answered")));
+    EXPECT_THAT(logLines(LogLevel::WARN), Contains(HasSubstr("sent 300 bytes in GetCell")));
+    alice.set({{"GetCell", "Hall"}});
+    alice.say("/group invite Carol");
+    EXPECT_THAT(carol.dialogs(), SizeIs(1));
+}
+
 TEST_F(Groups, ForgedAnswersAndCommandsChangeNothing) {
     startWithWolves();
     const std::string before = readText(registryFile);

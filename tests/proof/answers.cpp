@@ -65,13 +65,16 @@ void Invariants::checkAnswer(const HostCall& call) {
         if (!answeredLine || taken == line.npos) continue;
         const std::size_t start = taken + before.size();
         const std::string item = line.substr(start, line.find(after, start) - start);
-        if (contains(*answeredLine, fmt::format(": {} (", item))) continue;
+        // The list shows a line feed of an id as a blank, and the reply the id itself.
+        if (contains(*answeredLine, fmt::format(": {} (", replaceAll(item, "\n", " ")))) continue;
         breach = breach.value_or(fmt::format("pid {} took \"{}\" by picking \"{}\"", reader, item, *answeredLine));
     }
+    // A cell's name is one in any case: the box may name it as its reader wrote it, and the reply as its file does.
     for (const std::string_view before : backupReplies) {
-        if (!answeredCell || !contains(line, before)) continue;
-        // A cell has one file under every spelling of its name.
-        if (contains(toLower(line), toLower(fmt::format("{}{} ", before, *answeredCell)))) continue;
+        if (!answeredCell || !contains(line, before) ||
+            contains(toLower(line), toLower(fmt::format("{}{} ", before, *answeredCell)))) {
+            continue;
+        }
         breach = breach.value_or(fmt::format("pid {} answered the backup box of \"{}\" and was told: {}", reader,
                                              *answeredCell, trim(line)));
     }

@@ -240,9 +240,10 @@ void Invariants::beforeEvent(Game& current, const HostEvent& next, const Watched
     const bool isObjectList =
         event.name == "OnContainer" || event.name.starts_with("OnObject") || event.name == "OnDoorState";
     const BaseCell* aboutCell = sender && isObjectList ? current.loadedCells.find(event.cell()) : nullptr;
-    // With the settings' leave, a container take may come just after its sender left the cell.
-    const bool mayComeLate = event.name == "OnContainer" && current.config.allowOnContainerForUnloadedCells &&
-                             aboutCell && sender->hasJustLeft(event.cell());
+    // With the settings' leave, a container take may come just after its sender left the cell, which may have been let
+    // go since.
+    const bool mayComeLate = event.name == "OnContainer" && current.config.allowOnContainerForUnloadedCells && sender &&
+                             sender->hasJustLeft(event.cell());
     // Whatever origin a client claims, it changes only a cell that it has loaded; console commands are the
     // exception, and only for those whom the console is open to.
     const bool isChange =

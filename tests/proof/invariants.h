@@ -284,10 +284,14 @@ private:
     std::set<Pid> fallen;
     // As the server told the clients: the authority of each region, by lower-case name.
     std::map<std::string, Pid> regionAuthorities;
+    // Those of which the sender was the authority as its event began.
+    std::set<std::string> regionsOfSender;
     std::string authorityRegion;
     std::string weatherRegion;
-    // Those whom the server has sent its settings for the game since they connected.
+    // Those whom the server has sent its settings for the game since they connected; and whether the sender of the
+    // event was told that its character is made.
     std::set<Pid> settingsSent;
+    bool isToldRegistered = false;
     // The object list that the server builds: each entry's index, refId and position.
     struct Listed {
         UniqueIndex uniqueIndex;

@@ -28,13 +28,24 @@ constexpr double pickupSeconds = 1;
 constexpr double cellWidth = 8192;
 constexpr std::string_view xpLine = "@@DKN_XP@@";
 constexpr std::string_view fixRefusals[] = {"unavailable in combat", "недоступны в бою"};
+// What a player is told once the end of its character's creation is taken; a packet refused whole makes no character.
+constexpr std::string_view registrations[] = {"You have successfully registered.", "Вы успешно зарегистрировались."};
 
-bool isTrue(const HostEvent& event, const char* getter, int index) {
-    return wholeAnswer(event, getter, {index}) != 0;
+// As the host answers a getter to the server: true as 1, and what is no number as 0.
+double hostNumber(const Value& answer) {
+    return answer.toNumber().value_or(answer.boolean().value_or(false) ? 1 : 0);
 }
 
+// Any number but 0 is true, however small.
+bool isTrue(const HostEvent& event, const char* getter, int index) {
+    const Value& answer = answerTo(event, getter, {index});
+    return hostNumber(answer) != 0 || (answer.text() && *answer.text() == "true");
+}
+
+// With the fraction cut.
 std::optional<Pid> pidAt(const HostEvent& event, const char* getter, int index) {
-    return pidIn(answerTo(event, getter, {index}));
+    const int whole = saturate<int>(hostNumber(answerTo(event, getter, {index})));
+    return whole < 0 ? std::nullopt : std::optional(static_cast<Pid>(whole));
 }
 
 // Whether a float variable of the packet, a client script's local or global, is no number.
@@ -134,8 +145,13 @@ bool Invariants::maySpeakFor(Pid named, const std::string& cell) const {
 
 void Invariants::openNames(const BasePlayer* sender) {
     deletedThisEvent.clear();
+    isToldRegistered = false;
     isListCopied = false;
+    regionsOfSender.clear();
     if (!sender) return;
+    for (const auto& [region, authority] : regionAuthorities) {
+        if (authority == event.pid()) regionsOfSender.insert(region);
+    }
     if (event.name == "OnObjectSpawn") bookSummons();
     if (event.name == "OnActorDeath") bookKills();
     if (event.name == "OnObjectHit" || event.name == "OnActorAI") bookBlows();
@@ -219,6 +235,20 @@ void Invariants::checkNamedCall(const HostCall& call) {
         if (const std::optional<Pid> pid = pidIn(call.args[0])) settingsSent.insert(*pid);
     } else if (call.name == "Resurrect" && !call.args.empty()) {
         if (const std::optional<Pid> pid = pidIn(call.args[0])) fallen.erase(*pid);
+    } else if ((call.name == "SetCell" || call.name == "SetExterior") && call.args.size() > 1) {
+        // The server moves a player itself as well, and the host then answers the new cell.
+        if (const std::optional<Pid> pid = pidIn(call.args[0])) {
+            const auto whole = [&](std::size_t index) {
+                return index < call.args.size() ? saturate<std::int64_t>(call.args[index].toNumber().value_or(0)) : 0;
+            };
+            standsIn[*pid] = call.name == "SetCell" ? call.text(1) : fmt::format("{}, {}", whole(1), whole(2));
+        }
+    } else if (call.name == "AddCellToReset") {
+        // A reset brings the cell back as its backup or the game's files hold it: what was deleted there may be again.
+        const std::string reset = cellKey(Value(call.text(0)));
+        const auto isThere = [&](const auto& item) { return item.first == reset; };
+        std::erase_if(deletedItems, isThere);
+        std::erase_if(goneObjects, isThere);
     } else if (call.name == "SetAuthorityRegion") {
         authorityRegion = toLower(call.text(0));
     } else if (call.name == "SendWorldRegionAuthority" && !call.args.empty()) {
@@ -226,8 +256,10 @@ void Invariants::checkNamedCall(const HostCall& call) {
     } else if (call.name == "SetWeatherRegion") {
         weatherRegion = toLower(call.text(0));
     } else if (call.name == "SendWorldWeather" && event.name == "OnWorldWeather") {
+        // A sender who leaves while its packet is handled hands the authority on, but its packet came from it.
         const auto authority = regionAuthorities.find(weatherRegion);
-        if (authority == regionAuthorities.end() || authority->second != event.pid()) {
+        if (!regionsOfSender.contains(weatherRegion) &&
+            (authority == regionAuthorities.end() || authority->second != event.pid())) {
             breach =
                 breach.value_or(fmt::format("the weather of \"{}\" from pid {}, who is not its authority, went out",
                                             weatherRegion, event.pid().value_or(Pid{-1})));
@@ -239,6 +271,11 @@ void Invariants::checkNamedCall(const HostCall& call) {
                 fmt::format("pid {} made another a summoner: {}", event.pid().value_or(Pid{-1}), trim(call.message())));
         }
     } else if (call.name == "SendMessage") {
+        if (event.name == "OnPlayerEndCharGen" && event.pid() && call.to &&
+            std::ranges::find(*call.to, *event.pid()) != call.to->end() &&
+            std::ranges::any_of(registrations, [&](std::string_view told) { return contains(call.message(), told); })) {
+            isToldRegistered = true;
+        }
         checkXp(call);
         checkFix(call);
     } else if (call.name.starts_with("SendObject")) {
@@ -355,8 +392,12 @@ void Invariants::checkRelayedObjects(std::string_view relay) {
     }
     if (relay == "SendObjectActivate" && event.name == "OnObjectActivate" && event.pid()) {
         for (int index = 0; index < wholeAnswer(event, "GetObjectListSize"); ++index) {
+            // Placed items have no number of the game's files: one that has is another object.
             const std::int64_t mpNum = wholeAnswer(event, "GetObjectMpNum", {index});
-            if (!carriedItems.contains({cellKey(event.args[1]), mpNum})) continue;
+            if (wholeAnswer(event, "GetObjectRefNum", {index}) != 0 ||
+                !carriedItems.contains({cellKey(event.args[1]), mpNum})) {
+                continue;
+            }
             const auto [taken, isFirst] = activated.try_emplace({cellKey(event.args[1]), mpNum}, *event.pid(), elapsed);
             if (!isFirst && taken->second.first != *event.pid() && elapsed - taken->second.second < pickupSeconds) {
                 breach =
@@ -383,9 +424,7 @@ void Invariants::checkRelayedObjects(std::string_view relay) {
 
 void Invariants::checkNames(Game& current) {
     if (event.name != "OnPlayerEndCharGen" || !event.pid() || !current.players.findLoggedIn(*event.pid())) return;
-    if (settingsSent.contains(*event.pid())) return;
-    // A creation that the server refused made no character.
-    if (!current.players.findLoggedIn(*event.pid())->HasAccount()) return;
+    if (!isToldRegistered || settingsSent.contains(*event.pid())) return;
     throw std::runtime_error(
         fmt::format("pid {} made a character and plays without the game's settings", *event.pid()));
 }

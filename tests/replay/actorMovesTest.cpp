@@ -380,6 +380,24 @@ TEST_F(ActorMovesTest, EveryMoveIsInTheFilesOfBothCellsWhenItsCallReturns) {
     EXPECT_TRUE(cellFile("1, 0")["objectData"]["7-0"].isNil());
 }
 
+// A guard that left its home and is deleted where it went is kept as deleted by its home, whose file holds that when
+// the call returns, though a visitor keeps the home loaded: else a power cut would bring the guard back.
+TEST_F(ActorMovesTest, AGuardDeletedAwayFromItsLoadedHomeIsGoneFromItsHomesFileWhenTheCallReturns) {
+    start({"Hall", "Cellar"});
+    walk("Hall", "Cellar");
+    alice.send("OnObjectDelete", {"Cellar"},
+               objects({{{"GetObjectRefId", "guard"}, {"GetObjectRefNum", 7}, {"GetObjectMpNum", 0}}}));
+    killServer();
+    startServer();
+    const Value home = cellFile("Hall");
+    Strings deleted;
+    for (const auto& [position, index] : *home["packets"]["delete"].table()) {
+        deleted.push_back(index.toString());
+    }
+    EXPECT_THAT(deleted, Contains("7-0"));
+    EXPECT_TRUE(cellFile("Cellar")["objectData"]["7-0"].isNil());
+}
+
 TEST_F(ActorMovesTest, TheWatchdogSendsAStrayHomeOnceByTheWayItCame) {
     start({"Hall", "Stairs", "Cellar"});
     walk("Hall", "Stairs", 20);

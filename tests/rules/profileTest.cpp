@@ -243,6 +243,19 @@ TEST_F(Profiles, ARefusedDeletionLeavesTheAccountAsItWas) {
     EXPECT_NE(game().players.findLoggedIn("Bob")->groupId(), std::nullopt);
 }
 
+// A text of the player's that passes its bound refuses the answer whole, before the file or a name holder forgets it.
+TEST_F(Profiles, AnAnswerFromAPlayerWhoseCellPassesItsBoundDeletesNothing) {
+    open();
+    formGroup(alice, bob);
+    alice.set({{"GetCell", std::string(300, 'x')}});
+    deleteProfile(alice);
+    EXPECT_TRUE(hasFile("player/Alice.json"));
+    EXPECT_TRUE(alice.isConnected());
+    alice.set({{"GetCell", "Hall"}});
+    deleteProfile(alice);
+    EXPECT_FALSE(hasFile("player/Alice.json"));
+}
+
 TEST_F(Profiles, AnAccountInADatabaseOrTheOwnersIsRefusedBeforeAnyConfirmation) {
     setSetting("databaseType", "sqlite3");
     open();

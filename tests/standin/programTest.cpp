@@ -64,6 +64,18 @@ TEST_F(Program, ItsExitCodeSaysWhatWentWrong) {
     EXPECT_THAT(readText("errors"), StartsWith("The server cannot start: "));
 }
 
+// Under the database the world has no file, so the database tells a folder that was set up, and a folder taken away
+// from it is not made anew as if nothing had been there.
+TEST_F(Program, AFolderTakenAwayBesideADatabaseIsNotMadeAnew) {
+    setSetting("databaseType", "sqlite3");
+    ASSERT_EQ(run("'" DRELKAN_EXAMPLES "/tour.jsonl'", ""), 0) << readText("errors");
+    ASSERT_TRUE(hasFile("new/data/database.db"));
+    std::filesystem::remove_all(dataPath("new/data/cell"));
+    EXPECT_EQ(run("script", ""), 2);
+    EXPECT_THAT(readText("out"), HasSubstr("new/data/cell is missing from a data folder that has been set up"));
+    EXPECT_FALSE(hasFile("new/data/cell"));
+}
+
 TEST_F(Program, TheTourPlaysTwiceOnOneDataFolder) {
     for (const char* outcome : {"successfully registered", "successfully logged in"}) {
         ASSERT_EQ(run("'" DRELKAN_EXAMPLES "/tour.jsonl'", ""), 0) << readText("errors");

@@ -77,11 +77,13 @@ constexpr AspectRecorder aspectRecorders[] = {
      }},
 };
 
-// A replay discards a placed or spawned object that lies outside its cell, so such an object keeps its last position
-// inside.
+// A replay discards a placed or spawned object that lies outside its cell, so such an object, and any other made at run
+// time, keeps its last position inside.
 bool wouldStray(const BaseCell& cell, UniqueIndex uniqueIndex, const std::optional<Location>& to) {
     const PacketLists& lists = cell.data.packets;
-    if (!to || !(lists.place.contains(uniqueIndex) || lists.spawn.contains(uniqueIndex))) return false;
+    if (!to || !(uniqueIndex.mpNum != 0 || lists.place.contains(uniqueIndex) || lists.spawn.contains(uniqueIndex))) {
+        return false;
+    }
     return !(to->posX && to->posY && cell.ContainsPosition(*to->posX, *to->posY));
 }
 

@@ -1,12 +1,11 @@
 // Changing a character: its looks, its abilities, its shape and where it stands.
 #include <fmt/format.h>
 
-#include <cmath>
-
 #include "commands/deeds.h"
 #include "core/config.h"
 #include "host/vantor.h"
 #include "lib/clock.h"
+#include "lib/finite.h"
 #include "logic/game.h"
 #include "player/base.h"
 #include "player/placement.h"
@@ -55,12 +54,6 @@ void setBase(const CommandCall& call, const BasePlayer& target, const AbilityKin
     const std::string name = (vantor.*kind.nameOf)(id);
     call.announce(fmt::format("{}'s {} is now {}\n", target.name, name, base));
     stored[name].base = base;
-}
-
-// Where /fix sends a character.
-void sendToTemple(Vantor& vantor, Pid pid) {
-    sendToPlace(vantor, pid,
-                {.cellDescription = "Balmora, Temple", .position = {{4700, 4700, 15000}}, .rotation = {{0, 0}}});
 }
 
 // The two ways to get unstuck share their conditions and one cooldown.
@@ -172,16 +165,17 @@ void suicide(const CommandCall& call) {
 }
 
 void fix(const CommandCall& call) {
-    unstick(call, sendToTemple);
+    unstick(call, [](Vantor& vantor, Pid pid) {
+        sendToPlace(vantor, pid,
+                    {.cellDescription = "Balmora, Temple", .position = {{4700, 4700, 15000}}, .rotation = {{0, 0}}});
+    });
 }
 
-// A lift from where the character stands. A client that reports no number for that stands nowhere, and goes where
-// /fix sends it.
 void fixMe(const CommandCall& call) {
     unstick(call, [](Vantor& vantor, Pid pid) {
-        const double x = vantor.GetPosX(pid), y = vantor.GetPosY(pid), z = vantor.GetPosZ(pid);
-        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return sendToTemple(vantor, pid);
-        vantor.SetPos(pid, x, y, z + fixMeLift);
+        // A place that is no number is read as 0, as everywhere that a player's place is sent on.
+        vantor.SetPos(pid, finiteOr(vantor.GetPosX(pid)), finiteOr(vantor.GetPosY(pid)),
+                      finiteOr(vantor.GetPosZ(pid)) + fixMeLift);
         vantor.SendPos(pid);
     });
 }

@@ -67,12 +67,17 @@ bool isDisallowed(const Game& game, const Strings& refIds, std::string_view acti
 }
 
 // An object of the content files that the cell holds as deleted, or one made at run time that the cell no longer holds.
+// Of the latter, a cell that knew one only by other packets, as after a reset, holds its delete as it would hold one of
+// the content files'.
 bool isGone(const Game& game, const BaseCell& cell, std::string_view action, const PacketObject& object) {
     const UniqueIndex uniqueIndex = object.uniqueIndex;
-    if (uniqueIndex.refNum != 0 && cell.data.packets.delete_.contains(uniqueIndex)) {
+    const PacketLists& lists = cell.data.packets;
+    if (uniqueIndex.refNum != 0 && lists.delete_.contains(uniqueIndex)) {
         return reject(game, action, object, "is a preexisting object that is already tracked as being deleted");
     }
-    if (uniqueIndex.mpNum != 0 && !cell.findEntry(uniqueIndex)) {
+    const bool isKeptDeleted =
+        lists.delete_.contains(uniqueIndex) && !lists.place.contains(uniqueIndex) && !lists.spawn.contains(uniqueIndex);
+    if (uniqueIndex.mpNum != 0 && (!cell.findEntry(uniqueIndex) || isKeptDeleted)) {
         return reject(game, action, object, "is a server-created object that is no longer supposed to exist");
     }
     return false;

@@ -178,14 +178,17 @@ bool namesOnlyWhomItMay(const Game& game, const BasePlayer& sender, const BaseCe
 }
 
 // An object that the cell keeps by its place lies inside the cell's square, or a replay would discard it. A move out of
-// it is refused as a place there is: neither stored nor sent on, so that the file and the clients agree.
+// it is refused as a place there is: neither stored nor sent on, so that the file and the clients agree. So is the
+// move of any other object made at run time, which was placed or spawned inside a square too: one that the cell holds
+// by other packets alone, or not at all.
 void dropStrayMoves(const Game& game, const BaseCell& cell, ObjectPacket& packet) {
     const PacketLists& lists = cell.data.packets;
     for (auto next = packet.objects.begin(); next != packet.objects.end();) {
         const auto& [uniqueIndex, moved] = *next;
         const std::optional<Location>& to = moved.location;
-        const bool isKeptByPlace = lists.place.contains(uniqueIndex) || lists.spawn.contains(uniqueIndex);
-        if (!isKeptByPlace || (to && to->posX && to->posY && cell.ContainsPosition(*to->posX, *to->posY))) {
+        const bool staysInside =
+            uniqueIndex.mpNum != 0 || lists.place.contains(uniqueIndex) || lists.spawn.contains(uniqueIndex);
+        if (!staysInside || (to && to->posX && to->posY && cell.ContainsPosition(*to->posX, *to->posY))) {
             ++next;
             continue;
         }

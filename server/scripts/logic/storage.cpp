@@ -24,6 +24,13 @@ namespace drelkan {
 
 namespace {
 
+[[noreturn]] void refuseDamagedFolder(Core& core, const std::string& damage) {
+    throw UnusableData(fmt::format(
+        "The data folder {} cannot be used: {}. It has been set up before, so this is damage, not a new store; mend or "
+        "restore it. Nothing was written",
+        core.jsonInterface.fullPath(""), damage));
+}
+
 class JsonStorage final : public Storage {
 public:
     explicit JsonStorage(Game& game) : game(game) {}
@@ -82,6 +89,13 @@ public:
                 "The database {} cannot be used: {}. It is damaged, not new; restore it from a backup. Nothing was "
                 "written",
                 path, *damage));
+        }
+        // The files beside a database are checked once the database is known to be whole, and before anything is
+        // written. One without a row is new only where the files say so, as for a database that is not there: beside
+        // cells and no world to copy, its counter would start again under the objects that they hold.
+        if (const std::optional<std::string> damage =
+                existed ? findDamagedFile(core, true, !isSetUp(sqlite)) : std::nullopt) {
+            refuseDamagedFolder(core, *damage);
         }
         sqlite.Execute("PRAGMA foreign_keys = ON;");
         sqlite.CreatePlayerTables();
@@ -150,13 +164,11 @@ std::unique_ptr<Storage> bindStorage(Core& core, Game& game, Backlog& backlog) {
         std::filesystem::path(setting).is_absolute() ? setting : core.jsonInterface.fullPath(setting);
     std::error_code unknown;
     const bool hasDatabase = !setting.empty() && (std::filesystem::exists(databasePath, unknown) || unknown);
-    // Before any store is read or written, so that a damaged one leaves every other store as it was too.
-    if (const std::optional<std::string> damage = findDamagedFile(core, version.has_value(), !hasDatabase)) {
-        throw UnusableData(fmt::format(
-            "The data folder {} cannot be used: {}. It has been set up before, so this is damage, not a new store; "
-            "mend or restore it. Nothing was written",
-            core.jsonInterface.fullPath(""), *damage));
-    }
+    // Before any store is read or written, so that a damaged one leaves every other store as it was too. The files
+    // beside a database that is there are checked after it.
+    const std::optional<std::string> damage =
+        version && hasDatabase ? std::nullopt : findDamagedFile(core, version.has_value(), !hasDatabase);
+    if (damage) refuseDamagedFolder(core, *damage);
     // The files stay behind after a move to the database, with the counter of that day.
     if (!version && !setting.empty() && std::filesystem::is_regular_file(databasePath, unknown)) {
         throw UnusableData(fmt::format(

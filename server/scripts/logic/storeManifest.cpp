@@ -51,11 +51,19 @@ const StoredFile files[] = {
      true,
      {{"journal", Shape::Object}, {"topics", Shape::List}},
      false},
+    // Without it the next group would take an id that the accounts and the markers still name.
     {"custom/groupHelper.json",
      Under::Either,
      true,
-     {{"version", Shape::Number}, {"nextId", Shape::Count}, {"groups", Shape::Object}}},
-    {"custom/groupMapMarkers.json", Under::Either, true, {{"version", Shape::Number}, {"groups", Shape::Object}}},
+     {{"version", Shape::Number}, {"nextId", Shape::Count}, {"groups", Shape::Object}},
+     true,
+     true},
+    {"custom/groupMapMarkers.json",
+     Under::Either,
+     true,
+     {{"version", Shape::Number}, {"groups", Shape::Object}},
+     true,
+     true},
     // An older index keyed its list "1", "2"; the index itself tells the rest.
     {"custom/quests/index.json", Under::Either, true, {{"quests", Shape::Object}}},
     // A quest that the index lists and whose file is missing stays listed, and loads once the file is back.
@@ -165,7 +173,9 @@ public:
             if (auto fault = check(file)) return fault;
         }
         if (auto fault = checkRecordStores()) return fault;
+        if (auto fault = checkQuestIndex()) return fault;
         if (isSqlite && !checksFileRecords) return std::nullopt;
+        if (auto fault = checkCounter()) return fault;
         return checkOwner();
     }
 
@@ -185,12 +195,17 @@ private:
         return hasAccounts && !filesOf(core, "cell/*.json").empty();
     }
 
+    // Every start of this server writes its counter file or its database; an older server wrote neither.
+    bool isOfThisServer() {
+        return (isSqlite && !checksFileRecords) || core.jsonInterface.exists("world/coreVariables.json");
+    }
+
     std::optional<std::string> check(const StoredFile& file) {
         const std::string folder = folderOf(file.pattern);
         // A folder that is away is refused where it is needed (and custom/ runs on its defaults meanwhile).
         if (!core.jsonInterface.isFolder(folder)) return std::nullopt;
         const Strings names = filesOf(core, file.pattern);
-        if (names.empty() && !file.mayBeMissing) {
+        if (names.empty() && (!file.mayBeMissing || (file.isWrittenByEveryStart && isOfThisServer()))) {
             return fmt::format("{}: it is missing from a data folder that has been set up", file.pattern);
         }
         for (const std::string& name : names) {
@@ -202,15 +217,58 @@ private:
         return std::nullopt;
     }
 
+    // Every start makes a store of each type that the settings load, so a folder that was set up holds them all: one
+    // that holds none lost them, and its counters would hand out the ids of records that cells and accounts still name.
     std::optional<std::string> checkRecordStores() {
-        if (!core.jsonInterface.isFolder("recordstore") || filesOf(core, "recordstore/*.json").empty()) {
-            return std::nullopt;
-        }
+        // A folder that is away is refused where it is needed. A world of an older server, which kept no counter file,
+        // may have none yet.
+        if (!core.jsonInterface.isFolder("recordstore")) return std::nullopt;
+        if (!isOfThisServer() && filesOf(core, "recordstore/*.json").empty()) return std::nullopt;
         for (const std::vector<RecordType>& level : core.config.recordStoreLoadOrder) {
             for (const RecordType type : level) {
                 const std::string name = fmt::format("recordstore/{}.json", enumerations::storeTypeName(type));
                 if (!core.jsonInterface.exists(name)) {
                     return fmt::format("{}: it is missing from a data folder that has been set up", name);
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Every start writes the index of the quests, so one that is missing beside quest files lost them: a new, empty
+    // index would list none of them, and they would never load again.
+    std::optional<std::string> checkQuestIndex() {
+        if (!core.jsonInterface.isFolder("custom/quests") || core.jsonInterface.exists("custom/quests/index.json")) {
+            return std::nullopt;
+        }
+        const Strings quests = filesOf(core, "custom/quests/*.json");
+        if (quests.empty()) return std::nullopt;
+        return fmt::format(
+            "custom/quests/index.json: it is missing from a data folder that has been set up, though {} "
+            "is there",
+            quests.front());
+    }
+
+    // The counter has its own file since the world stopped keeping it. Without that file, and without the older form in
+    // the world, it counts from 0 again, which is damage once a cell holds an object that it numbered.
+    std::optional<std::string> checkCounter() {
+        if (!core.jsonInterface.isFolder("world") || core.jsonInterface.exists("world/coreVariables.json")) {
+            return std::nullopt;
+        }
+        const StoreRead<Value> world = core.jsonInterface.load("world/world.json");
+        if (!world.hasContent() || !(*world)["general"]["currentMpNum"].isNil()) return std::nullopt;
+        for (const char* pattern : {"cell/*.json", "cell/backup/*.json"}) {
+            for (const std::string& name : filesOf(core, pattern)) {
+                const StoreRead<Value> cell = core.jsonInterface.load(name);
+                const Table* objects = cell.hasContent() ? (*cell)["objectData"].table() : nullptr;
+                if (!objects) continue;
+                for (const auto& [key, object] : *objects) {
+                    const std::string index = key.toString();
+                    if (!index.starts_with("0-") || index == "0-0") continue;
+                    return fmt::format(
+                        "world/coreVariables.json: it is missing from a data folder that has been set up, though {} "
+                        "holds the object {} that it numbered",
+                        name, index);
                 }
             }
         }
@@ -257,22 +315,31 @@ std::optional<std::string> findDamagedFile(Core& core, bool isSqlite, bool check
     return FileCheck(core, isSqlite, checksFileRecords).run();
 }
 
+bool isSetUp(Database& database) {
+    for (const StoredTable& table : tables) {
+        const std::string name(table.name);
+        const std::optional<std::vector<Table>> found = database.Execute(
+            fmt::format("SELECT name FROM sqlite_master WHERE type = 'table' AND name = '{}'", Database::Escape(name)));
+        // A schema that cannot be read is no proof of a new database.
+        if (!found) return true;
+        if (found->empty()) continue;
+        const std::optional<std::vector<Table>> row =
+            database.Execute(fmt::format("SELECT 1 FROM {} LIMIT 1", sqlIdentifier(name)));
+        if (!row || !row->empty()) return true;
+    }
+    return false;
+}
+
 std::optional<std::string> findDamagedTable(Database& database) {
     const auto rows = [&](const std::string& query) { return database.Execute(query).value_or(std::vector<Table>()); };
+    if (!isSetUp(database)) return std::nullopt;
     std::vector<std::string_view> missing;
-    bool isSetUp = false;
     for (const StoredTable& table : tables) {
         const std::string name(table.name);
         const std::vector<Table> found = rows(
             fmt::format("SELECT name FROM sqlite_master WHERE type = 'table' AND name = '{}'", Database::Escape(name)));
-        if (found.empty()) {
-            missing.push_back(table.name);
-        } else {
-            isSetUp = isSetUp || !rows(fmt::format("SELECT 1 FROM {} LIMIT 1", sqlIdentifier(name))).empty();
-        }
+        if (found.empty()) missing.push_back(table.name);
     }
-    // Tables without a row are what a start leaves whose copy of the files failed: nothing was handed out yet.
-    if (!isSetUp) return std::nullopt;
     if (!missing.empty()) return fmt::format("the table {} is missing", missing.front());
 
     for (const StoredTable& table : tables) {

@@ -36,6 +36,9 @@ struct StoredFile {
     // False for a store that the server goes on without when it is damaged, as it holds nothing that would be handed
     // out again.
     bool stopsTheStart = true;
+    // Whether every start of this server writes it, so that a folder that this server set up (its counter file or its
+    // database is there) may not lack it, whatever `mayBeMissing` allows an older one.
+    bool isWrittenByEveryStart = false;
 };
 
 struct StoredTable {
@@ -51,7 +54,11 @@ std::span<const StoredTable> storedTables();
 // new folder or a whole one. Reads only. Under SQLite the accounts and the world are checked in their files only when
 // `checksFileRecords`, since a new database copies them.
 std::optional<std::string> findDamagedFile(Core& core, bool isSqlite, bool checksFileRecords);
-// The same for a database that was there before this start.
+// Whether a database that was there before this start holds a row of the manifest's tables. Tables without a row are
+// what a start leaves whose copy of the files failed: nothing was handed out yet, and the files beside it tell the
+// rest.
+bool isSetUp(Database& database);
+// The same as `findDamagedFile` for a database that has been set up.
 std::optional<std::string> findDamagedTable(Database& database);
 
 }  // namespace drelkan

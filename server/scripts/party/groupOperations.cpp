@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/pendingQuestions.h"
+#include "host/vantor.h"
 #include "logic/game.h"
 #include "logic/players.h"
 #include "party/groupHelper.h"
@@ -122,6 +123,9 @@ GroupHelper::Outcome GroupHelper::invitePlayer(BasePlayer& player, std::string_v
         return {false, "That player has not answered your invitation yet"};
     }
 
+    // The panels compare the inviter's cell with everyone's. Read before anything is kept, a cell past its bound
+    // refuses the command whole, and no invitation waits that its box never showed.
+    static_cast<void>(game.vantor.GetCell(player.pid));
     const Invitation invitation{.groupId = group->id,
                                 .groupName = group->name,
                                 .inviterAccount = player.accountName,

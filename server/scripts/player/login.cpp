@@ -156,8 +156,10 @@ void spawn(Game& game, BasePlayer& player) {
 
 }  // namespace
 
+// The name as it was cut at connection: the host still answers the whole of what the client sent, which may pass the
+// bound of a name and would refuse the end of character creation.
 void BasePlayer::SaveLogin() {
-    data.login.name = game.vantor.GetName(pid);
+    data.login.name = name;
 }
 
 // The address of the latest login comes last: while it is the owner's, no ban closes it.

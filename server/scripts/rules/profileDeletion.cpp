@@ -7,6 +7,7 @@
 #include "core/jsonInterface.h"
 #include "core/log.h"
 #include "core/output.h"
+#include "host/vantor.h"
 #include "logic/game.h"
 #include "logic/logicHandler.h"
 #include "logic/players.h"
@@ -80,6 +81,9 @@ void ProfileHelper::deleteProfile(BasePlayer& player, const std::string& passwor
     // Whoever registered the name next would own the server.
     if (player.IsServerOwner()) return notify(player, texts::ownerStays(player));
     if (game.storage.database()) return notify(player, texts::jsonOnly(player));
+    // The group panels that the deletion updates compare the player's cell with everyone's. Read before anything is
+    // removed, a cell past its bound refuses the answer whole, and no account is left half deleted.
+    static_cast<void>(game.vantor.GetCell(player.pid));
     auto& stored = dynamic_cast<JsonPlayer&>(player);
     if (const auto failure = removeAccount(game, stored)) return notify(player, texts::removalFailed(player, *failure));
 
