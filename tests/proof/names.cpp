@@ -12,6 +12,7 @@
 #include "logic/game.h"
 #include "logic/players.h"
 #include "logic/recordStores.h"
+#include "player/base.h"
 #include "recordstore/base.h"
 #include "standin/watchedFiles.h"
 
@@ -392,7 +393,8 @@ void Invariants::checkRelayedObjects(std::string_view relay) {
             } else {
                 carriedItems.erase(item);
             }
-            if (event.name == "OnObjectPlace") deletedItems.erase(item);
+            // Sent to one who loads the cell, it is there again, as after a reset that restored the cell's backup.
+            if (event.name == "OnObjectPlace" || event.name == "OnCellLoad") deletedItems.erase(item);
         }
     }
     if (relay == "SendObjectActivate" && event.name == "OnObjectActivate" && event.pid()) {

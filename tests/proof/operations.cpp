@@ -105,15 +105,19 @@ void Simulation::restart(std::optional<RestartWay> chosen) {
 
     server.reset();
     sandbox.host.reset();
+    checkToldObjects();
     sandbox.host.wait(words.oneIn(2) ? second : words.below(100) * hour);
     // Or the crowd would dwindle.
     if (words.oneIn(2)) sandbox.removeFile("banlist.json");
     if (words.oneIn(4)) sandbox.removeFile("custom/questIndex.json");
     damageQuest();
+    damageStores();
     // Nor does it put off the next restart in turn.
     const std::int64_t scheduled = nextRestart;
     start();
     if (chosen) nextRestart = scheduled;
+    checkDepartures();
+    checkHoldings();
 }
 
 // A quest file is cut short for one start, as by a full disk or a careless hand, and then mended.

@@ -102,6 +102,7 @@ void Simulation::run(std::int64_t events) {
     try {
         found();
         while (tally.events < events) move();
+        isEnding = true;
         restart();
     } catch (const std::exception& error) {
         std::string report = fmt::format("After {} events: {}\nThe last were:", tally.events, error.what());
@@ -159,6 +160,7 @@ void Simulation::move() {
 
     words.isHostile = false;
     if (sandbox.host.exitCode() || tally.events >= nextRestart) return restart();
+    if (isKillDue()) return kill();
     if (words.oneIn(600)) return reloadSettings();
 
     sandbox.host.setKickTiming(words.oneIn(2) ? KickTiming::InsideKick : KickTiming::AfterEntryPoint);
@@ -177,7 +179,9 @@ void Simulation::send(const HostEvent& event) {
     if (sandbox.host.exitCode()) return;
     if (event.pid() && game().players.findLoggedIn(*event.pid())) ++tally.fromLoggedIn;
     ++tally.events;
+    crowdEvent = &event;
     sandbox.host.send(event);
+    crowdEvent = nullptr;
     for (const Pid pid : game().players.pids()) {
         if (!sandbox.host.isConnected(pid)) throw std::runtime_error(fmt::format("pid {} has left but stays on", pid));
     }
@@ -187,6 +191,7 @@ bool Simulation::callServer(std::string_view name, std::span<const Value> args) 
     calledEntryPoints.emplace(name);
     if (isWaiting) ++tally.timers;
     const bool exists = server->call(name, args);
+    forgetUnloadedCells();
     invariants.afterEvent(game());
     return exists;
 }
@@ -197,11 +202,13 @@ void Simulation::onEvent(const HostEvent& event) {
     // Every event of the run, for a failure whose cause lies further back than the last few.
     static const bool isTraced = std::getenv("DRELKAN_TRACE") != nullptr;
     if (isTraced) fmt::print(stderr, "{} {}\n", tally.events, describe(event));
+    bookEvent(event);
     invariants.beforeEvent(game(), event, sandbox.files);
 }
 
 void Simulation::onCall(const HostCall& call) {
     invariants.onCall(call);
+    bookTold(call);
     if (call.name == "Kick") ++tally.kicks;
     if (heard && call.isChat() && call.to && std::ranges::find(*call.to, seat->client.pid) != call.to->end()) {
         *heard += call.message();

@@ -37,6 +37,9 @@ public:
         std::int64_t failedReads = 0;
         std::int64_t failedWrites = 0;
         std::int64_t hiddenAccounts = 0;
+        // Each start tried on a damaged store, and each kill right after an event.
+        std::int64_t damages = 0;
+        std::int64_t kills = 0;
     } tally;
     Invariants invariants;
 
@@ -99,6 +102,47 @@ private:
     void inviteLate();
     void pressGuards();
     void sayAsIs(const std::string& line);
+    // stores.cpp: the operator damages a store between two starts, and the host is killed right after an event.
+    void damageStores();
+    std::optional<std::string> tryStart(bool isKept = false);
+    void kill();
+    bool isKillDue();
+    void bookTold(const HostCall& call);
+    void forgetUnloadedCells();
+    void checkToldObjects();
+    void bookEvent(const HostEvent& event);
+    void checkDepartures();
+    void checkHoldings();
+    // As the files and the database hold them: the rank of each account, the owner, and the counters.
+    struct StoredHoldings {
+        std::map<std::string, std::string> ranks;
+        std::string owner;
+        std::int64_t counter = 0;
+        std::map<std::string, std::int64_t> recordCounters;
+    };
+    StoredHoldings storedHoldings();
+    std::optional<StoredHoldings> heldBeforeDamage;
+    // The kinds of damage in the order that the seed gave them, and the next to try; the last stop of a run tries
+    // every kind.
+    std::vector<std::size_t> damageOrder;
+    std::size_t nextDamage = 0;
+    bool isEnding = false;
+    // By cell file and index, what the clients were last told of each object of a loaded cell: there, as its refId,
+    // or gone, and in which event. And the object list that the server builds, as far as the book needs it.
+    struct Told {
+        std::optional<std::string> refId;
+        std::int64_t event = 0;
+    };
+    std::map<std::pair<std::string, UniqueIndex>, Told> toldObjects;
+    std::string toldCell;
+    std::vector<std::pair<UniqueIndex, std::string>> toldEntries;
+    std::pair<UniqueIndex, std::string> toldEntry;
+    // Since the last move: 0 for nothing, 1 for a place, 2 for a delete.
+    int changeTold = 0;
+    // The event that the crowd sends, while it runs.
+    const HostEvent* crowdEvent = nullptr;
+    // By lower-case account name: its salt, and when it was last left after a login.
+    std::map<std::string, std::pair<std::string, Timestamp>> departures;
 
     // visits.cpp: arriving, travelling and leaving.
     void arrive();

@@ -45,6 +45,8 @@ TEST(Simulation, NoCrowdBreaksTheServer) {
             checked.rankChanges, checked.grantsChecked, checked.untouchedChecked, tally.failedReads);
         std::cout << fmt::format("{} packets past a bound changed nothing; the largest files {}, holders {}\n",
                                  checked.refusalsChecked, checked.largestFiles, checked.largestHolders);
+        std::cout << fmt::format("{} starts on a damaged store, {} kills right after an event\n", tally.damages,
+                                 tally.kills);
         if (!isUsualStretch) continue;
 
         // A crowd that only bounces off the guards would prove nothing.
