@@ -51,7 +51,11 @@ Simulation::Simulation(std::uint64_t seed)
     sandbox.files.waitsForDisk = false;
     sandbox.host.setObserver(this);
     sandbox.addCustomScript("bouncer", makeBouncer([this] { return isFounded && words.oneIn(500); },
-                                                   [this](Pid victim) { invariants.excuseKick(victim); }, words));
+                                                   [this](Pid victim) {
+                                                       invariants.excuseKick(victim);
+                                                       excuseDeparture(victim);
+                                                   },
+                                                   words));
     if (seed % 2 == 0) sandbox.setSetting("databaseType", "sqlite3");
     sandbox.setSetting("questIndexMaxEntries", mostQuestIndexEntries);
     sandbox.setSetting("trainingLimit.most trainers per player", mostTrainersPerPlayer);

@@ -112,6 +112,8 @@ private:
     void checkToldObjects();
     void bookEvent(const HostEvent& event);
     void checkDepartures();
+    // A script's kick destroys a character without saving it, on its way out or not: its departure holds nothing.
+    void excuseDeparture(Pid pid);
     void checkHoldings();
     // As the files and the database hold them: the rank of each account, the owner, and the counters.
     struct StoredHoldings {

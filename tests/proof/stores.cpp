@@ -677,6 +677,11 @@ void Simulation::bookEvent(const HostEvent& event) {
     }
 }
 
+void Simulation::excuseDeparture(Pid pid) {
+    if (!server) return;
+    if (const BasePlayer* player = game().players.find(pid)) departures.erase(toLower(player->accountName));
+}
+
 void Simulation::checkDepartures() {
     for (const auto& [name, departure] : departures) {
         const auto& [salt, time] = departure;
