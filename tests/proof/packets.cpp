@@ -351,7 +351,10 @@ void Simulation::speakForAnother() {
 // authority of a cell, whose word on its objects' scripts counts.
 void Simulation::sendNoNumbers() {
     if (words.oneIn(2)) {
-        return sendPacket("OnClientScriptGlobal", {{"GetClientGlobalVariableType", 2},
+        // A kill count, which everyone shares, so that it would go on to the others.
+        return sendPacket("OnClientScriptGlobal", {{"GetClientGlobalsSize", 1},
+                                                   {"GetClientGlobalId", phrase("{ratskilled|vampkills}")},
+                                                   {"GetClientGlobalVariableType", 2},
                                                    {"GetClientGlobalFloatValue", phrase("{nan|inf|-inf}")}});
     }
     std::vector<std::pair<Seat*, std::string>> authorities;
