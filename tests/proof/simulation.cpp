@@ -148,7 +148,7 @@ void Simulation::move() {
         {&S::garbleCommand, 25},   {&S::editInStudio, 20},
         {&S::letTimePass, 20},     {&S::travel, 15},
         {&S::forgeAnswer, 10},     {&S::playQuest, 10},
-        {&S::followDialogs, 10},   {&S::sendHostEvent, 10},
+        {&S::followDialogs, 10},   {&S::sendHostEvent, 14},
         {&S::playScene, 25},       {&S::leave, 2},
         {&S::setClock, 2},         {&S::writeQuest, 1},
         {&S::uploadQuestIndex, 1}, {&S::scrambleForLoot, 10},
