@@ -263,8 +263,10 @@ void Invariants::followFreezes(const HostCall& call) {
 
 // Whoever the event left frozen is the target of a list that is open.
 void Invariants::closeFreezes() {
+    // An answer past the bound of a long text is refused before it is read, and leaves its box open.
+    const bool isAnswerRead = event.args.size() > 2 && event.args[2].toString().size() <= mostLongTextBytes;
     if (event.name == "OnGUIAction" && event.pid() && event.args.size() > 1 && game &&
-        event.args[1] == game->config.customMenuIds.confiscate && !isListShownAgain) {
+        event.args[1] == game->config.customMenuIds.confiscate && isAnswerRead && !isListShownAgain) {
         confiscationTargets.erase(*event.pid());
     }
     for (const Pid pid : frozen) {
