@@ -156,10 +156,10 @@ void Simulation::move() {
         {&S::failReads, 4},        {&S::grabDropped, 15},
         {&S::speakForAnother, 45}, {&S::answerLate, 30},
         {&S::moveDropped, 16},     {&S::sendNoNumbers, 20},
-        {&S::editTogether, 20},    {&S::breakOffConfiscation, 10},
-        {&S::failWrites, 4},       {&S::logInOtherCase, 4},
-        {&S::inviteLate, 6},       {&S::pressGuards, 6},
-        {&S::fillPastBounds, 70},
+        {&S::editTogether, 30},    {&S::breakOffConfiscation, 10},
+        {&S::failWrites, 6},       {&S::logInOtherCase, 4},
+        {&S::inviteLate, 6},       {&S::pressGuards, 10},
+        {&S::fillPastBounds, 90},
     };
 
     words.isHostile = false;
